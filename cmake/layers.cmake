@@ -30,3 +30,13 @@ function(yomite_add_test_folder name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "YOMITE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# Extra rules of a folder (generated data, extra tests) live in *.cmake files
+# beside its CMakeLists.txt and are included in name order.
+macro(yomite_include_extras)
+  file(GLOB _extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _extras)
+  foreach(_e ${_extras})
+    include(${_e})
+  endforeach()
+endmacro()
