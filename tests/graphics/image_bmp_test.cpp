@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "tests/graphics/image_fixtures.h"
@@ -185,6 +187,12 @@ const BmpCase bmp_cases[] = {
          e = picture(W, 2, [&](int x, int y) { return palette_colour(idx[y][x]); });
      }},
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const BmpCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BmpDecode : public testing::TestWithParam<BmpCase> {};
 

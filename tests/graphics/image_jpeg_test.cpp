@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -56,6 +58,12 @@ void expect_near(uint32_t got_rgba, uint32_t want_rgb, int tolerance, const char
         int w = static_cast<int>((want_rgb >> (shift - 8)) & 0xFF);
         EXPECT_LE(std::abs(g - w), tolerance) << where << std::hex << " got " << got_rgba << " want " << want_rgb;
     }
+}
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const JpegCase &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
 class JpegDecode : public testing::TestWithParam<JpegCase> {};

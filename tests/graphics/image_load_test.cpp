@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <png.h>
 #include <zlib.h>
 
@@ -136,6 +138,16 @@ Bytes jpeg_bad_precision()
     return b;
 }
 
+// The JPEG whose end marker is replaced by a second frame header.
+Bytes jpeg_bad_end()
+{
+    Bytes b = good_jpeg();
+    b.resize(b.size() - 1);
+    b.insert(b.end(), {0xC0, 0x00, 0x11, 0x08, 0x00, 0x20, 0x00, 0x20, 0x03, 0x01, 0x11, 0x00,
+                       0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9});
+    return b;
+}
+
 enum Force { DETECT, AS_PNG, AS_JPEG, AS_BMP };
 
 struct BadCase {
@@ -190,12 +202,19 @@ const BadCase bad_cases[] = {
     {"jpeg_cut_in_header", [] { return cut(good_jpeg(), 30); }, RESULT_LIBRARY_ERROR},
     {"jpeg_cut_in_data", [] { Bytes b = good_jpeg(); return cut(b, jpeg_scan(b) + 40); }, RESULT_MALFORMED},
     {"jpeg_bad_precision", jpeg_bad_precision, RESULT_LIBRARY_ERROR},
+    {"jpeg_error_at_end", jpeg_bad_end, RESULT_INCONSISTENT},
     {"jpeg_not_jpeg", [] { return bmp_bytes(good_bmp()); }, RESULT_LIBRARY_ERROR, AS_JPEG},
     // Detection.
     {"one_byte", [] { return Bytes{'B'}; }, RESULT_UNSUPPORTED},
     {"empty", [] { return Bytes{}; }, RESULT_UNSUPPORTED},
     {"unknown_format", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, RESULT_UNSUPPORTED},
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const BadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BadImage : public testing::TestWithParam<BadCase> {};
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <png.h>
 
 #include <functional>
@@ -104,6 +106,12 @@ const PngCase png_cases[] = {
          const uint32_t pal[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x090909FF};
          return pal[(x * 3 + y) % 4]; }},
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const PngCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PngDecode : public testing::TestWithParam<PngCase> {};
 
