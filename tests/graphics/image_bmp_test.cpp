@@ -251,4 +251,45 @@ TEST(BmpDecode, StrideAndSizeLimits)
     }
 }
 
+
+// RLE8 data longer than the decoder's input block, from memory and from a file.
+TEST(BmpDecode, LongRleDataAcrossInputBlocks)
+{
+    const int w = 300, h = 12;
+    auto index = [](int x, int y) { return x < 200 ? (x * 7 + y) % 250 : y % 250; };
+    BmpSpec s;
+    s.width = w, s.height = h, s.bits = 8, s.compression = 1;
+    s.palette = palette_bytes(256);
+    for (int i = 0; i < h; i++) {
+        int y = h - 1 - i;
+        // Literals of 197 and 3 pixels (odd: padded), then a run of 100.
+        for (auto [from, n] : {std::pair{0, 197}, std::pair{197, 3}}) {
+            s.data.insert(s.data.end(), {0, static_cast<uint8_t>(n)});
+            for (int x = from; x < from + n; x++)
+                s.data.push_back(static_cast<uint8_t>(index(x, y)));
+            if (n & 1)
+                s.data.push_back(0);
+        }
+        s.data.insert(s.data.end(), {100, static_cast<uint8_t>(index(200, y)), 0, 0});
+    }
+    s.data.insert(s.data.end(), {0, 1});
+    ASSERT_GT(s.data.size(), 2000u);
+    Bytes file = bmp_bytes(s);
+    std::string path = temp_path("long_rle.bmp");
+    FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    ImagePtr from_memory(image_load_memory(file.data(), file.size(), 24, 0, nullptr));
+    ImagePtr from_file(image_load_file(path.c_str(), 24, 0, nullptr));
+    std::remove(path.c_str());
+    ASSERT_NE(from_memory, nullptr);
+    ASSERT_NE(from_file, nullptr);
+    Rgba got = image_rgba(from_memory.get());
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            ASSERT_EQ(got.at(x, y), palette_colour(index(x, y))) << x << "," << y;
+    EXPECT_EQ(image_rgba(from_file.get()).px, got.px);
+}
+
 } // namespace

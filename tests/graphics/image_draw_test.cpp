@@ -62,6 +62,11 @@ TEST(ImageDraw, CopyClipsAndMapsSourcePositions)
     EXPECT_EQ(rgb_at(big.get(), 1, 1), distinct(3, 2));
     EXPECT_EQ(rgb_at(big.get(), 2, 0), 0u);
     EXPECT_EQ(rgb_at(big.get(), 0, 2), 0u);
+    // RGBA images step by four bytes; the alpha byte is ignored.
+    uint8_t rgba[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+    Image im4{rgba, 2, 1, 4, 8};
+    pixbuf_draw_image(big.get(), 5, 5, &im4, 0, 0, -1, -1);
+    EXPECT_EQ(rgb_at(big.get(), 6, 5), 0x040506u);
     pixbuf_draw_image(big.get(), 0, 0, &t.image, 4, 0, 1, 1); // outside: nothing
     pixbuf_draw_image(big.get(), 0, 0, nullptr, 0, 0, 1, 1);
 }
