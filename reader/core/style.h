@@ -61,7 +61,7 @@ struct Style {
     uint32_t colinfo = 0x244D26;
     uint32_t colbkgnd = 0xFAF2E3;
     StyleSet nohead, nobottom, hanging, nosep;
-    StyleSet replace; // none or CHARS, never DEFAULT
+    StyleSet replace{StyleSet::NONE, {}}; // none or CHARS, never DEFAULT
     std::string name;
     std::string fontmain = "size=13";
     std::string fontruby = "size=7";
