@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -73,6 +74,15 @@ SettingsFile *settings_file_create(const char *dir, const char *name)
         return nullptr;
     file->targetPath = local;
     mem_free(local);
+    // A settings file that is a symbolic link stays one: the file it points
+    // to is replaced, not the link.
+    struct stat lst;
+    if (lstat(file->targetPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char *real = realpath(file->targetPath.c_str(), nullptr)) {
+            file->targetPath = real;
+            free(real);
+        }
+    }
     int fd = createTemp(file->targetPath, file->tempPath);
     if (fd < 0)
         return nullptr;
