@@ -27,6 +27,15 @@ inline std::string installed_font(const char* family, const char* file_part)
     return s;
 }
 
+// fontconfig stays initialised for the whole test program and is finalised
+// at its end, so that the leak checker sees its memory released.
+class FontconfigEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+inline ::testing::Environment* const fontconfig_environment =
+    ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
+
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -2,8 +2,7 @@
 // the fontconfig pattern a description is matched with.
 #include <gtest/gtest.h>
 
-#include "toolkit/graphics/font.h"
-#include "toolkit/graphics/font_handles.h"
+#include "tests/graphics/font_test_support.h"
 
 namespace {
 
