@@ -20,9 +20,9 @@ using FontPtr = std::unique_ptr<Font, FontDeleter>;
 
 Font* open_text(FontSystem* fs, const std::string& text)
 {
-    FontInfo info;
-    fontinfo_set_text(&info, text.c_str());
-    return font_open_info(fs, &info);
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), text.c_str());
+    return font_open_info(fs, info.get());
 }
 
 class FontFace : public FontTest {};
@@ -36,7 +36,8 @@ TEST_F(FontFace, FileDefaultsAndOverrides)
     EXPECT_EQ(f->draw_flags, 0);
     EXPECT_EQ(f->base_flags, RENDER_FLAG_AUTOHINT);
 
-    FontInfo info;
+    FontInfoHolder holder;
+    FontInfo& info = holder.info;
     fontinfo_set_text(&info, "hinting=2");
     font_apply_render_options(f.get(), &info);
     EXPECT_EQ(f->load_flags, FT_LOAD_NO_BITMAP); // normal hinting, autohinter allowed
@@ -120,7 +121,8 @@ TEST_F(FontFace, LcdVerticalPatternThenOverride)
     EXPECT_EQ(f->draw_flags, FONTDRAW_MATRIX);
     EXPECT_EQ(f->matrix.xx, 98304);
     EXPECT_EQ(f->matrix.xy, 16384);
-    FontInfo info;
+    FontInfoHolder holder;
+    FontInfo& info = holder.info;
     fontinfo_set_text(&info, "rendering=1");
     font_apply_render_options(f.get(), &info);
     EXPECT_EQ(f->load_flags & TARGET_BITS, FT_LOAD_TARGET_LCD_V);

@@ -24,8 +24,8 @@ GlyphMapPtr feature_map(OtLayout* layout, uint32_t feature)
 
 bool names_no_face(const FontInfo& info)
 {
-    bool family = (info.mask & FONTINFO_FAMILY) && !info.family.empty();
-    bool file = (info.mask & FONTINFO_FILE) && !info.file.empty();
+    bool family = (info.mask & FONTINFO_FAMILY) && !str_is_empty(&info.family);
+    bool file = (info.mask & FONTINFO_FILE) && !str_is_empty(&info.file);
     return !family && !file;
 }
 
@@ -41,7 +41,8 @@ VerticalFontData* vfont_data(const Font* font)
 
 Font* vfont_open(FontSystem* fs, const char* text, bool ruby)
 {
-    FontInfo info;
+    FontInfoHolder holder;
+    FontInfo& info = holder.info;
     fontinfo_set_text(&info, text);
     fontinfo_default_embedded_bitmap(&info, false);
     // Without a family fontconfig would give "sans-serif", usually a face
