@@ -257,6 +257,13 @@ TEST_F(VFont, InstalledFonts)
         EXPECT_LT(ink.x2, 50 + 48);
         EXPECT_GE(ink.y1, 50);
         EXPECT_LT(ink.y2, 50 + 48);
+        // The ideographic full stop of vertical text sits in the upper right
+        // of its cell (horizontally it sits lower left).
+        ink = draw(body, 0x3002, 0);
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GT(ink.x1 + ink.x2, 2 * 50 + 48);
+        EXPECT_LT(ink.y1 + ink.y2, 2 * 50 + 48);
+        EXPECT_GE(ink.y1, 50);
         // Sideways: a character with a vrt2 form is not turned; neither font
         // has one for ASCII letters, which are turned ("I" lies down).
         VGlyph g;
