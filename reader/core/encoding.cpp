@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include <iconv.h>
-
-#include <cerrno>
+#include "toolkit/base/charset.h"
 
 namespace {
 
@@ -77,48 +75,6 @@ bool isEucJp(const uint8_t* b, size_t size) {
     return true;
 }
 
-// Converts the whole input; false on an unknown encoding or invalid input.
-bool convertAll(const uint8_t* in, size_t size, const char* from, const char* to, MemBlock* out,
-                size_t* outSize) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    size_t cap = size < 128 ? 256 : size * 2;
-    MemBlock buf(static_cast<uint8_t*>(mem_alloc(cap)));
-    bool ok = buf != nullptr;
-    char* ip = const_cast<char*>(reinterpret_cast<const char*>(in));
-    size_t il = size;
-    size_t used = 0;
-    bool flushing = false;
-    while (ok) {
-        char* op = reinterpret_cast<char*>(buf.get()) + used;
-        size_t ol = cap - used;
-        size_t rc = flushing ? iconv(cd, nullptr, nullptr, &op, &ol) : iconv(cd, &ip, &il, &op, &ol);
-        used = cap - ol;
-        if (rc != static_cast<size_t>(-1)) {
-            if (flushing) break;
-            flushing = true;
-            continue;
-        }
-        if (errno != E2BIG) {
-            ok = false;
-            break;
-        }
-        uint8_t* grown = static_cast<uint8_t*>(mem_realloc(buf.get(), cap * 2));
-        if (!grown) {
-            ok = false;
-            break;
-        }
-        (void)buf.release();
-        buf.reset(grown);
-        cap *= 2;
-    }
-    iconv_close(cd);
-    if (!ok) return false;
-    *out = std::move(buf);
-    *outSize = used;
-    return true;
-}
-
 } // namespace
 
 const char* const ENCODING_DISPLAY_NAMES[ENCODING_COUNT + 1] = {
@@ -163,7 +119,11 @@ ConvertedText detectAndConvert(const uint8_t* bytes, size_t size, int encoding) 
         out.encoding = encoding;
         return out;
     }
-    if (!convertAll(bytes, size, CONVERSION_NAMES[encoding], "UTF-16BE", &out.data, &out.size)) return out;
+    int64_t len = 0;
+    char* text = conv_convert_names(bytes, static_cast<int64_t>(size), CONVERSION_NAMES[encoding], "UTF-16BE", 0, &len);
+    if (!text) return out;
+    out.data.reset(reinterpret_cast<uint8_t*>(text));
+    out.size = static_cast<size_t>(len);
     out.encoding = encoding;
     return out;
 }
