@@ -226,15 +226,23 @@ bool matchTable(const Entry* table, size_t n, Span text, Match* m) {
     return false;
 }
 
-enum ItemKind : uint8_t { ITEM_CHAR, ITEM_COMMAND, ITEM_ILLUSTRATION };
-constexpr uint32_t NO_RUBY = UINT32_MAX;
+// Items of a line are kept in two parallel arrays so that runs of plain
+// characters stay contiguous: value_ holds the code point (or, for a command
+// or an illustration, an index into extras_), tag_ tells what the item is.
+constexpr uint32_t TAG_PLAIN = 0;                // a character without ruby
+constexpr uint32_t TAG_COMMAND = 0xFFFFFFFEu;
+constexpr uint32_t TAG_ILLUSTRATION = 0xFFFFFFFDu;
+// Any other tag t is a character carrying ruby t - 1 of rubies_.
 
-struct Item {
-    uint32_t cp;        // character; start of the name for an illustration
-    uint32_t rubyStart; // offset of the ruby text in the line; NO_RUBY
-    uint32_t rubyLen;   // ruby length; name length for an illustration
-    uint8_t kind;
+bool isCharTag(uint32_t t) { return t < TAG_ILLUSTRATION; }
+
+struct Extra {
     uint8_t command, a, b;
+    uint32_t nameStart, nameLen;  // illustration file name in the line
+};
+
+struct RubyText {
+    uint32_t start, len;  // in the line
 };
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
@@ -280,9 +288,20 @@ private:
     void parseLine();
     bool writeLine();
 
-    void addChar(uint32_t c) { items_.push_back(Item{c, NO_RUBY, 0, ITEM_CHAR, 0, 0, 0}); }
-    void addCommand(uint8_t command, uint8_t a, uint8_t b) {
-        items_.push_back(Item{0, NO_RUBY, 0, ITEM_COMMAND, command, a, b});
+    size_t itemCount() const { return tag_.size(); }
+    void addChar(uint32_t c) {
+        value_.push_back(c);
+        tag_.push_back(TAG_PLAIN);
+    }
+    void addChars(const uint32_t* c, size_t n) {
+        value_.insert(value_.end(), c, c + n);
+        tag_.insert(tag_.end(), n, TAG_PLAIN);
+    }
+    void addCommand(uint8_t command, uint8_t a, uint8_t b) { insertCommand(itemCount(), command, a, b); }
+    void insertCommand(size_t at, uint8_t command, uint8_t a, uint8_t b) {
+        extras_.push_back(Extra{command, a, b, 0, 0});
+        value_.insert(value_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint32_t>(extras_.size() - 1));
+        tag_.insert(tag_.begin() + static_cast<std::ptrdiff_t>(at), TAG_COMMAND);
     }
     void attachRuby(size_t start, size_t len);
     void externalChar(Span x);
@@ -294,8 +313,10 @@ private:
 
     Buf* out_;
     std::vector<uint32_t> line_;
-    std::vector<Item> items_;
-    std::vector<uint32_t> run_;
+    std::vector<uint32_t> value_;
+    std::vector<uint32_t> tag_;
+    std::vector<Extra> extras_;
+    std::vector<RubyText> rubies_;
     std::string name_;
     size_t marker_ = NONE;   // index of the first item of an explicit ruby base
     bool noLineEnd_ = false;
@@ -306,7 +327,6 @@ private:
 bool Parser::run(const uint8_t* text, size_t size) {
     const size_t units = size / 2;  // a final odd byte is not a unit
     size_t pos = 0;
-    line_.reserve(4096);
     for (;;) {
         line_.clear();
         bool ended = false;
@@ -314,28 +334,31 @@ bool Parser::run(const uint8_t* text, size_t size) {
         while (pos < units) {
             uint32_t u = (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1];
             pos++;
-            if (u == '\n') {
-                ended = true;
-                break;
-            }
-            if (u == '\r') {
-                if (pos < units && text[2 * pos] == 0 && text[2 * pos + 1] == '\n') pos++;
-                ended = true;
-                break;
-            }
-            if (u == 0) {
-                if (line_.empty()) textEnd = true;
-                ended = true;
-                break;
-            }
-            if (u == 0xFEFF) continue;
-            if (u >= 0xD800 && u <= 0xDFFF) {
-                uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
-                if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                    pos++;
-                } else {
-                    u = REPLACEMENT;  // unpaired surrogate
+            if (u < 0x20) {
+                if (u == '\n') {
+                    ended = true;
+                    break;
+                }
+                if (u == '\r') {
+                    if (pos < units && text[2 * pos] == 0 && text[2 * pos + 1] == '\n') pos++;
+                    ended = true;
+                    break;
+                }
+                if (u == 0) {
+                    if (line_.empty()) textEnd = true;
+                    ended = true;
+                    break;
+                }
+            } else if (u >= 0xD800) {
+                if (u == 0xFEFF) continue;
+                if (u <= 0xDFFF) {
+                    uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
+                    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                        pos++;
+                    } else {
+                        u = REPLACEMENT;  // unpaired surrogate
+                    }
                 }
             }
             line_.push_back(u);
@@ -348,16 +371,29 @@ bool Parser::run(const uint8_t* text, size_t size) {
     return convTextFinish(out_);
 }
 
+bool isNotation(uint32_t c) { return c == RUBY_BAR || c == RUBY_OPEN || c == GAIJI_MARK || c == NOTE_OPEN; }
+
 void Parser::parseLine() {
-    items_.clear();
+    value_.clear();
+    tag_.clear();
+    extras_.clear();
+    rubies_.clear();
     marker_ = NONE;
     noLineEnd_ = false;
     const Span l{line_.data(), line_.size()};
     size_t i = 0;
     while (i < l.n) {
         uint32_t c = l[i];
+        if (!isNotation(c)) {
+            size_t j = i + 1;
+            while (j < l.n && !isNotation(l[j])) j++;
+            addChars(l.p + i, j - i);
+            noLineEnd_ = false;
+            i = j;
+            continue;
+        }
         if (c == RUBY_BAR) {
-            marker_ = items_.size();
+            marker_ = itemCount();
             i++;
             continue;
         }
@@ -381,7 +417,7 @@ void Parser::parseLine() {
                     continue;
                 }
             }
-        } else if (c == NOTE_OPEN) {
+        } else {  // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
                 size_t k = l.find(NOTE_CLOSE, i + 2);
                 if (k != NONE) {
@@ -398,30 +434,28 @@ void Parser::parseLine() {
 }
 
 void Parser::attachRuby(size_t start, size_t len) {
-    const uint32_t rs = static_cast<uint32_t>(start), rl = static_cast<uint32_t>(len);
+    rubies_.push_back(RubyText{static_cast<uint32_t>(start), static_cast<uint32_t>(len)});
+    const uint32_t tag = static_cast<uint32_t>(rubies_.size());  // ruby index + 1
     if (marker_ != NONE) {
-        for (size_t k = marker_; k < items_.size(); k++)
-            if (items_[k].kind == ITEM_CHAR) {
-                items_[k].rubyStart = rs;
-                items_[k].rubyLen = rl;
-            }
+        for (size_t k = marker_; k < itemCount(); k++)
+            if (isCharTag(tag_[k])) tag_[k] = tag;
         return;
     }
-    size_t j = items_.size();
-    while (j > 0 && items_[j - 1].kind == ITEM_COMMAND) j--;
-    if (j == 0 || items_[j - 1].kind != ITEM_CHAR) return;
-    const bool ascii = isAsciiLetter(items_[j - 1].cp);
-    if (!ascii && !isKanji(items_[j - 1].cp)) return;
+    size_t j = itemCount();
+    while (j > 0 && tag_[j - 1] == TAG_COMMAND) j--;
+    if (j == 0 || tag_[j - 1] != TAG_PLAIN) return;  // none, an illustration, or ruby already
+    const bool ascii = isAsciiLetter(value_[j - 1]);
+    if (!ascii && !isKanji(value_[j - 1])) return;
     while (j > 0) {
-        Item& it = items_[j - 1];
-        if (it.kind == ITEM_COMMAND) {
+        const uint32_t t = tag_[j - 1];
+        if (t == TAG_COMMAND) {
             j--;
             continue;
         }
-        if (it.kind != ITEM_CHAR || it.rubyStart != NO_RUBY) break;
-        if (ascii ? !isAsciiLetter(it.cp) : !isKanji(it.cp)) break;
-        it.rubyStart = rs;
-        it.rubyLen = rl;
+        if (t != TAG_PLAIN) break;
+        const uint32_t cp = value_[j - 1];
+        if (ascii ? !isAsciiLetter(cp) : !isKanji(cp)) break;
+        tag_[j - 1] = tag;
         j--;
     }
 }
@@ -487,22 +521,21 @@ void Parser::annotation(Span x) {
 // Wraps the character items that end the line so far and equal target in the
 // command and its end command.
 bool Parser::applyTarget(Span target, const Match& m) {
-    size_t j = items_.size();
+    size_t j = itemCount();
     size_t t = target.n;
     while (t > 0) {
         if (j == 0) return false;
-        const Item& it = items_[j - 1];
-        if (it.kind == ITEM_COMMAND) {
+        const uint32_t tag = tag_[j - 1];
+        if (tag == TAG_COMMAND) {
             j--;
             continue;
         }
-        if (it.kind != ITEM_CHAR || it.cp != target[t - 1]) return false;
+        if (!isCharTag(tag) || value_[j - 1] != target[t - 1]) return false;
         j--;
         t--;
     }
     const size_t first = j;  // index of the target's first character
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(first),
-                  Item{0, NO_RUBY, 0, ITEM_COMMAND, m.command, m.a, m.b});
+    insertCommand(first, m.command, m.a, m.b);
     if (marker_ != NONE && first < marker_) marker_++;
     addCommand(static_cast<uint8_t>(m.command + 1), CT_NO_OPERAND, CT_NO_OPERAND);
     return true;
@@ -516,37 +549,45 @@ bool Parser::illustration(Span x) {
     size_t end = open + 1;
     while (end < x.n && x[end] != IDEO_COMMA && x[end] != PAREN_CLOSE) end++;
     if (end == open + 1) return false;
-    items_.push_back(Item{offsetOf(x.p + open + 1), NO_RUBY, static_cast<uint32_t>(end - open - 1),
-                          ITEM_ILLUSTRATION, 0, 0, 0});
+    extras_.push_back(Extra{0, 0, 0, offsetOf(x.p + open + 1), static_cast<uint32_t>(end - open - 1)});
+    value_.push_back(static_cast<uint32_t>(extras_.size() - 1));
+    tag_.push_back(TAG_ILLUSTRATION);
     return true;
 }
 
 bool Parser::writeLine() {
     if (!convTextPutLineStart(out_, lineNo_)) return false;
-    const size_t n = items_.size();
+    const size_t n = itemCount();
+    const uint32_t* tags = tag_.data();
     size_t i = 0;
     while (i < n) {
-        const Item& it = items_[i];
-        if (it.kind == ITEM_COMMAND) {
-            if (!convTextPutCommand(out_, it.command, it.a, it.b)) return false;
+        const uint32_t tag = tags[i];
+        if (tag == TAG_COMMAND) {
+            const Extra& e = extras_[value_[i]];
+            if (!convTextPutCommand(out_, e.command, e.a, e.b)) return false;
             i++;
-        } else if (it.kind == ITEM_ILLUSTRATION) {
+        } else if (tag == TAG_ILLUSTRATION) {
+            const Extra& e = extras_[value_[i]];
             name_.clear();
-            for (uint32_t k = 0; k < it.rubyLen; k++) {
+            for (uint32_t k = 0; k < e.nameLen; k++) {
                 char u8[4];
-                int len = utf8_encode(line_[it.cp + k], u8, 4);
+                int len = utf8_encode(line_[e.nameStart + k], u8, 4);
                 if (len > 0) name_.append(u8, static_cast<size_t>(len));
             }
             if (!convTextPutIllustration(out_, name_.data(), name_.size())) return false;
             i++;
         } else {
-            run_.clear();
-            const uint32_t rs = it.rubyStart, rl = it.rubyLen;
-            while (i < n && items_[i].kind == ITEM_CHAR && items_[i].rubyStart == rs && items_[i].rubyLen == rl)
-                run_.push_back(items_[i++].cp);
-            bool ok = rs == NO_RUBY ? convTextPutText(out_, run_.data(), run_.size())
-                                    : convTextPutRuby(out_, run_.data(), run_.size(), line_.data() + rs, rl);
+            size_t j = i + 1;
+            while (j < n && tags[j] == tag) j++;
+            bool ok;
+            if (tag == TAG_PLAIN) {
+                ok = convTextPutText(out_, value_.data() + i, j - i);
+            } else {
+                const RubyText& r = rubies_[tag - 1];
+                ok = convTextPutRuby(out_, value_.data() + i, j - i, line_.data() + r.start, r.len);
+            }
             if (!ok) return false;
+            i = j;
         }
     }
     return noLineEnd_ || convTextPutLineEnd(out_);
