@@ -5,6 +5,7 @@
 namespace {
 
 constexpr uint64_t WRITER_STEP = 16384;
+constexpr size_t CHUNK = 256;
 
 template <typename T>
 T load(const uint8_t* p) {
@@ -80,9 +81,15 @@ bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
         *p = CT_TEXT16;
         uint8_t* q = store(p + 1, static_cast<uint16_t>(k));
         uint32_t high = 0;
-        for (size_t i = 0; i < k; i++) {
-            high |= chars[i];
-            q = store(q, static_cast<uint16_t>(chars[i]));
+        uint16_t narrow[CHUNK];
+        for (size_t i = 0; i < k; i += CHUNK) {
+            const size_t m = k - i < CHUNK ? k - i : CHUNK;
+            for (size_t j = 0; j < m; j++) {
+                high |= chars[i + j];
+                narrow[j] = static_cast<uint16_t>(chars[i + j]);
+            }
+            std::memcpy(q, narrow, m * 2);
+            q += m * 2;
         }
         if (high > 0xFFFF) {
             const size_t at = static_cast<size_t>(p - out->data);

@@ -30,6 +30,7 @@ constexpr uint32_t JUN = 0x6E96;           // 準
 constexpr uint32_t REPLACEMENT = 0xFFFD;
 
 constexpr size_t NONE = static_cast<size_t>(-1);
+constexpr size_t LINE_INITIAL = 4096;  // code points
 
 // Flag bits of a keyword entry.
 constexpr uint8_t STANDALONE = 1;  // the line end is dropped after it
@@ -146,7 +147,9 @@ const Entry TABLE_T[] = {
 template <size_t N>
 constexpr size_t count(const Entry (&)[N]) { return N; }
 
-bool isKanji(uint32_t c) {
+inline bool isKanji(uint32_t c) {
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;  // the common block first
+    if (c < 0x2E80) return false;
     return (c >= 0x2E80 && c <= 0x2EF3) || (c >= 0x2F00 && c <= 0x2FD5) || (c >= 0x3400 && c <= 0x4DB5) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2A6D6) ||
            (c >= 0x2F800 && c <= 0x2FA1D) || c == 0x3005 || c == 0x3006 || c == 0x3007 || c == 0x303B ||
@@ -307,7 +310,10 @@ private:
     // Inserts before index at; what is inserted at the marker belongs before
     // the explicit ruby base, so the marker moves on with its segment.
     void insertSegment(size_t at, Segment g) {
-        segs_.insert(segs_.begin() + static_cast<std::ptrdiff_t>(at), g);
+        if (at == segs_.size())
+            segs_.push_back(g);
+        else
+            segs_.insert(segs_.begin() + static_cast<std::ptrdiff_t>(at), g);
         if (marker_ != NONE && at <= marker_) marker_++;
     }
     uint32_t lastChar(const Segment& g) const { return line_[g.start + g.len - 1]; }
@@ -322,6 +328,7 @@ private:
     Buf* out_;
     std::vector<uint32_t> line_;  // grows to the longest line; lineLen_ in use
     size_t lineLen_ = 0;
+    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line
     std::vector<Segment> segs_;
     std::vector<Extra> extras_;
     std::vector<RubyText> rubies_;
@@ -336,45 +343,54 @@ private:
 bool Parser::run(const uint8_t* text, size_t size) {
     const size_t units = size / 2;  // a final odd byte is not a unit
     size_t pos = 0;
-    while (pos < units) {
-        // The line runs to the next LF, CR or U+0000.
-        size_t end = pos;
-        while (end < units) {
-            if (text[2 * end] == 0) {
-                const uint8_t lo = text[2 * end + 1];
-                if (lo == '\n' || lo == '\r' || lo == 0) break;
-            }
-            end++;
-        }
-        if (line_.size() < end - pos) line_.resize(end - pos);
+    for (;;) {
+        // One pass decodes the line and notes where notation characters are.
         uint32_t* out = line_.data();
+        size_t cap = line_.size();
         size_t n = 0;
-        for (size_t q = pos; q < end; q++) {
-            uint32_t u = (uint32_t(text[2 * q]) << 8) | text[2 * q + 1];
-            if (u >= 0xD800) {
-                if (u == 0xFEFF) continue;
-                if (u <= 0xDFFF) {
-                    const uint32_t low = q + 1 < end ? (uint32_t(text[2 * q + 2]) << 8) | text[2 * q + 3] : 0;
-                    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                        q++;
-                    } else {
-                        u = REPLACEMENT;  // unpaired surrogate
-                    }
+        bool ended = false;
+        bool textEnd = false;
+        notes_.clear();
+        while (pos < units) {
+            uint32_t u = (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1];
+            pos++;
+            if (u < 0x20) {
+                if (u == '\n') {
+                    ended = true;
+                    break;
                 }
+                if (u == '\r') {
+                    if (pos < units && text[2 * pos] == 0 && text[2 * pos + 1] == '\n') pos++;
+                    ended = true;
+                    break;
+                }
+                if (u == 0) {
+                    textEnd = n == 0;  // U+0000 at a line start ends the text
+                    ended = true;
+                    break;
+                }
+            } else if (u - 0xD800 < 0x800) {
+                const uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
+                if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    pos++;
+                } else {
+                    u = REPLACEMENT;  // unpaired surrogate
+                }
+            } else if (u == 0xFEFF) {
+                continue;
+            } else if (isNotation(u)) {
+                notes_.push_back(static_cast<uint32_t>(n));
+            }
+            if (n == cap) {
+                line_.resize(cap ? cap * 2 : LINE_INITIAL);
+                cap = line_.size();
+                out = line_.data();
             }
             out[n++] = u;
         }
+        if (textEnd || (!ended && n == 0)) break;
         lineLen_ = n;
-        pos = end;
-        if (pos < units) {
-            const uint8_t lo = text[2 * pos + 1];
-            pos++;
-            if (lo == 0 && n == 0) break;  // U+0000 at a line start ends the text
-            if (lo == '\r' && pos < units && text[2 * pos] == 0 && text[2 * pos + 1] == '\n') pos++;
-        } else if (n == 0) {
-            break;  // nothing after the last line end
-        }
         parseLine();
         if (!writeLine()) return false;
         lineNo_++;
@@ -390,16 +406,17 @@ void Parser::parseLine() {
     noLineEnd_ = false;
     const Span l{line_.data(), lineLen_};
     size_t i = 0;
+    size_t note = 0;  // first entry of notes_ that may lie at or after i
     while (i < l.n) {
-        uint32_t c = l[i];
-        if (!isNotation(c)) {
-            size_t j = i + 1;
-            while (j < l.n && !isNotation(l[j])) j++;
-            addChars(i, j - i);
+        while (note < notes_.size() && notes_[note] < i) note++;
+        const size_t next = note < notes_.size() ? notes_[note] : l.n;
+        if (next > i) {
+            addChars(i, next - i);
             noLineEnd_ = false;
-            i = j;
+            i = next;
             continue;
         }
+        const uint32_t c = l[i];
         if (c == RUBY_BAR) {
             marker_ = segs_.size();
             i++;
