@@ -46,8 +46,8 @@ struct BackendOps {
     PixelReadFn pixel_read;                                  // 24
     WindowImage *(*image_alloc)();                           // 25
     void (*image_release)(WindowImage *);                    // 26
-    bool (*image_create)(WindowImage *, int w, int h);       // 27
-    bool (*image_resize)(WindowImage *, int w, int h, int allocw, int alloch); // 28
+    PixBuf *(*image_create)(int w, int h);                   // 27
+    bool (*image_resize)(PixBuf *, int w, int h, int stepw, int steph); // 28
     void (*image_put)(Window *, int x, int y, int w, int h); // 29
     bool (*window_alloc)(WindowBackend **);                  // 30
     void (*window_destroy)(Window *);                        // 31

@@ -159,7 +159,6 @@ enum : uint32_t {
 struct Window : Widget {
     WindowBackend *backend;
     PixBuf *image;
-    WindowImage *screenImage;
     Widget *owner;
     Widget *focusWidget;
     Widget *rememberedFocus;

@@ -6,6 +6,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
+#include "toolkit/graphics/pixbuf.h"
 
 namespace {
 
@@ -55,9 +56,8 @@ void free_one(Widget *w)
     timer_remove_widget(w);
     if (w->typeFlags & WIDGET_TYPE_WINDOW) {
         auto *tw = static_cast<Window *>(w);
-        if (tw->screenImage)
-            app->ops.image_release(tw->screenImage);
-        tw->screenImage = nullptr;
+        pixbuf_free(tw->image);
+        tw->image = nullptr;
         if (tw->backend) {
             app->ops.window_destroy(tw);
             free(tw->backend);
@@ -119,8 +119,14 @@ void draw_tree(Widget *w, int vx1, int vy1, int vx2, int vy2)
     int x2 = std::min(vx2, w->absX + w->width - 1), y2 = std::min(vy2, w->absY + w->height - 1);
     if (w->internalFlags & WIDGET_INT_DRAW) {
         w->internalFlags &= ~WIDGET_INT_DRAW;
-        if (x1 <= x2 && y1 <= y2 && w->onDraw && w->window)
-            w->onDraw(w, w->window->image);
+        PixBuf *pb = w->window ? w->window->image : nullptr;
+        Rect r{x1, y1, x2, y2};
+        if (x1 <= x2 && y1 <= y2 && w->onDraw && pb && pixbuf_set_base_clip(pb, &r)) {
+            pixbuf_set_origin(pb, w->absX, w->absY, nullptr);
+            w->onDraw(w, pb);
+            pixbuf_set_base_clip(pb, nullptr);
+            pixbuf_set_origin(pb, 0, 0, nullptr);
+        }
     }
     if (!(w->internalFlags & WIDGET_INT_DRAW_DESCENDANT))
         return;
@@ -151,8 +157,7 @@ Window *new_toplevel(uint32_t size, uint32_t type)
     win->notifyMode = 1;
     win->winWidth = win->winHeight = 1;
     App *app = g_app;
-    if (!app->ops.window_alloc(&win->backend) || !(win->screenImage = app->ops.image_alloc()) ||
-        !app->ops.image_create(win->screenImage, 1, 1)) {
+    if (!app->ops.window_alloc(&win->backend) || !(win->image = app->ops.image_create(1, 1))) {
         widget_destroy(win);
         return nullptr;
     }
@@ -336,7 +341,7 @@ bool app_draw_and_copy()
         if (!(win->internalFlags & WIDGET_INT_UPDATE_RECT))
             continue;
         win->internalFlags &= ~WIDGET_INT_UPDATE_RECT;
-        if (!(win->stateFlags & WIDGET_STATE_VISIBLE) || !win->screenImage)
+        if (!(win->stateFlags & WIDGET_STATE_VISIBLE) || !win->image)
             continue;
         int x1 = std::max(win->updateX1, 0), y1 = std::max(win->updateY1, 0);
         int x2 = std::min(win->updateX2, win->width - 1), y2 = std::min(win->updateY2, win->height - 1);
@@ -501,7 +506,7 @@ void window_resize(Window *win, int w, int h)
         win->normalWidth = w;
         win->normalHeight = h;
     }
-    app->ops.image_resize(win->screenImage, w, h, w, h);
+    app->ops.image_resize(win->image, w, h, 1, 1);
     app->ops.window_resize(win, w, h);
     after_resize(win);
 }
@@ -512,7 +517,7 @@ void window_resized_by_wm(Window *win, int w, int h)
     h = std::max(h, 1);
     win->winWidth = win->width = w;
     win->winHeight = win->height = h;
-    g_app->ops.image_resize(win->screenImage, w, h, (w + 31) / 32 * 32, (h + 31) / 32 * 32);
+    g_app->ops.image_resize(win->image, w, h, 32, 32);
     after_resize(win);
 }
 

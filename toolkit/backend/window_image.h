@@ -1,21 +1,21 @@
-// The backend's image behind a window: pixel memory in the display's format
-// that is copied to the X window rectangle by rectangle.
+// The backend's record behind a window's PixBuf: the X image whose memory
+// the buffer draws into, in shared memory where MIT-SHM is usable.
 #pragma once
 
 #include <cstdint>
 
+#include "toolkit/graphics/pixbuf.h"
+
 struct WindowImage {
-    uint8_t *pixels;
-    int width, height;          // visible size
-    int allocWidth, allocHeight; // size of the X image
-    int bytesPerPixel;
-    int bytesPerLine;
-    bool shared;                // lives in an MIT-SHM segment
-    void *ximage;               // the X image, owned by the backend
+    void *ximage; // the X image, owned
+    bool shared;  // lives in an MIT-SHM segment
     int shmId;
     void *shmAddr;
+    int allocWidth, allocHeight;
 };
 
-// Pixel functions for the image pixel size (store, invert, read).
-using PixelPutFn = void (*)(uint8_t *addr, uint32_t pixel);
-using PixelReadFn = uint32_t (*)(const uint8_t *addr);
+// A PixBuf in the display's format whose memory is an X image; none when it
+// cannot be created.
+PixBuf *window_image_new(int w, int h);
+// Whether the buffer's memory lives in shared memory.
+bool window_image_is_shared(const PixBuf *pb);

@@ -138,6 +138,18 @@ bool xbackend_open(XBackend *xb)
     mask_info(xb->greenMask, &xb->greenShift, &xb->greenLoss);
     mask_info(xb->blueMask, &xb->blueShift, &xb->blueLoss);
 
+    int bpp = 0, count_formats = 0;
+    if (XPixmapFormatValues *pf = XListPixmapFormats(d, &count_formats)) {
+        for (int i = 0; i < count_formats; i++)
+            if (pf[i].depth == xb->depth)
+                bpp = pf[i].bits_per_pixel;
+        XFree(pf);
+    }
+    if (!pixel_format_init(&xb->format, xb->depth, (bpp + 7) / 8, xb->redMask, xb->greenMask, xb->blueMask,
+                           ImageByteOrder(d) == LSBFirst ? PIXEL_LSB_FIRST : PIXEL_MSB_FIRST))
+        return false;
+    pixel_format_functions(&xb->format, &g_app->ops.pixel_store, &g_app->ops.pixel_invert, &g_app->ops.pixel_read);
+
     XInternAtoms(d, const_cast<char **>(ATOM_NAMES), ATOM_COUNT, False, xb->atoms);
     int major = 1, minor = 0;
     XkbLibraryVersion(&major, &minor);

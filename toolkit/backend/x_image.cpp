@@ -1,5 +1,6 @@
 // Window images: X images in shared memory where MIT-SHM is usable, plain
-// X images otherwise, and copying their rectangles to the windows.
+// X images otherwise, lent to a PixBuf as its memory, and copying their
+// rectangles to the windows.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -7,58 +8,12 @@
 #include <cstring>
 
 #include "toolkit/backend/app.h"
+#include "toolkit/backend/window_image.h"
 #include "toolkit/backend/xbackend.h"
 
 namespace {
 
-void store32(uint8_t *a, uint32_t v) { memcpy(a, &v, 4); }
-void invert32(uint8_t *a, uint32_t)
-{
-    uint32_t v;
-    memcpy(&v, a, 4);
-    v = ~v;
-    memcpy(a, &v, 4);
-}
-uint32_t read32(const uint8_t *a)
-{
-    uint32_t v;
-    memcpy(&v, a, 4);
-    return v;
-}
-void store24(uint8_t *a, uint32_t v)
-{
-    a[0] = static_cast<uint8_t>(v);
-    a[1] = static_cast<uint8_t>(v >> 8);
-    a[2] = static_cast<uint8_t>(v >> 16);
-}
-void invert24(uint8_t *a, uint32_t)
-{
-    a[0] = static_cast<uint8_t>(~a[0]);
-    a[1] = static_cast<uint8_t>(~a[1]);
-    a[2] = static_cast<uint8_t>(~a[2]);
-}
-uint32_t read24(const uint8_t *a) { return uint32_t(a[0]) | (uint32_t(a[1]) << 8) | (uint32_t(a[2]) << 16); }
-void store16(uint8_t *a, uint32_t v)
-{
-    uint16_t s = static_cast<uint16_t>(v);
-    memcpy(a, &s, 2);
-}
-void invert16(uint8_t *a, uint32_t)
-{
-    uint16_t s;
-    memcpy(&s, a, 2);
-    s = static_cast<uint16_t>(~s);
-    memcpy(a, &s, 2);
-}
-uint32_t read16(const uint8_t *a)
-{
-    uint16_t s;
-    memcpy(&s, a, 2);
-    return s;
-}
-
 bool g_attach_failed;
-int (*g_prev_handler)(Display *, XErrorEvent *);
 
 int attach_error(Display *, XErrorEvent *)
 {
@@ -77,12 +32,11 @@ void release_ximage(WindowImage *wi)
         XShmDetach(g_xb->display, reinterpret_cast<XShmSegmentInfo *>(xi->obdata));
         XSync(g_xb->display, False);
         xi->data = nullptr;
-        XDestroyImage(xi);
+        XDestroyImage(xi); // frees the segment record (obdata)
         shmdt(wi->shmAddr);
     } else
         XDestroyImage(xi); // frees the pixel memory too
     wi->ximage = nullptr;
-    wi->pixels = nullptr;
     wi->shared = false;
 }
 
@@ -122,10 +76,10 @@ XImage *create_shared(WindowImage *wi, int w, int h)
     xi->data = info->shmaddr;
     XSync(d, False);
     g_attach_failed = false;
-    g_prev_handler = XSetErrorHandler(attach_error);
+    auto prev = XSetErrorHandler(attach_error);
     bool ok = XShmAttach(d, info);
     XSync(d, False);
-    XSetErrorHandler(g_prev_handler);
+    XSetErrorHandler(prev);
     // The segment goes away once both sides have detached.
     shmctl(info->shmid, IPC_RMID, nullptr);
     if (!ok || g_attach_failed) {
@@ -139,7 +93,7 @@ XImage *create_shared(WindowImage *wi, int w, int h)
     return xi;
 }
 
-bool image_create(WindowImage *wi, int w, int h)
+bool create_ximage(WindowImage *wi, int w, int h)
 {
     XBackend *xb = g_xb;
     w = w < 1 ? 1 : w;
@@ -162,49 +116,54 @@ bool image_create(WindowImage *wi, int w, int h)
         }
     }
     wi->ximage = xi;
-    wi->pixels = reinterpret_cast<uint8_t *>(xi->data);
-    wi->width = wi->allocWidth = w;
-    wi->height = wi->allocHeight = h;
-    wi->bytesPerPixel = (xi->bits_per_pixel + 7) / 8;
-    wi->bytesPerLine = xi->bytes_per_line;
-    BackendOps &ops = g_app->ops;
-    if (!ops.pixel_store) {
-        if (wi->bytesPerPixel == 4) {
-            ops.pixel_store = store32;
-            ops.pixel_invert = invert32;
-            ops.pixel_read = read32;
-        } else if (wi->bytesPerPixel == 3) {
-            ops.pixel_store = store24;
-            ops.pixel_invert = invert24;
-            ops.pixel_read = read24;
-        } else {
-            ops.pixel_store = store16;
-            ops.pixel_invert = invert16;
-            ops.pixel_read = read16;
-        }
-    }
+    wi->allocWidth = w;
+    wi->allocHeight = h;
     return true;
 }
 
-bool image_resize(WindowImage *wi, int w, int h, int allocw, int alloch)
+bool memory_allocate(PixBuf *pb, uint32_t aw, uint32_t ah)
 {
-    if (allocw != wi->allocWidth || alloch != wi->allocHeight || !wi->ximage) {
-        release_ximage(wi);
-        if (!image_create(wi, allocw, alloch))
-            return false;
+    auto *wi = static_cast<WindowImage *>(pb->memory_data);
+    WindowImage fresh{};
+    if (!create_ximage(&fresh, static_cast<int>(aw), static_cast<int>(ah)))
+        return false;
+    auto *xi = static_cast<XImage *>(fresh.ximage);
+    if ((xi->bits_per_pixel + 7) / 8 != pb->bytes_per_pixel) {
+        release_ximage(&fresh);
+        return false;
     }
-    wi->width = w < 1 ? 1 : w;
-    wi->height = h < 1 ? 1 : h;
+    release_ximage(wi);
+    *wi = fresh;
+    pb->pixels = reinterpret_cast<uint8_t *>(xi->data);
+    pb->bytes_per_line = xi->bytes_per_line;
     return true;
+}
+
+void memory_release(PixBuf *pb)
+{
+    image_release(static_cast<WindowImage *>(pb->memory_data));
+    pb->memory_data = nullptr;
+    pb->pixels = nullptr;
+}
+
+const PixBufMemory WINDOW_MEMORY = {memory_allocate, memory_release};
+
+PixBuf *image_create(int w, int h) { return window_image_new(w, h); }
+
+bool image_resize(PixBuf *pb, int w, int h, int stepw, int steph)
+{
+    return pixbuf_resize(pb, static_cast<uint32_t>(w < 1 ? 1 : w), static_cast<uint32_t>(h < 1 ? 1 : h),
+                         static_cast<uint32_t>(stepw), static_cast<uint32_t>(steph));
 }
 
 void image_put(Window *win, int x, int y, int w, int h)
 {
-    WindowImage *wi = win->screenImage;
-    if (!wi || !wi->ximage || !win->backend->xwin || win->backend->destroyed)
+    PixBuf *pb = win->image;
+    if (!pb || !pb->memory_data || !win->backend->xwin || win->backend->destroyed)
         return;
+    auto *wi = static_cast<WindowImage *>(pb->memory_data);
     auto *xi = static_cast<XImage *>(wi->ximage);
-    if (x < 0 || y < 0 || x + w > wi->allocWidth || y + h > wi->allocHeight || w < 1 || h < 1)
+    if (!xi || x < 0 || y < 0 || w < 1 || h < 1 || x + w > wi->allocWidth || y + h > wi->allocHeight)
         return;
     Display *d = g_xb->display;
     auto uw = static_cast<unsigned>(w), uh = static_cast<unsigned>(h);
@@ -215,6 +174,32 @@ void image_put(Window *win, int x, int y, int w, int h)
 }
 
 } // namespace
+
+PixBuf *window_image_new(int w, int h)
+{
+    XBackend *xb = g_xb;
+    if (!xb || !xb->display)
+        return nullptr;
+    WindowImage *wi = image_alloc();
+    if (!wi)
+        return nullptr;
+    PixBuf *pb = pixbuf_new_format(static_cast<uint32_t>(w < 1 ? 1 : w), static_cast<uint32_t>(h < 1 ? 1 : h), 0,
+                                   &xb->format, &WINDOW_MEMORY, wi);
+    if (!pb) {
+        // The record is only handed over once the buffer exists.
+        if (wi->ximage)
+            release_ximage(wi);
+        free(wi);
+        return nullptr;
+    }
+    return pb;
+}
+
+bool window_image_is_shared(const PixBuf *pb)
+{
+    return pb && pb->memory == &WINDOW_MEMORY && pb->memory_data &&
+           static_cast<const WindowImage *>(pb->memory_data)->shared;
+}
 
 void xbackend_fill_image_ops(BackendOps *ops)
 {

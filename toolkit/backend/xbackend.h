@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/backend/widget.h"
+#include "toolkit/graphics/pixbuf.h"
 
 struct BackendOps;
 
@@ -67,6 +68,7 @@ struct XBackend {
     uint8_t redShift, greenShift, blueShift;
     uint8_t redLoss, greenLoss, blueLoss;
     uint8_t caps;
+    PixelFormat format; // of window images
     uint8_t run;
     GC gc;
     Time lastServerTime;
