@@ -14,6 +14,8 @@
 #include "toolkit/backend/theme.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/tr_table.h"
+#include "toolkit/graphics/font.h"
 
 App *g_app = nullptr;
 
@@ -93,6 +95,10 @@ int app_init(int argc, char **argv, int *first_arg)
         app_end();
         return -1;
     }
+    if (!FcInit() || !(app->fontSystem = font_system_new())) {
+        app_end();
+        return -1;
+    }
     return 0;
 }
 
@@ -115,8 +121,15 @@ int app_open()
     }
     theme_reset();
     style_file_load();
-    if (app->defaultFontText.empty())
+    if (!app->defaultFontText.empty())
+        app->defaultFont = font_open_text(app->fontSystem, app->defaultFontText.c_str());
+    if (!app->defaultFont) {
+        // No font named, or the named one cannot be opened: size 10, regular, roman.
         app->defaultFontText = "size=10";
+        app->defaultFont = font_open_text(app->fontSystem, "size=10;weight=80;slant=0");
+        if (!app->defaultFont)
+            app->defaultFont = font_open_text(app->fontSystem, "size=10");
+    }
     theme_convert();
     return 0;
 }
@@ -136,10 +149,19 @@ void app_end()
     if (app->backend && app->ops.close)
         app->ops.close(app->backend);
     app->backend = nullptr;
+    font_free(app->defaultFont);
+    app->defaultFont = nullptr;
+    if (app->fontSystem) {
+        font_system_free(app->fontSystem);
+        app->fontSystem = nullptr;
+        FcFini();
+    }
     for (Event *ev : app->eventQueue)
         event_free(ev);
     app->eventQueue.clear();
     timers_free_all();
+    tr_table_free(app->trBuiltin);
+    tr_table_free(app->trLoaded);
     delete app;
     g_app = nullptr;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/base/ini_reader.h"
+
 namespace {
 
 struct Entry {
@@ -59,83 +61,10 @@ uint32_t g_pixel[THEME_COUNT] = {
     0x000000, 0x8a8a8a, 0x8a9aff, 0xffffff, 0x9c9c9c, 0xb5b5b5, 0x333333, 0x000000, 0xffffff,
 };
 
-const size_t MAX_STYLE_FILE = 1 << 20;
-
 bool valid(int i) { return i >= 0 && i < THEME_COUNT; }
 
-bool ieq(const std::string &a, const char *b)
-{
-    size_t n = strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; i++) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-struct Key {
-    std::string group, name, value;
-};
-
-// The few INI rules the style file needs: groups, key lines, comments.
-std::vector<Key> parse_ini(const std::string &text)
-{
-    std::vector<Key> keys;
-    std::string group;
-    bool in_group = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end;
-        if (pos < text.size())
-            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
-        if (line.empty())
-            continue;
-        if (line[0] == '[') {
-            size_t close = line.find(']');
-            group = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-            in_group = !group.empty();
-            continue;
-        }
-        char c = line[0];
-        bool keyish = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        size_t eq = line.find('=');
-        if (!keyish || eq == std::string::npos || !in_group)
-            continue;
-        keys.push_back({group, line.substr(0, eq), line.substr(eq + 1)});
-    }
-    return keys;
-}
-
-const std::string *lookup(const std::vector<Key> &keys, const char *group, const char *name)
-{
-    // The first group of that name holds the keys; the first key wins.
-    const std::string *first_group = nullptr;
-    for (const Key &k : keys) {
-        if (!ieq(k.group, group))
-            continue;
-        if (!first_group)
-            first_group = &k.group;
-        if (k.group != *first_group)
-            continue;
-        if (ieq(k.name, name))
-            return &k.value;
-    }
-    return nullptr;
-}
-
 // A hexadecimal colour with an optional 0x prefix, nothing else.
-bool parse_color(const std::string &v, uint32_t *out)
+bool parse_color(const std::string v, uint32_t *out)
 {
     size_t i = 0;
     if (v.size() >= 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
@@ -155,10 +84,6 @@ bool parse_color(const std::string &v, uint32_t *out)
     *out = n;
     return true;
 }
-
-struct FileCloser {
-    void operator()(FILE *f) const { fclose(f); }
-};
 
 } // namespace
 
@@ -188,46 +113,47 @@ void theme_convert_with(uint32_t (*rgb_to_pixel)(uint8_t, uint8_t, uint8_t))
     }
 }
 
-StyleFileResult theme_parse_style_text(const std::string &text)
+namespace {
+
+struct IniDeleter {
+    void operator()(IniReader *r) const { ini_free(r); }
+};
+
+StyleFileResult read_reader(IniReader *ini)
 {
     StyleFileResult r{};
     r.found = true;
-    std::vector<Key> keys = parse_ini(text);
-    if (const std::string *v = lookup(keys, "style", "font")) {
-        r.hasFont = true;
-        r.font = *v;
+    const char *missing = nullptr;
+    if (ini_select_group(ini, "style")) {
+        if (const char *v = ini_get_raw(ini, "font", missing)) {
+            r.hasFont = true;
+            r.font = v;
+        }
+        if (const char *v = ini_get_raw(ini, "icon_theme", missing)) {
+            r.hasIconTheme = true;
+            r.iconTheme = v;
+        }
     }
-    if (const std::string *v = lookup(keys, "style", "icon_theme")) {
-        r.hasIconTheme = true;
-        r.iconTheme = *v;
-    }
-    for (int i = 1; i < THEME_COUNT; i++) {
-        const std::string *v = lookup(keys, "color", TABLE[i].name);
-        uint32_t c;
-        if (v && parse_color(*v, &c))
-            theme_set_rgb(i, c);
+    if (ini_select_group(ini, "color")) {
+        for (int i = 1; i < THEME_COUNT; i++) {
+            const char *v = ini_get_raw(ini, TABLE[i].name, missing);
+            uint32_t c;
+            if (v && parse_color(v, &c))
+                theme_set_rgb(i, c);
+        }
     }
     return r;
 }
 
+} // namespace
+
 StyleFileResult theme_read_style_file(const char *path)
 {
-    StyleFileResult none{};
     struct stat st;
     if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
-        return none;
-    std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
-    if (!f)
-        return none;
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f.get())) > 0) {
-        text.append(buf, n);
-        if (text.size() > MAX_STYLE_FILE)
-            return none;
-    }
-    if (ferror(f.get()))
-        return none;
-    return theme_parse_style_text(text);
+        return StyleFileResult{};
+    std::unique_ptr<IniReader, IniDeleter> ini(ini_load(nullptr, path));
+    if (!ini)
+        return StyleFileResult{};
+    return read_reader(ini.get());
 }

@@ -66,5 +66,3 @@ struct StyleFileResult {
 // A colour value that is not a hexadecimal number, or is above 0xffffff,
 // keeps the default.
 StyleFileResult theme_read_style_file(const char *path);
-// Parse style-file text already in memory (the same rules).
-StyleFileResult theme_parse_style_text(const std::string &text);
