@@ -192,6 +192,7 @@ bool xbackend_open(XBackend *xb)
 
     startup_read_id(xb);
     xb->gc = XCreateGC(d, xb->root, 0, nullptr);
+    XFlush(d);
     return true;
 }
 

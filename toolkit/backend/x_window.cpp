@@ -198,6 +198,7 @@ void window_set_icon_op(Window *w, int width, int height, const uint8_t *rgba)
     }
     XChangeProperty(g_xb->display, w->backend->xwin, xatom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(data.data()), static_cast<int>(data.size()));
+    XFlush(g_xb->display);
 }
 
 struct StateWait {
