@@ -6,6 +6,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
+#include "toolkit/graphics/image.h"
 #include "toolkit/graphics/pixbuf.h"
 
 namespace {
@@ -480,6 +481,24 @@ void window_set_title(Window *win, const char *utf8) { g_app->ops.window_set_tit
 void window_set_icon_rgba(Window *win, int w, int h, const uint8_t *rgba)
 {
     g_app->ops.window_set_icon(win, w, h, rgba);
+}
+
+bool window_set_icon_png(Window *win, const void *png, size_t size)
+{
+    ImageDecoder dec{};
+    image_decoder_png(&dec, nullptr, 0);
+    ImageSource src{};
+    src.kind = IMAGE_SOURCE_MEMORY;
+    src.data = png;
+    src.size = size;
+    Image *img = image_load(&src, &dec, 32, 0);
+    if (!img)
+        return false;
+    bool ok = img->bytes_per_pixel == 4 && img->bytes_per_line == img->width * 4;
+    if (ok)
+        g_app->ops.window_set_icon(win, img->width, img->height, img->pixels);
+    image_free(img);
+    return ok;
 }
 
 namespace {
