@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "toolkit/base/str.h"
 
 // ---- Font system -------------------------------------------------------
 
@@ -48,22 +49,27 @@ enum : uint8_t {
     RENDER_FLAG_EMBEDDEDBITMAP = 0x02,
 };
 
+// A plain record: zero-filled it is empty; fontinfo_free releases its texts
+// and fontinfo_copy copies it (a plain assignment would share the texts).
 struct FontInfo {
-    uint32_t mask = 0;
-    std::string family;
-    std::string style;
-    std::string file;
-    double size = 0;    // points; negative: pixels
-    int32_t index = 0;  // face index in file (named instance in the upper 16 bits)
-    int32_t weight = 0; // fontconfig scale
-    int32_t slant = 0;
-    int32_t dpi = 0;
-    uint8_t render_mask = 0;
-    int32_t hinting = 0;   // 0 none, 1 slight, 2 medium, 3 full
-    int32_t rendering = 0; // 0 mono, 1 gray, 2-5 LCD RGB, BGR, VRGB, VBGR
-    int32_t lcdfilter = 0; // 0 none, 1 default, 2 light
-    uint8_t render_flags = 0;
+    uint32_t mask;
+    Str family;
+    Str style;
+    Str file;
+    double size;    // points; negative: pixels
+    int32_t index;  // face index in file (named instance in the upper 16 bits)
+    int32_t weight; // fontconfig scale
+    int32_t slant;
+    int32_t dpi;
+    uint8_t render_mask;
+    int32_t hinting;   // 0 none, 1 slight, 2 medium, 3 full
+    int32_t rendering; // 0 mono, 1 gray, 2-5 LCD RGB, BGR, VRGB, VBGR
+    int32_t lcdfilter; // 0 none, 1 default, 2 light
+    uint8_t render_flags;
 };
+
+// Releases the texts when the holder goes away, for local use in C++ code.
+struct FontInfoHolder;
 
 void fontinfo_init(FontInfo* info);
 void fontinfo_free(FontInfo* info);
@@ -74,8 +80,18 @@ void fontinfo_default_embedded_bitmap(FontInfo* info, bool on);
 // Parses a font description text ("family=Serif;size=13;") into a cleared
 // info; null gives an empty mask.
 void fontinfo_set_text(FontInfo* info, const char* text);
-void fontinfo_get_text(const FontInfo* info, std::string* out);
-void fontinfo_get_display_text(const FontInfo* info, std::string* out);
+void fontinfo_get_text(const FontInfo* info, Str* out);
+void fontinfo_get_display_text(const FontInfo* info, Str* out);
+
+struct FontInfoHolder {
+    FontInfo info{};
+    FontInfoHolder() = default;
+    FontInfoHolder(const FontInfoHolder&) = delete;
+    FontInfoHolder& operator=(const FontInfoHolder&) = delete;
+    ~FontInfoHolder() { fontinfo_free(&info); }
+    FontInfo* get() { return &info; }
+    FontInfo* operator->() { return &info; }
+};
 
 // ---- Matching and listing (fontconfig) -------------------------------------
 
@@ -93,7 +109,7 @@ using FontFaceFunc = int (*)(int32_t index, const char* name, void* user);
 int font_list_families(FontFamilyFunc func, void* user);
 int font_list_styles(const char* family, FontStyleFunc func, void* user);
 int font_list_file_faces(FontSystem* fs, const char* path, FontFaceFunc func, void* user);
-void font_get_full_name(FT_Face face, std::string* out);
+void font_get_full_name(FT_Face face, Str* out);
 
 // ---- Fonts -------------------------------------------------------------
 
