@@ -207,7 +207,7 @@ TEST_F(LoopTest, AutoRepeatIsOnePressPerRepeatWithoutReleases)
         send(KeyRelease, 300);
         send(KeyPress, 300);
         send(KeyRelease, 400);
-        XFlush(x_->d);
+        x_->sync(g_xb->display); // all six in the toolkit's queue at once, as the server sends repeats
         ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_KEY_RELEASE) == 1; }));
         run_until(win_, [] { return false; }, 30);
         EXPECT_EQ(rec_.count(EVENT_KEY_PRESS), repeat ? 3 : 1);
@@ -327,7 +327,9 @@ int modal_script(Widget *w, Event *ev)
         cm.xclient.format = 32;
         cm.xclient.data.l[0] = static_cast<long>(s->x->atom("WM_DELETE_WINDOW"));
         XSendEvent(s->x->d, s->main->backend->xwin, False, 0, &cm);
-        XFlush(s->x->d);
+        // Translate it now, while the modal loop runs.
+        s->x->sync(g_xb->display);
+        xloop_translate_pending();
     } else if (id == 2) {
         auto *n = static_cast<EventNotify *>(event_queue_add(s->dialog, EVENT_NOTIFY, sizeof(EventNotify)));
         n->sender = w;
