@@ -373,3 +373,62 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
 }
 
 } // namespace
+
+namespace {
+
+Widget *focusable_child(Window *win, Recorder *rec, uint32_t extra_state)
+{
+    Widget *c = widget_new(win, sizeof(Widget));
+    c->stateFlags |= WIDGET_STATE_TAKE_FOCUS | extra_state;
+    c->eventMask = EVENT_MASK_KEY;
+    c->userPtr = rec;
+    c->onEvent = record_event;
+    return c;
+}
+
+TEST_F(LoopTest, FocusTabAndDefaultButton)
+{
+    // A window whose Tab key moves the focus, with an edit-like child and a default button.
+    Window *w = window_new(nullptr, 0, 0x1fe);
+    ASSERT_NE(w, nullptr);
+    Recorder wrec, arec, brec;
+    w->userPtr = &wrec;
+    w->onEvent = record_event;
+    w->eventMask = EVENT_MASK_KEY;
+    Widget *a = focusable_child(w, &arec, 0);
+    Widget *b = focusable_child(w, &brec, WIDGET_STATE_DEFAULT_BUTTON);
+    window_resize(w, 120, 80);
+    window_show(w, true);
+    XSetInputFocus(x_->d, w->backend->xwin, RevertToParent, CurrentTime);
+    x_->sync();
+    ASSERT_TRUE(run_until(w, [&] { return w->focusWidget == a; })); // first focusable on activation
+    x_->tap(XK_x);
+    x_->tap(XK_Return);
+    ASSERT_TRUE(run_until(w, [&] { return brec.count(EVENT_KEY_RELEASE) == 1; }));
+    EXPECT_EQ(arec.count(EVENT_KEY_PRESS), 1); // x went to the focus widget
+    EXPECT_EQ(brec.count(EVENT_KEY_PRESS), 1); // Return to the default button
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(run_until(w, [&] { return w->focusWidget == b; }));
+    x_->tap(XK_KP_Enter);
+    ASSERT_TRUE(run_until(w, [&] { return brec.count(EVENT_KEY_PRESS) == 2; }));
+    EXPECT_EQ(wrec.count(EVENT_KEY_PRESS), 0);
+    // A window losing the focus remembers its focus widget.
+    XSetInputFocus(x_->d, win_->backend->xwin, RevertToParent, CurrentTime);
+    x_->sync();
+    ASSERT_TRUE(run_until(w, [&] { return g_app->activeWindow == win_; }));
+    EXPECT_EQ(w->focusWidget, nullptr);
+    EXPECT_EQ(w->rememberedFocus, b);
+}
+
+TEST_F(LoopTest, ConfigureNotifiesMergeIntoOneResize)
+{
+    for (int i = 1; i <= 3; i++)
+        XResizeWindow(x_->d, win_->backend->xwin, 300 + i, 200 + i);
+    x_->sync(g_xb->display);
+    ASSERT_TRUE(run_until(win_, [this] { return win_->width == 303; }));
+    EXPECT_EQ(win_->height, 203);
+    EXPECT_EQ(rec_.count(EVENT_CONFIGURE), 1);
+    EXPECT_EQ(win_->image->alloc_width, 320u);
+}
+
+} // namespace
