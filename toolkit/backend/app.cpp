@@ -14,6 +14,7 @@
 #include "toolkit/backend/theme.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/message.h"
 #include "toolkit/base/tr_table.h"
 #include "toolkit/graphics/font.h"
 
@@ -77,8 +78,7 @@ int app_init(int argc, char **argv, int *first_arg)
 
     Display *probe = XOpenDisplay(app->optDisplay);
     if (!probe) {
-        fprintf(stderr, "[Error] open display\n");
-        fflush(stderr);
+        msg_error("open display\n");
         app_end();
         return -1;
     }
@@ -114,8 +114,7 @@ int app_open()
 {
     App *app = g_app;
     if (!app->ops.open(app->backend)) {
-        fprintf(stderr, "[Error] open display\n");
-        fflush(stderr);
+        msg_error("open display\n");
         app_end();
         return -1;
     }
