@@ -327,6 +327,10 @@ int modal_script(Widget *w, Event *ev)
         cm.xclient.format = 32;
         cm.xclient.data.l[0] = static_cast<long>(s->x->atom("WM_DELETE_WINDOW"));
         XSendEvent(s->x->d, s->main->backend->xwin, False, 0, &cm);
+        // And the user clicks into the main window.
+        XTestFakeMotionEvent(s->x->d, 0, 250, 200, CurrentTime);
+        XTestFakeButtonEvent(s->x->d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(s->x->d, 1, False, CurrentTime);
         // Translate it now, while the modal loop runs.
         s->x->sync(g_xb->display);
         xloop_translate_pending();
@@ -359,6 +363,8 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
         int64_t result = dialog_run(d, true);
         EXPECT_EQ(result, sender == 1 ? 1 : 0);
         EXPECT_EQ(rec_.count(EVENT_CLOSE), 0) << "close request queued during the modal loop";
+        EXPECT_EQ(rec_.count(EVENT_POINTER), 0);
+        EXPECT_GE(rec_.count(EVENT_POINTER_BLOCKED), 2); // press and release, marked as blocked
     }
     // Without a modal loop the same message is a close request.
     XEvent cm{};

@@ -1,7 +1,6 @@
 // The application record: start-up in two stages and teardown.
 #include "toolkit/backend/app.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "toolkit/backend/theme.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/charset.h"
 #include "toolkit/base/message.h"
 #include "toolkit/base/tr_table.h"
 #include "toolkit/graphics/font.h"
@@ -55,7 +55,7 @@ int app_init(int argc, char **argv, int *first_arg)
 {
     if (g_app)
         return 0;
-    setlocale(LC_ALL, "");
+    initLocaleCharset();
     App *app = new (std::nothrow) App();
     if (!app)
         return -1;
