@@ -45,7 +45,7 @@ TEST(WidgetCore, NestedDestroyFreesEverythingOnce)
     timer_add(b, 1, 1000, nullptr);
     g_app->widgetUnderPointer = c;
     widget_destroy(win);
-X
+    // Pre-order, each handler once; c's ran from inside the window's.
     EXPECT_EQ(log.ids, (std::vector<int>{1, 4, 2, 3}));
     EXPECT_TRUE(g_app->eventQueue.empty());
     EXPECT_TRUE(g_app->timers.empty());
