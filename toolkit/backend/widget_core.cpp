@@ -153,6 +153,7 @@ Window *new_toplevel(uint32_t size, uint32_t type)
     if (!w)
         return nullptr;
     auto *win = static_cast<Window *>(w);
+    win->window = win;
     win->typeFlags |= WIDGET_TYPE_CONTAINER | WIDGET_TYPE_WINDOW | type;
     win->stateFlags &= ~WIDGET_STATE_VISIBLE;
     win->notifyMode = 1;
@@ -200,7 +201,9 @@ Widget *widget_new(Widget *parent, uint32_t size)
         parent = g_app->rootWidget;
     if (parent) {
         w->parent = parent;
-        w->window = parent == g_app->rootWidget ? static_cast<Window *>(w) : parent->window;
+        // A child of the root belongs to no window until new_toplevel makes
+        // it a window of its own.
+        w->window = parent == g_app->rootWidget ? nullptr : parent->window;
         w->prev = parent->lastChild;
         if (parent->lastChild)
             parent->lastChild->next = w;
@@ -338,6 +341,8 @@ bool app_draw_and_copy()
     }
     bool copied = false;
     for (Widget *c = root->firstChild; c; c = c->next) {
+        if (!(c->typeFlags & WIDGET_TYPE_WINDOW))
+            continue;
         auto *win = static_cast<Window *>(c);
         if (!(win->internalFlags & WIDGET_INT_UPDATE_RECT))
             continue;
