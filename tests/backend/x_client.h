@@ -1,5 +1,6 @@
 // A second X connection for tests: reads back what the server holds
-// (properties, pixels) and injects input with XTest.
+// (properties, pixels) and injects input with XTest. A test program that
+// includes it links libXtst (see tests/backend/xtst.cmake).
 #pragma once
 
 #include <string>
