@@ -1,6 +1,6 @@
 // Listings for the font dialog: installed families, the styles of a family,
 // the faces and named instances of a font file, and a face's full name.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_match.h"
 
 #include <algorithm>
 #include <string>
