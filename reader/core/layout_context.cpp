@@ -1,0 +1,50 @@
+// Creating a layout context: style values, sorted code-point sets, metrics.
+#include "reader/core/layout_context.h"
+
+#include <algorithm>
+
+void initLayoutContext(LayoutContext& ctx, const LayoutStyle& style, const LayoutFonts& fonts,
+                       const GlyphOps* ops) {
+    ctx.style = style;
+    ctx.fonts = fonts;
+    if (!ctx.fonts.emphasis) {
+        ctx.fonts.emphasis = ctx.fonts.ruby;
+        ctx.fonts.fsEmphasis = ctx.fonts.fsRuby;
+    }
+    ctx.ops = ops;
+    ctx.fs = fonts.fsMain;
+    ctx.pitch = ctx.fs + static_cast<int32_t>(style.linespace / 100.0 * ctx.fs + 0.5);
+    ctx.pageWidth = style.lines * ctx.pitch;
+    ctx.pageHeight = style.chars * ctx.fs + (style.chars - 1) * style.charspace;
+    ctx.firstX = ctx.pageWidth - ctx.pitch;
+}
+
+void setLayoutSets(LayoutContext& ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
+                   std::vector<uint32_t> hanging, std::vector<uint32_t> nosep,
+                   std::vector<std::pair<uint32_t, uint32_t>> replace) {
+    ctx.nohead = std::move(nohead);
+    ctx.nobottom = std::move(nobottom);
+    ctx.hanging = std::move(hanging);
+    ctx.nosep = std::move(nosep);
+    for (std::vector<uint32_t>* set : {&ctx.nohead, &ctx.nobottom, &ctx.hanging, &ctx.nosep})
+        std::sort(set->begin(), set->end());
+    // Stable, so that of two pairs with one source the first given wins.
+    ctx.replace = std::move(replace);
+    std::stable_sort(ctx.replace.begin(), ctx.replace.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void setLayoutText(LayoutContext& ctx, const uint8_t* doc, size_t size, uint8_t* widthCache) {
+    ctx.doc = doc;
+    ctx.docSize = size;
+    ctx.pos = 0;
+    ctx.widthCache = widthCache;
+}
+
+Font* itemFont(const LayoutContext& ctx, const CharItem& item) {
+    return (item.flags & ITEM_BOLD) ? ctx.fonts.bold : ctx.fonts.main;
+}
+
+int32_t itemFontSize(const LayoutContext& ctx, const CharItem& item) {
+    return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
+}
