@@ -5,29 +5,8 @@
 #include <string>
 
 #include "reader/core/layout_context.h"
+#include "toolkit/base/unicode.h"
 
-namespace {
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-}  // namespace
 
 bool headingAddChar(LayoutContext& ctx, uint32_t cp) {
     if (!ctx.headingTarget || !ctx.collecting || ctx.headingLevel == 0) return false;
@@ -49,7 +28,11 @@ void headingComplete(LayoutContext& ctx) {
     Heading h;
     h.level = ctx.headingBufLevel;
     h.page = ctx.headingStartPage;
-    for (uint32_t cp : ctx.headingText) appendUtf8(h.text, cp);
+    for (uint32_t cp : ctx.headingText) {
+        char buf[4];
+        const int n = utf8_encode(cp, buf, sizeof buf);
+        if (n > 0) h.text.append(buf, static_cast<size_t>(n));
+    }
     if (h.level >= 1 && h.level <= 3) list.headingCounts[h.level - 1]++;
     const int32_t index = static_cast<int32_t>(list.headings.size());
     list.headings.push_back(std::move(h));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reader/core/page_list.h"
+#include "reader/core/style.h"
 
 struct Font;
 struct PixBuf;
@@ -28,10 +29,6 @@ struct LayoutStyle {
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
 };
 
-constexpr uint32_t STYLE_HANGING = 0x02;
-constexpr uint32_t STYLE_ILLUSTRATIONS = 0x04;
-constexpr uint32_t STYLE_STRAIGHT_LINES = 0x08;
-constexpr uint32_t STYLE_PRINT_FORMS = 0x10;
 
 // Reader view flag: the page number is drawn on the page.
 constexpr int32_t VIEW_PAGE_INFO = 0x04;
@@ -128,6 +125,13 @@ struct LayoutContext {
     PixBuf* target = nullptr;  // absent while laying out
     uint32_t textPixel = 0;
     int32_t viewFlags = VIEW_PAGE_INFO;
+    // The document's path and whether it came from a zip archive: where
+    // illustrations are read from.
+    const char* filePath = nullptr;
+    bool fromZip = false;
+    // Origin of the page being drawn and its place: -1 single, 0 right, 1 left.
+    int32_t originX = 0, originY = 0;
+    int32_t position = -1;
 
     // Page metrics.
     int32_t pageCount = 0;
@@ -144,6 +148,7 @@ struct LayoutContext {
     std::vector<uint32_t> rubyChars;
     // Values fixed when the line is placed.
     int32_t lineIndentFirst = 0, lineIndentRest = 0, lineRaise = 0;
+    bool lineRaised = false;  // a bottom raise is in force for the line
 
     // Heading collection (full layout only).
     PageList* headingTarget = nullptr;
@@ -176,6 +181,9 @@ void initLayoutContext(LayoutContext& ctx, const LayoutStyle& style, const Layou
 void setLayoutSets(LayoutContext& ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
                    std::vector<uint32_t> hanging, std::vector<uint32_t> nosep,
                    std::vector<std::pair<uint32_t, uint32_t>> replace);
+// The same from a style with its fonts; the emphasis font is the kenten
+// font, or the ruby font when that is absent.
+void initLayoutContextFromStyle(LayoutContext& ctx, const Style* style, Font* kenten, const GlyphOps* ops);
 void setLayoutText(LayoutContext& ctx, const uint8_t* doc, size_t size, uint8_t* widthCache);
 
 // Font of an item: bold or main.

@@ -55,6 +55,7 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
     ctx.lineIndentFirst = IF;
     ctx.lineIndentRest = IR;
     ctx.lineRaise = R;
+    ctx.lineRaised = raiseValue > 0;
 
     x += skip * ctx.pitch;
     int32_t y = IF;
