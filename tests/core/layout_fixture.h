@@ -99,8 +99,3 @@ struct LayoutFixture {
     void layout();
 };
 
-// Default line-breaking sets of the style, for the tests.
-std::vector<uint32_t> defaultNohead();
-std::vector<uint32_t> defaultNobottom();
-std::vector<uint32_t> defaultHanging();
-std::vector<uint32_t> defaultNosep();
