@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,15 @@ private:
     std::string path_;
 };
 
-inline std::string corpusDir() { return std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus"; }
+// The real books: ../shared/corpus beside the source tree (a git worktree one
+// level deeper also finds ../../shared/corpus); YOMITE_CORPUS_DIR overrides.
+inline std::string corpusDir() {
+    if (const char* env = std::getenv("YOMITE_CORPUS_DIR"); env && *env) return env;
+    const std::string beside = std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus";
+    const std::string above = std::string(YOMITE_SOURCE_DIR) + "/../../shared/corpus";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(above, ec)) return above;
+    return beside;
+}
 
 } // namespace coretest
