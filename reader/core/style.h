@@ -61,7 +61,7 @@ struct Style {
     uint32_t colinfo = 0x244D26;
     uint32_t colbkgnd = 0xFAF2E3;
     StyleSet nohead, nobottom, hanging, nosep;
-    StyleSet replace; // none or CHARS, never DEFAULT
+    StyleSet replace{StyleSet::NONE, {}}; // none or CHARS, never DEFAULT
     std::string name;
     std::string fontmain = "size=13";
     std::string fontruby = "size=7";
@@ -83,8 +83,9 @@ struct Style {
 
 // What the style's fonts are opened with; owned by the caller.
 struct StyleFontEnv {
-    FontSystem *infoFontSystem = nullptr; // the toolkit's, for the info font
-    Font *emphasisFont = nullptr;         // resized to the ruby size; may be none
+    FontSystem *readerFonts = nullptr; // the reader's, for the three page fonts
+    FontSystem *infoFonts = nullptr;   // the toolkit's, for the info font (none: readerFonts)
+    Font *emphasisFont = nullptr;      // resized to the ruby size; may be none
 };
 
 // Defaults of a new style with the given name, all sets at the default
@@ -113,8 +114,10 @@ const StyleSet *styleSetOf(const Style *style, StyleSetKind kind);
 // when there is no list or it holds no pair.
 StyleReplacePair *styleReplacePairs(const Style *style, int *count);
 
-// Drops the fonts and opens them from the four descriptions; resizes the
-// emphasis font. A font that cannot be opened stays none.
+// Drops the fonts and opens them from the four descriptions (the main, bold
+// and ruby fonts as page fonts, the info font as an ordinary one); resizes
+// the emphasis font to the ruby size. A font that cannot be opened stays
+// none; without env (or its reader font system) there are no fonts.
 void styleCreateFonts(Style *style, const StyleFontEnv *env);
 void styleFreeFonts(Style *style);
 // Drops the image and loads bkgndfile (when set) as a 24-bit image; any

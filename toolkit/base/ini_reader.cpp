@@ -2,6 +2,7 @@
 #include "toolkit/base/ini_reader.h"
 
 #include "toolkit/base/alloc.h"
+#include "toolkit/base/str.h"
 #include "toolkit/base/unicode.h"
 
 #include <cctype>
@@ -271,6 +272,19 @@ char *ini_get_copy(const IniReader *ini, const char *name, const char *def)
 {
     const char *s = ini_get_raw(ini, name, def);
     return s && *s ? mem_strdup(s) : nullptr;
+}
+
+bool ini_get_str(const IniReader *ini, const char *name, Str *out, const char *def)
+{
+    const IniKey *k = findKey(ini, name);
+    str_set(out, k ? k->value : def);
+    return k != nullptr;
+}
+
+void ini_get_str_array(const IniReader *ini, int first, Str *array, int count)
+{
+    for (int i = 0; array && i < count; i++)
+        ini_get_str(ini, std::to_string(int64_t(first) + i).c_str(), &array[i], nullptr);
 }
 
 int ini_get_number_list(const IniReader *ini, const char *name, void *dst, int count, int width, bool hex)
