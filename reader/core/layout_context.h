@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reader/core/page_list.h"
+#include "reader/core/reader_state.h"
 #include "reader/core/style.h"
 
 struct Font;
@@ -30,8 +31,6 @@ struct LayoutStyle {
 };
 
 
-// Reader view flag: the page number is drawn on the page.
-constexpr int32_t VIEW_PAGE_INFO = 0x04;
 
 // The fonts of a page and their em sizes.
 struct LayoutFonts {

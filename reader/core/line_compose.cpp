@@ -5,7 +5,7 @@
 
 #include "reader/core/headings.h"
 #include "reader/core/layout_context.h"
-#include "reader/core/layout_glyph_flags.h"
+#include "toolkit/graphics/vfont.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void measureItem(LayoutContext& ctx, CharItem& item) {
         item.groupWidth = ctx.ops->tcyWidth(font, item.group, item.groupCount, 0);
         item.advance = fs;
     } else if (item.kind == ITEM_SIDEWAYS) {
-        item.advance = ctx.ops->charsAdvance(font, &cp, 1, LAYOUT_GLYPH_SIDEWAYS);
+        item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
     } else if ((item.flags & ITEM_BOLD) || cp > 0xFFFF || !ctx.widthCache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
@@ -159,7 +159,7 @@ void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint
     r.text = static_cast<int32_t>(ctx.rubyChars.size());
     r.count = rubyCount;
     ctx.rubyChars.insert(ctx.rubyChars.end(), ruby, ruby + rubyCount);
-    r.length = ctx.ops->charsAdvance(ctx.fonts.ruby, ruby, rubyCount, LAYOUT_GLYPH_RUBY);
+    r.length = ctx.ops->charsAdvance(ctx.fonts.ruby, ruby, rubyCount, VGLYPH_RUBY);
     ctx.rubies.push_back(r);
 }
 

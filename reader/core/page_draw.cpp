@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "reader/core/layout_context.h"
-#include "reader/core/layout_glyph_flags.h"
+#include "toolkit/graphics/vfont.h"
 #include "reader/core/layout_page.h"
 #include "reader/core/line_break.h"
 #include "reader/core/line_compose.h"
@@ -47,7 +47,7 @@ void drawVoicedMark(LayoutContext& ctx, const CharItem& item, Font* font, int32_
     case 1: x += ctx.fs; break;
     case 2:
         y -= ctx.fs;
-        flags |= LAYOUT_GLYPH_BELOW;
+        flags |= VGLYPH_BELOW;
         break;
     default: break;
     }
@@ -90,7 +90,7 @@ void alignBottom(LayoutContext& ctx) {
 
 void paintItems(LayoutContext& ctx) {
     const std::vector<CharItem>& items = ctx.items;
-    const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? LAYOUT_GLYPH_NLC : 0;
+    const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? static_cast<uint32_t>(VGLYPH_NLC) : 0u;
     for (size_t i = 0; i < items.size(); i++) {
         const CharItem& item = items[i];
         if (item.x < 0) break;
@@ -108,7 +108,7 @@ void paintItems(LayoutContext& ctx) {
             ctx.ops->vline(ctx.target, x + ctx.fs / 2, y, length, ctx.textPixel);
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
-            const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? LAYOUT_GLYPH_SIDEWAYS : 0);
+            const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u);
             ctx.ops->drawChars(font, ctx.target, x, y + item.offset, &cp, 1, ctx.style.coltext, flags);
         }
         if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED)) drawVoicedMark(ctx, item, font, x, y + item.offset, 0);

@@ -5,7 +5,7 @@ namespace {
 
 // In two-page mode a page with an odd index is shown as the left page of the
 // spread that starts with the page before it.
-const Page* spreadStart(const PageList* list, const Page* page) {
+Page* spreadStart(PageList* list, Page* page) {
     if (!page || list->pagesPerView != 2 || (page->index & 1) == 0) return page;
     size_t i = static_cast<size_t>(page - list->pages.data());
     return i > 0 ? page - 1 : page;
@@ -25,7 +25,7 @@ void clearPageList(PageList* list) {
     for (int32_t& c : list->headingCounts) c = 0;
 }
 
-const Page* pageAtIndex(const PageList* list, int32_t index) {
+Page* pageAtIndex(PageList* list, int32_t index) {
     if (!list || list->pages.empty()) return nullptr;
     size_t n = list->pages.size();
     size_t i = index < 0 ? 0 : static_cast<size_t>(index);
@@ -33,10 +33,10 @@ const Page* pageAtIndex(const PageList* list, int32_t index) {
     return spreadStart(list, &list->pages[i]);
 }
 
-const Page* pageAtLine(const PageList* list, int32_t line, bool exact) {
+Page* pageAtLine(PageList* list, int32_t line, bool exact) {
     if (!list || list->pages.empty()) return nullptr;
     const uint32_t want = static_cast<uint32_t>(line);
-    const std::vector<Page>& pages = list->pages;
+    std::vector<Page>& pages = list->pages;
     for (size_t i = 0; i + 1 < pages.size(); i++) {
         const uint32_t here = static_cast<uint32_t>(pages[i].line);
         const uint32_t next = static_cast<uint32_t>(pages[i + 1].line);
@@ -47,17 +47,17 @@ const Page* pageAtLine(const PageList* list, int32_t line, bool exact) {
     return spreadStart(list, &pages.back());
 }
 
-const Page* firstPage(const PageList* list) {
+Page* firstPage(PageList* list) {
     if (!list || list->pages.empty()) return nullptr;
     return spreadStart(list, &list->pages.front());
 }
 
-const Page* lastPage(const PageList* list) {
+Page* lastPage(PageList* list) {
     if (!list || list->pages.empty()) return nullptr;
     return spreadStart(list, &list->pages.back());
 }
 
-const Page* movePages(const PageList* list, const Page* page, int32_t n) {
+Page* movePages(PageList* list, Page* page, int32_t n) {
     if (!list || list->pages.empty() || !page) return page;
     const int64_t count = static_cast<int64_t>(list->pages.size());
     int64_t i = page - list->pages.data();

@@ -59,10 +59,12 @@ PageList* createPageList();
 void freePageList(PageList* list);
 void clearPageList(PageList* list);
 
-const Page* pageAtIndex(const PageList* list, int32_t index);
-const Page* pageAtLine(const PageList* list, int32_t line, bool exact);
-const Page* firstPage(const PageList* list);
-const Page* lastPage(const PageList* list);
-const Page* movePages(const PageList* list, const Page* page, int32_t n);
+// The lookups apply the two-page adjustment; none for an empty list.
+Page* pageAtIndex(PageList* list, int32_t index);
+Page* pageAtLine(PageList* list, int32_t line, bool exact);
+Page* firstPage(PageList* list);
+Page* lastPage(PageList* list);
+// Moves n views forward (n > 0) or back, stopping at either end.
+Page* movePages(PageList* list, Page* page, int32_t n);
 int32_t pageIndexOf(const Page* page);
 int32_t pageLineOf(const Page* page);

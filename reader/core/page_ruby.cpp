@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "reader/core/layout_context.h"
-#include "reader/core/layout_glyph_flags.h"
+#include "toolkit/graphics/vfont.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_draw_steps.h"
 
@@ -108,9 +108,9 @@ void paintRuby(LayoutContext& ctx) {
             int32_t advance;
             if (visible)
                 advance = ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + ctx.fs + extra,
-                                             ctx.originY + pos, &cp, 1, ctx.style.colruby, LAYOUT_GLYPH_RUBY);
+                                             ctx.originY + pos, &cp, 1, ctx.style.colruby, VGLYPH_RUBY);
             else
-                advance = ctx.ops->charsAdvance(ctx.fonts.ruby, &cp, 1, LAYOUT_GLYPH_RUBY);
+                advance = ctx.ops->charsAdvance(ctx.fonts.ruby, &cp, 1, VGLYPH_RUBY);
             pos += advance;
         }
         havePrev = true;

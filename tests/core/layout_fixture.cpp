@@ -1,15 +1,15 @@
 #include "tests/core/layout_fixture.h"
 
-#include "reader/core/layout_glyph_flags.h"
+#include "toolkit/graphics/vfont.h"
 
 namespace {
 
 int fixedAdvance(Font*, const uint32_t* cps, int count, uint32_t flags) {
     int total = 0;
     for (int i = 0; i < count; i++) {
-        if (flags & LAYOUT_GLYPH_RUBY)
+        if (flags & VGLYPH_RUBY)
             total += FS / 2;
-        else if ((flags & LAYOUT_GLYPH_SIDEWAYS) && cps[i] < 0x80)
+        else if ((flags & VGLYPH_SIDEWAYS) && cps[i] < 0x80)
             total += FS / 2;
         else
             total += FS;

@@ -140,7 +140,7 @@ TEST(PageLookups, ByLineIndexAndStep) {
     LayoutFixture f(doc, 10, 2);
     f.layout();
     ASSERT_EQ(shape(f.list), "P0 P0+2 P2");
-    const PageList* l = &f.list;
+    PageList* l = &f.list;
     struct {
         int32_t line;
         bool exact;

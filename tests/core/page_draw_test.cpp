@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "reader/core/layout_glyph_flags.h"
+#include "toolkit/graphics/vfont.h"
 #include "reader/core/layout_page.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_draw_steps.h"
@@ -33,9 +33,9 @@ void fill(PixBuf* pb, int x, int y, int w, int h, uint32_t rgb) {
 int boxChars(Font*, PixBuf* pb, int x, int y, const uint32_t* cps, int count, uint32_t rgb, uint32_t flags) {
     int total = 0;
     for (int i = 0; i < count; i++) {
-        const int adv = (flags & LAYOUT_GLYPH_RUBY) ? FS / 2 : FS;
+        const int adv = (flags & VGLYPH_RUBY) ? FS / 2 : FS;
         g_calls.push_back({cps[i], x, y + total, flags});
-        fill(pb, x, y + total, (flags & LAYOUT_GLYPH_RUBY) ? FS / 2 : FS, adv, rgb);
+        fill(pb, x, y + total, (flags & VGLYPH_RUBY) ? FS / 2 : FS, adv, rgb);
         total += adv;
     }
     return total;
@@ -199,8 +199,8 @@ TEST(PageDraw, VoicedMarksInAllModes) {
         int dx, dy;
         uint32_t flags;
     } cases[] = {
-        {0, 0x309B, 0, 0, 0},  {1, 0x309B, FS, 0, 0},  {2, 0x309B, 0, -FS, LAYOUT_GLYPH_BELOW},
-        {3, 0x3099, 0, 0, 0},  {4, 0x3099, FS, 0, 0},  {5, 0x3099, 0, -FS, LAYOUT_GLYPH_BELOW},
+        {0, 0x309B, 0, 0, 0},  {1, 0x309B, FS, 0, 0},  {2, 0x309B, 0, -FS, VGLYPH_BELOW},
+        {3, 0x3099, 0, 0, 0},  {4, 0x3099, FS, 0, 0},  {5, 0x3099, 0, -FS, VGLYPH_BELOW},
     };
     for (const Case& c : cases) {
         DrawFixture f(ConvWriter().para(0, U"あか゛").finish());
@@ -251,7 +251,7 @@ TEST(PageDraw, RubyPlaces) {
         f.draw();
         std::vector<int> ys;
         for (const Call& call : g_calls)
-            if (call.flags & LAYOUT_GLYPH_RUBY) {
+            if (call.flags & VGLYPH_RUBY) {
                 ys.push_back(call.y - DrawFixture::TOP);
                 EXPECT_EQ(call.x, f.column(0) + FS) << c.name;
             }
