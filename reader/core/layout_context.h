@@ -60,6 +60,9 @@ struct GlyphOps {
     uint32_t (*rgbToPixel)(PixBuf* pb, uint32_t rgb);
 };
 
+// The operations over the vertical glyph layer and the pixel buffer.
+const GlyphOps* pageGlyphOps();
+
 // Item kinds.
 constexpr uint8_t ITEM_UPRIGHT = 0;
 constexpr uint8_t ITEM_SIDEWAYS = 1;

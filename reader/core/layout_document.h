@@ -15,3 +15,6 @@ struct LayoutProgress {
 // Lays the document of a prepared context out again into the list: pages,
 // headings and counts. The context's width cache should be the list's.
 void layoutDocumentWith(PageList* list, LayoutContext& ctx, const LayoutProgress& progress);
+
+// Lays the open document of the reader state out again under its style.
+void layoutDocument(PageList* list, const LayoutProgress& progress);

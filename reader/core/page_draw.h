@@ -8,6 +8,7 @@
 struct LayoutContext;
 struct Page;
 struct PageList;
+struct PixBuf;
 
 // Places of a page: a single page, the right page of a spread (the earlier
 // one, index even), the left page.
@@ -21,3 +22,6 @@ constexpr int32_t PAGE_LEFT = 1;
 void drawPageOrSpreadWith(LayoutContext& ctx, const PageList* list, const Page* page);
 // Draws one page at a place.
 void drawPage(LayoutContext& ctx, const Page& page, int32_t position);
+
+// The same for the open document of the reader state, into pixbuf.
+void drawPageOrSpread(PageList* list, PixBuf* pixbuf, Page* page);
