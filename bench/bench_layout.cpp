@@ -58,6 +58,16 @@ Fonts& fonts() {
     return f;
 }
 
+// Resident memory now, from /proc/self/statm.
+long rssKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 long maxRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -117,24 +127,31 @@ void BM_DrawSpread(benchmark::State& state) {
     style.pages = 1;
 }
 
-// Peak resident memory after the fonts are open, and after opening and
-// laying out the largest book (one iteration: the peak only grows).
+// Peak resident memory after the fonts are open, after opening the largest
+// book, and after laying it out; with the resident growth of the layout
+// alone. Run it on its own (--benchmark_filter=Peak): the peak only grows.
 void BM_PeakMemoryLargestBook(benchmark::State& state) {
     fonts();
-    const long before = maxRssKb();
+    const long withFonts = maxRssKb();
+    long opened = 0, beforeLayout = 0, afterLayout = 0;
     size_t textBytes = 0;
     for (auto _ : state) {
         LoadedDocument doc;
         if (!open(LARGEST_BOOK, &doc, state)) return;
+        opened = maxRssKb();
+        beforeLayout = rssKb();
         PageList list;
         LayoutContext ctx;
         initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
         setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
         layoutDocumentWith(&list, ctx, LayoutProgress());
+        afterLayout = rssKb();
         textBytes = doc.text.size;
     }
-    state.counters["rss_fonts_kb"] = static_cast<double>(before);
-    state.counters["rss_peak_kb"] = static_cast<double>(maxRssKb());
+    state.counters["peak_fonts_kb"] = static_cast<double>(withFonts);
+    state.counters["peak_opened_kb"] = static_cast<double>(opened);
+    state.counters["peak_laid_out_kb"] = static_cast<double>(maxRssKb());
+    state.counters["layout_growth_kb"] = static_cast<double>(afterLayout - beforeLayout);
     state.counters["text_kb"] = static_cast<double>(textBytes) / 1024;
 }
 
