@@ -26,6 +26,8 @@ const ConvCase round_trips[] = {
 
 class ConvRoundTrip : public testing::TestWithParam<ConvCase> {};
 
+void PrintTo(const ConvCase &c, std::ostream *os) { *os << c.name; }
+
 std::string convert(const std::string &in, const char *from, const char *to, bool *ok)
 {
     int64_t n = -1;

@@ -190,6 +190,8 @@ const FormatCase format_cases[] = {
 
 class StrFormat : public testing::TestWithParam<FormatCase> {};
 
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+
 } // namespace
 
 TEST_P(StrFormat, Letters)
@@ -352,6 +354,8 @@ const PathCase path_cases[] = {
 };
 
 class StrPath : public testing::TestWithParam<PathCase> {};
+
+void PrintTo(const PathCase &c, std::ostream *os) { *os << '"' << c.path << '"'; }
 
 } // namespace
 

@@ -36,6 +36,8 @@ const DecodeCase decode_cases[] = {
 
 class Utf8Decode : public testing::TestWithParam<DecodeCase> {};
 
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
+
 } // namespace
 
 TEST_P(Utf8Decode, Status)

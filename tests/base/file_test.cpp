@@ -1,0 +1,280 @@
+#include "toolkit/base/alloc.h"
+#include "toolkit/base/byte_reader.h"
+#include "toolkit/base/dir.h"
+#include "toolkit/base/file.h"
+#include "toolkit/base/result.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+class FileTest : public testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/yomite-base-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string write(const std::string &name, const std::string &bytes)
+    {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(FileTest, ReadAllCodes)
+{
+    std::string empty = write("empty", "");
+    std::string data = write("data", "abc");
+    struct Case {
+        std::string path;
+        int flags;
+        int code;
+        std::string bytes;
+    } cases[] = {
+        {data, 0, RESULT_OK, "abc"},
+        {data, FILE_READ_TERMINATE, RESULT_OK, std::string("abc\0", 4)},
+        {empty, FILE_READ_ALLOW_EMPTY, RESULT_OK, std::string(1, '\0')},
+        {empty, FILE_READ_TERMINATE | FILE_READ_ALLOW_EMPTY, RESULT_OK, std::string(1, '\0')},
+        {empty, 0, RESULT_EMPTY, ""},
+        {empty, FILE_READ_TERMINATE, RESULT_EMPTY, ""},
+        {dir + "/missing", 0, RESULT_CANNOT_OPEN, ""},
+        {dir, 0, -1, ""}, // a directory: read error, or empty where it has no size
+    };
+    for (const Case &c : cases) {
+        uint8_t *buf = nullptr;
+        int64_t size = -1;
+        int code = file_read_all(c.path.c_str(), c.flags, &buf, &size);
+        if (c.code >= 0) {
+            EXPECT_EQ(code, c.code) << c.path;
+        } else {
+            EXPECT_TRUE(code == RESULT_READ_ERROR || code == RESULT_EMPTY) << code;
+        }
+        if (c.code == RESULT_OK) {
+            ASSERT_NE(buf, nullptr);
+            EXPECT_EQ(std::string(reinterpret_cast<char *>(buf), static_cast<size_t>(size)), c.bytes);
+        } else {
+            EXPECT_EQ(buf, nullptr);
+        }
+        mem_free(buf);
+    }
+}
+
+TEST_F(FileTest, ReadHead)
+{
+    std::string path = write("head", "RUVTR...");
+    char buf[8] = {};
+    EXPECT_EQ(file_read_head(path.c_str(), buf, 5), RESULT_OK);
+    EXPECT_EQ(std::string(buf, 5), "RUVTR");
+    EXPECT_EQ(file_read_head(path.c_str(), buf, 9), RESULT_TOO_SHORT);
+    EXPECT_EQ(file_read_head((dir + "/none").c_str(), buf, 1), RESULT_CANNOT_OPEN);
+}
+
+TEST_F(FileTest, TextLines)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\n\r\nb", {"a", "b"}},
+        {"x\ny\rz\r\n", {"x", "y", "z"}},
+        {"\n\n", {}},
+        {"", {}},
+        {"only", {"only"}},
+    };
+    for (const Case &c : cases) {
+        std::string path = write("lines", c.bytes);
+        TextLines t;
+        ASSERT_EQ(text_lines_open(&t, path.c_str()), RESULT_OK);
+        std::vector<std::string> got;
+        while (char *line = text_lines_next(&t))
+            got.emplace_back(line);
+        EXPECT_EQ(got, c.lines);
+        text_lines_free(&t);
+    }
+    TextLines t;
+    EXPECT_EQ(text_lines_open(&t, (dir + "/none").c_str()), RESULT_CANNOT_OPEN);
+    EXPECT_EQ(text_lines_next(&t), nullptr);
+}
+
+TEST_F(FileTest, InfoAndKinds)
+{
+    std::string path = write("f", "12345");
+    chmod(path.c_str(), 0640);
+    FileInfo info{};
+    ASSERT_TRUE(file_info(path.c_str(), &info));
+    EXPECT_EQ(info.size, 5);
+    EXPECT_EQ(info.mode, 0640u);
+    EXPECT_EQ(info.type, FILE_TYPE_REGULAR);
+    EXPECT_GT(info.mtime, 0);
+    EXPECT_TRUE(file_is_regular(path.c_str()));
+    EXPECT_FALSE(file_is_directory(path.c_str()));
+    EXPECT_TRUE(file_is_directory(dir.c_str()));
+    EXPECT_FALSE(file_is_regular((dir + "/none").c_str()));
+    EXPECT_FALSE(file_info((dir + "/none").c_str(), &info));
+}
+
+TEST_F(FileTest, CreatePath)
+{
+    std::string a = dir + "/a";
+    ASSERT_EQ(mkdir(a.c_str(), 0755), 0);
+    std::string abc = a + "/b/c";
+    EXPECT_EQ(dir_create_path(abc.c_str(), -1), RESULT_OK);
+    EXPECT_TRUE(file_is_directory(abc.c_str()));
+    EXPECT_EQ(dir_create_path(abc.c_str(), -1), RESULT_EXISTS);
+    EXPECT_EQ(dir_create_path((dir + "/x/y/").c_str(), 0700), RESULT_OK);
+    FileInfo info{};
+    ASSERT_TRUE(file_info((dir + "/x/y").c_str(), &info));
+    EXPECT_EQ(info.mode & 0700u, 0700u);
+    std::string file = write("plain", "x");
+    EXPECT_EQ(dir_create_path((file + "/sub").c_str(), -1), RESULT_FAILED);
+}
+
+namespace {
+
+int files_only(const char *, const FileInfo *info, void *data)
+{
+    ++*static_cast<int *>(data);
+    return (info->type & FILE_TYPE_DIRECTORY) ? 0 : 1;
+}
+
+int stop_at_once(const char *, const FileInfo *, void *) { return -1; }
+
+} // namespace
+
+TEST_F(FileTest, ListAndReader)
+{
+    write("file10.txt", "");
+    write("file2.txt", "");
+    write(".hidden", "");
+    mkdir((dir + "/sub").c_str(), 0755);
+    List list{};
+    int calls = 0;
+    ASSERT_TRUE(dir_list(&list, dir.c_str(), files_only, &calls));
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(list.count, 3);
+    dir_list_sort(&list);
+    std::vector<std::string> names;
+    for (ListItem *it = list.head; it; it = it->next)
+        names.emplace_back(static_cast<DirListItem *>(it)->name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "file2.txt", "file10.txt"}));
+    DirListItem *found = dir_list_find(&list, "file2.txt");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->info.type, FILE_TYPE_REGULAR);
+    EXPECT_EQ(dir_list_find(&list, "FILE2.TXT"), nullptr);
+    EXPECT_EQ(dir_list_find(&list, "sub"), nullptr);
+    ASSERT_TRUE(dir_list(&list, dir.c_str(), stop_at_once, nullptr));
+    EXPECT_EQ(list.count, 0);
+    ASSERT_TRUE(dir_list(&list, dir.c_str(), nullptr, nullptr));
+    EXPECT_EQ(list.count, 4);
+    EXPECT_FALSE(dir_list(&list, (dir + "/none").c_str(), nullptr, nullptr));
+    EXPECT_EQ(list.count, 0);
+    list_clear(&list);
+
+    DirReader *r = dir_open(dir.c_str());
+    ASSERT_NE(r, nullptr);
+    int dots = 0, hidden = 0, entries = 0;
+    while (dir_next(r)) {
+        entries++;
+        dots += dir_entry_is_dot(r);
+        hidden += dir_entry_is_hidden(r);
+        FileInfo info;
+        EXPECT_TRUE(dir_entry_info(r, &info)) << dir_entry_name(r);
+    }
+    EXPECT_EQ(entries, 6);
+    EXPECT_EQ(dots, 2);
+    EXPECT_EQ(hidden, 3);
+    dir_close(r);
+    dir_close(nullptr);
+    EXPECT_EQ(dir_open((dir + "/none").c_str()), nullptr);
+}
+
+TEST_F(FileTest, StreamReaders)
+{
+    std::string path = write("bin", std::string("RUVTR\x01\x02\x03\x04\x05\x06\x07\x08\x09", 14));
+    FILE *f = file_open(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(file_read_magic(f, "RUVTR"), 0);
+    uint8_t b = 0;
+    uint32_t v = 0;
+    EXPECT_EQ(file_read_u8(f, &b), 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(file_read_u32_le(f, &v), 0);
+    EXPECT_EQ(v, 0x05040302u);
+    EXPECT_EQ(file_read_u32_be(f, &v), 0);
+    EXPECT_EQ(v, 0x06070809u);
+    EXPECT_EQ(file_read_u8(f, &b), 1);
+    EXPECT_EQ(file_read_magic(f, ""), 1);
+    std::rewind(f);
+    EXPECT_EQ(file_read_magic(f, "RUVTX"), 1);
+    std::fclose(f);
+    EXPECT_EQ(file_open((dir + "/none").c_str(), "rb"), nullptr);
+}
+
+TEST_F(FileTest, ByteReaderSources)
+{
+    const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78, 0xAA, 0xBB};
+    std::string path = write("br", std::string(reinterpret_cast<const char *>(bytes), 6));
+    FILE *wrapped = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(wrapped, nullptr);
+    ByteReader *readers[] = {byte_reader_open_memory(bytes, 6), byte_reader_open_file(path.c_str()),
+                             byte_reader_wrap_file(wrapped)};
+    for (ByteReader *r : readers) {
+        ASSERT_NE(r, nullptr);
+        uint32_t v = 0;
+        byte_reader_set_order(r, 2);
+        EXPECT_EQ(byte_reader_read_u32(r, &v), 0);
+        EXPECT_EQ(v, 0x12345678u);
+        uint8_t buf[4];
+        EXPECT_EQ(byte_reader_read(r, buf, 4), 2);
+        EXPECT_EQ(byte_reader_read_exact(r, buf, 1), 1);
+        byte_reader_free(r);
+    }
+    std::fclose(wrapped);
+    EXPECT_EQ(byte_reader_open_file((dir + "/none").c_str()), nullptr);
+    byte_reader_free(nullptr);
+}
+
+TEST_F(FileTest, ByteReaderSkip)
+{
+    std::vector<uint8_t> block(70, 1);
+    ByteReader *r = byte_reader_open_memory(block.data(), block.size());
+    EXPECT_EQ(byte_reader_skip(r, 0), 0);
+    EXPECT_EQ(byte_reader_skip(r, 100), 1);
+    byte_reader_free(r);
+    r = byte_reader_open_memory(block.data(), block.size());
+    EXPECT_EQ(byte_reader_skip(r, 69), 0);
+    uint8_t b;
+    EXPECT_EQ(byte_reader_read_exact(r, &b, 1), 0);
+    byte_reader_free(r);
+    std::string path = write("skip", std::string(70, 'z'));
+    FILE *f = std::fopen(path.c_str(), "rb");
+    r = byte_reader_wrap_file(f);
+    EXPECT_EQ(byte_reader_skip(r, 100), 1);
+    byte_reader_free(r);
+    std::fclose(f);
+}
+
+TEST(ProgramPath, PointsAtTestProgram)
+{
+    Str s{};
+    ASSERT_TRUE(program_path(&s));
+    EXPECT_EQ(s.buf[0], '/');
+    EXPECT_TRUE(file_is_regular(s.c_str()));
+    str_free(&s);
+}

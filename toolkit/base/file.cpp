@@ -1,0 +1,275 @@
+#include "toolkit/base/file.h"
+
+#include "toolkit/base/alloc.h"
+#include "toolkit/base/binary.h"
+#include "toolkit/base/local_path.h"
+#include "toolkit/base/result.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __FreeBSD__
+#include <sys/sysctl.h>
+#include <sys/types.h>
+#endif
+
+namespace {
+
+constexpr int64_t FILE_SIZE_LIMIT = int64_t{1} << 31;
+
+// Closes a descriptor when it goes out of scope unless released by close_now.
+struct Fd {
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool close_now()
+    {
+        int f = fd;
+        fd = -1;
+        return ::close(f) == 0;
+    }
+};
+
+int open_read(const char *path, int *code)
+{
+    LocalPath local(path);
+    if (!local.get()) {
+        *code = RESULT_NO_MEMORY;
+        return -1;
+    }
+    int fd;
+    do
+        fd = ::open(local.get(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        *code = RESULT_CANNOT_OPEN;
+    return fd;
+}
+
+// Reads n bytes; RESULT_OK, RESULT_READ_ERROR or RESULT_TOO_SHORT.
+int read_full(int fd, uint8_t *buf, int64_t n)
+{
+    int64_t done = 0;
+    while (done < n) {
+        ssize_t r = ::read(fd, buf + done, static_cast<size_t>(n - done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return RESULT_READ_ERROR;
+        }
+        if (r == 0)
+            return RESULT_TOO_SHORT;
+        done += r;
+    }
+    return RESULT_OK;
+}
+
+void fill_info(const struct stat &st, FileInfo *info)
+{
+    info->mode = static_cast<uint32_t>(st.st_mode) & 0777u;
+    info->type = 0;
+    if (S_ISREG(st.st_mode))
+        info->type |= FILE_TYPE_REGULAR;
+    if (S_ISDIR(st.st_mode))
+        info->type |= FILE_TYPE_DIRECTORY;
+    if (S_ISLNK(st.st_mode))
+        info->type |= FILE_TYPE_SYMLINK;
+    info->size = st.st_size;
+    info->atime = st.st_atime;
+    info->mtime = st.st_mtime;
+}
+
+} // namespace
+
+FILE *file_open(const char *path, const char *mode)
+{
+    LocalPath local(path);
+    if (!local.get() || !mode)
+        return nullptr;
+    return std::fopen(local.get(), mode);
+}
+
+int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size)
+{
+    *data = nullptr;
+    *size = 0;
+    int code = RESULT_OK;
+    Fd fd(open_read(path, &code));
+    if (fd.fd < 0)
+        return code;
+    struct stat st;
+    if (fstat(fd.fd, &st) != 0)
+        return RESULT_READ_ERROR;
+    int64_t n = st.st_size;
+    if (n >= FILE_SIZE_LIMIT)
+        return RESULT_TOO_LARGE;
+    if (n <= 0) {
+        if (!(flags & FILE_READ_ALLOW_EMPTY))
+            return RESULT_EMPTY;
+        auto *one = static_cast<uint8_t *>(mem_alloc_zero(1));
+        if (!one)
+            return RESULT_NO_MEMORY;
+        if (!fd.close_now()) {
+            mem_free(one);
+            return RESULT_READ_ERROR;
+        }
+        *data = one;
+        *size = 1;
+        return RESULT_OK;
+    }
+    int64_t total = n + ((flags & FILE_READ_TERMINATE) ? 1 : 0);
+    auto *buf = static_cast<uint8_t *>(mem_alloc(static_cast<size_t>(total)));
+    if (!buf)
+        return RESULT_NO_MEMORY;
+    code = read_full(fd.fd, buf, n);
+    if (code == RESULT_OK && !fd.close_now())
+        code = RESULT_READ_ERROR;
+    if (code != RESULT_OK) {
+        mem_free(buf);
+        return code;
+    }
+    if (flags & FILE_READ_TERMINATE)
+        buf[n] = 0;
+    *data = buf;
+    *size = total;
+    return RESULT_OK;
+}
+
+int file_read_head(const char *path, void *buf, int64_t n)
+{
+    int code = RESULT_OK;
+    Fd fd(open_read(path, &code));
+    if (fd.fd < 0)
+        return code;
+    if (n <= 0)
+        return RESULT_OK;
+    return read_full(fd.fd, static_cast<uint8_t *>(buf), n);
+}
+
+int text_lines_open(TextLines *lines, const char *path)
+{
+    *lines = TextLines{};
+    return file_read_all(path, FILE_READ_TERMINATE | FILE_READ_ALLOW_EMPTY, &lines->data, &lines->size);
+}
+
+char *text_lines_next(TextLines *lines)
+{
+    if (!lines->data)
+        return nullptr;
+    // The last byte is the added zero byte; lines live before it.
+    int64_t end = lines->size - 1;
+    auto *d = reinterpret_cast<char *>(lines->data);
+    while (lines->cursor < end) {
+        int64_t start = lines->cursor;
+        int64_t p = start;
+        while (p < end && d[p] != '\n' && d[p] != '\r')
+            p++;
+        int64_t next = p;
+        if (p < end) {
+            next = p + (d[p] == '\r' && p + 1 < end && d[p + 1] == '\n' ? 2 : 1);
+            std::memset(d + p, 0, static_cast<size_t>(next - p));
+        }
+        lines->cursor = next;
+        if (p > start)
+            return d + start;
+    }
+    return nullptr;
+}
+
+void text_lines_free(TextLines *lines)
+{
+    mem_free(lines->data);
+    *lines = TextLines{};
+}
+
+bool file_info(const char *path, FileInfo *info)
+{
+    LocalPath local(path);
+    struct stat st;
+    if (!local.get() || stat(local.get(), &st) != 0)
+        return false;
+    fill_info(st, info);
+    return true;
+}
+
+bool file_is_regular(const char *path)
+{
+    FileInfo info;
+    return file_info(path, &info) && (info.type & FILE_TYPE_REGULAR);
+}
+
+bool file_is_directory(const char *path)
+{
+    FileInfo info;
+    return file_info(path, &info) && (info.type & FILE_TYPE_DIRECTORY);
+}
+
+bool program_path(Str *out)
+{
+    char buf[4096];
+#ifdef __FreeBSD__
+    int mib[4] = {CTL_KERN, KERN_PROC, KERN_PROC_PATHNAME, -1};
+    size_t len = 2048;
+    if (sysctl(mib, 4, buf, &len, nullptr, 0) != 0 || len == 0)
+        return false;
+    buf[len < sizeof buf ? len : sizeof buf - 1] = 0;
+    return str_set_locale(out, buf, -1);
+#else
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return false;
+    buf[n] = 0;
+    return str_set_locale(out, buf, n);
+#endif
+}
+
+int file_read_u8(FILE *f, uint8_t *value)
+{
+    int c = std::fgetc(f);
+    if (c == EOF)
+        return 1;
+    *value = static_cast<uint8_t>(c);
+    return 0;
+}
+
+int file_read_u32_le(FILE *f, uint32_t *value)
+{
+    uint8_t b[4];
+    if (std::fread(b, 1, 4, f) != 4)
+        return 1;
+    *value = read_u32_le(b);
+    return 0;
+}
+
+int file_read_u32_be(FILE *f, uint32_t *value)
+{
+    uint8_t b[4];
+    if (std::fread(b, 1, 4, f) != 4)
+        return 1;
+    *value = read_u32_be(b);
+    return 0;
+}
+
+int file_read_magic(FILE *f, const char *magic)
+{
+    size_t n = magic ? std::strlen(magic) : 0;
+    if (n == 0)
+        return 1;
+    char buf[64];
+    size_t done = 0;
+    while (done < n) {
+        size_t take = n - done < sizeof buf ? n - done : sizeof buf;
+        if (std::fread(buf, 1, take, f) != take || std::memcmp(buf, magic + done, take) != 0)
+            return 1;
+        done += take;
+    }
+    return 0;
+}

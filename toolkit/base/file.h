@@ -1,0 +1,68 @@
+// Whole files, text lines, file status and small binary readers over C file
+// streams. Paths are UTF-8 and converted to the locale's character set just
+// before each system call. Codes are those of result.h.
+#pragma once
+
+#include "toolkit/base/str.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// file_read_all flags: add a zero byte after the data; allow an empty file.
+constexpr int FILE_READ_TERMINATE = 1;
+constexpr int FILE_READ_ALLOW_EMPTY = 2;
+
+// FileInfo type flags.
+constexpr uint32_t FILE_TYPE_REGULAR = 1;
+constexpr uint32_t FILE_TYPE_DIRECTORY = 2;
+constexpr uint32_t FILE_TYPE_SYMLINK = 4;
+
+struct FileInfo {
+    uint32_t mode;  // permission bits (low 9 bits of the mode)
+    uint32_t type;  // FILE_TYPE_* flags
+    int64_t size;   // bytes
+    int64_t atime;  // last access, seconds since the epoch
+    int64_t mtime;  // last modification, seconds since the epoch
+};
+
+// Opens path with the C library's mode string; null on failure.
+FILE *file_open(const char *path, const char *mode);
+// Reads a whole file into a new block (mem_free) and its size, which counts
+// an added zero byte. Codes: RESULT_NO_MEMORY (also for an unconvertible
+// path), RESULT_CANNOT_OPEN, RESULT_READ_ERROR, RESULT_TOO_SHORT,
+// RESULT_TOO_LARGE (2 GiB or more), RESULT_EMPTY (empty and not allowed;
+// allowed, it yields one zero byte of size 1). *data is null on failure.
+int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size);
+// Reads exactly the first n bytes; RESULT_TOO_SHORT when the file is shorter.
+int file_read_head(const char *path, void *buf, int64_t n);
+
+// A whole text file read for walking its lines.
+struct TextLines {
+    uint8_t *data;  // zero-terminated contents
+    int64_t size;   // bytes including the zero byte
+    int64_t cursor; // offset of the next line
+};
+
+// file_read_all with both flags into lines.
+int text_lines_open(TextLines *lines, const char *path);
+// The next non-empty line (terminated in place), or null at the end. Lines
+// end at "\n", "\r\n" or a lone "\r".
+char *text_lines_next(TextLines *lines);
+// Releases the buffer.
+void text_lines_free(TextLines *lines);
+
+// The status of path (following symbolic links); false when unreadable.
+bool file_info(const char *path, FileInfo *info);
+bool file_is_regular(const char *path);
+bool file_is_directory(const char *path);
+
+// The absolute path of the running program in UTF-8; false on failure.
+bool program_path(Str *out);
+
+// Binary reading from a stream: 0 on success, 1 on a short read.
+int file_read_u8(FILE *f, uint8_t *value);
+int file_read_u32_le(FILE *f, uint32_t *value);
+int file_read_u32_be(FILE *f, uint32_t *value);
+// 0 when the next strlen(magic) bytes equal magic; 1 otherwise, also for an
+// empty magic.
+int file_read_magic(FILE *f, const char *magic);
