@@ -15,10 +15,10 @@ inline std::string test_font(const char* name) { return std::string(YOMITE_TEST_
 // The file of an installed family, or "" when fontconfig matches another.
 inline std::string installed_font(const char* family, const char* file_part)
 {
-    FontInfo info;
-    info.mask = FONTINFO_FAMILY;
-    info.family = family;
-    FcPatternPtr p(font_match(&info));
+    FontInfoHolder info;
+    info->mask = FONTINFO_FAMILY;
+    str_set(&info->family, family);
+    FcPatternPtr p(font_match(info.get()));
     const char* path;
     int index;
     if (!p || !font_pattern_get_file(p.get(), &path, &index)) return "";
@@ -26,6 +26,15 @@ inline std::string installed_font(const char* family, const char* file_part)
     if (s.find(file_part) == std::string::npos) return "";
     return s;
 }
+
+// fontconfig stays initialised for the whole test program and is finalised
+// at its end, so that the leak checker sees its memory released.
+class FontconfigEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+inline ::testing::Environment* const fontconfig_environment =
+    ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
 
 class FontTest : public ::testing::Test {
 protected:
