@@ -5,12 +5,6 @@
 namespace {
 
 constexpr uint64_t WRITER_STEP = 16384;
-constexpr size_t CHUNK = 512;
-
-template <typename T>
-bool put(Buf* out, T v) {
-    return buf_append(out, &v, sizeof v);
-}
 
 template <typename T>
 T load(const uint8_t* p) {
@@ -19,28 +13,28 @@ T load(const uint8_t* p) {
     return v;
 }
 
-// Appends n code points as u16 or u32 values.
 template <typename T>
-bool putChars(Buf* out, const uint32_t* chars, size_t n) {
-    if constexpr (sizeof(T) == sizeof(uint32_t)) {
-        return buf_append(out, chars, static_cast<int64_t>(n * sizeof(uint32_t)));
-    } else {
-        T tmp[CHUNK];
-        while (n > 0) {
-            size_t k = n < CHUNK ? n : CHUNK;
-            for (size_t i = 0; i < k; i++) tmp[i] = static_cast<T>(chars[i]);
-            if (!buf_append(out, tmp, static_cast<int64_t>(k * sizeof(T)))) return false;
-            chars += k;
-            n -= k;
-        }
-        return true;
-    }
+uint8_t* store(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+    return p + sizeof v;
 }
 
-bool allBmp(const uint32_t* chars, size_t n) {
-    uint32_t high = 0;
-    for (size_t i = 0; i < n; i++) high |= chars[i];
-    return high <= 0xFFFF;
+// Copies n code points; runs are short, so a plain loop beats a memcpy call.
+uint8_t* storeChars(uint8_t* p, const uint32_t* chars, size_t n) {
+    for (size_t i = 0; i < n; i++) p = store(p, chars[i]);
+    return p;
+}
+
+// Room for n more bytes at the end of the stream, counted as used; nullptr
+// when it cannot grow. Growing goes through the buffer's own rule.
+uint8_t* grow(Buf* out, size_t n) {
+    if (out->data && out->allocated - out->used >= n) {
+        uint8_t* p = out->data + out->used;
+        out->used += n;
+        return p;
+    }
+    if (!buf_append_zeros(out, static_cast<int64_t>(n))) return nullptr;
+    return out->data + out->used - n;
 }
 
 } // namespace
@@ -69,18 +63,40 @@ bool convTextWriterInit(Buf* out, size_t sourceSize) {
 }
 
 bool convTextPutLineStart(Buf* out, int32_t line) {
-    return buf_append_byte(out, CT_LINE_START) && put(out, line);
+    uint8_t* p = grow(out, 5);
+    if (!p) return false;
+    *p = CT_LINE_START;
+    store(p + 1, line);
+    return true;
 }
 
-bool convTextPutLineEnd(Buf* out) { return buf_append_byte(out, CT_LINE_END); }
+bool convTextPutLineEnd(Buf* out) {
+    uint8_t* p = grow(out, 1);
+    if (!p) return false;
+    *p = CT_LINE_END;
+    return true;
+}
 
 bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
     while (n > 0) {
-        size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;
-        bool bmp = allBmp(chars, k);
-        if (!buf_append_byte(out, bmp ? CT_TEXT16 : CT_TEXT32) || !put(out, static_cast<uint16_t>(k)))
-            return false;
-        if (!(bmp ? putChars<uint16_t>(out, chars, k) : putChars<uint32_t>(out, chars, k))) return false;
+        const size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;
+        // Written as 16-bit values first; a wider character rewrites the run.
+        uint8_t* p = grow(out, 3 + k * 2);
+        if (!p) return false;
+        *p = CT_TEXT16;
+        uint8_t* q = store(p + 1, static_cast<uint16_t>(k));
+        uint32_t high = 0;
+        for (size_t i = 0; i < k; i++) {
+            high |= chars[i];
+            q = store(q, static_cast<uint16_t>(chars[i]));
+        }
+        if (high > 0xFFFF) {
+            const size_t at = static_cast<size_t>(p - out->data);
+            if (!grow(out, k * 2)) return false;
+            p = out->data + at;
+            *p = CT_TEXT32;
+            std::memcpy(p + 3, chars, k * 4);
+        }
         chars += k;
         n -= k;
     }
@@ -90,11 +106,14 @@ bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
 bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* ruby, size_t m) {
     if (m > CT_MAX_RUN) m = CT_MAX_RUN;
     while (n > 0) {
-        size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;
-        if (!buf_append_byte(out, CT_RUBY) || !put(out, static_cast<uint16_t>(k)) ||
-            !putChars<uint32_t>(out, base, k) || !put(out, static_cast<uint16_t>(m)) ||
-            !putChars<uint32_t>(out, ruby, m))
-            return false;
+        const size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;
+        uint8_t* p = grow(out, 5 + 4 * (k + m));
+        if (!p) return false;
+        *p = CT_RUBY;
+        p = store(p + 1, static_cast<uint16_t>(k));
+        p = storeChars(p, base, k);
+        p = store(p, static_cast<uint16_t>(m));
+        storeChars(p, ruby, m);
         base += k;
         n -= k;
     }
@@ -102,15 +121,27 @@ bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* r
 }
 
 bool convTextPutCommand(Buf* out, uint8_t command, uint8_t a, uint8_t b) {
-    if (!convTextHasOperands(command)) return buf_append_byte(out, CT_COMMAND) && buf_append_byte(out, command);
-    uint8_t rec[4] = {CT_COMMAND_AB, command, a, b};
-    return buf_append(out, rec, 4);
+    const bool operands = convTextHasOperands(command);
+    uint8_t* p = grow(out, operands ? 4 : 2);
+    if (!p) return false;
+    p[0] = operands ? CT_COMMAND_AB : CT_COMMAND;
+    p[1] = command;
+    if (operands) {
+        p[2] = a;
+        p[3] = b;
+    }
+    return true;
 }
 
 bool convTextPutIllustration(Buf* out, const char* name, size_t len) {
     if (len == 0 || len >= 0xFFFF) return true;
-    return buf_append_byte(out, CT_ILLUSTRATION) && put(out, static_cast<uint16_t>(len + 1)) &&
-           buf_append(out, name, static_cast<int64_t>(len)) && buf_append_byte(out, 0);
+    uint8_t* p = grow(out, 4 + len);
+    if (!p) return false;
+    *p = CT_ILLUSTRATION;
+    p = store(p + 1, static_cast<uint16_t>(len + 1));
+    std::memcpy(p, name, len);
+    p[len] = 0;
+    return true;
 }
 
 bool convTextFinish(Buf* out) {
