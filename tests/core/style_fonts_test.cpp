@@ -30,6 +30,7 @@ protected:
     void TearDown() override
     {
         font_system_free(fonts_);
+        FcFini(); // fontconfig keeps its configuration until then
         fs::remove_all(dir_);
     }
 
