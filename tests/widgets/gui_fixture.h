@@ -120,6 +120,99 @@ protected:
         return 1;
     }
 
+    // A sequence run inside the event loop, so that it goes on while nested
+    // loops (popups) run: each step waits until its condition holds, then
+    // acts. True when every step ran and the loops are back at the start.
+    struct Step {
+        std::function<bool()> until;
+        std::function<void()> then;
+    };
+    bool script(std::vector<Step> steps, int timeout_ms = 5000)
+    {
+        struct Run {
+            std::vector<Step> steps;
+            size_t index;
+            long long deadline;
+            int depth;
+            bool ok;
+        } run{std::move(steps), 0, now_ms() + timeout_ms, g_app->loopDepth + 1, false};
+        Widget *w = widget_new(win_, sizeof(Widget));
+        w->stateFlags &= ~WIDGET_STATE_VISIBLE;
+        w->userPtr = &run;
+        w->onEvent = [](Widget *self, Event *ev) {
+            if (ev->type != EVENT_TIMER)
+                return 0;
+            auto *r = static_cast<Run *>(self->userPtr);
+            if (now_ms() > r->deadline) {
+                loop_quit(); // again on every tick until the outer loop ends
+                return 1;
+            }
+            if (r->index == r->steps.size()) {
+                if (g_app->loopDepth == r->depth) {
+                    r->ok = true;
+                    loop_quit();
+                }
+                return 1;
+            }
+            Step &s = r->steps[r->index];
+            if (!s.until || s.until()) {
+                r->index++;
+                if (s.then)
+                    s.then();
+            }
+            return 1;
+        };
+        timer_add(w, 1, 3, nullptr);
+        app_run();
+        widget_destroy(w);
+        if (!run.ok)
+            ADD_FAILURE() << "script stopped before step " << run.index;
+        return run.ok;
+    }
+    static long long now_ms()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+    }
+    // A step that waits the given time.
+    static std::function<bool()> after(int ms)
+    {
+        auto start = std::make_shared<long long>(0);
+        return [start, ms] {
+            if (!*start)
+                *start = now_ms();
+            return now_ms() - *start >= ms;
+        };
+    }
+    // The n-th visible popup window, or none.
+    static Window *popup(int n)
+    {
+        for (Widget *c = g_app->rootWidget->firstChild; c; c = c->next)
+            if ((c->typeFlags & WIDGET_TYPE_POPUP) && (c->stateFlags & WIDGET_STATE_VISIBLE) && n-- == 0)
+                return static_cast<Window *>(c);
+        return nullptr;
+    }
+    static int popups()
+    {
+        int n = 0;
+        while (popup(n))
+            n++;
+        return n;
+    }
+    // Root position of a window.
+    void root_pos(Window *w, int *x, int *y)
+    {
+        XWin child;
+        XTranslateCoordinates(x_->d, w->backend->xwin, DefaultRootWindow(x_->d), 0, 0, x, y, &child);
+    }
+    void root_click(int x, int y)
+    {
+        XTestFakeMotionEvent(x_->d, 0, x, y, CurrentTime);
+        button(1, true);
+        button(1, false);
+    }
+
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<XClient> x_;
     Window *win_ = nullptr;
