@@ -1,6 +1,7 @@
 #include "toolkit/base/alloc.h"
 #include "toolkit/base/ini_reader.h"
 #include "toolkit/base/ini_writer.h"
+#include "toolkit/base/str.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,46 @@ TEST_F(IniFile, WrittenFileReadsBack)
     EXPECT_EQ(back[1], 300);
     ASSERT_TRUE(ini_select_group_number(ini.get(), 7));
     EXPECT_EQ(ini_get_hex(ini.get(), "1", 0), 0xabcu);
+}
+
+TEST_F(IniFile, StrValuesAndArrays)
+{
+    Str recent[10] = {};
+    str_set(&recent[0], "/books/a.txt");
+    str_set(&recent[2], "/books/c.txt");
+    StrHolder title;
+    str_set(title.get(), "吾輩は猫である");
+    SettingsFilePtr f(ini_create(dir_.c_str(), "r.conf"));
+    ASSERT_TRUE(f);
+    FILE *fp = settings_file_stream(f.get());
+    ini_put_group(fp, "recentfile");
+    ini_put_str_array(fp, 0, recent, 10);
+    ini_put_group(fp, "main");
+    ini_put_str(fp, "title", title.get());
+    ini_put_str(fp, "empty", nullptr);
+    ASSERT_TRUE(settings_file_commit(f.release()));
+
+    IniPtr ini(ini_load(dir_.c_str(), "r.conf"));
+    ASSERT_TRUE(ini_select_group(ini.get(), "recentfile"));
+    EXPECT_EQ(ini_get_raw(ini.get(), "1", nullptr), nullptr); // empty elements are left out
+    Str back[10] = {};
+    str_set(&back[1], "stale");
+    ini_get_str_array(ini.get(), 0, back, 10);
+    EXPECT_STREQ(back[0].c_str(), "/books/a.txt");
+    EXPECT_TRUE(str_is_empty(&back[1]));
+    EXPECT_STREQ(back[2].c_str(), "/books/c.txt");
+    ASSERT_TRUE(ini_select_group(ini.get(), "main"));
+    StrHolder got;
+    EXPECT_TRUE(ini_get_str(ini.get(), "title", got.get(), "x"));
+    EXPECT_STREQ(got->c_str(), "吾輩は猫である");
+    EXPECT_TRUE(ini_get_str(ini.get(), "empty", got.get(), "x"));
+    EXPECT_TRUE(str_is_empty(got.get()));
+    EXPECT_FALSE(ini_get_str(ini.get(), "missing", got.get(), "def"));
+    EXPECT_STREQ(got->c_str(), "def");
+    EXPECT_FALSE(ini_get_str(ini.get(), "missing", got.get(), nullptr));
+    EXPECT_TRUE(str_is_empty(got.get()));
+    str_array_free(recent, 10);
+    str_array_free(back, 10);
 }
 
 } // namespace

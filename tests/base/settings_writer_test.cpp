@@ -79,6 +79,19 @@ TEST_F(SettingsWriter, NewFileAndDirectoryWithTrailingSlash)
     EXPECT_EQ(read("b.conf"), "x=1\n");
 }
 
+TEST_F(SettingsWriter, SymbolicLinkStaysALink)
+{
+    fs::create_directory(path("real"));
+    write("real/a.conf", "old\n");
+    fs::create_symlink("real/a.conf", path("a.conf"));
+    SettingsFilePtr f(settings_file_create(dir_.c_str(), "a.conf"));
+    ASSERT_TRUE(f);
+    fputs("new\n", settings_file_stream(f.get()));
+    ASSERT_TRUE(settings_file_commit(f.release()));
+    EXPECT_TRUE(fs::is_symlink(path("a.conf")));
+    EXPECT_EQ(read("real/a.conf"), "new\n");
+}
+
 TEST_F(SettingsWriter, DiscardKeepsTheOldFile)
 {
     write("a.conf", "old\n");

@@ -4,6 +4,7 @@
 // widget families are built on it in toolkit/widgets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "toolkit/backend/widget.h"
@@ -44,8 +45,11 @@ Window *window_new(Widget *owner, uint32_t size, uint32_t style);
 Window *dialog_new(Widget *owner, uint32_t size, uint32_t style);
 Window *popup_new(uint32_t size, uint32_t popup_flags);
 void window_set_accelerators(Window *win, AccelTable *table);
+void window_set_menu_bar(Window *win, Widget *menu_bar);
 void window_set_title(Window *win, const char *utf8);
 void window_set_icon_rgba(Window *win, int w, int h, const uint8_t *rgba);
+// Decode a PNG in memory to RGBA and set it as the icon; false when it cannot be decoded.
+bool window_set_icon_png(Window *win, const void *png, size_t size);
 // Resize the window (at least 1x1) with its image, then lay out and redraw.
 void window_resize(Window *win, int w, int h);
 // Resize reported by the window manager: image rounded up to steps of 32.

@@ -21,6 +21,16 @@ int attach_error(Display *, XErrorEvent *)
     return 0;
 }
 
+// A shared image's memory and segment record are ours, not Xlib's.
+void destroy_shared_image(XImage *xi)
+{
+    void *info = xi->obdata;
+    xi->data = nullptr;
+    xi->obdata = nullptr;
+    XDestroyImage(xi);
+    free(info);
+}
+
 WindowImage *image_alloc() { return static_cast<WindowImage *>(calloc(1, sizeof(WindowImage))); }
 
 void release_ximage(WindowImage *wi)
@@ -29,10 +39,10 @@ void release_ximage(WindowImage *wi)
         return;
     auto *xi = static_cast<XImage *>(wi->ximage);
     if (wi->shared) {
-        XShmDetach(g_xb->display, reinterpret_cast<XShmSegmentInfo *>(xi->obdata));
+        auto *info = reinterpret_cast<XShmSegmentInfo *>(xi->obdata);
+        XShmDetach(g_xb->display, info);
         XSync(g_xb->display, False);
-        xi->data = nullptr;
-        XDestroyImage(xi); // frees the segment record (obdata)
+        destroy_shared_image(xi);
         shmdt(wi->shmAddr);
     } else
         XDestroyImage(xi); // frees the pixel memory too
@@ -51,7 +61,7 @@ void image_release(WindowImage *wi)
 XImage *create_shared(WindowImage *wi, int w, int h)
 {
     Display *d = g_xb->display;
-    // Xlib frees the segment record with the image (it is the image's obdata).
+    // The segment record is the image's obdata.
     auto *info = static_cast<XShmSegmentInfo *>(calloc(1, sizeof(XShmSegmentInfo)));
     if (!info)
         return nullptr;
@@ -63,13 +73,13 @@ XImage *create_shared(WindowImage *wi, int w, int h)
     }
     info->shmid = shmget(IPC_PRIVATE, size_t(xi->bytes_per_line) * size_t(h), IPC_CREAT | 0777);
     if (info->shmid < 0) {
-        XDestroyImage(xi);
+        destroy_shared_image(xi);
         return nullptr;
     }
     info->shmaddr = static_cast<char *>(shmat(info->shmid, nullptr, 0));
     if (info->shmaddr == reinterpret_cast<char *>(-1)) {
         shmctl(info->shmid, IPC_RMID, nullptr);
-        XDestroyImage(xi);
+        destroy_shared_image(xi);
         return nullptr;
     }
     info->readOnly = False;
@@ -84,8 +94,7 @@ XImage *create_shared(WindowImage *wi, int w, int h)
     shmctl(info->shmid, IPC_RMID, nullptr);
     if (!ok || g_attach_failed) {
         shmdt(info->shmaddr);
-        xi->data = nullptr;
-        XDestroyImage(xi);
+        destroy_shared_image(xi);
         return nullptr;
     }
     wi->shmId = info->shmid;

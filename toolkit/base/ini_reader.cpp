@@ -2,18 +2,22 @@
 #include "toolkit/base/ini_reader.h"
 
 #include "toolkit/base/alloc.h"
+#include "toolkit/base/file.h"
+#include "toolkit/base/result.h"
+#include "toolkit/base/str.h"
 #include "toolkit/base/unicode.h"
 
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
+struct IniReaderBufferFree {
+    void operator()(uint8_t *p) const { mem_free(p); }
+};
 
 struct IniReader {
     struct IniKey {
@@ -28,7 +32,9 @@ struct IniReader {
         size_t end;   // one past the last key; first == end for no keys
     };
 
-    std::vector<char> text; // the file, cut into names and values in place
+    // The file with a zero byte added, cut into names and values in place.
+    std::unique_ptr<uint8_t, IniReaderBufferFree> text;
+    int64_t size = 0; // bytes including the zero byte
     std::vector<IniGroup> groups;
     std::vector<IniKey> keys;
     const IniGroup *selected = nullptr;
@@ -39,8 +45,6 @@ namespace {
 
 using IniKey = IniReader::IniKey;
 using IniGroup = IniReader::IniGroup;
-
-constexpr int64_t MAX_FILE_SIZE = int64_t(1) << 31;
 
 char lower(char c)
 {
@@ -67,26 +71,6 @@ bool isKeyStart(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-struct FileCloser {
-    void operator()(FILE *fp) const { fclose(fp); }
-};
-
-// The whole file with a terminating zero byte; false when it cannot be read.
-bool readFile(const std::string &path, std::vector<char> &out)
-{
-    std::unique_ptr<FILE, FileCloser> fp(fopen(path.c_str(), "rb"));
-    if (!fp)
-        return false;
-    struct stat st;
-    if (fstat(fileno(fp.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= MAX_FILE_SIZE)
-        return false;
-    out.resize(size_t(st.st_size) + 1);
-    size_t got = fread(out.data(), 1, size_t(st.st_size), fp.get());
-    out.resize(got + 1);
-    out[got] = '\0';
-    return got > 0;
-}
-
 void closeRange(IniReader &ini, IniGroup *group)
 {
     if (group)
@@ -95,8 +79,8 @@ void closeRange(IniReader &ini, IniGroup *group)
 
 void parse(IniReader &ini)
 {
-    char *p = ini.text.data();
-    char *end = p + ini.text.size() - 1; // the terminating zero
+    char *p = reinterpret_cast<char *>(ini.text.get());
+    char *end = p + ini.size - 1; // the terminating zero
     bool inGroup = false;
     while (p < end) {
         char *line = p;
@@ -184,10 +168,11 @@ IniReader *ini_load(const char *dir, const char *name)
             path += '/';
     }
     path += name ? name : "";
-    if (readFile(path, ini->text))
+    uint8_t *data = nullptr;
+    if (file_read_all(path.c_str(), FILE_READ_TERMINATE, &data, &ini->size) == RESULT_OK) {
+        ini->text.reset(data);
         parse(*ini);
-    else
-        ini->text.clear();
+    }
     return ini.release();
 }
 
@@ -271,6 +256,19 @@ char *ini_get_copy(const IniReader *ini, const char *name, const char *def)
 {
     const char *s = ini_get_raw(ini, name, def);
     return s && *s ? mem_strdup(s) : nullptr;
+}
+
+bool ini_get_str(const IniReader *ini, const char *name, Str *out, const char *def)
+{
+    const IniKey *k = findKey(ini, name);
+    str_set(out, k ? k->value : def);
+    return k != nullptr;
+}
+
+void ini_get_str_array(const IniReader *ini, int first, Str *array, int count)
+{
+    for (int i = 0; array && i < count; i++)
+        ini_get_str(ini, std::to_string(int64_t(first) + i).c_str(), &array[i], nullptr);
 }
 
 int ini_get_number_list(const IniReader *ini, const char *name, void *dst, int count, int width, bool hex)

@@ -17,6 +17,7 @@
 
 struct IniReader;
 struct Str;
+struct Str;
 
 // Reads dir + "/" + name (the "/" only when dir does not end with one; dir
 // may be null). Always gives a reader: a missing, empty or unreadable file
@@ -52,6 +53,12 @@ const char *ini_get_raw(const IniReader *ini, const char *name, const char *def)
 // A new copy (mem_free) of the value, or of def when the key is missing;
 // null when the result would be empty.
 char *ini_get_copy(const IniReader *ini, const char *name, const char *def);
+// Sets out to the value, or to def when the key is missing (empty for a null
+// def); returns whether the key exists.
+bool ini_get_str(const IniReader *ini, const char *name, Str *out, const char *def);
+// Element i of the count elements gets the value of the key named by the
+// decimal text of first + i, or is emptied when that key is missing.
+void ini_get_str_array(const IniReader *ini, int first, Str *array, int count);
 // Splits the value at "," and converts up to count elements, each stored in
 // width (1, 2 or 4) bytes at dst; stops at an empty element. Returns the
 // number stored, 0 when the key is missing.

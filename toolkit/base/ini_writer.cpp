@@ -1,6 +1,8 @@
 // INI line writers.
 #include "toolkit/base/ini_writer.h"
 
+#include "toolkit/base/str.h"
+
 SettingsFile *ini_create(const char *dir, const char *name)
 {
     return settings_file_create(dir, name);
@@ -39,6 +41,19 @@ void ini_put_number_hex(FILE *fp, int n, uint32_t value)
 void ini_put_text(FILE *fp, const char *name, const char *text)
 {
     fprintf(fp, "%s=%s\n", name, text ? text : "");
+}
+
+void ini_put_str(FILE *fp, const char *name, const Str *text)
+{
+    fprintf(fp, "%s=%s\n", name, text ? text->c_str() : "");
+}
+
+void ini_put_str_array(FILE *fp, int first, const Str *array, int count)
+{
+    for (int i = 0; array && i < count; i++) {
+        if (!str_is_empty(&array[i]))
+            fprintf(fp, "%d=%s\n", first + i, array[i].c_str());
+    }
 }
 
 void ini_put_number_list(FILE *fp, const char *name, const void *values, int count, int width, bool hex)

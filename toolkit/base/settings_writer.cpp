@@ -1,8 +1,12 @@
 // Atomic writing of settings files: temporary file, flush, rename.
 #include "toolkit/base/settings_writer.h"
 
+#include "toolkit/base/alloc.h"
+#include "toolkit/base/charset.h"
+
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,8 +15,9 @@
 #include <unistd.h>
 
 struct SettingsFile {
-    std::string path;     // final name
-    std::string tempPath; // the file being written
+    std::string path;       // final name, UTF-8
+    std::string targetPath; // final name in the locale's character set
+    std::string tempPath;   // the file being written, in the locale's character set
     FILE *fp = nullptr;
 };
 
@@ -64,13 +69,27 @@ SettingsFile *settings_file_create(const char *dir, const char *name)
         return nullptr;
     auto file = std::make_unique<SettingsFile>();
     file->path = joinPath(dir, name);
-    int fd = createTemp(file->path, file->tempPath);
+    char *local = conv_utf8_to_locale(file->path.c_str(), -1, nullptr);
+    if (!local)
+        return nullptr;
+    file->targetPath = local;
+    mem_free(local);
+    // A settings file that is a symbolic link stays one: the file it points
+    // to is replaced, not the link.
+    struct stat lst;
+    if (lstat(file->targetPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char *real = realpath(file->targetPath.c_str(), nullptr)) {
+            file->targetPath = real;
+            free(real);
+        }
+    }
+    int fd = createTemp(file->targetPath, file->tempPath);
     if (fd < 0)
         return nullptr;
     // A file that already exists keeps its permissions (a private file stays
     // private); a new one gets the usual ones, 0666 less the umask.
     struct stat st;
-    if (stat(file->path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (stat(file->targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         fchmod(fd, st.st_mode & 07777);
     file->fp = fdopen(fd, "w");
     if (!file->fp) {
@@ -102,12 +121,12 @@ bool settings_file_commit(SettingsFile *file)
     ok = fclose(file->fp) == 0 && ok;
     file->fp = nullptr;
     if (ok)
-        ok = rename(file->tempPath.c_str(), file->path.c_str()) == 0;
+        ok = rename(file->tempPath.c_str(), file->targetPath.c_str()) == 0;
     if (!ok) {
         unlink(file->tempPath.c_str());
         return false;
     }
-    syncDirectoryOf(file->path);
+    syncDirectoryOf(file->targetPath);
     return true;
 }
 

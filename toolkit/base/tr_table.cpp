@@ -1,17 +1,21 @@
 // Translation tables: checking, loading and lookups.
 #include "toolkit/base/tr_table.h"
 
-#include <cstdio>
+#include "toolkit/base/alloc.h"
+#include "toolkit/base/file.h"
+#include "toolkit/base/result.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include <sys/stat.h>
+struct TrTableBufferFree {
+    void operator()(uint8_t *p) const { mem_free(p); }
+};
 
 struct TrTable {
-    std::vector<uint8_t> owned; // file contents; empty for borrowed data
+    std::unique_ptr<uint8_t, TrTableBufferFree> owned; // file contents; none for borrowed data
     const uint8_t *groups = nullptr;
     const uint8_t *items = nullptr;
     const uint8_t *strings = nullptr;
@@ -128,29 +132,6 @@ const char *findItem(const TrTable &t, const GroupRange &range, int id)
     return nullptr;
 }
 
-struct FileCloser {
-    void operator()(FILE *fp) const { fclose(fp); }
-};
-
-bool readWholeFile(const char *path, std::vector<uint8_t> &out)
-{
-    std::unique_ptr<FILE, FileCloser> fp(fopen(path, "rb"));
-    if (!fp)
-        return false;
-    struct stat st;
-    if (fstat(fileno(fp.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        st.st_size >= (int64_t(1) << 31))
-        return false;
-    out.resize(size_t(st.st_size));
-    return fread(out.data(), 1, out.size(), fp.get()) == out.size();
-}
-
-bool isRegularFile(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 } // namespace
 
 TrTable *tr_table_wrap(const uint8_t *data, size_t size)
@@ -168,10 +149,14 @@ TrTable *tr_table_load(const char *path)
     if (!path)
         return nullptr;
     auto t = std::make_unique<TrTable>();
-    if (!readWholeFile(path, t->owned) || t->owned.size() < HEADER_SIZE ||
-        std::memcmp(t->owned.data(), "RUVTR", 5) != 0 || t->owned[5] != 0)
+    uint8_t *data = nullptr;
+    int64_t size = 0;
+    if (file_read_all(path, 0, &data, &size) != RESULT_OK)
         return nullptr;
-    if (!setUp(*t, t->owned.data() + HEADER_SIZE, t->owned.size() - HEADER_SIZE))
+    t->owned.reset(data);
+    if (size_t(size) < HEADER_SIZE || std::memcmp(data, "RUVTR", 5) != 0 || data[5] != 0)
+        return nullptr;
+    if (!setUp(*t, data + HEADER_SIZE, size_t(size) - HEADER_SIZE))
         return nullptr;
     return t.release();
 }
@@ -192,11 +177,11 @@ TrTable *tr_table_load_for_language(const char *dir, const char *language)
     if (!base.empty() && base.back() != '/')
         base += '/';
     std::string path = base + code + ".rtr";
-    if (!isRegularFile(path)) {
+    if (!file_is_regular(path.c_str())) {
         if (code.size() == 2)
             return nullptr;
         path = base + code.substr(0, 2) + ".rtr";
-        if (!isRegularFile(path))
+        if (!file_is_regular(path.c_str()))
             return nullptr;
     }
     return tr_table_load(path.c_str());

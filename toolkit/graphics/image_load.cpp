@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
 #include "toolkit/graphics/image.h"
 
@@ -22,7 +23,7 @@ int read_header(const ImageSource *src, uint8_t *buf, size_t n)
     case IMAGE_SOURCE_PATH: {
         if (!src->path)
             return -1;
-        FilePtr f(std::fopen(src->path, "rb"));
+        FilePtr f(file_open(src->path, "rb"));
         if (!f)
             return -1;
         return static_cast<int>(std::fread(buf, 1, n, f.get()));
@@ -199,7 +200,7 @@ int image_loader_open(ImageLoader *ld)
         if (!ld->file) {
             if (!ld->source.path)
                 return RESULT_CANNOT_OPEN;
-            ld->file = std::fopen(ld->source.path, "rb");
+            ld->file = file_open(ld->source.path, "rb");
             if (!ld->file)
                 return RESULT_CANNOT_OPEN;
             ld->own_file = true;

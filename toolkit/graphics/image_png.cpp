@@ -54,6 +54,9 @@ int open_stream(ImageLoader *ld, png_structp png, png_infop info)
     if (setjmp(png_jmpbuf(png)))
         return RESULT_LIBRARY_ERROR;
     png_set_read_fn(png, ld, on_read);
+    // Sizes are judged by the loader's own limits below, before libpng
+    // allocates anything by the width.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
     png_byte sig[8];
     if (image_loader_read(ld, sig, 8) != 8 || png_sig_cmp(sig, 0, 8) != 0)
@@ -65,6 +68,10 @@ int open_stream(ImageLoader *ld, png_structp png, png_infop info)
     int depth, type, interlace;
     if (!png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr))
         return RESULT_FAILED;
+    int bpp = ld->output_type == IMAGE_RGBA ? 4 : 3;
+    int size_rc = image_check_size(w, h, bpp);
+    if (size_rc)
+        return size_rc;
     bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (type == PNG_COLOR_TYPE_PALETTE) {
         png_colorp plte;
@@ -98,7 +105,6 @@ int open_stream(ImageLoader *ld, png_structp png, png_infop info)
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     bool has_alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
-    int bpp = ld->output_type == IMAGE_RGBA ? 4 : 3;
     if (bpp == 4) {
         if (trns)
             png_set_tRNS_to_alpha(png);
@@ -114,9 +120,6 @@ int open_stream(ImageLoader *ld, png_structp png, png_infop info)
     // The rows libpng will write must be exactly the Image rows.
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * bpp)
         return RESULT_INCONSISTENT;
-    if (w >= static_cast<png_uint_32>(IMAGE_SIZE_LIMIT) ||
-        h >= static_cast<png_uint_32>(IMAGE_SIZE_LIMIT))
-        return RESULT_TOO_LARGE;
     ld->width = static_cast<int32_t>(w);
     ld->height = static_cast<int32_t>(h);
     ld->bits_per_channel = 8;

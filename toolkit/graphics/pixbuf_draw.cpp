@@ -98,14 +98,15 @@ void pixbuf_box_once(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, uin
 {
     if (w < 1 || h < 1)
         return;
+    int64_t right = static_cast<int64_t>(x) + w - 1;
+    int64_t bottom = static_cast<int64_t>(y) + h - 1;
     pixbuf_hline(pb, x, y, w, pixel);
-    if (h > 1)
-        pixbuf_hline(pb, x, static_cast<int32_t>(static_cast<int64_t>(y) + h - 1), w, pixel);
-    if (h > 2) {
+    if (h > 1 && bottom <= INT32_MAX)
+        pixbuf_hline(pb, x, static_cast<int32_t>(bottom), w, pixel);
+    if (h > 2 && y < INT32_MAX) {
         pixbuf_vline(pb, x, y + 1, h - 2, pixel);
-        if (w >= 2)
-            pixbuf_vline(pb, static_cast<int32_t>(static_cast<int64_t>(x) + w - 1), y + 1, h - 2,
-                         pixel);
+        if (w >= 2 && right <= INT32_MAX)
+            pixbuf_vline(pb, static_cast<int32_t>(right), y + 1, h - 2, pixel);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
 #include "toolkit/graphics/png_write.h"
 
@@ -93,7 +94,7 @@ int pixbuf_write_png(const PixBuf *pb, const char *path)
 {
     if (!pb || !pb->pixels || !path)
         return RESULT_INVALID;
-    FilePtr file(std::fopen(path, "wb"));
+    FilePtr file(file_open(path, "wb"));
     if (!file)
         return RESULT_CANNOT_OPEN;
     std::vector<uint8_t> row(static_cast<size_t>(pb->width) * 3);
@@ -107,7 +108,7 @@ int image_write_png(const Image *im, const char *path)
     if (!im || !im->pixels || im->width < 1 || im->height < 1 || !path ||
         (im->bytes_per_pixel != 3 && im->bytes_per_pixel != 4))
         return RESULT_INVALID;
-    FilePtr file(std::fopen(path, "wb"));
+    FilePtr file(file_open(path, "wb"));
     if (!file)
         return RESULT_CANNOT_OPEN;
     WriteJob job{file.get(), static_cast<uint32_t>(im->width), static_cast<uint32_t>(im->height),
