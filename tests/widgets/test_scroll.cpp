@@ -53,3 +53,45 @@ TEST_F(ScrollTest, DragReportsStartAndEnd)
 }
 
 } // namespace
+
+namespace {
+
+struct BarsCase {
+    int w, h;
+    bool hShown, vShown;
+};
+
+class ScrollAreaBars : public GuiTest, public testing::WithParamInterface<BarsCase> {};
+
+TEST_P(ScrollAreaBars, ShowWhenContentDoesNotFit)
+{
+    const BarsCase &c = GetParam();
+    ScrollArea *a = scroll_area_new(win_, 0, SCROLL_AREA_H | SCROLL_AREA_V | SCROLL_AREA_NOTIFY_BARS);
+    a->layoutFlags |= LAYOUT_FILL;
+    Widget *content = widget_new(a, sizeof(Widget));
+    scroll_area_set_content(a, content);
+    scroll_area_set_h_status(a, 0, 300, 0);
+    scroll_area_set_v_status(a, 0, 200, 0);
+    window_resize(win_, c.w, c.h);
+    EXPECT_EQ(bool(a->hbar->stateFlags & WIDGET_STATE_VISIBLE), c.hShown);
+    EXPECT_EQ(bool(a->vbar->stateFlags & WIDGET_STATE_VISIBLE), c.vShown);
+    int cw = c.w - (c.vShown ? 15 : 0), ch = c.h - (c.hShown ? 15 : 0);
+    EXPECT_EQ(content->width, cw);
+    EXPECT_EQ(content->height, ch);
+    if (c.hShown) {
+        EXPECT_EQ(a->hbar->y, ch);
+        EXPECT_EQ(a->hbar->width, cw);
+        EXPECT_EQ(a->hbar->page, std::min(cw, 300));
+    }
+    if (c.vShown) {
+        EXPECT_EQ(a->vbar->x, cw);
+        EXPECT_EQ(a->vbar->height, ch);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScrollAreaBars,
+                         testing::Values(BarsCase{400, 300, false, false}, BarsCase{250, 300, true, false},
+                                         BarsCase{250, 210, true, true}, BarsCase{310, 210, false, false},
+                                         BarsCase{400, 150, false, true}));
+
+} // namespace
