@@ -112,6 +112,26 @@ TEST_F(MenuTest, EscapeAndOutsideClickEndWithoutChoiceDisabledEntryIgnored)
     EXPECT_TRUE(commands().empty());
 }
 
+TEST_F(MenuTest, PointerOverAnotherBarEntrySwitchesMenus)
+{
+    int view_x = 0;
+    for (auto &it : menu_->items) {
+        if (it->id == ID_VIEW)
+            break;
+        view_x += widget_text_width(bar_, it->text.c_str(), -1, true) + 12;
+    }
+    ASSERT_TRUE(script({
+        {nullptr, [&] { click(8, cy(bar_)); }},
+        {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_FILE; },
+         [&] { move(view_x + 10, cy(bar_)); }},
+        {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_VIEW; },
+         [&] { x_->tap(XK_Return); }}, // nothing selected yet: Return does nothing
+        {after(40), [&] { x_->tap(XK_z); }}, // the access letter chooses Zoom
+        {[&] { return popups() == 0 && !commands().empty(); }, nullptr},
+    }));
+    EXPECT_EQ(commands()[0].cmdId, ID_ZOOM);
+}
+
 TEST(MenuData, AccessKeysRadioRunsAndDescriptions)
 {
     EXPECT_EQ(menu_access_key("&&x & y"), 0);

@@ -85,6 +85,7 @@ struct MenuBar : WidgetTyped {
     Menu *menu; // owned
     uint32_t style;
     MenuItem *openItem;
+    int switchTo; // entry the pointer moved to while a menu was open, or -1
 };
 
 MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style);

@@ -371,7 +371,19 @@ MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *a
     chain.root = p;
     int w, h;
     content_size(p, &w, &h);
-    popup_run(p, owner, x, y, w, h, anchor, placement & 0xffff);
+    // popup_run with the menu bar as the loop's second widget, so that it
+    // sees the pointer move over its other entries.
+    p->owner = owner;
+    App *app = g_app;
+    app->ops.popup_show(p, x, y, w, h, anchor, placement & 0xffff);
+    if (p->stateFlags & WIDGET_STATE_VISIBLE) {
+        LoopFrame frame{app->currentLoop, p, from_bar ? owner : nullptr, LOOP_POPUP, 1};
+        app->currentLoop = &frame;
+        app->loopDepth++;
+        app->ops.run_loop(&frame, true);
+        app->currentLoop = frame.previous;
+        app->loopDepth--;
+    }
     close_child(p);
     widget_destroy(p);
     return result->chosen;
