@@ -132,6 +132,44 @@ TEST_F(MenuTest, PointerOverAnotherBarEntrySwitchesMenus)
     EXPECT_EQ(commands()[0].cmdId, ID_ZOOM);
 }
 
+TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
+{
+    int ih = item_h();
+    int n = (768 + 150) / ih;
+    Menu *tall = menu_new();
+    for (int i = 0; i < n; i++)
+        menu_add_item(tall, 1000 + i, "Item", 0, 0, 0);
+    MenuItem *chosen = nullptr;
+    bool done = false;
+    int px = 0, py = 0, offset = -1, max = -1;
+    ASSERT_TRUE(script({
+        {nullptr, [&] {
+             chosen = menu_popup(win_, 10, 10, nullptr, 0x01 | 0x02 | MENU_POPUP_SEND_COMMAND, tall, win_);
+             done = true;
+         }},
+        {[&] { return popups() == 1; }, [&] {
+             ASSERT_TRUE(menu_popup_scroll_state(popup(0), &offset, &max));
+             EXPECT_EQ(offset, 0);
+             EXPECT_GT(max, 0);
+             root_pos(popup(0), &px, &py);
+             XTestFakeMotionEvent(x_->d, 0, px + 30, py + popup(0)->height - 8, CurrentTime);
+             button(1, true);
+         }},
+        {[&] { return menu_popup_scroll_state(popup(0), &offset, &max) && offset == max; }, [&] {
+             button(1, false);
+             // The last item sits just above the bottom band.
+             root_click(px + 30, py + popup(0)->height - 17 - ih / 2);
+         }},
+        {[&] { return done; }, nullptr},
+    }));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->id, 1000 + n - 1);
+    settle();
+    ASSERT_EQ(commands().size(), 1u);
+    EXPECT_EQ(commands()[0].cmdId, 1000 + n - 1);
+    menu_free(tall);
+}
+
 TEST(MenuData, AccessKeysRadioRunsAndDescriptions)
 {
     EXPECT_EQ(menu_access_key("&&x & y"), 0);

@@ -75,6 +75,10 @@ bool menu_item_opens_submenu(const MenuItem *it);
 MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement, Menu *menu,
                      Widget *target);
 
+// For a menu popup taller than its window: the scroll offset and its
+// largest value; false for other windows and menus that fit.
+bool menu_popup_scroll_state(Window *popup, int *offset, int *max_offset);
+
 // The notification a menu's owner gets before a submenu shows
 // (parameter 1 = the submenu as a pointer value).
 enum : int { NOTIFY_SUBMENU_SHOWING = 100 };
