@@ -188,4 +188,31 @@ TEST(MenuData, AccessKeysRadioRunsAndDescriptions)
     menu_free(m);
 }
 
+TEST(MenuData, BuildFromDescriptionWithSubmenusChecksAndRadioIds)
+{
+    const uint16_t desc[] = {1, MENU_DESC_SUB, 0x8002, MENU_DESC_SEPARATOR, 0x4003, 0x4004, MENU_DESC_SUB_END, 5,
+                             MENU_DESC_END};
+    Menu *m = menu_new();
+    menu_build(m, desc, true);
+    ASSERT_EQ(m->items.size(), 2u);
+    Menu *sub = menu_get_submenu(m, 1);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->items.size(), 4u);
+    EXPECT_EQ(sub->items[0]->id, 2);
+    EXPECT_EQ(sub->items[0]->flags & (MENU_ITEM_CHECK | MENU_ITEM_RADIO), MENU_ITEM_CHECK);
+    EXPECT_TRUE(sub->items[1]->flags & MENU_ITEM_SEPARATOR);
+    EXPECT_EQ(sub->items[2]->id, 3);
+    EXPECT_TRUE(sub->items[2]->flags & MENU_ITEM_RADIO);
+    EXPECT_EQ(menu_find_by_id(m, 4), sub->items[3].get()); // found in the submenu
+    EXPECT_EQ(m->items[1]->id, 5);
+    menu_free(m);
+    // Without radio ids the value keeps 15 bits and makes a plain item.
+    const uint16_t plain[] = {0x4003, MENU_DESC_END};
+    Menu *p = menu_new();
+    menu_build(p, plain, false);
+    EXPECT_EQ(p->items[0]->id, 0x4003);
+    EXPECT_FALSE(p->items[0]->flags & MENU_ITEM_RADIO);
+    menu_free(p);
+}
+
 } // namespace

@@ -212,9 +212,8 @@ int widget_layout_hint(const Widget *w, int axis)
 
 void widget_hint_changed(Widget *w)
 {
-    w->internalFlags |= WIDGET_INT_HINT | WIDGET_INT_HINT_DESCENDANT;
-    for (Widget *p = w->parent; p; p = p->parent)
-        p->internalFlags |= WIDGET_INT_HINT_DESCENDANT;
+    for (Widget *p = w; p; p = p->parent)
+        p->internalFlags |= WIDGET_INT_HINT | WIDGET_INT_HINT_DESCENDANT;
 }
 
 namespace {
@@ -225,6 +224,9 @@ void recalc(Widget *w)
         w->internalFlags &= ~WIDGET_INT_HINT_DESCENDANT;
         for (Widget *c = w->firstChild; c; c = c->next)
             recalc(c);
+        // A hint below changed, so this one may change too (widgets added
+        // by widget_new mark only their ancestors' descendant bit).
+        w->internalFlags |= WIDGET_INT_HINT;
     }
     if (w->internalFlags & WIDGET_INT_HINT) {
         w->internalFlags &= ~WIDGET_INT_HINT;
