@@ -70,7 +70,8 @@ void window_draw(Widget *w, PixBuf *pb) { widget_draw_background(w, pb, nullptr)
 
 bool widget_kind_matches(const Widget *w, uint32_t kind, uint32_t min_size)
 {
-    if (!w || w->recordSize < min_size || w->recordSize < sizeof(WidgetTyped))
+    // Top-level windows are the backend's records, never a family's.
+    if (!w || (w->typeFlags & WIDGET_TYPE_WINDOW) || w->recordSize < min_size || w->recordSize < sizeof(WidgetTyped))
         return false;
     uint32_t k = static_cast<const WidgetTyped *>(w)->kind;
     return (kind & 0xf) ? k == kind : (k & ~0xfu) == kind;
