@@ -69,6 +69,11 @@ TEST_F(MenuTest, AltLetterOpensArrowsWalkIntoSubmenuReturnChooses)
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].cmdId, ID_SECOND);
     EXPECT_EQ(commands()[0].sourceKind, 1);
+    // The window heard of every menu before it showed.
+    std::vector<int64_t> shown;
+    for (const Received &r : notes(NOTIFY_SUBMENU_SHOWING))
+        shown.push_back(r.param2);
+    EXPECT_EQ(shown, (std::vector<int64_t>{ID_FILE, ID_VIEW, ID_FILE, ID_RECENT}));
     EXPECT_EQ(bar_->openItem, nullptr);
 }
 

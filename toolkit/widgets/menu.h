@@ -79,9 +79,12 @@ MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uin
 // largest value; false for other windows and menus that fit.
 bool menu_popup_scroll_state(Window *popup, int *offset, int *max_offset);
 
-// The notification a menu's owner gets before a submenu shows
-// (parameter 1 = the submenu as a pointer value).
+// The notification the receiver of a menu owner's notifications gets,
+// synchronously, before a submenu (or a menu-bar entry's menu) shows, so
+// that it may update the items: parameter 1 = the submenu as a pointer
+// value, parameter 2 = the item id.
 enum : int { NOTIFY_SUBMENU_SHOWING = 100 };
+void menu_tell_submenu_showing(Widget *owner, MenuItem *item);
 
 // Menu bar.
 struct MenuBar : WidgetTyped {

@@ -76,6 +76,9 @@ void open_loop(MenuBar *b, int index)
     size_t n = b->menu->items.size();
     while (index >= 0 && static_cast<size_t>(index) < n) {
         MenuItem *it = b->menu->items[static_cast<size_t>(index)].get();
+        menu_tell_submenu_showing(b, it);
+        if (!can_open(it))
+            break;
         b->openItem = it;
         widget_redraw(b);
         PopupAnchor anchor{item_x(b, static_cast<size_t>(index)), 0, item_width(b, it), b->height + 1};

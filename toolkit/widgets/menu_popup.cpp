@@ -211,9 +211,9 @@ void open_submenu(MenuPopup *p, bool enter)
     MenuItem *it = p->menu->items[static_cast<size_t>(p->selected)].get();
     if (!menu_item_opens_submenu(it))
         return;
-    if (p->chain->owner)
-        widget_notify(p->chain->owner, p->chain->owner, NOTIFY_SUBMENU_SHOWING, reinterpret_cast<intptr_t>(it->submenu),
-                      it->id);
+    menu_tell_submenu_showing(p->chain->owner, it);
+    if (p->selected < 0 || p->menu->items[static_cast<size_t>(p->selected)].get() != it || !menu_item_opens_submenu(it))
+        return; // the handler changed the menu
     MenuPopup *c = create_popup(it->submenu, p->chain, p->font);
     if (!c)
         return;
@@ -417,6 +417,22 @@ int popup_event(Widget *w, Event *ev)
 }
 
 } // namespace
+
+void menu_tell_submenu_showing(Widget *owner, MenuItem *item)
+{
+    Widget *to = owner ? widget_notify_receiver(owner, nullptr) : nullptr;
+    if (!to || !to->onEvent)
+        return;
+    EventNotify ev{};
+    ev.type = EVENT_NOTIFY;
+    ev.target = to;
+    ev.sender = owner;
+    ev.senderId = owner->id;
+    ev.notifyType = NOTIFY_SUBMENU_SHOWING;
+    ev.param1 = reinterpret_cast<intptr_t>(item->submenu);
+    ev.param2 = item->id;
+    to->onEvent(to, &ev);
+}
 
 MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
                                Menu *menu, bool from_bar, MenuChainResult *result)
