@@ -127,6 +127,35 @@ void BM_DrawSpread(benchmark::State& state) {
     style.pages = 1;
 }
 
+// Turning pages: each iteration draws the next spread of the largest book,
+// so the glyph cache holds only what earlier spreads had in common.
+void BM_DrawSpreadsInTurn(benchmark::State& state) {
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state)) return;
+    Style& style = fonts().style;
+    style.pages = 2;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    int index = 0;
+    for (auto _ : state) {
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+        index = (index + 2) % list.pageCount;
+    }
+    pixbuf_free(pb);
+    style.pages = 1;
+}
+
 // Peak resident memory after the fonts are open, after opening the largest
 // book, and after laying it out; with the resident growth of the layout
 // alone. Run it on its own (--benchmark_filter=Peak): the peak only grows.
@@ -160,6 +189,7 @@ void BM_PeakMemoryLargestBook(benchmark::State& state) {
 BENCHMARK(BM_LayoutLongBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutLargestBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpreadsInTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryLargestBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
