@@ -1,8 +1,13 @@
 #include "reader/core/parser.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "reader/core/conv_text.h"
 #include "reader/core/jis_char.h"
@@ -300,14 +305,37 @@ int hexValue(uint32_t c) {
     return -1;
 }
 
+// Maps in the pages of a fresh large block with one call: a first touch
+// page by page costs a fault each. Only an advice: failure changes nothing.
+void prefault(void* block, size_t size) {
+    constexpr size_t WORTH = 256 * 1024;
+    if (size < WORTH) return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
 class Parser {
 public:
     explicit Parser(Buf* out) : out_(out) {}
     ~Parser() { jisCharConverterFree(jis_); }
 
-    bool run(const uint8_t* text, size_t size);
+    // Decodes and parses a piece of UTF-16BE text and returns the bytes
+    // used; the rest (a CR or high surrogate that may pair with what
+    // follows, an odd byte) starts the next piece. The last piece is used
+    // whole and ends the text.
+    size_t feed(const uint8_t* text, size_t bytes, bool last);
+    // The same for code points; a CR at the end waits for the next piece.
+    size_t feedCodePoints(const uint32_t* cps, size_t count, bool last);
+    bool failed() const { return failed_; }
 
 private:
+    template <typename Units>
+    size_t feedUnits(const Units& in, bool last);
+    void endLine();
     void parseLine();
     bool writeLine();
 
@@ -339,7 +367,9 @@ private:
 
     Buf* out_;
     std::vector<uint32_t> line_;  // grows to the longest line; lineLen_ in use
-    size_t lineLen_ = 0;
+    size_t lineLen_ = 0;         // of the line being decoded, then parsed
+    bool done_ = false;          // the text ended
+    bool failed_ = false;        // out of memory for the output
     std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line
     std::vector<Segment> segs_;
     std::vector<Extra> extras_;
@@ -352,27 +382,61 @@ private:
     JisCharConverter* jis_ = nullptr;
 };
 
-bool Parser::run(const uint8_t* text, size_t size) {
-    const size_t units = size / 2;  // a final odd byte is not a unit
+// Decoding UTF-16BE units: a unit is two bytes, a surrogate pair makes one
+// code point, an unpaired surrogate becomes U+FFFD.
+struct Utf16Units {
+    const uint8_t* text;
+    size_t count;
+    uint32_t at(size_t i) const { return (uint32_t(text[2 * i]) << 8) | text[2 * i + 1]; }
+    static bool mayPair(uint32_t u) { return u == '\r' || (u >= 0xD800 && u <= 0xDBFF); }
+    static bool special(uint32_t u) { return isSpecialUnit(u); }
+    // A surrogate at i - 1; advances over a low half that pairs with it.
+    uint32_t surrogate(uint32_t u, size_t* i) const {
+        const uint32_t low = *i < count ? at(*i) : 0;
+        if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+            (*i)++;
+            return 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        }
+        return REPLACEMENT;
+    }
+};
+
+// Code points as they are; a surrogate code point becomes U+FFFD.
+struct CodePoints {
+    const uint32_t* cps;
+    size_t count;
+    uint32_t at(size_t i) const { return cps[i]; }
+    static bool mayPair(uint32_t u) { return u == '\r'; }
+    static bool special(uint32_t u) { return u < 0x10000 && isSpecialUnit(u); }
+    uint32_t surrogate(uint32_t, size_t*) const { return REPLACEMENT; }
+};
+
+template <typename Units>
+size_t Parser::feedUnits(const Units& in, bool last) {
+    const size_t units = in.count;
+    // A CR (or a high surrogate) at the end may pair with the next piece.
+    size_t limit = units;
+    if (!last && limit > 0 && Units::mayPair(in.at(limit - 1))) limit--;
     size_t pos = 0;
-    for (;;) {
-        // One pass decodes the line and notes where notation characters are.
+    while (!done_ && !failed_ && pos < limit) {
+        // One pass decodes the line and notes where notation characters are;
+        // the line array holds room for the rest of the piece.
+        if (line_.size() < lineLen_ + (limit - pos))
+            line_.resize(std::max(line_.size() * 2, std::max(lineLen_ + (limit - pos), LINE_INITIAL)));
         uint32_t* out = line_.data();
-        size_t cap = line_.size();
-        size_t n = 0;
+        size_t n = lineLen_;
         bool ended = false;
         bool textEnd = false;
-        notes_.clear();
-        while (pos < units) {
-            uint32_t u = (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1];
+        while (pos < limit) {
+            uint32_t u = in.at(pos);
             pos++;
-            if (isSpecialUnit(u)) {
+            if (Units::special(u)) {
                 if (u == '\n') {
                     ended = true;
                     break;
                 }
                 if (u == '\r') {
-                    if (pos < units && text[2 * pos] == 0 && text[2 * pos + 1] == '\n') pos++;
+                    if (pos < units && in.at(pos) == '\n') pos++;
                     ended = true;
                     break;
                 }
@@ -382,32 +446,44 @@ bool Parser::run(const uint8_t* text, size_t size) {
                     break;
                 }
                 if (u == 0xFEFF) continue;
-                if (u - 0xD800 < 0x800) {
-                    const uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
-                    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                        pos++;
-                    } else {
-                        u = REPLACEMENT;  // unpaired surrogate
-                    }
-                } else {
+                if (u - 0xD800 < 0x800)
+                    u = in.surrogate(u, &pos);
+                else
                     notes_.push_back(static_cast<uint32_t>(n));
-                }
-            }
-            if (n == cap) {
-                line_.resize(cap ? cap * 2 : LINE_INITIAL);
-                cap = line_.size();
-                out = line_.data();
             }
             out[n++] = u;
         }
-        if (textEnd || (!ended && n == 0)) break;
         lineLen_ = n;
-        parseLine();
-        if (!writeLine()) return false;
-        lineNo_++;
+        if (!ended) break;  // the line goes on in the next piece
+        if (textEnd) {
+            done_ = true;
+            break;
+        }
+        endLine();
     }
-    return convTextFinish(out_);
+    if (last && !done_ && !failed_ && lineLen_ > 0) endLine();
+    if (last) done_ = true;
+    return done_ || failed_ ? units : pos;
+}
+
+size_t Parser::feed(const uint8_t* text, size_t bytes, bool last) {
+    if (done_ || failed_) return bytes;
+    // A final odd byte is not a unit.
+    const size_t used = feedUnits(Utf16Units{text, bytes / 2}, last);
+    return done_ || failed_ ? bytes : used * 2;
+}
+
+size_t Parser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
+    if (done_ || failed_) return count;
+    return feedUnits(CodePoints{cps, count}, last);
+}
+
+void Parser::endLine() {
+    parseLine();
+    if (!writeLine()) failed_ = true;
+    lineNo_++;
+    lineLen_ = 0;
+    notes_.clear();
 }
 
 void Parser::parseLine() {
@@ -677,22 +753,56 @@ JisCharConverter* Parser::jisConverter() {
 
 } // namespace
 
-bool parseDocument(MemBlock text, size_t size, ConvTextBlock* out) {
+struct DocumentParser::State {
     Buf buf;
-    buf_init_empty(&buf);
-    if (!convTextWriterInit(&buf, size)) return false;
-    bool ok;
-    {
-        Parser parser(&buf);
-        ok = parser.run(text.get(), text ? size : 0);
-    }
-    text.reset();
-    if (!ok) {
-        buf_free(&buf);
-        return false;
-    }
-    out->size = static_cast<size_t>(buf.used);
-    out->data.reset(buf.data);
-    buf_init_empty(&buf);
+    Parser parser{&buf};
+    State() { buf_init_empty(&buf); }
+    ~State() { buf_free(&buf); }
+};
+
+DocumentParser::DocumentParser() = default;
+DocumentParser::~DocumentParser() = default;
+
+bool DocumentParser::begin(size_t sizeHint) {
+    state_ = std::make_unique<State>();
+    if (!convTextWriterInit(&state_->buf, sizeHint)) return false;
+    prefault(state_->buf.data, static_cast<size_t>(state_->buf.allocated));
     return true;
+}
+
+size_t DocumentParser::feed(const uint8_t* text, size_t bytes, bool last) {
+    return state_ ? state_->parser.feed(text, bytes, last) : bytes;
+}
+
+size_t DocumentParser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
+    return state_ ? state_->parser.feedCodePoints(cps, count, last) : count;
+}
+
+bool DocumentParser::finish(ConvTextBlock* out) {
+    if (!state_) return false;
+    state_->parser.feed(nullptr, 0, true);
+    Buf& buf = state_->buf;
+    const bool ok = !state_->parser.failed() && convTextFinish(&buf);
+    if (ok) {
+        out->size = static_cast<size_t>(buf.used);
+        out->data.reset(buf.data);
+        buf_init_empty(&buf);
+    }
+    state_.reset();
+    return ok;
+}
+
+bool parseDocument(MemBlock text, size_t size, ConvTextBlock* out) {
+    DocumentParser parser;
+    if (!parser.begin(size)) return false;
+    const uint8_t* p = text ? text.get() : nullptr;
+    if (!p) size = 0;
+    // In pieces, so that the line array stays the size of the longest line.
+    size_t at = 0;
+    while (size - at > DocumentParser::PIECE) {
+        at += parser.feed(p + at, DocumentParser::PIECE, false);
+    }
+    if (size > at) parser.feed(p + at, size - at, true);
+    text.reset();
+    return parser.finish(out);
 }

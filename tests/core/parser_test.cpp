@@ -235,3 +235,26 @@ TEST(ParseRaw, LongLineOfAnnotationsAndRuby) {
 }
 
 } // namespace
+
+// Text fed in pieces, cut at every place (inside CR LF, between the halves of
+// a surrogate pair, inside notation, after an odd byte), parses to the same
+// stream as the whole text.
+TEST(ParserPieces, EveryCutGivesTheSameStream) {
+    std::string text = coretest::utf16be("一\r\n｜二《に》\r三\n𠀋𠀋［＃「三」に傍点］\r\n");
+    text += std::string("\xD8\x40", 2);  // an unpaired high surrogate before the last line
+    text += coretest::utf16be("終\r");
+    text += "\x30";  // a final odd byte
+    const std::string whole = coretest::parseRaw(text);
+    ASSERT_FALSE(whole.empty());
+    for (size_t cut = 0; cut <= text.size(); cut++) {
+        DocumentParser parser;
+        ASSERT_TRUE(parser.begin(text.size()));
+        const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+        const size_t used = parser.feed(p, cut, false);
+        ASSERT_LE(cut - used, 3u) << cut;
+        parser.feed(p + used, text.size() - used, true);
+        ConvTextBlock out;
+        ASSERT_TRUE(parser.finish(&out));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data.get()), out.size), whole) << "cut " << cut;
+    }
+}
