@@ -83,8 +83,16 @@ TEST(LoadDocument, Cases) {
 // across the block ends (CR LF, lone CR, characters outside the BMP), and
 // the result equals parsing the whole UTF-16 text at once.
 TEST(LoadDocument, LongTextGivesTheSameStreamAsOneParse) {
-    std::string text;
-    for (int i = 0; i < 30000; i++) text += i % 7 == 3 ? "𠀋《る》\r" : "一\r\n";
+    // Blocks hold 16,384 code points: lone CRs cover the end of the first,
+    // CR LF pairs that of the second (which starts one earlier, at the CR
+    // held back).
+    auto repeat = [](const char* s, int n) {
+        std::string r;
+        for (int i = 0; i < n; i++) r += s;
+        return r;
+    };
+    std::string text = repeat("一", 16370) + repeat("\r", 30) + repeat("二", 16346) + repeat("\r\n", 20);
+    for (int i = 0; i < 20000; i++) text += i % 7 == 3 ? "𠀋《る》\r" : "一\r\n";
     text += "｜漢字《かんじ》［＃「漢字」に傍点］";
     coretest::TempDir dir;
     const std::string path = dir.file("long.txt");
