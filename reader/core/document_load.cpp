@@ -78,8 +78,11 @@ LoadResult convertAndParse(const uint8_t* bytes, size_t size, int* encoding, Con
             const int r = conv_convert_step(cd.get(), &in, &inLeft, &out, &outLeft, true);
             if (r < 0) return LOAD_CONVERT_FAILED;
             const size_t filled = BLOCK - outLeft / 4;
-            if (outsideUnicode(block.get() + kept, filled - kept)) return LOAD_CONVERT_FAILED;
             const size_t used = parser.feedCodePoints(block.get(), filled, r == 0);
+            // The parser checks what it reads; what follows the end of the
+            // text is checked here.
+            if (parser.notUnicode() || (parser.ended() && outsideUnicode(block.get() + kept, filled - kept)))
+                return LOAD_CONVERT_FAILED;
             if (r == 0) break;
             kept = filled - used;
             std::memmove(block.get(), block.get() + used, kept * 4);

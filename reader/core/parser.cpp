@@ -331,6 +331,8 @@ public:
     // The same for code points; a CR at the end waits for the next piece.
     size_t feedCodePoints(const uint32_t* cps, size_t count, bool last);
     bool failed() const { return failed_; }
+    bool ended() const { return done_; }
+    bool notUnicode() const { return notUnicode_; }
 
 private:
     template <typename Units>
@@ -370,6 +372,7 @@ private:
     size_t lineLen_ = 0;         // of the line being decoded, then parsed
     bool done_ = false;          // the text ended
     bool failed_ = false;        // out of memory for the output
+    bool notUnicode_ = false;    // a code point fed was a surrogate or above U+10FFFF
     std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line
     std::vector<Segment> segs_;
     std::vector<Extra> extras_;
@@ -385,6 +388,7 @@ private:
 // Decoding UTF-16BE units: a unit is two bytes, a surrogate pair makes one
 // code point, an unpaired surrogate becomes U+FFFD.
 struct Utf16Units {
+    static constexpr bool WIDE = false;
     const uint8_t* text;
     size_t count;
     uint32_t at(size_t i) const { return (uint32_t(text[2 * i]) << 8) | text[2 * i + 1]; }
@@ -403,11 +407,13 @@ struct Utf16Units {
 
 // Code points as they are; a surrogate code point becomes U+FFFD.
 struct CodePoints {
+    static constexpr bool WIDE = true;
     const uint32_t* cps;
     size_t count;
     uint32_t at(size_t i) const { return cps[i]; }
     static bool mayPair(uint32_t u) { return u == '\r'; }
-    static bool special(uint32_t u) { return u < 0x10000 && isSpecialUnit(u); }
+    // Values above U+10FFFF go the special way too, to be marked.
+    static bool special(uint32_t u) { return u < 0x10000 ? isSpecialUnit(u) : u > 0x10FFFF; }
     uint32_t surrogate(uint32_t, size_t*) const { return REPLACEMENT; }
 };
 
@@ -446,10 +452,14 @@ size_t Parser::feedUnits(const Units& in, bool last) {
                     break;
                 }
                 if (u == 0xFEFF) continue;
-                if (u - 0xD800 < 0x800)
+                if (u > 0xFFFF) {
+                    notUnicode_ = true;  // code points above U+10FFFF
+                } else if (u - 0xD800 < 0x800) {
+                    if constexpr (Units::WIDE) notUnicode_ = true;
                     u = in.surrogate(u, &pos);
-                else
+                } else {
                     notes_.push_back(static_cast<uint32_t>(n));
+                }
             }
             out[n++] = u;
         }
@@ -777,6 +787,10 @@ size_t DocumentParser::feed(const uint8_t* text, size_t bytes, bool last) {
 size_t DocumentParser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
     return state_ ? state_->parser.feedCodePoints(cps, count, last) : count;
 }
+
+bool DocumentParser::ended() const { return !state_ || state_->parser.ended(); }
+
+bool DocumentParser::notUnicode() const { return state_ && state_->parser.notUnicode(); }
 
 bool DocumentParser::finish(ConvTextBlock* out) {
     if (!state_) return false;

@@ -36,9 +36,14 @@ public:
     // the next piece. A last piece is used whole and ends the text; later
     // pieces are ignored.
     size_t feed(const uint8_t* text, size_t bytes, bool last);
-    // The same for text as code points (what is left is at most a CR);
-    // a surrogate code point reads as U+FFFD.
+    // The same for text as code points (what is left is at most a CR); a
+    // surrogate code point reads as U+FFFD. A surrogate or a value above
+    // U+10FFFF among the code points read marks the text (notUnicode).
     size_t feedCodePoints(const uint32_t* cps, size_t count, bool last);
+    // True once the text has ended (U+0000 at a line start, the last
+    // piece): what is fed later is not read.
+    bool ended() const;
+    bool notUnicode() const;
     // Ends the text and hands over the ConvText; false when the output ran
     // out of memory (out untouched).
     bool finish(ConvTextBlock* out);
