@@ -7,10 +7,10 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include "reader/core/conv_text.h"
 #include "reader/core/jis_char.h"
+#include "toolkit/base/alloc.h"
 #include "toolkit/base/buf.h"
 #include "toolkit/base/unicode.h"
 
@@ -260,18 +260,25 @@ struct RubyText {
 };
 
 
-// One bit per UTF-16 unit that the line reader must look at: line ends,
-// U+0000, surrogates, U+FEFF and the notation characters.
+// One bit per UTF-16 unit that the line reader must handle apart: line
+// ends, U+0000, surrogates and U+FEFF. They are rare, so the branch on them
+// is well predicted; the notation characters, one in a few characters of a
+// book with ruby, are noted without a branch (isNoteChar).
 struct SpecialUnits {
     uint64_t bits[1024] = {};
     constexpr SpecialUnits() {
-        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu, RUBY_BAR, RUBY_OPEN, GAIJI_MARK, NOTE_OPEN})
-            bits[u >> 6] |= uint64_t(1) << (u & 63);
+        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu}) bits[u >> 6] |= uint64_t(1) << (u & 63);
         for (uint32_t u = 0xD800; u <= 0xDFFF; u++) bits[u >> 6] |= uint64_t(1) << (u & 63);
     }
     bool operator()(uint32_t u) const { return (bits[u >> 6] >> (u & 63)) & 1; }
 };
 constexpr SpecialUnits isSpecialUnit;
+
+// ｜ 《 ※ ［ as 0 or 1.
+inline uint32_t isNoteChar(uint32_t u) {
+    return static_cast<uint32_t>(u == RUBY_BAR) | static_cast<uint32_t>(u == RUBY_OPEN) |
+           static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN);
+}
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
 bool readDecimal(Span text, size_t* i, unsigned* value) {
@@ -305,16 +312,22 @@ int hexValue(uint32_t c) {
     return -1;
 }
 
-// Maps in the pages of a fresh large block with one call: a first touch
-// page by page costs a fault each. Only an advice: failure changes nothing.
-void prefault(void* block, size_t size) {
-    constexpr size_t WORTH = 256 * 1024;
-    if (size < WORTH) return;
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
-#ifdef MADV_POPULATE_WRITE
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+// The output block of a large document: its pages are all fresh, and a
+// first touch of each 4 KiB page costs a fault. Aligned to 2 MiB and marked
+// for transparent huge pages the block fills with a few faults instead;
+// where the system has none the advice changes nothing. The block stays
+// one of the heap's (mem_free, realloc), only its start is aligned.
+constexpr size_t HUGE_PAGE = size_t(2) << 20;
+
+void useHugePages(Buf* buf) {
+    const size_t size = static_cast<size_t>(buf->allocated);
+    if (size < HUGE_PAGE) return;
+    auto* block = static_cast<uint8_t*>(mem_alloc_aligned(size, static_cast<int>(HUGE_PAGE)));
+    if (!block) return;  // the first block serves
+    mem_free(buf->data);
+    buf->data = block;
+#ifdef MADV_HUGEPAGE
+    madvise(block, size & ~(HUGE_PAGE - 1), MADV_HUGEPAGE);
 #endif
 }
 
@@ -373,7 +386,8 @@ private:
     bool done_ = false;          // the text ended
     bool failed_ = false;        // out of memory for the output
     bool notUnicode_ = false;    // a code point fed was a surrogate or above U+10FFFF
-    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line
+    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line; noteCount_ in use
+    size_t noteCount_ = 0;
     std::vector<Segment> segs_;
     std::vector<Extra> extras_;
     std::vector<RubyText> rubies_;
@@ -429,7 +443,11 @@ size_t Parser::feedUnits(const Units& in, bool last) {
         // the line array holds room for the rest of the piece.
         if (line_.size() < lineLen_ + (limit - pos))
             line_.resize(std::max(line_.size() * 2, std::max(lineLen_ + (limit - pos), LINE_INITIAL)));
+        // Room for a note at every character, and one written past the last.
+        if (notes_.size() < lineLen_ + (limit - pos) + 1) notes_.resize(line_.size() + 1);
         uint32_t* out = line_.data();
+        uint32_t* notes = notes_.data();
+        size_t k = noteCount_;
         size_t n = lineLen_;
         bool ended = false;
         bool textEnd = false;
@@ -454,16 +472,17 @@ size_t Parser::feedUnits(const Units& in, bool last) {
                 if (u == 0xFEFF) continue;
                 if (u > 0xFFFF) {
                     notUnicode_ = true;  // code points above U+10FFFF
-                } else if (u - 0xD800 < 0x800) {
+                } else {
                     if constexpr (Units::WIDE) notUnicode_ = true;
                     u = in.surrogate(u, &pos);
-                } else {
-                    notes_.push_back(static_cast<uint32_t>(n));
                 }
             }
+            notes[k] = static_cast<uint32_t>(n);
+            k += isNoteChar(u);
             out[n++] = u;
         }
         lineLen_ = n;
+        noteCount_ = k;
         if (!ended) break;  // the line goes on in the next piece
         if (textEnd) {
             done_ = true;
@@ -493,7 +512,7 @@ void Parser::endLine() {
     if (!writeLine()) failed_ = true;
     lineNo_++;
     lineLen_ = 0;
-    notes_.clear();
+    noteCount_ = 0;
 }
 
 void Parser::parseLine() {
@@ -506,8 +525,8 @@ void Parser::parseLine() {
     size_t i = 0;
     size_t note = 0;  // first entry of notes_ that may lie at or after i
     while (i < l.n) {
-        while (note < notes_.size() && notes_[note] < i) note++;
-        const size_t next = note < notes_.size() ? notes_[note] : l.n;
+        while (note < noteCount_ && notes_[note] < i) note++;
+        const size_t next = note < noteCount_ ? notes_[note] : l.n;
         if (next > i) {
             addChars(i, next - i);
             noLineEnd_ = false;
@@ -776,7 +795,7 @@ DocumentParser::~DocumentParser() = default;
 bool DocumentParser::begin(size_t sizeHint) {
     state_ = std::make_unique<State>();
     if (!convTextWriterInit(&state_->buf, sizeHint)) return false;
-    prefault(state_->buf.data, static_cast<size_t>(state_->buf.allocated));
+    useHugePages(&state_->buf);
     return true;
 }
 
