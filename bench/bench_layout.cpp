@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "reader/core/document_load.h"
@@ -127,6 +128,71 @@ void BM_DrawSpread(benchmark::State& state) {
     style.pages = 1;
 }
 
+// The same spread drawn with freshly opened fonts, so that every glyph is
+// loaded and rendered by FreeType (the first spread after opening the
+// fonts); opening the fonts is not timed.
+void BM_DrawSpreadColdCache(benchmark::State& state) {
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state)) return;
+    Style& style = fonts().style;
+    style.pages = 2;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    Page* page = pageAtIndex(&list, list.pageCount / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<Fonts>();
+        fresh->style.pages = 2;
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        state.ResumeTiming();
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &fresh->style, nullptr, pageGlyphOps());
+        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, page);
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    pixbuf_free(pb);
+    style.pages = 1;
+}
+
+// Turning pages: each iteration draws the next spread of the largest book,
+// so the glyph cache holds only what earlier spreads had in common.
+void BM_DrawSpreadsInTurn(benchmark::State& state) {
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state)) return;
+    Style& style = fonts().style;
+    style.pages = 2;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    int index = 0;
+    for (auto _ : state) {
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+        index = (index + 2) % list.pageCount;
+    }
+    pixbuf_free(pb);
+    style.pages = 1;
+}
+
 // Peak resident memory after the fonts are open, after opening the largest
 // book, and after laying it out; with the resident growth of the layout
 // alone. Run it on its own (--benchmark_filter=Peak): the peak only grows.
@@ -160,6 +226,8 @@ void BM_PeakMemoryLargestBook(benchmark::State& state) {
 BENCHMARK(BM_LayoutLongBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutLargestBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpreadColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpreadsInTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryLargestBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,15 @@ namespace {
 
 constexpr uint64_t WRITER_STEP = 16384;
 
+// Runs hold a few characters on average (between two rubies); GCC's
+// vectorised form of the copy loops below, with its alias checks and the
+// narrowing to 16 bits, costs more there than it saves on long lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SHORT_RUN_LOOP __attribute__((optimize("no-tree-vectorize")))
+#else
+#define SHORT_RUN_LOOP
+#endif
+
 template <typename T>
 T load(const uint8_t* p) {
     T v;
@@ -20,7 +29,7 @@ uint8_t* store(uint8_t* p, T v) {
 }
 
 // Copies n code points; runs are short, so a plain loop beats a memcpy call.
-uint8_t* storeChars(uint8_t* p, const uint32_t* chars, size_t n) {
+SHORT_RUN_LOOP uint8_t* storeChars(uint8_t* p, const uint32_t* chars, size_t n) {
     for (size_t i = 0; i < n; i++) p = store(p, chars[i]);
     return p;
 }
@@ -77,7 +86,7 @@ bool convTextPutLineEnd(Buf* out) {
     return true;
 }
 
-bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
+SHORT_RUN_LOOP bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
     while (n > 0) {
         const size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;
         // Written as 16-bit values first; a wider character rewrites the run.
@@ -103,7 +112,7 @@ bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
     return true;
 }
 
-bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* ruby, size_t m) {
+SHORT_RUN_LOOP bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* ruby, size_t m) {
     if (m > CT_MAX_RUN) m = CT_MAX_RUN;
     while (n > 0) {
         const size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;

@@ -1,11 +1,16 @@
 #include "reader/core/parser.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "reader/core/conv_text.h"
 #include "reader/core/jis_char.h"
+#include "toolkit/base/alloc.h"
 #include "toolkit/base/buf.h"
 #include "toolkit/base/unicode.h"
 
@@ -255,18 +260,25 @@ struct RubyText {
 };
 
 
-// One bit per UTF-16 unit that the line reader must look at: line ends,
-// U+0000, surrogates, U+FEFF and the notation characters.
+// One bit per UTF-16 unit that the line reader must handle apart: line
+// ends, U+0000, surrogates and U+FEFF. They are rare, so the branch on them
+// is well predicted; the notation characters, one in a few characters of a
+// book with ruby, are noted without a branch (isNoteChar).
 struct SpecialUnits {
     uint64_t bits[1024] = {};
     constexpr SpecialUnits() {
-        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu, RUBY_BAR, RUBY_OPEN, GAIJI_MARK, NOTE_OPEN})
-            bits[u >> 6] |= uint64_t(1) << (u & 63);
+        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu}) bits[u >> 6] |= uint64_t(1) << (u & 63);
         for (uint32_t u = 0xD800; u <= 0xDFFF; u++) bits[u >> 6] |= uint64_t(1) << (u & 63);
     }
     bool operator()(uint32_t u) const { return (bits[u >> 6] >> (u & 63)) & 1; }
 };
 constexpr SpecialUnits isSpecialUnit;
+
+// ｜ 《 ※ ［ as 0 or 1.
+inline uint32_t isNoteChar(uint32_t u) {
+    return static_cast<uint32_t>(u == RUBY_BAR) | static_cast<uint32_t>(u == RUBY_OPEN) |
+           static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN);
+}
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
 bool readDecimal(Span text, size_t* i, unsigned* value) {
@@ -300,14 +312,45 @@ int hexValue(uint32_t c) {
     return -1;
 }
 
+// The output block of a large document: its pages are all fresh, and a
+// first touch of each 4 KiB page costs a fault. Aligned to 2 MiB and marked
+// for transparent huge pages the block fills with a few faults instead;
+// where the system has none the advice changes nothing. The block stays
+// one of the heap's (mem_free, realloc), only its start is aligned.
+constexpr size_t HUGE_PAGE = size_t(2) << 20;
+
+void useHugePages(Buf* buf) {
+    const size_t size = static_cast<size_t>(buf->allocated);
+    if (size < HUGE_PAGE) return;
+    auto* block = static_cast<uint8_t*>(mem_alloc_aligned(size, static_cast<int>(HUGE_PAGE)));
+    if (!block) return;  // the first block serves
+    mem_free(buf->data);
+    buf->data = block;
+#ifdef MADV_HUGEPAGE
+    madvise(block, size & ~(HUGE_PAGE - 1), MADV_HUGEPAGE);
+#endif
+}
+
 class Parser {
 public:
     explicit Parser(Buf* out) : out_(out) {}
     ~Parser() { jisCharConverterFree(jis_); }
 
-    bool run(const uint8_t* text, size_t size);
+    // Decodes and parses a piece of UTF-16BE text and returns the bytes
+    // used; the rest (a CR or high surrogate that may pair with what
+    // follows, an odd byte) starts the next piece. The last piece is used
+    // whole and ends the text.
+    size_t feed(const uint8_t* text, size_t bytes, bool last);
+    // The same for code points; a CR at the end waits for the next piece.
+    size_t feedCodePoints(const uint32_t* cps, size_t count, bool last);
+    bool failed() const { return failed_; }
+    bool ended() const { return done_; }
+    bool notUnicode() const { return notUnicode_; }
 
 private:
+    template <typename Units>
+    size_t feedUnits(const Units& in, bool last);
+    void endLine();
     void parseLine();
     bool writeLine();
 
@@ -339,8 +382,12 @@ private:
 
     Buf* out_;
     std::vector<uint32_t> line_;  // grows to the longest line; lineLen_ in use
-    size_t lineLen_ = 0;
-    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line
+    size_t lineLen_ = 0;         // of the line being decoded, then parsed
+    bool done_ = false;          // the text ended
+    bool failed_ = false;        // out of memory for the output
+    bool notUnicode_ = false;    // a code point fed was a surrogate or above U+10FFFF
+    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line; noteCount_ in use
+    size_t noteCount_ = 0;
     std::vector<Segment> segs_;
     std::vector<Extra> extras_;
     std::vector<RubyText> rubies_;
@@ -352,27 +399,68 @@ private:
     JisCharConverter* jis_ = nullptr;
 };
 
-bool Parser::run(const uint8_t* text, size_t size) {
-    const size_t units = size / 2;  // a final odd byte is not a unit
+// Decoding UTF-16BE units: a unit is two bytes, a surrogate pair makes one
+// code point, an unpaired surrogate becomes U+FFFD.
+struct Utf16Units {
+    static constexpr bool WIDE = false;
+    const uint8_t* text;
+    size_t count;
+    uint32_t at(size_t i) const { return (uint32_t(text[2 * i]) << 8) | text[2 * i + 1]; }
+    static bool mayPair(uint32_t u) { return u == '\r' || (u >= 0xD800 && u <= 0xDBFF); }
+    static bool special(uint32_t u) { return isSpecialUnit(u); }
+    // A surrogate at i - 1; advances over a low half that pairs with it.
+    uint32_t surrogate(uint32_t u, size_t* i) const {
+        const uint32_t low = *i < count ? at(*i) : 0;
+        if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+            (*i)++;
+            return 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        }
+        return REPLACEMENT;
+    }
+};
+
+// Code points as they are; a surrogate code point becomes U+FFFD.
+struct CodePoints {
+    static constexpr bool WIDE = true;
+    const uint32_t* cps;
+    size_t count;
+    uint32_t at(size_t i) const { return cps[i]; }
+    static bool mayPair(uint32_t u) { return u == '\r'; }
+    // Values above U+10FFFF go the special way too, to be marked.
+    static bool special(uint32_t u) { return u < 0x10000 ? isSpecialUnit(u) : u > 0x10FFFF; }
+    uint32_t surrogate(uint32_t, size_t*) const { return REPLACEMENT; }
+};
+
+template <typename Units>
+size_t Parser::feedUnits(const Units& in, bool last) {
+    const size_t units = in.count;
+    // A CR (or a high surrogate) at the end may pair with the next piece.
+    size_t limit = units;
+    if (!last && limit > 0 && Units::mayPair(in.at(limit - 1))) limit--;
     size_t pos = 0;
-    for (;;) {
-        // One pass decodes the line and notes where notation characters are.
+    while (!done_ && !failed_ && pos < limit) {
+        // One pass decodes the line and notes where notation characters are;
+        // the line array holds room for the rest of the piece.
+        if (line_.size() < lineLen_ + (limit - pos))
+            line_.resize(std::max(line_.size() * 2, std::max(lineLen_ + (limit - pos), LINE_INITIAL)));
+        // Room for a note at every character, and one written past the last.
+        if (notes_.size() < lineLen_ + (limit - pos) + 1) notes_.resize(line_.size() + 1);
         uint32_t* out = line_.data();
-        size_t cap = line_.size();
-        size_t n = 0;
+        uint32_t* notes = notes_.data();
+        size_t k = noteCount_;
+        size_t n = lineLen_;
         bool ended = false;
         bool textEnd = false;
-        notes_.clear();
-        while (pos < units) {
-            uint32_t u = (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1];
+        while (pos < limit) {
+            uint32_t u = in.at(pos);
             pos++;
-            if (isSpecialUnit(u)) {
+            if (Units::special(u)) {
                 if (u == '\n') {
                     ended = true;
                     break;
                 }
                 if (u == '\r') {
-                    if (pos < units && text[2 * pos] == 0 && text[2 * pos + 1] == '\n') pos++;
+                    if (pos < units && in.at(pos) == '\n') pos++;
                     ended = true;
                     break;
                 }
@@ -382,32 +470,49 @@ bool Parser::run(const uint8_t* text, size_t size) {
                     break;
                 }
                 if (u == 0xFEFF) continue;
-                if (u - 0xD800 < 0x800) {
-                    const uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
-                    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                        pos++;
-                    } else {
-                        u = REPLACEMENT;  // unpaired surrogate
-                    }
+                if (u > 0xFFFF) {
+                    notUnicode_ = true;  // code points above U+10FFFF
                 } else {
-                    notes_.push_back(static_cast<uint32_t>(n));
+                    if constexpr (Units::WIDE) notUnicode_ = true;
+                    u = in.surrogate(u, &pos);
                 }
             }
-            if (n == cap) {
-                line_.resize(cap ? cap * 2 : LINE_INITIAL);
-                cap = line_.size();
-                out = line_.data();
-            }
+            notes[k] = static_cast<uint32_t>(n);
+            k += isNoteChar(u);
             out[n++] = u;
         }
-        if (textEnd || (!ended && n == 0)) break;
         lineLen_ = n;
-        parseLine();
-        if (!writeLine()) return false;
-        lineNo_++;
+        noteCount_ = k;
+        if (!ended) break;  // the line goes on in the next piece
+        if (textEnd) {
+            done_ = true;
+            break;
+        }
+        endLine();
     }
-    return convTextFinish(out_);
+    if (last && !done_ && !failed_ && lineLen_ > 0) endLine();
+    if (last) done_ = true;
+    return done_ || failed_ ? units : pos;
+}
+
+size_t Parser::feed(const uint8_t* text, size_t bytes, bool last) {
+    if (done_ || failed_) return bytes;
+    // A final odd byte is not a unit.
+    const size_t used = feedUnits(Utf16Units{text, bytes / 2}, last);
+    return done_ || failed_ ? bytes : used * 2;
+}
+
+size_t Parser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
+    if (done_ || failed_) return count;
+    return feedUnits(CodePoints{cps, count}, last);
+}
+
+void Parser::endLine() {
+    parseLine();
+    if (!writeLine()) failed_ = true;
+    lineNo_++;
+    lineLen_ = 0;
+    noteCount_ = 0;
 }
 
 void Parser::parseLine() {
@@ -420,8 +525,8 @@ void Parser::parseLine() {
     size_t i = 0;
     size_t note = 0;  // first entry of notes_ that may lie at or after i
     while (i < l.n) {
-        while (note < notes_.size() && notes_[note] < i) note++;
-        const size_t next = note < notes_.size() ? notes_[note] : l.n;
+        while (note < noteCount_ && notes_[note] < i) note++;
+        const size_t next = note < noteCount_ ? notes_[note] : l.n;
         if (next > i) {
             addChars(i, next - i);
             noLineEnd_ = false;
@@ -677,22 +782,60 @@ JisCharConverter* Parser::jisConverter() {
 
 } // namespace
 
-bool parseDocument(MemBlock text, size_t size, ConvTextBlock* out) {
+struct DocumentParser::State {
     Buf buf;
-    buf_init_empty(&buf);
-    if (!convTextWriterInit(&buf, size)) return false;
-    bool ok;
-    {
-        Parser parser(&buf);
-        ok = parser.run(text.get(), text ? size : 0);
-    }
-    text.reset();
-    if (!ok) {
-        buf_free(&buf);
-        return false;
-    }
-    out->size = static_cast<size_t>(buf.used);
-    out->data.reset(buf.data);
-    buf_init_empty(&buf);
+    Parser parser{&buf};
+    State() { buf_init_empty(&buf); }
+    ~State() { buf_free(&buf); }
+};
+
+DocumentParser::DocumentParser() = default;
+DocumentParser::~DocumentParser() = default;
+
+bool DocumentParser::begin(size_t sizeHint) {
+    state_ = std::make_unique<State>();
+    if (!convTextWriterInit(&state_->buf, sizeHint)) return false;
+    useHugePages(&state_->buf);
     return true;
+}
+
+size_t DocumentParser::feed(const uint8_t* text, size_t bytes, bool last) {
+    return state_ ? state_->parser.feed(text, bytes, last) : bytes;
+}
+
+size_t DocumentParser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
+    return state_ ? state_->parser.feedCodePoints(cps, count, last) : count;
+}
+
+bool DocumentParser::ended() const { return !state_ || state_->parser.ended(); }
+
+bool DocumentParser::notUnicode() const { return state_ && state_->parser.notUnicode(); }
+
+bool DocumentParser::finish(ConvTextBlock* out) {
+    if (!state_) return false;
+    state_->parser.feed(nullptr, 0, true);
+    Buf& buf = state_->buf;
+    const bool ok = !state_->parser.failed() && convTextFinish(&buf);
+    if (ok) {
+        out->size = static_cast<size_t>(buf.used);
+        out->data.reset(buf.data);
+        buf_init_empty(&buf);
+    }
+    state_.reset();
+    return ok;
+}
+
+bool parseDocument(MemBlock text, size_t size, ConvTextBlock* out) {
+    DocumentParser parser;
+    if (!parser.begin(size)) return false;
+    const uint8_t* p = text ? text.get() : nullptr;
+    if (!p) size = 0;
+    // In pieces, so that the line array stays the size of the longest line.
+    size_t at = 0;
+    while (size - at > DocumentParser::PIECE) {
+        at += parser.feed(p + at, DocumentParser::PIECE, false);
+    }
+    if (size > at) parser.feed(p + at, size - at, true);
+    text.reset();
+    return parser.finish(out);
 }

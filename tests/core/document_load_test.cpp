@@ -38,6 +38,13 @@ TEST(LoadDocument, Cases) {
          LOAD_OK, ENCODING_UTF8, true},
         {"WrongEncodingGiven", sjis, ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
         {"OneInvalidByte", "\xFF", ENCODING_AUTO, LOAD_CONVERT_FAILED, -1, false},
+        // What UTF-16 cannot hold, a cut-off sequence, and bad bytes after
+        // a U+0000 that ends the text all fail the conversion.
+        {"SurrogateInUtf8", TEXT + "\xED\xA0\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
+        {"AboveUnicodeInUtf8", TEXT + "\xF4\x90\x80\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
+        {"CutOffAtTheEnd", sjis + "\x82", ENCODING_SHIFT_JIS, LOAD_CONVERT_FAILED, -1, false},
+        {"BadBytesAfterTheEnd", TEXT + std::string(1, '\0') + "\xFF", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1,
+         false},
         {"Empty", "", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
         {"Directory", "<dir>", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
         {"ZipWithoutText", coretest::zipArchive({{.name = "a.png", .data = sjis}}), ENCODING_AUTO,
@@ -70,6 +77,30 @@ TEST(LoadDocument, Cases) {
     LoadedDocument doc;
     EXPECT_EQ(loadDocument((dir.file("missing.txt")).c_str(), ENCODING_AUTO, &doc), LOAD_READ_FAILED);
     EXPECT_EQ(loadDocument(nullptr, ENCODING_AUTO, &doc), LOAD_READ_FAILED);
+}
+
+// A long text is converted and parsed a block at a time; lines end at and
+// across the block ends (CR LF, lone CR, characters outside the BMP), and
+// the result equals parsing the whole UTF-16 text at once.
+TEST(LoadDocument, LongTextGivesTheSameStreamAsOneParse) {
+    // Blocks hold 16,384 code points: lone CRs cover the end of the first,
+    // CR LF pairs that of the second (which starts one earlier, at the CR
+    // held back).
+    auto repeat = [](const char* s, int n) {
+        std::string r;
+        for (int i = 0; i < n; i++) r += s;
+        return r;
+    };
+    std::string text = repeat("一", 16370) + repeat("\r", 30) + repeat("二", 16346) + repeat("\r\n", 20);
+    for (int i = 0; i < 20000; i++) text += i % 7 == 3 ? "𠀋《る》\r" : "一\r\n";
+    text += "｜漢字《かんじ》［＃「漢字」に傍点］";
+    coretest::TempDir dir;
+    const std::string path = dir.file("long.txt");
+    coretest::writeFile(path, text);
+    LoadedDocument doc;
+    ASSERT_EQ(loadDocument(path.c_str(), ENCODING_UTF8, &doc), LOAD_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.text.data.get()), doc.text.size),
+              coretest::parseRaw(coretest::utf16be(text)));
 }
 
 TEST(LoadDocument, Messages) {

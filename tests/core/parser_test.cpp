@@ -1,7 +1,10 @@
 // Annotation parser: source lines in, dump form of the ConvText stream out.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/core/core_test_util.h"
+#include "toolkit/base/unicode.h"
 
 using coretest::parseToDump;
 
@@ -235,3 +238,58 @@ TEST(ParseRaw, LongLineOfAnnotationsAndRuby) {
 }
 
 } // namespace
+
+// Text fed in pieces, cut at every place (inside CR LF, between the halves of
+// a surrogate pair, inside notation, after an odd byte), parses to the same
+// stream as the whole text.
+TEST(ParserPieces, EveryCutGivesTheSameStream) {
+    std::string text = coretest::utf16be("一\r\n｜二《に》\r三\n𠀋𠀋［＃「三」に傍点］\r\n");
+    text += std::string("\xD8\x40", 2);  // an unpaired high surrogate before the last line
+    text += coretest::utf16be("終\r");
+    text += "\x30";  // a final odd byte
+    const std::string whole = coretest::parseRaw(text);
+    ASSERT_FALSE(whole.empty());
+    for (size_t cut = 0; cut <= text.size(); cut++) {
+        DocumentParser parser;
+        ASSERT_TRUE(parser.begin(text.size()));
+        const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+        const size_t used = parser.feed(p, cut, false);
+        ASSERT_LE(cut - used, 3u) << cut;
+        parser.feed(p + used, text.size() - used, true);
+        ConvTextBlock out;
+        ASSERT_TRUE(parser.finish(&out));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data.get()), out.size), whole) << "cut " << cut;
+    }
+}
+
+// Code points fed directly: the same stream as the UTF-16 text; a surrogate
+// or a value above U+10FFFF marks the text as not Unicode.
+TEST(ParserPieces, CodePoints) {
+    const std::u32string text = U"一\r\n｜二《に》\r𠀋［＃「𠀋」に傍点］\r";
+    std::string utf8;
+    for (char32_t c : text) {
+        char b[4];
+        int n = utf8_encode(static_cast<uint32_t>(c), b, 4);
+        utf8.append(b, static_cast<size_t>(n));
+    }
+    const std::string whole = coretest::parseRaw(coretest::utf16be(utf8));
+    for (size_t cut = 0; cut <= text.size(); cut++) {
+        const auto* p = reinterpret_cast<const uint32_t*>(text.data());
+        DocumentParser parser;
+        ASSERT_TRUE(parser.begin(64));
+        const size_t used = parser.feedCodePoints(p, cut, false);
+        ASSERT_LE(cut - used, 1u);
+        parser.feedCodePoints(p + used, text.size() - used, true);
+        EXPECT_FALSE(parser.notUnicode());
+        ConvTextBlock out;
+        ASSERT_TRUE(parser.finish(&out));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data.get()), out.size), whole) << "cut " << cut;
+    }
+    for (uint32_t bad : {0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu}) {
+        const uint32_t cps[] = {0x4E00, bad, '\n'};
+        DocumentParser parser;
+        ASSERT_TRUE(parser.begin(64));
+        parser.feedCodePoints(cps, 3, true);
+        EXPECT_TRUE(parser.notUnicode()) << std::hex << bad;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
@@ -129,6 +130,71 @@ TEST(PixBuf, BlendOutsideTheClipReadsButDoesNotWrite)
     pixbuf_set_clip(pb.get(), 0, 0, 2, 1);
     pixbuf_blend_pixel(pb.get(), 3, 0, 0x000000, 255);
     EXPECT_EQ(rgb_at(pb.get(), 3, 0), 0xC8C8C8u);
+}
+
+// The span blend paints exactly what pixbuf_blend_pixel_lcd paints pixel by
+// pixel: its direct path (32-bit 0xRRGGBB in either byte order) and the
+// general one (other formats, XOR mode), with clipping, an origin and spans
+// that stick out of the buffer.
+TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
+{
+    struct Case {
+        const char *name;
+        int depth, bpp;
+        uint32_t r, g, b;
+        int order;
+        bool xor_mode;
+    } cases[] = {
+        {"rgb32", 24, 4, 0xFF0000, 0xFF00, 0xFF, PIXEL_LSB_FIRST, false},
+        {"rgb32 msb", 24, 4, 0xFF0000, 0xFF00, 0xFF, PIXEL_MSB_FIRST, false},
+        {"depth 32", 32, 4, 0xFF0000, 0xFF00, 0xFF, PIXEL_LSB_FIRST, false},
+        {"bgr32", 24, 4, 0xFF, 0xFF00, 0xFF0000, PIXEL_LSB_FIRST, false},
+        {"rgb24", 24, 3, 0xFF0000, 0xFF00, 0xFF, PIXEL_LSB_FIRST, false},
+        {"rgb565", 16, 2, 0xF800, 0x7E0, 0x1F, PIXEL_LSB_FIRST, false},
+        {"rgb32 xor", 24, 4, 0xFF0000, 0xFF00, 0xFF, PIXEL_LSB_FIRST, true},
+    };
+    // Coverage rows: zeros, full, partial, and three channels per pixel.
+    std::vector<uint8_t> cov(3 * 40);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < cov.size(); i++) {
+        seed = seed * 1103515245 + 12345;
+        int v = static_cast<int>((seed >> 16) % 5);
+        cov[i] = static_cast<uint8_t>(v == 0 ? 0 : v == 1 ? 255 : (seed >> 8) & 0xFF);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelFormat f{};
+        ASSERT_TRUE(pixel_format_init(&f, c.depth, c.bpp, c.r, c.g, c.b, c.order));
+        PixBufPtr span(pixbuf_new_format(23, 9, 0, &f));
+        PixBufPtr single(pixbuf_new_format(23, 9, 0, &f));
+        ASSERT_TRUE(span && single);
+        for (PixBuf *pb : {span.get(), single.get()}) {
+            for (int y = 0; y < 9; y++)
+                for (int x = 0; x < 23; x++)
+                    pixbuf_set_pixel(pb, x, y, pixbuf_rgb_to_pixel(pb, 0x102030u * (x + 1) + 0x0A0B0Cu * y));
+            pixbuf_set_origin(pb, 2, 1, nullptr);
+            pixbuf_set_clip(pb, -1, -1, 18, 6);
+            if (c.xor_mode)
+                pixbuf_set_xor_mode(pb);
+        }
+        const uint32_t colour = 0xE0406Au;
+        for (int y = -2; y < 8; y++) {
+            const int x = y * 3 - 8, n = 11 + y;
+            const uint8_t *p = cov.data() + (y + 2) * 3;
+            pixbuf_blend_span(span.get(), x, y, colour, p + 2, p + 1, p, 3, n); // blue first
+            for (int i = 0; i < n; i++)
+                if (p[3 * i] | p[3 * i + 1] | p[3 * i + 2])
+                    pixbuf_blend_pixel_lcd(single.get(), x + i, y, colour, p[3 * i + 2], p[3 * i + 1],
+                                           p[3 * i]);
+            // Grey: one coverage for all three channels.
+            pixbuf_blend_span(span.get(), x + 5, y, 0x00FF00, p, p, p, 1, n);
+            for (int i = 0; i < n; i++)
+                if (p[i])
+                    pixbuf_blend_pixel(single.get(), x + 5 + i, y, 0x00FF00, p[i]);
+        }
+        const size_t bytes = static_cast<size_t>(span->bytes_per_line) * span->height;
+        EXPECT_EQ(std::memcmp(span->pixels, single->pixels, bytes), 0);
+    }
 }
 
 TEST(PixBuf, Lines)

@@ -3,7 +3,10 @@
 // default page font and the emphasis-mark font.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "tests/graphics/font_test_support.h"
 #include "toolkit/graphics/font_pixbuf.h"
@@ -339,3 +342,66 @@ TEST_F(VFont, EmphasisMarkFont)
 }
 
 } // namespace
+
+namespace {
+
+// Reference drawing through the general path: each character loaded afresh
+// and its glyph slot painted pixel by pixel through PIXBUF_GLYPH_OPS.
+void draw_reference(Font* f, PixBuf* pb, int x, int y, const uint32_t* cps, int count, uint32_t colour,
+                    uint32_t flags)
+{
+    PixBufGlyphTarget target = pixbuf_glyph_target(pb, colour);
+    for (int i = 0; i < count; i++) {
+        VGlyph g;
+        if (!vfont_load_char(f, cps[i], flags, &g)) continue;
+        int below = (g.flags & VGLYPH_BELOW) ? static_cast<int>(f->face->glyph->bitmap.rows) : 0;
+        font_draw_glyph_bitmap(f, x + g.left, y + g.top + below, &PIXBUF_GLYPH_OPS, &target);
+        y += g.advance;
+    }
+}
+
+PixBufPtr grey_page()
+{
+    PixBufPtr pb(pixbuf_new(120, 400, 0));
+    pixbuf_fill_box(pb.get(), 0, 0, 120, 400, 0xE8E0C8);
+    return pb;
+}
+
+bool same_pixels(const PixBuf* a, const PixBuf* b)
+{
+    return std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->bytes_per_line) * a->height) == 0;
+}
+
+} // namespace
+
+// Drawing from the glyph cache with row blending paints what the general path
+// paints, in every rendering mode, on a second draw (from the cache), and
+// after the size changes (the cache must not serve the old size).
+TEST_F(VFont, CachedDrawingPaintsLikeTheGeneralPath)
+{
+    std::string path = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
+    if (path.empty()) GTEST_SKIP() << "Noto Serif CJK JP is not installed";
+    const uint32_t text[] = {0x543E, 0x8F29, 0x306F, 0x3001, 0x30FC, 'A', 0x3002, 0x7327};
+    const int n = static_cast<int>(std::size(text));
+    for (int rendering = 0; rendering <= 5; rendering++) {
+        SCOPED_TRACE(rendering);
+        const std::string extra = "size=-19;rendering=" + std::to_string(rendering);
+        Font* f = open(path, extra.c_str());
+        ASSERT_NE(f, nullptr);
+        for (uint32_t flags : {0u, uint32_t(VGLYPH_SIDEWAYS), uint32_t(VGLYPH_BELOW)}) {
+            PixBufPtr ref = grey_page();
+            draw_reference(f, ref.get(), 30, 10, text, n, 0x202060, flags);
+            for (int pass = 0; pass < 2; pass++) {
+                PixBufPtr got = grey_page();
+                vfont_draw_chars(f, got.get(), 30, 10, text, n, 0x202060, flags);
+                EXPECT_TRUE(same_pixels(got.get(), ref.get())) << "flags " << flags << " pass " << pass;
+            }
+        }
+        font_set_size_text(f, "size=-27");
+        PixBufPtr ref = grey_page();
+        draw_reference(f, ref.get(), 30, 10, text, n, 0x202060, 0);
+        PixBufPtr got = grey_page();
+        vfont_draw_chars(f, got.get(), 30, 10, text, n, 0x202060, 0);
+        EXPECT_TRUE(same_pixels(got.get(), ref.get())) << "after resizing";
+    }
+}

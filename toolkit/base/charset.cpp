@@ -143,6 +143,36 @@ char *conv_convert(ConvDesc cd, const void *input, int64_t len, int term, int64_
     return block;
 }
 
+void conv_reset(ConvDesc cd)
+{
+    if (cd)
+        iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
+}
+
+int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **output,
+                      size_t *out_left, bool flush)
+{
+    if (!cd || !input || !in_left || !output || !out_left)
+        return -1;
+    auto ic = static_cast<iconv_t>(cd);
+    char *in = const_cast<char *>(*input);
+    size_t r = iconv(ic, &in, in_left, output, out_left);
+    *input = in;
+    if (r == static_cast<size_t>(-1)) {
+        if (errno == E2BIG)
+            return 1;
+        // EINVAL: a sequence cut off by the end of the input.
+        if (errno != EINVAL || flush)
+            return -1;
+        return 0;
+    }
+    if (!flush)
+        return 0;
+    if (iconv(ic, nullptr, nullptr, output, out_left) == static_cast<size_t>(-1))
+        return errno == E2BIG ? 1 : -1;
+    return 0;
+}
+
 char *conv_convert_names(const void *input, int64_t len, const char *from, const char *to, int term,
                          int64_t *out_len)
 {

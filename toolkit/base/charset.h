@@ -2,6 +2,7 @@
 // between UTF-8 and the character set of the user's locale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>
 
@@ -26,6 +27,15 @@ void conv_close(ConvDesc cd);
 // *out_len (may be null) gets the converted length without them. Null on
 // any invalid or incomplete input sequence: bad input is never skipped.
 char *conv_convert(ConvDesc cd, const void *input, int64_t len, int term, int64_t *out_len);
+// One step of a conversion in pieces: converts from *input (*in_left bytes)
+// into *output (*out_left bytes), advancing both. Returns 1 when the output
+// is full with input left, 0 when all input is converted (flushed too when
+// flush is set: the input is complete), -1 on an invalid or, with flush, an
+// incomplete sequence. Reset the converter with conv_reset before a new text.
+int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **output,
+                      size_t *out_left, bool flush);
+// Returns the converter to its initial state.
+void conv_reset(ConvDesc cd);
 // conv_open, conv_convert and conv_close in one.
 char *conv_convert_names(const void *input, int64_t len, const char *from, const char *to, int term,
                          int64_t *out_len);

@@ -17,6 +17,13 @@ extern const GlyphDrawOps PIXBUF_GLYPH_OPS;
 
 PixBufGlyphTarget pixbuf_glyph_target(PixBuf* pixbuf, uint32_t colour);
 
+// Draws a glyph bitmap with its top left at (x, y), the same as
+// font_draw_glyph_bitmap with PIXBUF_GLYPH_OPS would draw it from the glyph
+// slot (bgr: LCD triples in blue, green, red order); grey and LCD bitmaps are
+// blended a row at a time.
+void pixbuf_draw_glyph_bitmap(PixBuf* pixbuf, int x, int y, const FT_Bitmap* bitmap, bool bgr,
+                              const PixBufGlyphTarget* target);
+
 int pixbuf_draw_text(Font* font, PixBuf* pixbuf, int x, int y, const char* text, int64_t length,
                      uint32_t colour);
 int pixbuf_draw_text_accel(Font* font, PixBuf* pixbuf, int x, int y, const char* text,

@@ -143,6 +143,12 @@ void pixbuf_set_pixel_rgb(PixBuf *pixbuf, int32_t x, int32_t y, uint8_t r, uint8
 void pixbuf_blend_pixel(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, int coverage);
 void pixbuf_blend_pixel_lcd(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, int cov_r,
                             int cov_g, int cov_b);
+// Blends colour over the n pixels from (x, y) rightwards with the coverages
+// red[i * step], green[i * step] and blue[i * step] of pixel i, the same as
+// pixbuf_blend_pixel_lcd pixel by pixel; a pixel whose three coverages are 0
+// is left alone. 32-bit 0xRRGGBB buffers in normal mode take a direct path.
+void pixbuf_blend_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *red,
+                       const uint8_t *green, const uint8_t *blue, int step, int32_t n);
 void pixbuf_hline(PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, uint32_t pixel);
 void pixbuf_vline(PixBuf *pixbuf, int32_t x, int32_t y, int32_t h, uint32_t pixel);
 void pixbuf_line(PixBuf *pixbuf, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pixel);

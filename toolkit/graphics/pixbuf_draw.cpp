@@ -55,6 +55,47 @@ void pixbuf_blend_pixel(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, int c
     pixbuf_blend_pixel_lcd(pb, x, y, colour, cov, cov, cov);
 }
 
+void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *red,
+                       const uint8_t *green, const uint8_t *blue, int step, int32_t n)
+{
+    Rect v;
+    if (n < 1 || !pixbuf_visible_rect(pb, x, y, n, 1, &v))
+        return;
+    // Pixels cut off on the left.
+    const int64_t skip = v.x1 - (static_cast<int64_t>(x) + pb->origin_x);
+    const size_t first = static_cast<size_t>(skip) * static_cast<size_t>(step);
+    red += first;
+    green += first;
+    blue += first;
+    const int32_t count = v.x2 - v.x1 + 1;
+    if (pb->bytes_per_pixel != 4 || !pb->format.packed_rgb || pb->put != pb->store_fn) {
+        for (int32_t i = 0; i < count; i++, red += step, green += step, blue += step)
+            if (*red | *green | *blue)
+                pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, *red, *green,
+                                       *blue);
+        return;
+    }
+    // 0x00RRGGBB in either byte order: the bytes of the channels and the pad.
+    const bool msb = pb->format.byte_order == PIXEL_MSB_FIRST;
+    const int at_r = msb ? 1 : 2, at_g = msb ? 2 : 1, at_b = msb ? 3 : 0, at_pad = msb ? 0 : 3;
+    const int sr = static_cast<int>((colour >> 16) & 0xFF);
+    const int sg = static_cast<int>((colour >> 8) & 0xFF);
+    const int sb = static_cast<int>(colour & 0xFF);
+    uint8_t *p = at(pb, v.x1, v.y1);
+    for (int32_t i = 0; i < count; i++, p += 4, red += step, green += step, blue += step) {
+        const int cr = *red, cg = *green, cb = *blue;
+        if (!(cr | cg | cb))
+            continue;
+        // mix() without its clamps: for coverages of 0-255 the result lies
+        // between the two channel values.
+        const int dr = p[at_r], dg = p[at_g], db = p[at_b];
+        p[at_r] = static_cast<uint8_t>(dr + (sr - dr) * cr / 255);
+        p[at_g] = static_cast<uint8_t>(dg + (sg - dg) * cg / 255);
+        p[at_b] = static_cast<uint8_t>(db + (sb - db) * cb / 255);
+        p[at_pad] = 0;
+    }
+}
+
 void pixbuf_hline(PixBuf *pb, int32_t x, int32_t y, int32_t w, uint32_t pixel)
 {
     Rect v;

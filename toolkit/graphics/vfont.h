@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/glyph_map.h"
@@ -24,6 +25,11 @@ enum : uint32_t {
 constexpr uint32_t VFONT_KANA_FIRST = 0x3040;
 constexpr uint32_t VFONT_KANA_LAST = 0x30FF;
 
+struct VGlyphCache;
+struct VGlyphCacheFree {
+    void operator()(VGlyphCache* cache) const;
+};
+
 // The `ext` of a page font.
 struct VerticalFontData {
     VertOrigins vorg; // vorg.present is 0 when the font has no VORG
@@ -34,6 +40,7 @@ struct VerticalFontData {
     GlyphMapPtr nlck_map;
     uint32_t kana_full[6] = {}; // one bit per code point U+3040-U+30FF
     uint32_t has_vrt2 = 0;
+    std::unique_ptr<VGlyphCache, VGlyphCacheFree> glyph_cache; // made on first use
 };
 
 // One loaded glyph: placement relative to (cell left, pen y), advances in
@@ -57,6 +64,22 @@ VerticalFontData* vfont_data(const Font* font);
 
 bool vfont_load_char(Font* font, uint32_t cp, uint32_t flags, VGlyph* out);
 bool vfont_load_glyph(Font* font, uint32_t glyph, uint32_t flags, VGlyph* out);
+
+// A rendered character of the font's glyph cache: the VGlyph and a copy of
+// the glyph slot's bitmap (buffer pointing into the entry).
+struct VCachedGlyph {
+    bool loaded = false; // false: vfont_load_char failed for it
+    VGlyph glyph;
+    FT_Bitmap bitmap{};
+};
+
+// The character as vfont_load_char would load and render it, from the font's
+// cache of rendered glyphs (filled on a miss, bounded in size, emptied when
+// the font's size or rendering settings change). Null when the font has no
+// vertical data or the glyph is not kept (embedded bitmaps, other bitmap
+// kinds): load it with vfont_load_char then. The entry stays valid until the
+// next call for the font.
+const VCachedGlyph* vfont_cached_char(Font* font, uint32_t cp, uint32_t flags);
 
 int vfont_chars_advance(Font* font, const uint32_t* cps, int count, uint32_t flags);
 int vfont_draw_chars(Font* font, PixBuf* pixbuf, int x, int y, const uint32_t* cps, int count,

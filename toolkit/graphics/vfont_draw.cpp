@@ -36,14 +36,23 @@ int vfont_draw_chars(Font* font, PixBuf* pixbuf, int x, int y, const uint32_t* c
     if (!font || !pixbuf || !cps) return 0;
     PixBufGlyphTarget target = pixbuf_glyph_target(pixbuf, colour);
     int pen = y;
+    const bool bgr = font->draw_flags & FONTDRAW_BGR;
     for (int i = 0; i < count; i++) {
+        if (const VCachedGlyph* c = vfont_cached_char(font, cps[i], flags)) {
+            if (!c->loaded) continue;
+            const VGlyph& g = c->glyph;
+            int below = (g.flags & VGLYPH_BELOW) ? static_cast<int>(c->bitmap.rows) : 0;
+            pixbuf_draw_glyph_bitmap(pixbuf, x + g.left, pen + g.top + below, &c->bitmap, bgr, &target);
+            pen += g.advance;
+            continue;
+        }
         VGlyph g;
         if (!vfont_load_char(font, cps[i], flags, &g)) continue;
         if ((g.flags & VGLYPH_BITMAP) && (g.flags & VGLYPH_SIDEWAYS)) {
             draw_turned_bitmap(font, x + g.left, pen + g.top, &target);
         } else {
             int below = (g.flags & VGLYPH_BELOW) ? static_cast<int>(font->face->glyph->bitmap.rows) : 0;
-            font_draw_glyph_bitmap(font, x + g.left, pen + g.top + below, &PIXBUF_GLYPH_OPS, &target);
+            pixbuf_draw_glyph_bitmap(pixbuf, x + g.left, pen + g.top + below, &font->face->glyph->bitmap, bgr, &target);
         }
         pen += g.advance;
     }

@@ -50,7 +50,8 @@ void vfont_draw_tcy(Font* font, PixBuf* pixbuf, int x, int y, const char* ascii,
         VGlyph g;
         uint32_t glyph = tcy_glyph(font, static_cast<unsigned char>(ascii[i]), flags);
         if (!vfont_load_glyph(font, glyph, 0, &g)) continue;
-        font_draw_glyph_bitmap(font, pen + g.left, y + g.top, &PIXBUF_GLYPH_OPS, &target);
+        pixbuf_draw_glyph_bitmap(pixbuf, pen + g.left, y + g.top, &font->face->glyph->bitmap,
+                                 font->draw_flags & FONTDRAW_BGR, &target);
         pen += g.h_advance;
     }
 }

@@ -1,0 +1,145 @@
+// The cache of rendered glyphs of a page font: drawing a page renders the
+// same kana and kanji again and again, so their bitmaps are kept per font.
+#include "toolkit/graphics/vfont.h"
+
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Bounds of one font's cache; past either it starts again empty.
+constexpr size_t CACHE_MAX_ENTRIES = 4096;
+constexpr size_t CACHE_MAX_BYTES = 2u << 20;
+// Larger bitmaps (huge sizes) are rendered each time.
+constexpr size_t CACHE_MAX_GLYPH_BYTES = 64u << 10;
+
+// What the rendered bitmap depends on besides the character and the flags.
+struct FontState {
+    FT_Face face;
+    FT_Size size;
+    FT_Pos x_scale, y_scale;
+    FT_UShort x_ppem, y_ppem;
+    int32_t load_flags;
+    FT_Render_Mode render_mode;
+    uint8_t draw_flags;
+    int32_t lcd_filter;
+    int32_t pixel_size;
+    FT_Matrix matrix;
+
+    bool operator==(const FontState& o) const
+    {
+        return face == o.face && size == o.size && x_scale == o.x_scale && y_scale == o.y_scale &&
+               x_ppem == o.x_ppem && y_ppem == o.y_ppem && load_flags == o.load_flags &&
+               render_mode == o.render_mode && draw_flags == o.draw_flags && lcd_filter == o.lcd_filter &&
+               pixel_size == o.pixel_size && matrix.xx == o.matrix.xx && matrix.xy == o.matrix.xy &&
+               matrix.yx == o.matrix.yx && matrix.yy == o.matrix.yy;
+    }
+};
+
+FontState state_of(const Font* font)
+{
+    FontState s{};
+    s.face = font->face;
+    s.size = font->face ? font->face->size : nullptr;
+    if (s.size) {
+        s.x_scale = s.size->metrics.x_scale;
+        s.y_scale = s.size->metrics.y_scale;
+        s.x_ppem = s.size->metrics.x_ppem;
+        s.y_ppem = s.size->metrics.y_ppem;
+    }
+    s.load_flags = font->load_flags;
+    s.render_mode = font->render_mode;
+    s.draw_flags = font->draw_flags;
+    s.lcd_filter = font->lcd_filter;
+    s.pixel_size = font->pixel_size;
+    s.matrix = font->matrix;
+    return s;
+}
+
+struct Entry {
+    VCachedGlyph glyph;
+    std::vector<uint8_t> pixels;
+    bool kept = false; // false: not cacheable, load it each time
+};
+
+uint64_t key_of(uint32_t cp, uint32_t flags) { return (static_cast<uint64_t>(cp) << 32) | flags; }
+
+bool cacheable_mode(unsigned char mode)
+{
+    return mode == FT_PIXEL_MODE_MONO || mode == FT_PIXEL_MODE_GRAY || mode == FT_PIXEL_MODE_LCD ||
+           mode == FT_PIXEL_MODE_LCD_V;
+}
+
+} // namespace
+
+struct VGlyphCache {
+    FontState state{};
+    std::unordered_map<uint64_t, Entry> entries;
+    size_t bytes = 0;
+};
+
+void VGlyphCacheFree::operator()(VGlyphCache* cache) const { delete cache; }
+
+const VCachedGlyph* vfont_cached_char(Font* font, uint32_t cp, uint32_t flags)
+{
+    VerticalFontData* data = vfont_data(font);
+    if (!data || !font->face) return nullptr;
+    if (!data->glyph_cache) {
+        data->glyph_cache.reset(new (std::nothrow) VGlyphCache);
+        if (!data->glyph_cache) return nullptr;
+        data->glyph_cache->state = state_of(font);
+    }
+    VGlyphCache& cache = *data->glyph_cache;
+    const FontState now = state_of(font);
+    if (!(now == cache.state)) {
+        cache.entries.clear();
+        cache.bytes = 0;
+        cache.state = now;
+    }
+    const uint64_t key = key_of(cp, flags);
+    if (auto it = cache.entries.find(key); it != cache.entries.end())
+        return it->second.kept ? &it->second.glyph : nullptr;
+
+    Entry e;
+    VGlyph g;
+    e.glyph.loaded = vfont_load_char(font, cp, flags, &g);
+    e.glyph.glyph = g;
+    size_t size = 0;
+    if (e.glyph.loaded) {
+        const FT_Bitmap& bm = font->face->glyph->bitmap;
+        const bool turned = (g.flags & VGLYPH_BITMAP) && (g.flags & VGLYPH_SIDEWAYS);
+        const size_t stride = static_cast<size_t>(bm.pitch < 0 ? -bm.pitch : bm.pitch);
+        if (bm.buffer) size = stride * bm.rows;
+        e.kept = !(g.flags & VGLYPH_BITMAP) && !turned && (!bm.buffer || cacheable_mode(bm.pixel_mode)) &&
+                 size <= CACHE_MAX_GLYPH_BYTES;
+        if (e.kept) {
+            e.glyph.bitmap = bm;
+            e.glyph.bitmap.buffer = nullptr;
+            e.glyph.bitmap.pitch = static_cast<int>(stride);
+        }
+        if (e.kept && bm.buffer) {
+            // Rows stored top to bottom, whatever the slot's pitch direction.
+            e.pixels.resize(size);
+            for (unsigned r = 0; r < bm.rows; r++) {
+                const size_t from = bm.pitch >= 0 ? r * stride : (bm.rows - 1 - r) * stride;
+                std::memcpy(e.pixels.data() + r * stride, bm.buffer + from, stride);
+            }
+        } else {
+            size = 0;
+        }
+    } else {
+        e.kept = true;
+    }
+    if (cache.entries.size() >= CACHE_MAX_ENTRIES || cache.bytes + size > CACHE_MAX_BYTES) {
+        cache.entries.clear();
+        cache.bytes = 0;
+    }
+    auto [it, added] = cache.entries.emplace(key, std::move(e));
+    if (!added) return nullptr;
+    Entry& stored = it->second;
+    if (!stored.pixels.empty()) stored.glyph.bitmap.buffer = stored.pixels.data();
+    cache.bytes += size;
+    return stored.kept ? &stored.glyph : nullptr;
+}
