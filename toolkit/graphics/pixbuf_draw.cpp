@@ -1,0 +1,127 @@
+// Pixels, blended pixels, straight lines and rectangles.
+#include <cstring>
+
+#include "toolkit/graphics/pixbuf.h"
+
+namespace {
+
+uint8_t *at(const PixBuf *pb, int32_t px, int32_t py)
+{
+    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line +
+           static_cast<int64_t>(px) * pb->bytes_per_pixel;
+}
+
+// One channel of d blended towards s by coverage a (0-255).
+uint32_t mix(uint32_t d, uint32_t s, int a)
+{
+    int v = static_cast<int>(d) + (static_cast<int>(s) - static_cast<int>(d)) * a / 255;
+    return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+int coverage(int a)
+{
+    return a < 0 ? 0 : a > 255 ? 255 : a;
+}
+
+} // namespace
+
+void pixbuf_set_pixel(PixBuf *pb, int32_t x, int32_t y, uint32_t pixel)
+{
+    Rect v;
+    if (pixbuf_visible_rect(pb, x, y, 1, 1, &v))
+        pb->put(at(pb, v.x1, v.y1), pixel);
+}
+
+void pixbuf_set_pixel_rgb(PixBuf *pb, int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b)
+{
+    pixbuf_set_pixel(pb, x, y, pixbuf_rgb_to_pixel(pb, (r << 16) | (g << 8) | b));
+}
+
+void pixbuf_blend_pixel_lcd(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, int cov_r,
+                            int cov_g, int cov_b)
+{
+    if (pb->flags & PIXBUF_CLIPEMPTY)
+        return;
+    const uint8_t *addr = pixbuf_pixel_address(pb, x, y);
+    uint32_t d = addr ? pixbuf_read_rgb(pb, addr) : 0;
+    uint32_t r = mix((d >> 16) & 0xFF, (colour >> 16) & 0xFF, coverage(cov_r));
+    uint32_t g = mix((d >> 8) & 0xFF, (colour >> 8) & 0xFF, coverage(cov_g));
+    uint32_t b = mix(d & 0xFF, colour & 0xFF, coverage(cov_b));
+    pixbuf_set_pixel(pb, x, y, pixbuf_rgb_to_pixel(pb, (r << 16) | (g << 8) | b));
+}
+
+void pixbuf_blend_pixel(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, int cov)
+{
+    pixbuf_blend_pixel_lcd(pb, x, y, colour, cov, cov, cov);
+}
+
+void pixbuf_hline(PixBuf *pb, int32_t x, int32_t y, int32_t w, uint32_t pixel)
+{
+    Rect v;
+    if (pixbuf_visible_rect(pb, x, y, w, 1, &v))
+        pixbuf_put_run(pb, at(pb, v.x1, v.y1), v.x2 - v.x1 + 1, pixel);
+}
+
+void pixbuf_vline(PixBuf *pb, int32_t x, int32_t y, int32_t h, uint32_t pixel)
+{
+    Rect v;
+    if (!pixbuf_visible_rect(pb, x, y, 1, h, &v))
+        return;
+    uint8_t *p = at(pb, v.x1, v.y1);
+    for (int32_t row = v.y1; row <= v.y2; row++, p += pb->bytes_per_line)
+        pb->put(p, pixel);
+}
+
+void pixbuf_box(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t pixel)
+{
+    Rect v;
+    if (!pixbuf_visible_rect(pb, x, y, w, h, &v))
+        return;
+    int64_t left = static_cast<int64_t>(x) + pb->origin_x;
+    int64_t top = static_cast<int64_t>(y) + pb->origin_y;
+    int64_t right = left + w - 1, bottom = top + h - 1;
+    int32_t vw = v.x2 - v.x1 + 1;
+    int32_t vh = v.y2 - v.y1 + 1;
+    if (v.x1 == left)
+        for (int32_t i = 0; i < vh; i++)
+            pb->put(at(pb, v.x1, v.y1 + i), pixel);
+    if (v.x2 == right)
+        for (int32_t i = 0; i < vh; i++)
+            pb->put(at(pb, v.x2, v.y1 + i), pixel);
+    if (v.y1 == top)
+        pixbuf_put_run(pb, at(pb, v.x1, v.y1), vw, pixel);
+    if (v.y2 == bottom)
+        pixbuf_put_run(pb, at(pb, v.x1, v.y2), vw, pixel);
+}
+
+void pixbuf_box_once(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t pixel)
+{
+    if (w < 1 || h < 1)
+        return;
+    int64_t right = static_cast<int64_t>(x) + w - 1;
+    int64_t bottom = static_cast<int64_t>(y) + h - 1;
+    pixbuf_hline(pb, x, y, w, pixel);
+    if (h > 1 && bottom <= INT32_MAX)
+        pixbuf_hline(pb, x, static_cast<int32_t>(bottom), w, pixel);
+    if (h > 2 && y < INT32_MAX) {
+        pixbuf_vline(pb, x, y + 1, h - 2, pixel);
+        if (w >= 2 && right <= INT32_MAX)
+            pixbuf_vline(pb, static_cast<int32_t>(right), y + 1, h - 2, pixel);
+    }
+}
+
+void pixbuf_fill_box(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t pixel)
+{
+    Rect v;
+    if (!pixbuf_visible_rect(pb, x, y, w, h, &v))
+        return;
+    uint8_t *first = at(pb, v.x1, v.y1);
+    int32_t vw = v.x2 - v.x1 + 1;
+    pixbuf_put_run(pb, first, vw, pixel);
+    size_t bytes = static_cast<size_t>(vw) * pb->bytes_per_pixel;
+    uint8_t *p = first;
+    for (int32_t row = v.y1 + 1; row <= v.y2; row++) {
+        p += pb->bytes_per_line;
+        std::memcpy(p, first, bytes);
+    }
+}
