@@ -19,16 +19,22 @@ uint8_t* store(uint8_t* p, T v) {
     return p + sizeof v;
 }
 
-// Room for n more bytes at the end of the stream; nullptr when it cannot grow.
-uint8_t* grow(Buf* out, size_t n) {
-    if (!buf_append_zeros(out, static_cast<int64_t>(n))) return nullptr;
-    return out->data + out->used - n;
+// Copies n code points; runs are short, so a plain loop beats a memcpy call.
+uint8_t* storeChars(uint8_t* p, const uint32_t* chars, size_t n) {
+    for (size_t i = 0; i < n; i++) p = store(p, chars[i]);
+    return p;
 }
 
-bool allBmp(const uint32_t* chars, size_t n) {
-    uint32_t high = 0;
-    for (size_t i = 0; i < n; i++) high |= chars[i];
-    return high <= 0xFFFF;
+// Room for n more bytes at the end of the stream, counted as used; nullptr
+// when it cannot grow. Growing goes through the buffer's own rule.
+uint8_t* grow(Buf* out, size_t n) {
+    if (out->data && out->allocated - out->used >= n) {
+        uint8_t* p = out->data + out->used;
+        out->used += n;
+        return p;
+    }
+    if (!buf_append_zeros(out, static_cast<int64_t>(n))) return nullptr;
+    return out->data + out->used - n;
 }
 
 } // namespace
@@ -64,20 +70,32 @@ bool convTextPutLineStart(Buf* out, int32_t line) {
     return true;
 }
 
-bool convTextPutLineEnd(Buf* out) { return buf_append_byte(out, CT_LINE_END); }
+bool convTextPutLineEnd(Buf* out) {
+    uint8_t* p = grow(out, 1);
+    if (!p) return false;
+    *p = CT_LINE_END;
+    return true;
+}
 
 bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
     while (n > 0) {
         const size_t k = n < CT_MAX_RUN ? n : CT_MAX_RUN;
-        const bool bmp = allBmp(chars, k);
-        uint8_t* p = grow(out, 3 + k * (bmp ? 2 : 4));
+        // Written as 16-bit values first; a wider character rewrites the run.
+        uint8_t* p = grow(out, 3 + k * 2);
         if (!p) return false;
-        *p = bmp ? CT_TEXT16 : CT_TEXT32;
-        p = store(p + 1, static_cast<uint16_t>(k));
-        if (bmp) {
-            for (size_t i = 0; i < k; i++) p = store(p, static_cast<uint16_t>(chars[i]));
-        } else {
-            std::memcpy(p, chars, k * 4);
+        *p = CT_TEXT16;
+        uint8_t* q = store(p + 1, static_cast<uint16_t>(k));
+        uint32_t high = 0;
+        for (size_t i = 0; i < k; i++) {
+            high |= chars[i];
+            q = store(q, static_cast<uint16_t>(chars[i]));
+        }
+        if (high > 0xFFFF) {
+            const size_t at = static_cast<size_t>(p - out->data);
+            if (!grow(out, k * 2)) return false;
+            p = out->data + at;
+            *p = CT_TEXT32;
+            std::memcpy(p + 3, chars, k * 4);
         }
         chars += k;
         n -= k;
@@ -93,9 +111,9 @@ bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* r
         if (!p) return false;
         *p = CT_RUBY;
         p = store(p + 1, static_cast<uint16_t>(k));
-        std::memcpy(p, base, 4 * k);
-        p = store(p + 4 * k, static_cast<uint16_t>(m));
-        std::memcpy(p, ruby, 4 * m);
+        p = storeChars(p, base, k);
+        p = store(p, static_cast<uint16_t>(m));
+        storeChars(p, ruby, m);
         base += k;
         n -= k;
     }
@@ -103,12 +121,16 @@ bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* r
 }
 
 bool convTextPutCommand(Buf* out, uint8_t command, uint8_t a, uint8_t b) {
-    if (!convTextHasOperands(command)) {
-        const uint8_t rec[2] = {CT_COMMAND, command};
-        return buf_append(out, rec, 2);
+    const bool operands = convTextHasOperands(command);
+    uint8_t* p = grow(out, operands ? 4 : 2);
+    if (!p) return false;
+    p[0] = operands ? CT_COMMAND_AB : CT_COMMAND;
+    p[1] = command;
+    if (operands) {
+        p[2] = a;
+        p[3] = b;
     }
-    const uint8_t rec[4] = {CT_COMMAND_AB, command, a, b};
-    return buf_append(out, rec, 4);
+    return true;
 }
 
 bool convTextPutIllustration(Buf* out, const char* name, size_t len) {

@@ -30,6 +30,7 @@ constexpr uint32_t JUN = 0x6E96;           // 準
 constexpr uint32_t REPLACEMENT = 0xFFFD;
 
 constexpr size_t NONE = static_cast<size_t>(-1);
+constexpr size_t LINE_INITIAL = 4096;  // code points
 
 // Flag bits of a keyword entry.
 constexpr uint8_t STANDALONE = 1;  // the line end is dropped after it
@@ -146,7 +147,9 @@ const Entry TABLE_T[] = {
 template <size_t N>
 constexpr size_t count(const Entry (&)[N]) { return N; }
 
-bool isKanji(uint32_t c) {
+inline bool isKanji(uint32_t c) {
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;  // the common block first
+    if (c < 0x2E80) return false;
     return (c >= 0x2E80 && c <= 0x2EF3) || (c >= 0x2F00 && c <= 0x2FD5) || (c >= 0x3400 && c <= 0x4DB5) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2A6D6) ||
            (c >= 0x2F800 && c <= 0x2FA1D) || c == 0x3005 || c == 0x3006 || c == 0x3007 || c == 0x303B ||
@@ -226,15 +229,21 @@ bool matchTable(const Entry* table, size_t n, Span text, Match* m) {
     return false;
 }
 
-// Items of a line are kept in two parallel arrays so that runs of plain
-// characters stay contiguous: value_ holds the code point (or, for a command
-// or an illustration, an index into extras_), tag_ tells what the item is.
-constexpr uint32_t TAG_PLAIN = 0;                // a character without ruby
+// The items of a line are segments: a stretch of characters of the line
+// array sharing one tag (plain, or ruby t - 1 of rubies_), a command or an
+// illustration (start then indexes extras_). Characters are never copied out
+// of the line; an external character overwrites the ※ it stood at.
+constexpr uint32_t TAG_PLAIN = 0;
 constexpr uint32_t TAG_COMMAND = 0xFFFFFFFEu;
 constexpr uint32_t TAG_ILLUSTRATION = 0xFFFFFFFDu;
-// Any other tag t is a character carrying ruby t - 1 of rubies_.
 
 bool isCharTag(uint32_t t) { return t < TAG_ILLUSTRATION; }
+
+struct Segment {
+    uint32_t start;
+    uint32_t len;
+    uint32_t tag;
+};
 
 struct Extra {
     uint8_t command, a, b;
@@ -244,6 +253,20 @@ struct Extra {
 struct RubyText {
     uint32_t start, len;  // in the line
 };
+
+
+// One bit per UTF-16 unit that the line reader must look at: line ends,
+// U+0000, surrogates, U+FEFF and the notation characters.
+struct SpecialUnits {
+    uint64_t bits[1024] = {};
+    constexpr SpecialUnits() {
+        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu, RUBY_BAR, RUBY_OPEN, GAIJI_MARK, NOTE_OPEN})
+            bits[u >> 6] |= uint64_t(1) << (u & 63);
+        for (uint32_t u = 0xD800; u <= 0xDFFF; u++) bits[u >> 6] |= uint64_t(1) << (u & 63);
+    }
+    bool operator()(uint32_t u) const { return (bits[u >> 6] >> (u & 63)) & 1; }
+};
+constexpr SpecialUnits isSpecialUnit;
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
 bool readDecimal(Span text, size_t* i, unsigned* value) {
@@ -288,23 +311,26 @@ private:
     void parseLine();
     bool writeLine();
 
-    size_t itemCount() const { return tag_.size(); }
-    void addChar(uint32_t c) {
-        value_.push_back(c);
-        tag_.push_back(TAG_PLAIN);
+    void addChars(size_t start, size_t n) {
+        segs_.push_back(Segment{static_cast<uint32_t>(start), static_cast<uint32_t>(n), TAG_PLAIN});
     }
-    void addChars(const uint32_t* c, size_t n) {
-        value_.insert(value_.end(), c, c + n);
-        tag_.insert(tag_.end(), n, TAG_PLAIN);
-    }
-    void addCommand(uint8_t command, uint8_t a, uint8_t b) { insertCommand(itemCount(), command, a, b); }
+    void addCommand(uint8_t command, uint8_t a, uint8_t b) { insertCommand(segs_.size(), command, a, b); }
     void insertCommand(size_t at, uint8_t command, uint8_t a, uint8_t b) {
         extras_.push_back(Extra{command, a, b, 0, 0});
-        value_.insert(value_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint32_t>(extras_.size() - 1));
-        tag_.insert(tag_.begin() + static_cast<std::ptrdiff_t>(at), TAG_COMMAND);
+        insertSegment(at, Segment{static_cast<uint32_t>(extras_.size() - 1), 0, TAG_COMMAND});
     }
+    // Inserts before index at; what is inserted at the marker belongs before
+    // the explicit ruby base, so the marker moves on with its segment.
+    void insertSegment(size_t at, Segment g) {
+        if (at == segs_.size())
+            segs_.push_back(g);
+        else
+            segs_.insert(segs_.begin() + static_cast<std::ptrdiff_t>(at), g);
+        if (marker_ != NONE && at <= marker_) marker_++;
+    }
+    uint32_t lastChar(const Segment& g) const { return line_[g.start + g.len - 1]; }
     void attachRuby(size_t start, size_t len);
-    void externalChar(Span x);
+    void externalChar(Span x, size_t at);
     void annotation(Span x);
     bool applyTarget(Span target, const Match& m);
     bool illustration(Span x);
@@ -312,13 +338,15 @@ private:
     JisCharConverter* jisConverter();
 
     Buf* out_;
-    std::vector<uint32_t> line_;
-    std::vector<uint32_t> value_;
-    std::vector<uint32_t> tag_;
+    std::vector<uint32_t> line_;  // grows to the longest line; lineLen_ in use
+    size_t lineLen_ = 0;
+    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line
+    std::vector<Segment> segs_;
     std::vector<Extra> extras_;
     std::vector<RubyText> rubies_;
+    std::vector<uint32_t> scratch_;
     std::string name_;
-    size_t marker_ = NONE;   // index of the first item of an explicit ruby base
+    size_t marker_ = NONE;   // index of the first segment of an explicit ruby base
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
     JisCharConverter* jis_ = nullptr;
@@ -328,13 +356,17 @@ bool Parser::run(const uint8_t* text, size_t size) {
     const size_t units = size / 2;  // a final odd byte is not a unit
     size_t pos = 0;
     for (;;) {
-        line_.clear();
+        // One pass decodes the line and notes where notation characters are.
+        uint32_t* out = line_.data();
+        size_t cap = line_.size();
+        size_t n = 0;
         bool ended = false;
         bool textEnd = false;
+        notes_.clear();
         while (pos < units) {
             uint32_t u = (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1];
             pos++;
-            if (u < 0x20) {
+            if (isSpecialUnit(u)) {
                 if (u == '\n') {
                     ended = true;
                     break;
@@ -345,25 +377,32 @@ bool Parser::run(const uint8_t* text, size_t size) {
                     break;
                 }
                 if (u == 0) {
-                    if (line_.empty()) textEnd = true;
+                    textEnd = n == 0;  // U+0000 at a line start ends the text
                     ended = true;
                     break;
                 }
-            } else if (u >= 0xD800) {
                 if (u == 0xFEFF) continue;
-                if (u <= 0xDFFF) {
-                    uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
+                if (u - 0xD800 < 0x800) {
+                    const uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
                     if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
                         u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
                         pos++;
                     } else {
                         u = REPLACEMENT;  // unpaired surrogate
                     }
+                } else {
+                    notes_.push_back(static_cast<uint32_t>(n));
                 }
             }
-            line_.push_back(u);
+            if (n == cap) {
+                line_.resize(cap ? cap * 2 : LINE_INITIAL);
+                cap = line_.size();
+                out = line_.data();
+            }
+            out[n++] = u;
         }
-        if (textEnd || (!ended && line_.empty())) break;
+        if (textEnd || (!ended && n == 0)) break;
+        lineLen_ = n;
         parseLine();
         if (!writeLine()) return false;
         lineNo_++;
@@ -371,29 +410,27 @@ bool Parser::run(const uint8_t* text, size_t size) {
     return convTextFinish(out_);
 }
 
-bool isNotation(uint32_t c) { return c == RUBY_BAR || c == RUBY_OPEN || c == GAIJI_MARK || c == NOTE_OPEN; }
-
 void Parser::parseLine() {
-    value_.clear();
-    tag_.clear();
+    segs_.clear();
     extras_.clear();
     rubies_.clear();
     marker_ = NONE;
     noLineEnd_ = false;
-    const Span l{line_.data(), line_.size()};
+    const Span l{line_.data(), lineLen_};
     size_t i = 0;
+    size_t note = 0;  // first entry of notes_ that may lie at or after i
     while (i < l.n) {
-        uint32_t c = l[i];
-        if (!isNotation(c)) {
-            size_t j = i + 1;
-            while (j < l.n && !isNotation(l[j])) j++;
-            addChars(l.p + i, j - i);
+        while (note < notes_.size() && notes_[note] < i) note++;
+        const size_t next = note < notes_.size() ? notes_[note] : l.n;
+        if (next > i) {
+            addChars(i, next - i);
             noLineEnd_ = false;
-            i = j;
+            i = next;
             continue;
         }
+        const uint32_t c = l[i];
         if (c == RUBY_BAR) {
-            marker_ = itemCount();
+            marker_ = segs_.size();
             i++;
             continue;
         }
@@ -411,7 +448,7 @@ void Parser::parseLine() {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
                 size_t k = l.find(NOTE_CLOSE, i + 3);
                 if (k != NONE) {
-                    externalChar(Span{l.p + i + 3, k - i - 3});
+                    externalChar(Span{l.p + i + 3, k - i - 3}, i);
                     noLineEnd_ = false;
                     i = k + 1;
                     continue;
@@ -427,7 +464,7 @@ void Parser::parseLine() {
                 }
             }
         }
-        addChar(c);
+        addChars(i, 1);  // a notation character that stays in the text
         noLineEnd_ = false;
         i++;
     }
@@ -437,30 +474,43 @@ void Parser::attachRuby(size_t start, size_t len) {
     rubies_.push_back(RubyText{static_cast<uint32_t>(start), static_cast<uint32_t>(len)});
     const uint32_t tag = static_cast<uint32_t>(rubies_.size());  // ruby index + 1
     if (marker_ != NONE) {
-        for (size_t k = marker_; k < itemCount(); k++)
-            if (isCharTag(tag_[k])) tag_[k] = tag;
+        for (size_t k = marker_; k < segs_.size(); k++)
+            if (isCharTag(segs_[k].tag)) segs_[k].tag = tag;
         return;
     }
-    size_t j = itemCount();
-    while (j > 0 && tag_[j - 1] == TAG_COMMAND) j--;
-    if (j == 0 || tag_[j - 1] != TAG_PLAIN) return;  // none, an illustration, or ruby already
-    const bool ascii = isAsciiLetter(value_[j - 1]);
-    if (!ascii && !isKanji(value_[j - 1])) return;
-    while (j > 0) {
-        const uint32_t t = tag_[j - 1];
-        if (t == TAG_COMMAND) {
-            j--;
+    size_t k = segs_.size();
+    while (k > 0 && segs_[k - 1].tag == TAG_COMMAND) k--;
+    if (k == 0 || segs_[k - 1].tag != TAG_PLAIN) return;  // none, an illustration, or ruby already
+    const bool ascii = isAsciiLetter(lastChar(segs_[k - 1]));
+    if (!ascii && !isKanji(lastChar(segs_[k - 1]))) return;
+    while (k > 0) {
+        Segment& g = segs_[k - 1];
+        if (g.tag == TAG_COMMAND) {
+            k--;
             continue;
         }
-        if (t != TAG_PLAIN) break;
-        const uint32_t cp = value_[j - 1];
-        if (ascii ? !isAsciiLetter(cp) : !isKanji(cp)) break;
-        tag_[j - 1] = tag;
-        j--;
+        if (g.tag != TAG_PLAIN) break;
+        uint32_t m = 0;  // characters of the class at the end of g
+        while (m < g.len) {
+            const uint32_t cp = line_[g.start + g.len - 1 - m];
+            if (ascii ? !isAsciiLetter(cp) : !isKanji(cp)) break;
+            m++;
+        }
+        if (m == g.len) {
+            g.tag = tag;
+            k--;
+            continue;
+        }
+        if (m > 0) {
+            const Segment base{g.start + g.len - m, m, tag};
+            g.len -= m;
+            insertSegment(k, base);
+        }
+        break;
     }
 }
 
-void Parser::externalChar(Span x) {
+void Parser::externalChar(Span x, size_t at) {
     int depth = 0;
     size_t comma = NONE;
     for (size_t i = 0; i < x.n; i++) {
@@ -491,7 +541,10 @@ void Parser::externalChar(Span x) {
         size_t j = rest.find(JUN, 1);
         if (j != NONE) cp = readJisReference(rest.from(j + 1), jisConverter());
     }
-    if (cp >= 1 && cp <= 0x10FFFF) addChar(cp);
+    if (cp >= 1 && cp <= 0x10FFFF) {
+        line_[at] = cp;  // the ※ is not needed any more
+        addChars(at, 1);
+    }
 }
 
 void Parser::annotation(Span x) {
@@ -518,25 +571,40 @@ void Parser::annotation(Span x) {
         noLineEnd_ = illustration(x);
 }
 
-// Wraps the character items that end the line so far and equal target in the
-// command and its end command.
+// Wraps the characters that end the line so far and equal target in the
+// command and its end command; commands on the way are passed over.
 bool Parser::applyTarget(Span target, const Match& m) {
-    size_t j = itemCount();
+    size_t k = segs_.size();
     size_t t = target.n;
+    uint32_t used = 0;  // characters of segment k - 1 compared so far
     while (t > 0) {
-        if (j == 0) return false;
-        const uint32_t tag = tag_[j - 1];
-        if (tag == TAG_COMMAND) {
-            j--;
+        if (k == 0) return false;
+        const Segment& g = segs_[k - 1];
+        if (g.tag == TAG_COMMAND) {
+            k--;
             continue;
         }
-        if (!isCharTag(tag) || value_[j - 1] != target[t - 1]) return false;
-        j--;
-        t--;
+        if (!isCharTag(g.tag)) return false;
+        while (t > 0 && used < g.len) {
+            if (line_[g.start + g.len - 1 - used] != target[t - 1]) return false;
+            used++;
+            t--;
+        }
+        if (t > 0) {
+            k--;
+            used = 0;
+        }
     }
-    const size_t first = j;  // index of the target's first character
-    insertCommand(first, m.command, m.a, m.b);
-    if (marker_ != NONE && first < marker_) marker_++;
+    // The target starts inside segment k - 1, used characters before its end.
+    Segment& g = segs_[k - 1];
+    size_t at = k - 1;
+    if (used < g.len) {
+        const Segment tail{g.start + g.len - used, used, g.tag};
+        g.len -= used;
+        insertSegment(k, tail);
+        at = k;
+    }
+    insertCommand(at, m.command, m.a, m.b);
     addCommand(static_cast<uint8_t>(m.command + 1), CT_NO_OPERAND, CT_NO_OPERAND);
     return true;
 }
@@ -550,24 +618,22 @@ bool Parser::illustration(Span x) {
     while (end < x.n && x[end] != IDEO_COMMA && x[end] != PAREN_CLOSE) end++;
     if (end == open + 1) return false;
     extras_.push_back(Extra{0, 0, 0, offsetOf(x.p + open + 1), static_cast<uint32_t>(end - open - 1)});
-    value_.push_back(static_cast<uint32_t>(extras_.size() - 1));
-    tag_.push_back(TAG_ILLUSTRATION);
+    segs_.push_back(Segment{static_cast<uint32_t>(extras_.size() - 1), 0, TAG_ILLUSTRATION});
     return true;
 }
 
 bool Parser::writeLine() {
     if (!convTextPutLineStart(out_, lineNo_)) return false;
-    const size_t n = itemCount();
-    const uint32_t* tags = tag_.data();
+    const size_t n = segs_.size();
     size_t i = 0;
     while (i < n) {
-        const uint32_t tag = tags[i];
-        if (tag == TAG_COMMAND) {
-            const Extra& e = extras_[value_[i]];
+        const Segment& g = segs_[i];
+        if (g.tag == TAG_COMMAND) {
+            const Extra& e = extras_[g.start];
             if (!convTextPutCommand(out_, e.command, e.a, e.b)) return false;
             i++;
-        } else if (tag == TAG_ILLUSTRATION) {
-            const Extra& e = extras_[value_[i]];
+        } else if (g.tag == TAG_ILLUSTRATION) {
+            const Extra& e = extras_[g.start];
             name_.clear();
             for (uint32_t k = 0; k < e.nameLen; k++) {
                 char u8[4];
@@ -577,14 +643,25 @@ bool Parser::writeLine() {
             if (!convTextPutIllustration(out_, name_.data(), name_.size())) return false;
             i++;
         } else {
+            // Neighbouring segments with the same tag form one run.
             size_t j = i + 1;
-            while (j < n && tags[j] == tag) j++;
+            while (j < n && segs_[j].tag == g.tag) j++;
+            const uint32_t* chars = line_.data() + g.start;
+            size_t count = g.len;
+            if (j > i + 1) {
+                scratch_.clear();
+                for (size_t k = i; k < j; k++)
+                    scratch_.insert(scratch_.end(), line_.data() + segs_[k].start,
+                                    line_.data() + segs_[k].start + segs_[k].len);
+                chars = scratch_.data();
+                count = scratch_.size();
+            }
             bool ok;
-            if (tag == TAG_PLAIN) {
-                ok = convTextPutText(out_, value_.data() + i, j - i);
+            if (g.tag == TAG_PLAIN) {
+                ok = convTextPutText(out_, chars, count);
             } else {
-                const RubyText& r = rubies_[tag - 1];
-                ok = convTextPutRuby(out_, value_.data() + i, j - i, line_.data() + r.start, r.len);
+                const RubyText& r = rubies_[g.tag - 1];
+                ok = convTextPutRuby(out_, chars, count, line_.data() + r.start, r.len);
             }
             if (!ok) return false;
             i = j;

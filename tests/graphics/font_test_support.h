@@ -15,10 +15,10 @@ inline std::string test_font(const char* name) { return std::string(YOMITE_TEST_
 // The file of an installed family, or "" when fontconfig matches another.
 inline std::string installed_font(const char* family, const char* file_part)
 {
-    FontInfo info;
-    info.mask = FONTINFO_FAMILY;
-    info.family = family;
-    FcPatternPtr p(font_match(&info));
+    FontInfoHolder info;
+    info->mask = FONTINFO_FAMILY;
+    str_set(&info->family, family);
+    FcPatternPtr p(font_match(info.get()));
     const char* path;
     int index;
     if (!p || !font_pattern_get_file(p.get(), &path, &index)) return "";

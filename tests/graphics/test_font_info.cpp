@@ -20,14 +20,14 @@ class DescriptionText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(DescriptionText, ReadsWritesAndDisplays)
 {
     const TextCase& c = GetParam();
-    FontInfo info;
-    fontinfo_set_text(&info, c.text);
-    EXPECT_EQ(info.mask, c.mask);
-    std::string out;
-    fontinfo_get_text(&info, &out);
-    EXPECT_EQ(out, c.written);
-    fontinfo_get_display_text(&info, &out);
-    EXPECT_EQ(out, c.display);
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), c.text);
+    EXPECT_EQ(info->mask, c.mask);
+    StrHolder out;
+    fontinfo_get_text(info.get(), out.get());
+    EXPECT_STREQ(out->c_str(), c.written);
+    fontinfo_get_display_text(info.get(), out.get());
+    EXPECT_STREQ(out->c_str(), c.display);
 }
 
 constexpr uint32_t FAM = FONTINFO_FAMILY, STY = FONTINFO_STYLE, SIZ = FONTINFO_SIZE,
@@ -60,33 +60,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FontInfo, IndexNeedsFileAndNullText)
 {
-    FontInfo info;
-    fontinfo_set_text(&info, "index=2;family=F");
-    EXPECT_EQ(info.index, 0);
-    fontinfo_set_text(&info, nullptr);
-    EXPECT_EQ(info.mask, 0u);
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), "index=2;family=F");
+    EXPECT_EQ(info->index, 0);
+    fontinfo_set_text(info.get(), nullptr);
+    EXPECT_EQ(info->mask, 0u);
+    EXPECT_TRUE(str_is_empty(&info->family));
 }
 
 TEST(FontInfo, CopyFaceAndEmbeddedBitmapDefault)
 {
-    FontInfo dst, src;
+    FontInfoHolder dst_holder, src_holder;
+    FontInfo& dst = dst_holder.info;
+    FontInfo& src = src_holder.info;
     fontinfo_set_text(&dst, "family=Old;style=Bold;size=14;weight=200;dpi=72;hinting=1");
     fontinfo_set_text(&src, "family=New;style=Light;size=9;slant=100");
     fontinfo_copy_face(&dst, &src);
-    std::string out;
-    fontinfo_get_text(&dst, &out);
-    EXPECT_EQ(out, "family=New;style=Light;size=14;dpi=72;hinting=1;");
+    StrHolder out;
+    fontinfo_get_text(&dst, out.get());
+    EXPECT_STREQ(out->c_str(), "family=New;style=Light;size=14;dpi=72;hinting=1;");
     fontinfo_set_text(&src, "file=/a.ttc;index=3;family=Ignored");
     fontinfo_copy_face(&dst, &src);
-    fontinfo_get_text(&dst, &out);
-    EXPECT_EQ(out, "file=/a.ttc;index=3;size=14;dpi=72;hinting=1;");
+    fontinfo_get_text(&dst, out.get());
+    EXPECT_STREQ(out->c_str(), "file=/a.ttc;index=3;size=14;dpi=72;hinting=1;");
 
     fontinfo_default_embedded_bitmap(&dst, false);
-    fontinfo_get_text(&dst, &out);
-    EXPECT_EQ(out, "file=/a.ttc;index=3;size=14;dpi=72;hinting=1;embeddedbitmap=0;");
+    fontinfo_get_text(&dst, out.get());
+    EXPECT_STREQ(out->c_str(), "file=/a.ttc;index=3;size=14;dpi=72;hinting=1;embeddedbitmap=0;");
+
+    // A full copy owns its texts.
+    FontInfoHolder copy;
+    fontinfo_copy(copy.get(), &dst);
     fontinfo_set_text(&dst, "embeddedbitmap=1");
     fontinfo_default_embedded_bitmap(&dst, false);
     EXPECT_TRUE(dst.render_flags & RENDER_FLAG_EMBEDDEDBITMAP);
+    EXPECT_STREQ(copy->file.c_str(), "/a.ttc");
 }
 
 class FontMatch : public ::testing::Test {
@@ -98,9 +106,9 @@ protected:
 // the match result carries over from it.
 TEST_F(FontMatch, DefaultFamilyAndFile)
 {
-    FontInfo info;
-    fontinfo_set_text(&info, "size=13");
-    FcPatternPtr p(font_match(&info));
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), "size=13");
+    FcPatternPtr p(font_match(info.get()));
     ASSERT_TRUE(p);
     const char* path = nullptr;
     int index = -1;
@@ -114,9 +122,9 @@ TEST_F(FontMatch, DefaultFamilyAndFile)
 
 TEST_F(FontMatch, JapaneseLanguageForFamilylessDescriptions)
 {
-    FontInfo info;
-    fontinfo_set_text(&info, "size=13");
-    FcPatternPtr p(font_match_lang(&info, "ja"));
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), "size=13");
+    FcPatternPtr p(font_match_lang(info.get(), "ja"));
     ASSERT_TRUE(p);
     FcLangSet* langs = nullptr;
     ASSERT_EQ(FcPatternGetLangSet(p.get(), FC_LANG, 0, &langs), FcResultMatch);

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-
 struct IniReaderBufferFree {
     void operator()(uint8_t *p) const { mem_free(p); }
 };

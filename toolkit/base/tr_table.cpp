@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-
 struct TrTableBufferFree {
     void operator()(uint8_t *p) const { mem_free(p); }
 };

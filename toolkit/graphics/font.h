@@ -1,101 +1,18 @@
-// Fonts: the FreeType library instance, font descriptions (FontInfo) and
-// their text form, fontconfig matching and listings, opened faces with their
-// rendering settings and metrics, and horizontal glyph and text drawing
-// through GlyphDrawOps.
+// Fonts: opened faces with their rendering settings and pixel metrics, and
+// horizontal glyph and text drawing through GlyphDrawOps. Including this
+// header also gives the font system, FontInfo and matching.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-// ---- Font system -------------------------------------------------------
-
-struct FontSystem {
-    FT_Library library;
-};
-
-FontSystem* font_system_new();
-void font_system_free(FontSystem* fs);
-
-// ---- Font descriptions -------------------------------------------------
-
-enum : uint32_t {
-    FONTINFO_FAMILY = 0x01,
-    FONTINFO_STYLE = 0x02,
-    FONTINFO_SIZE = 0x04,
-    FONTINFO_WEIGHT = 0x08,
-    FONTINFO_SLANT = 0x10,
-    FONTINFO_DPI = 0x20,
-    FONTINFO_FILE = 0x40,
-    FONTINFO_RENDER = 0x80,
-};
-
-enum : uint8_t {
-    RENDER_HINTING = 0x01,
-    RENDER_RENDERING = 0x02,
-    RENDER_LCDFILTER = 0x04,
-    RENDER_AUTOHINT = 0x08,
-    RENDER_EMBEDDEDBITMAP = 0x10,
-};
-
-// render_flags bits.
-enum : uint8_t {
-    RENDER_FLAG_AUTOHINT = 0x01,
-    RENDER_FLAG_EMBEDDEDBITMAP = 0x02,
-};
-
-struct FontInfo {
-    uint32_t mask = 0;
-    std::string family;
-    std::string style;
-    std::string file;
-    double size = 0;    // points; negative: pixels
-    int32_t index = 0;  // face index in file (named instance in the upper 16 bits)
-    int32_t weight = 0; // fontconfig scale
-    int32_t slant = 0;
-    int32_t dpi = 0;
-    uint8_t render_mask = 0;
-    int32_t hinting = 0;   // 0 none, 1 slight, 2 medium, 3 full
-    int32_t rendering = 0; // 0 mono, 1 gray, 2-5 LCD RGB, BGR, VRGB, VBGR
-    int32_t lcdfilter = 0; // 0 none, 1 default, 2 light
-    uint8_t render_flags = 0;
-};
-
-void fontinfo_init(FontInfo* info);
-void fontinfo_free(FontInfo* info);
-void fontinfo_copy(FontInfo* dst, const FontInfo* src);
-void fontinfo_copy_face(FontInfo* dst, const FontInfo* src);
-void fontinfo_default_embedded_bitmap(FontInfo* info, bool on);
-
-// Parses a font description text ("family=Serif;size=13;") into a cleared
-// info; null gives an empty mask.
-void fontinfo_set_text(FontInfo* info, const char* text);
-void fontinfo_get_text(const FontInfo* info, std::string* out);
-void fontinfo_get_display_text(const FontInfo* info, std::string* out);
-
-// ---- Matching and listing (fontconfig) -------------------------------------
-
-// The matched pattern (destroy with FcPatternDestroy) or null.
-FcPattern* font_match(const FontInfo* info);
-// As font_match; a non-null lang ("ja") asks for a face covering that
-// language when the description names no family.
-FcPattern* font_match_lang(const FontInfo* info, const char* lang);
-bool font_pattern_get_file(FcPattern* pattern, const char** path, int* index);
-
-using FontFamilyFunc = int (*)(const char* name, void* user);
-using FontStyleFunc = int (*)(const char* style, int weight, int slant, void* user);
-using FontFaceFunc = int (*)(int32_t index, const char* name, void* user);
-
-int font_list_families(FontFamilyFunc func, void* user);
-int font_list_styles(const char* family, FontStyleFunc func, void* user);
-int font_list_file_faces(FontSystem* fs, const char* path, FontFaceFunc func, void* user);
-void font_get_full_name(FT_Face face, std::string* out);
-
-// ---- Fonts -------------------------------------------------------------
+#include "toolkit/graphics/font_info.h"
+#include "toolkit/graphics/font_match.h"
+#include "toolkit/graphics/font_system.h"
 
 enum : uint8_t {
     FONTDRAW_BGR = 0x01,
@@ -138,7 +55,7 @@ Font* font_open_file(FontSystem* fs, const char* path, int32_t index);
 Font* font_open_info(FontSystem* fs, const FontInfo* info);
 Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info);
 // The same with a language for the fontconfig match of a description that
-// names no family and no file (see font_match_lang).
+// names no family (see font_match_lang); a file is opened without a match.
 Font* font_open_info_lang(FontSystem* fs, const FontInfo* info, const char* lang);
 Font* font_open_info_fallback_lang(FontSystem* fs, const FontInfo* info, const char* lang);
 Font* font_open_text(FontSystem* fs, const char* text);

@@ -252,7 +252,7 @@ void font_set_size(Font* font, const FontInfo* info, FcPattern* pattern)
 
 Font* font_open_info_lang(FontSystem* fs, const FontInfo* info, const char* lang)
 {
-    if ((info->mask & FONTINFO_FILE) && !info->file.empty()) {
+    if ((info->mask & FONTINFO_FILE) && !str_is_empty(&info->file)) {
         Font* font = font_open_face(fs, info->file.c_str(), info->index);
         if (!font) return nullptr;
         font_set_file_defaults(font);
@@ -278,9 +278,10 @@ Font* font_open_info_fallback_lang(FontSystem* fs, const FontInfo* info, const c
 {
     Font* font = font_open_info_lang(fs, info, lang);
     if (font) return font;
-    FontInfo reduced = *info;
-    reduced.mask &= FONTINFO_SIZE | FONTINFO_WEIGHT | FONTINFO_SLANT | FONTINFO_DPI | FONTINFO_RENDER;
-    return font_open_info_lang(fs, &reduced, lang);
+    FontInfoHolder reduced;
+    fontinfo_copy(reduced.get(), info);
+    reduced->mask &= FONTINFO_SIZE | FONTINFO_WEIGHT | FONTINFO_SLANT | FONTINFO_DPI | FONTINFO_RENDER;
+    return font_open_info_lang(fs, reduced.get(), lang);
 }
 
 Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info)
@@ -290,9 +291,9 @@ Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info)
 
 Font* font_open_text(FontSystem* fs, const char* text)
 {
-    FontInfo info;
-    fontinfo_set_text(&info, text);
-    return font_open_info_fallback(fs, &info);
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), text);
+    return font_open_info_fallback(fs, info.get());
 }
 
 void font_free(Font* font)
@@ -306,7 +307,8 @@ void font_free(Font* font)
 void font_set_size_text(Font* font, const char* text)
 {
     if (!font) return;
-    FontInfo info;
+    FontInfoHolder holder;
+    FontInfo& info = holder.info;
     fontinfo_set_text(&info, text);
     if (!(info.mask & FONTINFO_SIZE)) return;
     if (info.size < 0) {

@@ -1,18 +1,16 @@
 // FontInfo housekeeping, the font description text (reading and writing)
 // and the short display text of font buttons.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_info.h"
 
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
-
-constexpr uint32_t RENDER_MASK_ALL = RENDER_HINTING | RENDER_RENDERING | RENDER_LCDFILTER |
-                                     RENDER_AUTOHINT | RENDER_EMBEDDEDBITMAP;
 
 enum Key {
     KEY_FILE,
@@ -81,42 +79,67 @@ void append_size(std::string* out, double size)
     if (r.ec == std::errc()) out->append(buf, r.ptr);
 }
 
+// ", 16px", ", 10.5pt" or ", 13pt".
+void append_display_size(std::string* out, double size)
+{
+    out->append(", ");
+    if (size < 0) {
+        double px = std::fmin(-size, 1e15);
+        append_int(out, static_cast<long long>(px));
+        out->append("px");
+        return;
+    }
+    long long t = static_cast<long long>(std::fmin(size * 10 + 0.5, 1e15));
+    append_int(out, t / 10);
+    if (t % 10 != 0) {
+        out->push_back('.');
+        append_int(out, t % 10);
+    }
+    out->append("pt");
+}
+
 } // namespace
 
 void fontinfo_init(FontInfo* info) { *info = FontInfo{}; }
 
 void fontinfo_free(FontInfo* info)
 {
-    info->family.clear();
-    info->style.clear();
-    info->file.clear();
-    info->family.shrink_to_fit();
-    info->style.shrink_to_fit();
-    info->file.shrink_to_fit();
+    str_free(&info->family);
+    str_free(&info->style);
+    str_free(&info->file);
 }
 
 void fontinfo_copy(FontInfo* dst, const FontInfo* src)
 {
-    if (dst != src) *dst = *src;
+    if (dst == src) return;
+    fontinfo_free(dst);
+    *dst = *src;
+    dst->family = Str{};
+    dst->style = Str{};
+    dst->file = Str{};
+    str_copy(&dst->family, &src->family);
+    str_copy(&dst->style, &src->style);
+    str_copy(&dst->file, &src->file);
 }
 
 void fontinfo_copy_face(FontInfo* dst, const FontInfo* src)
 {
-    FontInfo from = *src; // src may be dst
+    FontInfoHolder from; // src may be dst
+    fontinfo_copy(from.get(), src);
     dst->mask &= FONTINFO_SIZE | FONTINFO_DPI | FONTINFO_RENDER;
     dst->index = 0;
-    dst->family.clear();
-    dst->style.clear();
-    dst->file.clear();
-    if (from.mask & FONTINFO_FILE) {
-        dst->file = from.file;
-        dst->index = from.index;
+    str_clear(&dst->family);
+    str_clear(&dst->style);
+    str_clear(&dst->file);
+    if (from->mask & FONTINFO_FILE) {
+        str_copy(&dst->file, &from->file);
+        dst->index = from->index;
         dst->mask |= FONTINFO_FILE;
-    } else if (from.mask & FONTINFO_FAMILY) {
-        dst->family = from.family;
+    } else if (from->mask & FONTINFO_FAMILY) {
+        str_copy(&dst->family, &from->family);
         dst->mask |= FONTINFO_FAMILY;
-        if (from.mask & FONTINFO_STYLE) {
-            dst->style = from.style;
+        if (from->mask & FONTINFO_STYLE) {
+            str_copy(&dst->style, &from->style);
             dst->mask |= FONTINFO_STYLE;
         }
     }
@@ -135,6 +158,7 @@ void fontinfo_default_embedded_bitmap(FontInfo* info, bool on)
 
 void fontinfo_set_text(FontInfo* info, const char* text)
 {
+    fontinfo_free(info);
     fontinfo_init(info);
     if (!text) return;
 
@@ -167,17 +191,17 @@ void fontinfo_set_text(FontInfo* info, const char* text)
     }
 
     if (seen[KEY_FILE]) {
-        info->file = values[KEY_FILE];
+        str_set(&info->file, values[KEY_FILE].c_str());
         info->mask |= FONTINFO_FILE;
         info->index = 0;
         if (seen[KEY_INDEX]) info->index = read_int(values[KEY_INDEX]);
     }
     if (seen[KEY_FAMILY]) {
-        info->family = values[KEY_FAMILY];
+        str_set(&info->family, values[KEY_FAMILY].c_str());
         info->mask |= FONTINFO_FAMILY;
     }
     if (seen[KEY_STYLE]) {
-        info->style = values[KEY_STYLE];
+        str_set(&info->style, values[KEY_STYLE].c_str());
         info->mask |= FONTINFO_STYLE;
     }
     if (seen[KEY_SIZE]) {
@@ -221,12 +245,13 @@ void fontinfo_set_text(FontInfo* info, const char* text)
     }
 }
 
-void fontinfo_get_text(const FontInfo* info, std::string* out)
+void fontinfo_get_text(const FontInfo* info, Str* result)
 {
-    out->clear();
-    if ((info->mask & FONTINFO_FILE) && !info->file.empty()) {
+    std::string text;
+    std::string* out = &text;
+    if ((info->mask & FONTINFO_FILE) && !str_is_empty(&info->file)) {
         out->append("file=");
-        for (char c : info->file) {
+        for (char c : std::string_view(info->file.c_str())) {
             if (c == ';' || c == '\\') out->push_back('\\');
             out->push_back(c);
         }
@@ -234,10 +259,10 @@ void fontinfo_get_text(const FontInfo* info, std::string* out)
         append_int(out, info->index);
         out->push_back(';');
     }
-    if ((info->mask & FONTINFO_FAMILY) && !info->family.empty())
-        out->append("family=").append(info->family).append(";");
-    if ((info->mask & FONTINFO_STYLE) && !info->style.empty())
-        out->append("style=").append(info->style).append(";");
+    if ((info->mask & FONTINFO_FAMILY) && !str_is_empty(&info->family))
+        out->append("family=").append(info->family.c_str()).append(";");
+    if ((info->mask & FONTINFO_STYLE) && !str_is_empty(&info->style))
+        out->append("style=").append(info->style.c_str()).append(";");
     if (info->mask & FONTINFO_SIZE) {
         out->append("size=");
         append_size(out, info->size);
@@ -251,40 +276,31 @@ void fontinfo_get_text(const FontInfo* info, std::string* out)
     if (info->mask & FONTINFO_WEIGHT) item("weight=", info->weight);
     if (info->mask & FONTINFO_SLANT) item("slant=", info->slant);
     if (info->mask & FONTINFO_DPI) item("dpi=", info->dpi);
-    if (!(info->mask & FONTINFO_RENDER) || !(info->render_mask & RENDER_MASK_ALL)) return;
-    if (info->render_mask & RENDER_HINTING) item("hinting=", info->hinting);
-    if (info->render_mask & RENDER_RENDERING) item("rendering=", info->rendering);
-    if (info->render_mask & RENDER_LCDFILTER) item("lcdfilter=", info->lcdfilter);
-    if (info->render_mask & RENDER_AUTOHINT)
-        item("autohint=", (info->render_flags & RENDER_FLAG_AUTOHINT) ? 1 : 0);
-    if (info->render_mask & RENDER_EMBEDDEDBITMAP)
-        item("embeddedbitmap=", (info->render_flags & RENDER_FLAG_EMBEDDEDBITMAP) ? 1 : 0);
+    if (info->mask & FONTINFO_RENDER) {
+        if (info->render_mask & RENDER_HINTING) item("hinting=", info->hinting);
+        if (info->render_mask & RENDER_RENDERING) item("rendering=", info->rendering);
+        if (info->render_mask & RENDER_LCDFILTER) item("lcdfilter=", info->lcdfilter);
+        if (info->render_mask & RENDER_AUTOHINT)
+            item("autohint=", (info->render_flags & RENDER_FLAG_AUTOHINT) ? 1 : 0);
+        if (info->render_mask & RENDER_EMBEDDEDBITMAP)
+            item("embeddedbitmap=", (info->render_flags & RENDER_FLAG_EMBEDDEDBITMAP) ? 1 : 0);
+    }
+    str_set_n(result, text.data(), static_cast<int64_t>(text.size()));
 }
 
-void fontinfo_get_display_text(const FontInfo* info, std::string* out)
+void fontinfo_get_display_text(const FontInfo* info, Str* result)
 {
-    out->clear();
+    std::string text;
+    std::string* out = &text;
     if (info->mask & FONTINFO_FILE) {
-        size_t slash = info->file.rfind('/');
-        out->append(slash == std::string::npos ? info->file : info->file.substr(slash + 1));
-    } else if ((info->mask & FONTINFO_FAMILY) && !info->family.empty()) {
-        out->append(info->family);
+        std::string_view file(info->file.c_str());
+        size_t slash = file.rfind('/');
+        out->append(slash == std::string_view::npos ? file : file.substr(slash + 1));
+    } else if ((info->mask & FONTINFO_FAMILY) && !str_is_empty(&info->family)) {
+        out->append(info->family.c_str());
     } else {
         out->append("(default)");
     }
-    if (!(info->mask & FONTINFO_SIZE)) return;
-    out->append(", ");
-    if (info->size < 0) {
-        double px = std::fmin(-info->size, 1e15);
-        append_int(out, static_cast<long long>(px));
-        out->append("px");
-        return;
-    }
-    long long t = static_cast<long long>(std::fmin(info->size * 10 + 0.5, 1e15));
-    append_int(out, t / 10);
-    if (t % 10 != 0) {
-        out->push_back('.');
-        append_int(out, t % 10);
-    }
-    out->append("pt");
+    if (info->mask & FONTINFO_SIZE) append_display_size(out, info->size);
+    str_set_n(result, text.data(), static_cast<int64_t>(text.size()));
 }

@@ -1,8 +1,9 @@
 // Listings for the font dialog: installed families, the styles of a family,
 // the faces and named instances of a font file, and a face's full name.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_match.h"
 
 #include <algorithm>
+#include <string>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ int font_list_families(FontFamilyFunc func, void* user)
 
 int font_list_styles(const char* family, FontStyleFunc func, void* user)
 {
+    if (!family) return -1;
     FcPatternPtr pattern(FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr));
     FcObjectSetPtr objects(FcObjectSetBuild(FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr));
     if (!pattern || !objects) return -1;
@@ -140,19 +142,22 @@ int font_list_file_faces(FontSystem* fs, const char* path, FontFaceFunc func, vo
     for (FT_Long i = 0; i < faces; i++) {
         FtFacePtr face;
         if (!open_face(fs, path, i, &face)) return -1;
-        std::string name;
-        font_get_full_name(face.get(), &name);
-        func(static_cast<int32_t>(i), name.c_str(), user);
+        StrHolder name;
+        font_get_full_name(face.get(), name.get());
+        func(static_cast<int32_t>(i), name->c_str(), user);
     }
     return static_cast<int>(faces);
 }
 
-void font_get_full_name(FT_Face face, std::string* out)
+void font_get_full_name(FT_Face face, Str* out)
 {
-    out->clear();
+    str_clear(out);
     if (!face) return;
-    if (FT_IS_SFNT(face) && find_sfnt_name(face, TT_NAME_ID_FULL_NAME, out)) return;
-    out->append(face->family_name ? face->family_name : "");
-    out->push_back(' ');
-    out->append(face->style_name ? face->style_name : "");
+    std::string name;
+    if (!FT_IS_SFNT(face) || !find_sfnt_name(face, TT_NAME_ID_FULL_NAME, &name)) {
+        name = face->family_name ? face->family_name : "";
+        name += ' ';
+        name += face->style_name ? face->style_name : "";
+    }
+    str_set_n(out, name.data(), static_cast<int64_t>(name.size()));
 }

@@ -1,5 +1,5 @@
 // The fontconfig pattern of a FontInfo and the face it matches.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_match.h"
 
 #include "toolkit/graphics/font_handles.h"
 
@@ -8,10 +8,10 @@ FcPattern* font_match_lang(const FontInfo* info, const char* lang)
     FcPatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
     FcPattern* p = pattern.get();
-    bool has_family = (info->mask & FONTINFO_FAMILY) && !info->family.empty();
+    bool has_family = (info->mask & FONTINFO_FAMILY) && !str_is_empty(&info->family);
     const char* family = has_family ? info->family.c_str() : "sans-serif";
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    bool has_style = (info->mask & FONTINFO_STYLE) && !info->style.empty();
+    bool has_style = (info->mask & FONTINFO_STYLE) && !str_is_empty(&info->style);
     if (has_style)
         FcPatternAddString(p, FC_STYLE, reinterpret_cast<const FcChar8*>(info->style.c_str()));
     if (info->mask & FONTINFO_SIZE) {
