@@ -1,9 +1,10 @@
-// The zip member reader on an archive file: the first ".txt" member, then a
-// member by name.
+// The zip member reader on an archive file: the first ".txt" member, a
+// member by name, then the whole opening of a document from the archive.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "reader/core/document_load.h"
 #include "reader/core/zip_member.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -19,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)last;
         }
     }
+    LoadedDocument doc;
+    loadDocument(path.c_str(), -1, &doc);
     return 0;
 }
