@@ -527,7 +527,7 @@ void Parser::externalChar(Span x, size_t at) {
     Span rest = x.from(comma + 1);
     if (rest.n == 0) return;
     uint32_t cp = 0;
-    if ((rest[0] == 'U' || rest[0] == 'u') && rest.n > 2 && rest[1] == '+') {
+    if (rest[0] == 'U' && rest.n > 2 && rest[1] == '+') {
         size_t i = 2;
         uint32_t v = 0;
         for (; i < rest.n && hexValue(rest[i]) >= 0; i++) {
