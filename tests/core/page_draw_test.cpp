@@ -265,6 +265,18 @@ TEST(PageDraw, RubyPlaces) {
     }
 }
 
+TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn) {
+    DrawFixture f(ConvWriter().line(0).text(U"ああああああああ").ruby(U"漢字字字", U"かかかかかかかか").end().finish());
+    f.draw();
+    std::vector<std::pair<int, int>> places;  // column, row
+    for (const Call& call : g_calls)
+        if (call.flags & VGLYPH_RUBY)
+            places.emplace_back((f.column(0) + FS - call.x) / f.ctx.pitch, call.y - DrawFixture::TOP);
+    const std::vector<std::pair<int, int>> expected = {{0, 80}, {0, 85}, {0, 90}, {0, 95},
+                                                       {1, 0},  {1, 5},  {1, 10}, {1, 15}};
+    EXPECT_EQ(places, expected);
+}
+
 TEST(Illustrations, NamesOutsideTheFolderAreRefused) {
     struct {
         const char* name;
