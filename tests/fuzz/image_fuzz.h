@@ -1,12 +1,16 @@
 // One image decoder on a memory block. The first byte picks the output:
 // bit 0 gives 32-bit RGBA (else 24-bit RGB), bit 1 rows padded to 4 bytes,
-// bit 2 goes through format detection instead of the fixed decoder.
+// bit 2 goes through format detection instead of the fixed decoder, bits
+// 3-4 pick the source: memory (0, 3), a file path (1) or an open stream (2).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "tests/fuzz/fuzz_support.h"
 #include "toolkit/graphics/image.h"
 
 namespace fuzz {
@@ -19,19 +23,29 @@ inline int loadImage(ImageDetectFn detector, const uint8_t* data, size_t size)
     size--;
     const int bits = (mode & 1) ? 32 : 24;
     const int32_t stride = (mode & 2) ? -4 : 0;
+    const int kind = (mode >> 3) & 3;
+    std::string path;
+    FILE* stream = nullptr;
+    if (kind == 1 || kind == 2) path = writeScratch("picture", data, size);
+    if (kind == 2 && !(stream = std::fopen(path.c_str(), "rb"))) std::abort();
+    ImageSource source{};
+    source.kind = kind == 1 ? IMAGE_SOURCE_PATH : kind == 2 ? IMAGE_SOURCE_STREAM : IMAGE_SOURCE_MEMORY;
+    source.path = path.c_str();
+    source.stream = stream;
+    source.data = data;
+    source.size = size;
+    ImageDecoder decoder{};
     int result = -1;
-    Image* image;
     if (mode & 4) {
-        image = image_load_memory(data, size, bits, stride, &result);
+        result = image_detect(&decoder, &source, IMAGE_DETECTORS, 0);
+    } else if (!detector(&decoder, nullptr, 0)) {
+        std::abort();
     } else {
-        ImageDecoder decoder{};
-        if (!detector(&decoder, nullptr, 0)) std::abort();
-        ImageSource source{};
-        source.kind = IMAGE_SOURCE_MEMORY;
-        source.data = data;
-        source.size = size;
-        image = image_load(&source, &decoder, bits, stride, &result);
+        result = 0;
     }
+    Image* image = nullptr;
+    if (result == 0) image = image_load(&source, &decoder, bits, stride, &result);
+    if (stream) std::fclose(stream);
     if (!image) {
         if (result == 0) std::abort(); // a failure must say why
         return 0;
