@@ -108,7 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     PageList* list = rs->pageList;
     layoutDocument(list, LayoutProgress());
-    if (list->pageCount < 1) std::abort();
+    if (list->pageCount < 1) {
+        // An empty document (one that starts with U+0000, say) has no pages.
+        if (list->pageCount != 0 || pageAtIndex(list, 0) || firstPage(list) || lastPage(list))
+            std::abort();
+        rs->document.reset();
+        rs->documentSize = 0;
+        return 0;
+    }
     int w = 0, h = 0;
     stylePageSize(style, &w, &h);
     PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);

@@ -1,6 +1,6 @@
 // styles.conf reading: every style group the file counts, with the sets,
 // replacement pairs and page size derived from it, a style looked up by
-// name, and the styles written back and read again.
+// name, and the styles written back and read again unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +34,19 @@ void useStyle(const Style& style)
     }
 }
 
+bool sameStyle(const Style& a, const Style& b)
+{
+    return a.name == b.name && a.pages == b.pages && a.chars == b.chars && a.lines == b.lines &&
+           a.charspace == b.charspace && a.linespace == b.linespace && a.pagespace == b.pagespace &&
+           a.flags == b.flags && a.dakuten == b.dakuten && a.mgleft == b.mgleft && a.mgtop == b.mgtop &&
+           a.mgright == b.mgright && a.mgbottom == b.mgbottom && a.coltext == b.coltext &&
+           a.colruby == b.colruby && a.colinfo == b.colinfo && a.colbkgnd == b.colbkgnd &&
+           a.fontmain == b.fontmain && a.fontruby == b.fontruby && a.fontbold == b.fontbold &&
+           a.fontinfo == b.fontinfo && a.bkgndfile == b.bkgndfile && a.nohead == b.nohead &&
+           a.nobottom == b.nobottom && a.hanging == b.hanging && a.nosep == b.nosep &&
+           a.replace == b.replace;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,10 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string out = dir + "/out";
     static bool made = [&] { return mkdir(out.c_str(), 0700) == 0; }();
     (void)made;
-    if (stylesWriteAll(out.c_str(), list, n)) {
+    if (!stylesWriteAll(out.c_str(), list, n)) std::abort();
+    int written = 0;
+    ini = stylesOpenRead(out.c_str(), &written);
+    if (written != n) std::abort();
+    for (int i = 0; i < n; i++) {
         Style again;
-        styleLoad(&again, out.c_str(), n > 0 ? styles[0].name.c_str() : "default");
-        useStyle(again);
+        if (!ini_select_group_number(ini, i)) std::abort();
+        styleReadGroup(ini, &again);
+        if (!sameStyle(styles[i], again)) std::abort(); // a style lost in writing
     }
+    ini_free(ini);
     return 0;
 }
