@@ -108,18 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     PageList* list = rs->pageList;
     layoutDocument(list, LayoutProgress());
-    if (list->pageCount < 1) {
-        // An empty document (one that starts with U+0000, say) has no pages.
-        if (list->pageCount != 0 || pageAtIndex(list, 0) || firstPage(list) || lastPage(list))
-            std::abort();
-        rs->document.reset();
-        rs->documentSize = 0;
-        return 0;
-    }
     int w = 0, h = 0;
     stylePageSize(style, &w, &h);
     PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     if (!pb) std::abort();
+    if (list->pageCount < 1) {
+        // An empty document (one that starts with U+0000, say) has no pages
+        // and draws nothing.
+        if (list->pageCount != 0 || pageAtIndex(list, 0) || firstPage(list) || lastPage(list))
+            std::abort();
+        drawPageOrSpread(list, pb, nullptr);
+    }
     for (int32_t i = 0; i < list->pageCount && i < 4; i++)
         drawAt(list, pb, pageAtIndex(list, i));
     drawAt(list, pb, lastPage(list));
