@@ -1,131 +1,23 @@
 // A whole document through the annotation parser, the page layout and page
-// drawing: the first byte picks the page shape (bit 0: two pages per view,
-// bits 1-3 characters per line, bits 4-6 lines per page, bit 7 straight
-// lines and print forms); the rest is UTF-8 or any encoding detection finds.
-// The fonts are opened once per process.
-#include <fontconfig/fontconfig.h>
-#include <unistd.h>
-
-#include <climits>
+// drawing: the first byte picks the page shape (see layout_fuzz.h); the rest
+// is a document in any encoding that detection finds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "reader/core/encoding.h"
-#include "reader/core/layout_document.h"
-#include "reader/core/page_draw.h"
-#include "reader/core/page_list.h"
 #include "reader/core/parser.h"
-#include "reader/core/reader_state.h"
-#include "reader/core/style.h"
-#include "toolkit/base/str.h"
-#include "toolkit/graphics/font.h"
-#include "toolkit/graphics/pixbuf.h"
-#include "tests/fuzz/fuzz_support.h"
-
-namespace {
-
-// The staged data files beside the fuzz programs.
-std::string kentenPath()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    buf[n] = 0;
-    std::string path = buf;
-    return path.substr(0, path.rfind('/')) + "/stage/share/yomite/kenten.otf";
-}
-
-FontSystem* fonts = nullptr;
-
-// Releases everything at exit so that the leak checker sees only the inputs'
-// leaks.
-void tearDown()
-{
-    ReaderState* rs = readerState;
-    if (rs) {
-        font_free(rs->kentenFont);
-        rs->kentenFont = nullptr;
-        freePageList(rs->pageList);
-        rs->pageList = nullptr;
-        delete rs->style;
-        rs->style = nullptr;
-    }
-    freeReaderState();
-    font_system_free(fonts);
-    FcFini();
-}
-
-ReaderState* setUp()
-{
-    fonts = font_system_new();
-    if (!fonts || !createReaderState()) std::abort();
-    ReaderState* rs = readerState;
-    rs->style = new Style();
-    styleInitDefault(rs->style, "default");
-    rs->pageList = createPageList();
-    rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
-    rs->kentenFont = font_open_file(fonts, kentenPath().c_str(), 0);
-    StyleFontEnv env;
-    env.readerFonts = fonts;
-    env.emphasisFont = rs->kentenFont;
-    styleCreateFonts(rs->style, &env);
-    if (!rs->style->fontMain) std::abort();
-    // A document's illustrations are looked for beside it: nothing there.
-    str_set(&rs->filePath, (fuzz::scratchDir() + "/book.txt").c_str());
-    std::atexit(tearDown);
-    return rs;
-}
-
-void drawAt(PageList* list, PixBuf* pb, Page* page)
-{
-    if (page) drawPageOrSpread(list, pb, page);
-}
-
-} // namespace
+#include "tests/fuzz/layout_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ReaderState* rs = setUp();
+    static ReaderState* rs = fuzz::setUpReader();
     if (size < 1) return 0;
-    const uint8_t shape = data[0];
-    data++;
-    size--;
-    ConvertedText text = detectAndConvert(data, size, ENCODING_AUTO);
+    ConvertedText text = detectAndConvert(data + 1, size - 1, ENCODING_AUTO);
     if (text.encoding < 0) return 0;
     ConvTextBlock doc;
     if (!parseDocument(std::move(text.data), text.size, &doc)) return 0;
-
-    Style* style = rs->style;
-    style->pages = (shape & 1) ? 2 : 1;
-    style->chars = 2 + ((shape >> 1) & 7) * 3;
-    style->lines = 1 + ((shape >> 4) & 7);
-    style->flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
-    if (shape & 0x80) style->flags |= STYLE_STRAIGHT_LINES | STYLE_PRINT_FORMS;
     rs->document = std::move(doc.data);
     rs->documentSize = static_cast<int64_t>(doc.size);
-
-    PageList* list = rs->pageList;
-    layoutDocument(list, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(style, &w, &h);
-    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    if (!pb) std::abort();
-    if (list->pageCount < 1) {
-        // An empty document (one that starts with U+0000, say) has no pages
-        // and draws nothing.
-        if (list->pageCount != 0 || pageAtIndex(list, 0) || firstPage(list) || lastPage(list))
-            std::abort();
-        drawPageOrSpread(list, pb, nullptr);
-    }
-    for (int32_t i = 0; i < list->pageCount && i < 4; i++)
-        drawAt(list, pb, pageAtIndex(list, i));
-    drawAt(list, pb, lastPage(list));
-    drawAt(list, pb, movePages(list, firstPage(list), 3));
-    drawAt(list, pb, pageAtLine(list, 2, false));
-    pixbuf_free(pb);
-    rs->document.reset();
-    rs->documentSize = 0;
+    fuzz::layOutAndDraw(rs, data[0]);
     return 0;
 }
