@@ -1,0 +1,123 @@
+// The reader state of the layout fuzz programs: the default style with its
+// fonts, opened once per process and released at exit, and one pass that
+// lays the state's document out and draws pages of it. The shape byte
+// picks the page shape: bit 0 two pages per view, bits 1-3 characters per
+// line, bits 4-6 lines per page, bit 7 straight lines and print forms.
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "reader/core/layout_document.h"
+#include "reader/core/page_draw.h"
+#include "reader/core/page_list.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/style.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "toolkit/base/str.h"
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/pixbuf.h"
+
+namespace fuzz {
+
+// The staged data files beside the fuzz programs.
+inline std::string kentenPath()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = 0;
+    std::string path = buf;
+    return path.substr(0, path.rfind('/')) + "/stage/share/yomite/kenten.otf";
+}
+
+inline FontSystem*& readerFonts()
+{
+    static FontSystem* fonts = nullptr;
+    return fonts;
+}
+
+// Releases everything at exit so that the leak checker sees only the inputs'
+// leaks.
+inline void tearDownReader()
+{
+    ReaderState* rs = readerState;
+    if (rs) {
+        font_free(rs->kentenFont);
+        rs->kentenFont = nullptr;
+        freePageList(rs->pageList);
+        rs->pageList = nullptr;
+        delete rs->style;
+        rs->style = nullptr;
+    }
+    freeReaderState();
+    font_system_free(readerFonts());
+    FcFini();
+}
+
+inline ReaderState* setUpReader()
+{
+    FontSystem* fonts = readerFonts() = font_system_new();
+    if (!fonts || !createReaderState()) std::abort();
+    ReaderState* rs = readerState;
+    rs->style = new Style();
+    styleInitDefault(rs->style, "default");
+    rs->pageList = createPageList();
+    rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
+    rs->kentenFont = font_open_file(fonts, kentenPath().c_str(), 0);
+    StyleFontEnv env;
+    env.readerFonts = fonts;
+    env.emphasisFont = rs->kentenFont;
+    styleCreateFonts(rs->style, &env);
+    if (!rs->style->fontMain) std::abort();
+    // A document's illustrations are looked for beside it: nothing there.
+    str_set(&rs->filePath, (scratchDir() + "/book.txt").c_str());
+    std::atexit(tearDownReader);
+    return rs;
+}
+
+inline void drawAt(PageList* list, PixBuf* pb, Page* page)
+{
+    if (page) drawPageOrSpread(list, pb, page);
+}
+
+// Lays out the document the state holds and draws the first pages, the last
+// one and some found by line and by moving; then drops the document.
+inline void layOutAndDraw(ReaderState* rs, uint8_t shape)
+{
+    Style* style = rs->style;
+    style->pages = (shape & 1) ? 2 : 1;
+    style->chars = 2 + ((shape >> 1) & 7) * 3;
+    style->lines = 1 + ((shape >> 4) & 7);
+    style->flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
+    if (shape & 0x80) style->flags |= STYLE_STRAIGHT_LINES | STYLE_PRINT_FORMS;
+
+    PageList* list = rs->pageList;
+    layoutDocument(list, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(style, &w, &h);
+    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    if (!pb) std::abort();
+    if (list->pageCount < 1) {
+        // An empty document (one that starts with U+0000, say) has no pages
+        // and draws nothing.
+        if (list->pageCount != 0 || pageAtIndex(list, 0) || firstPage(list) || lastPage(list))
+            std::abort();
+        drawPageOrSpread(list, pb, nullptr);
+    }
+    for (int32_t i = 0; i < list->pageCount && i < 4; i++)
+        drawAt(list, pb, pageAtIndex(list, i));
+    drawAt(list, pb, lastPage(list));
+    drawAt(list, pb, movePages(list, firstPage(list), 3));
+    drawAt(list, pb, pageAtLine(list, 2, false));
+    pixbuf_free(pb);
+    rs->document.reset();
+    rs->documentSize = 0;
+}
+
+} // namespace fuzz

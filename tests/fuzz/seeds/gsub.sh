@@ -1,0 +1,8 @@
+#!/bin/sh
+# gsub.sh DIR TOP: the GSUB tables of the installed CJK fonts as extra seeds.
+set -e
+exec /usr/bin/python3 "$2/tests/fuzz/seeds/sfnt_tables.py" GSUB "$1" \
+  /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+  /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc \
+  /usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf \
+  /usr/share/fonts/truetype/ipaexfont-mincho/ipaexm.ttf

@@ -1,0 +1,28 @@
+#!/usr/bin/python3
+"""zip.py OUTDIR TEXT... : small archives around each text for the zip fuzz
+seeds: deflated and stored members, a picture member before the text, and a
+member named "a.txt"."""
+import os
+import sys
+import zipfile
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for n, path in enumerate(sys.argv[2:]):
+        with open(path, "rb") as f:
+            text = f.read()[:4000]
+        base = os.path.join(out, "%s-%d" % (os.path.basename(path), n))
+        with zipfile.ZipFile(base + "-deflated.zip", "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("book/book.txt", text)
+        with zipfile.ZipFile(base + "-stored.zip", "w", zipfile.ZIP_STORED) as z:
+            z.writestr("fig01.png", b"\x89PNG\r\n\x1a\n" + bytes(24))
+            z.writestr("BOOK.TXT", text)
+        with zipfile.ZipFile(base + "-named.zip", "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("readme.txt", b"readme")
+            z.writestr("a.txt", text[:600])
+
+
+if __name__ == "__main__":
+    main()
