@@ -588,12 +588,10 @@ void Parser::attachRuby(size_t start, size_t len) {
     if (k == 0 || segs_[k - 1].tag != TAG_PLAIN) return;  // none, an illustration, or ruby already
     const bool ascii = isAsciiLetter(lastChar(segs_[k - 1]));
     if (!ascii && !isKanji(lastChar(segs_[k - 1]))) return;
+    // The base is the run right before the ruby: a command before it (the
+    // end of an emphasis, an alignment) ends the run too.
     while (k > 0) {
         Segment& g = segs_[k - 1];
-        if (g.tag == TAG_COMMAND) {
-            k--;
-            continue;
-        }
         if (g.tag != TAG_PLAIN) break;
         uint32_t m = 0;  // characters of the class at the end of g
         while (m < g.len) {

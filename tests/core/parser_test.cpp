@@ -46,7 +46,12 @@ const ParseCase RUBY_CASES[] = {
     {"EmptyBracketsStay", "東《》", "L 0\nT 東《》\nE\n"},
     {"UnclosedStays", "東《とう", "L 0\nT 東《とう\nE\n"},
     {"UnclosedClearsMarker", "｜あ《い", "L 0\nT あ《い\nE\n"},
-    {"BaseAcrossCommand", "漢［＃太字］字《かんじ》", "L 0\nR 漢\tかんじ\nC 16\nR 字\tかんじ\nE\n"},
+    // A command ends the run the base is taken from: the ruby is not given
+    // again to the characters before it.
+    {"BaseStopsAtCommand", "漢［＃太字］字《かんじ》", "L 0\nT 漢\nC 16\nR 字\tかんじ\nE\n"},
+    {"BaseStopsAtTargetEnd", "上野［＃「上野」に丸傍点］翁《おう》", "L 0\nC 22 4 255\nT 上野\nC 23\nR 翁\tおう\nE\n"},
+    {"BaseStopsAtAlignment", "日付［＃地から４字上げ］建部《たてべ》", "L 0\nT 日付\nC 13 5 255\nR 建部\tたてべ\nE\n"},
+    {"BaseBeforeTrailingCommands", "東京［＃「東京」に傍点］《とうきょう》", "L 0\nC 22 1 255\nR 東京\tとうきょう\nC 23\nE\n"},
     {"RubyInsideTargetCommand", "｜瀕［＃「瀕」は太字］《ひん》", "L 0\nC 16\nR 瀕\tひん\nC 17\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Ruby, ParseTable, ::testing::ValuesIn(RUBY_CASES), caseName);
