@@ -280,6 +280,35 @@ inline uint32_t isNoteChar(uint32_t u) {
            static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN);
 }
 
+// The ］ closing an annotation whose text starts at from; an annotation
+// opened by ［＃ inside it is closed first. Without a balanced close, the
+// first ］.
+size_t findNoteClose(Span l, size_t from) {
+    size_t depth = 0;
+    for (size_t j = from; j < l.n; j++) {
+        if (l[j] == NOTE_CLOSE) {
+            if (depth == 0) return j;
+            depth--;
+        } else if (l[j] == NOTE_OPEN && j + 1 < l.n && l[j + 1] == NOTE_HASH) {
+            depth++;
+            j++;
+        }
+    }
+    return l.find(NOTE_CLOSE, from);
+}
+
+// The 」 ending the target of ［＃「…」…］, passing over annotations in it.
+size_t findTargetClose(Span x) {
+    for (size_t j = 1; j < x.n; j++) {
+        if (x[j] == QUOTE_CLOSE) return j;
+        if (x[j] == NOTE_OPEN && j + 1 < x.n && x[j + 1] == NOTE_HASH) {
+            const size_t k = findNoteClose(x, j + 2);
+            if (k != NONE) j = k;
+        }
+    }
+    return NONE;
+}
+
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
 bool readDecimal(Span text, size_t* i, unsigned* value) {
     unsigned v = 0;
@@ -374,6 +403,8 @@ private:
     uint32_t lastChar(const Segment& g) const { return line_[g.start + g.len - 1]; }
     void attachRuby(size_t start, size_t len);
     void externalChar(Span x, size_t at);
+    uint32_t externalCode(Span x);
+    Span targetText(Span target);
     void annotation(Span x);
     bool applyTarget(Span target, const Match& m);
     bool illustration(Span x);
@@ -392,6 +423,7 @@ private:
     std::vector<Extra> extras_;
     std::vector<RubyText> rubies_;
     std::vector<uint32_t> scratch_;
+    std::vector<uint32_t> target_;  // a target with the annotations in it resolved
     std::string name_;
     size_t marker_ = NONE;   // index of the first segment of an explicit ruby base
     bool noLineEnd_ = false;
@@ -551,7 +583,7 @@ void Parser::parseLine() {
             marker_ = NONE;
         } else if (c == GAIJI_MARK) {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
-                size_t k = l.find(NOTE_CLOSE, i + 3);
+                size_t k = findNoteClose(l, i + 3);
                 if (k != NONE) {
                     externalChar(Span{l.p + i + 3, k - i - 3}, i);
                     noLineEnd_ = false;
@@ -561,7 +593,7 @@ void Parser::parseLine() {
             }
         } else {  // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
-                size_t k = l.find(NOTE_CLOSE, i + 2);
+                size_t k = findNoteClose(l, i + 2);
                 if (k != NONE) {
                     annotation(Span{l.p + i + 2, k - i - 2});
                     i = k + 1;
@@ -588,12 +620,10 @@ void Parser::attachRuby(size_t start, size_t len) {
     if (k == 0 || segs_[k - 1].tag != TAG_PLAIN) return;  // none, an illustration, or ruby already
     const bool ascii = isAsciiLetter(lastChar(segs_[k - 1]));
     if (!ascii && !isKanji(lastChar(segs_[k - 1]))) return;
+    // The base is the run right before the ruby: a command before it (the
+    // end of an emphasis, an alignment) ends the run too.
     while (k > 0) {
         Segment& g = segs_[k - 1];
-        if (g.tag == TAG_COMMAND) {
-            k--;
-            continue;
-        }
         if (g.tag != TAG_PLAIN) break;
         uint32_t m = 0;  // characters of the class at the end of g
         while (m < g.len) {
@@ -616,6 +646,15 @@ void Parser::attachRuby(size_t start, size_t len) {
 }
 
 void Parser::externalChar(Span x, size_t at) {
+    const uint32_t cp = externalCode(x);
+    if (cp != 0) {
+        line_[at] = cp;  // the ※ is not needed any more
+        addChars(at, 1);
+    }
+}
+
+// The character of ※［＃x］; 0 for none.
+uint32_t Parser::externalCode(Span x) {
     int depth = 0;
     size_t comma = NONE;
     for (size_t i = 0; i < x.n; i++) {
@@ -628,16 +667,16 @@ void Parser::externalChar(Span x, size_t at) {
             break;
         }
     }
-    if (comma == NONE) return;
+    if (comma == NONE) return 0;
     Span rest = x.from(comma + 1);
-    if (rest.n == 0) return;
+    if (rest.n == 0) return 0;
     uint32_t cp = 0;
     if (rest[0] == 'U' && rest.n > 2 && rest[1] == '+') {
         size_t i = 2;
         uint32_t v = 0;
         for (; i < rest.n && hexValue(rest[i]) >= 0; i++) {
             v = v * 16 + static_cast<uint32_t>(hexValue(rest[i]));
-            if (v > 0x10FFFF) return;
+            if (v > 0x10FFFF) return 0;
         }
         if (i > 2) cp = v;
     } else if (rest[0] >= '0' && rest[0] <= '9') {
@@ -646,19 +685,40 @@ void Parser::externalChar(Span x, size_t at) {
         size_t j = rest.find(JUN, 1);
         if (j != NONE) cp = readJisReference(rest.from(j + 1), jisConverter());
     }
-    if (cp >= 1 && cp <= 0x10FFFF) {
-        line_[at] = cp;  // the ※ is not needed any more
-        addChars(at, 1);
+    return cp <= 0x10FFFF ? cp : 0;
+}
+
+// A target as the line holds it: annotations inside it left out, external
+// characters as the character they give.
+Span Parser::targetText(Span target) {
+    if (target.find(NOTE_OPEN) == NONE) return target;
+    target_.clear();
+    for (size_t j = 0; j < target.n; j++) {
+        const bool external = target[j] == GAIJI_MARK && j + 1 < target.n && target[j + 1] == NOTE_OPEN;
+        const size_t open = external ? j + 1 : j;
+        if (target[open] == NOTE_OPEN && open + 1 < target.n && target[open + 1] == NOTE_HASH) {
+            const size_t k = findNoteClose(target, open + 2);
+            if (k != NONE) {
+                if (external) {
+                    const uint32_t cp = externalCode(Span{target.p + open + 2, k - open - 2});
+                    if (cp != 0) target_.push_back(cp);
+                }
+                j = k;
+                continue;
+            }
+        }
+        target_.push_back(target[j]);
     }
+    return Span{target_.data(), target_.size()};
 }
 
 void Parser::annotation(Span x) {
     Match m{};
     bool matched = false;
     if (x.n > 0 && x[0] == QUOTE_OPEN) {
-        size_t t = x.find(QUOTE_CLOSE, 1);
+        size_t t = findTargetClose(x);
         if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m))
-            matched = applyTarget(Span{x.p + 1, t - 1}, m);
+            matched = applyTarget(targetText(Span{x.p + 1, t - 1}), m);
     } else {
         if (x.n > 0 && x[0] == KAI)
             matched = matchTable(TABLE_P, count(TABLE_P), x.from(1), &m);

@@ -46,7 +46,12 @@ const ParseCase RUBY_CASES[] = {
     {"EmptyBracketsStay", "東《》", "L 0\nT 東《》\nE\n"},
     {"UnclosedStays", "東《とう", "L 0\nT 東《とう\nE\n"},
     {"UnclosedClearsMarker", "｜あ《い", "L 0\nT あ《い\nE\n"},
-    {"BaseAcrossCommand", "漢［＃太字］字《かんじ》", "L 0\nR 漢\tかんじ\nC 16\nR 字\tかんじ\nE\n"},
+    // A command ends the run the base is taken from: the ruby is not given
+    // again to the characters before it.
+    {"BaseStopsAtCommand", "漢［＃太字］字《かんじ》", "L 0\nT 漢\nC 16\nR 字\tかんじ\nE\n"},
+    {"BaseStopsAtTargetEnd", "上野［＃「上野」に丸傍点］翁《おう》", "L 0\nC 22 4 255\nT 上野\nC 23\nR 翁\tおう\nE\n"},
+    {"BaseStopsAtAlignment", "日付［＃地から４字上げ］建部《たてべ》", "L 0\nT 日付\nC 13 5 255\nR 建部\tたてべ\nE\n"},
+    {"BaseBeforeTrailingCommands", "東京［＃「東京」に傍点］《とうきょう》", "L 0\nC 22 1 255\nR 東京\tとうきょう\nC 23\nE\n"},
     {"RubyInsideTargetCommand", "｜瀕［＃「瀕」は太字］《ひん》", "L 0\nC 16\nR 瀕\tひん\nC 17\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Ruby, ParseTable, ::testing::ValuesIn(RUBY_CASES), caseName);
@@ -141,6 +146,18 @@ const ParseCase TARGET_CASES[] = {
      "L 0\nC 24 2 255\nT a\nC 25\nC 24 3 255\nT b\nC 25\nC 24 4 255\nT c\nC 25\nC 24 5 255\nT d\nC 25\nE\n"},
     {"UnknownSuffixVanishes", "あ［＃「あ」は不明］", "L 0\nT あ\nE\n"},
     {"UnclosedQuoteVanishes", "あ［＃「あは太字］", "L 0\nT あ\nE\n"},
+    // Annotations inside a target: left out of the comparison, external
+    // characters compared as the character they give.
+    {"NoteInsideTarget", "一月十四［＃「四」に「マヽ」の注記］日［＃「一月十四［＃「四」に「マヽ」の注記］日」に二重傍線］　晴。",
+     "L 0\nC 24 2 255\nT 一月十四日\nC 25\nT 　晴。\nE\n"},
+    {"ExternalInsideTarget", "之※［＃「火＋玄」、第3水準1-87-39］［＃「※［＃「火＋玄」、第3水準1-87-39］」に白丸傍点］毘",
+     "L 0\nT 之\nC 22 5 255\nT 炫\nC 23\nT 毘\nE\n"},
+    {"UnknownExternalInsideTarget", "れ※［＃小書き平仮名ん、87-16］ぞ［＃「れ※［＃小書き平仮名ん、87-16］ぞ」に傍線］",
+     "L 0\nC 24 1 255\nT れぞ\nC 25\nE\n"},
+    {"CommandsInsideTarget", "おぼう［＃「う」に白丸傍点］［＃「おぼう［＃「う」に白丸傍点］」に傍線］",
+     "L 0\nC 24 1 255\nT おぼ\nC 22 5 255\nT う\nC 23\nC 25\nE\n"},
+    {"NestedUnknownVanishesWhole", "四月廿日［＃「四月廿日［＃「四月廿日」に二重傍線］」はママ］　曇。",
+     "L 0\nT 四月廿日　曇。\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Target, ParseTable, ::testing::ValuesIn(TARGET_CASES), caseName);
 
@@ -167,6 +184,8 @@ const ParseCase EXTERNAL_CASES[] = {
     {"MarkAloneStays", "※印", "L 0\nT ※印\nE\n"},
     {"ExternalTakesRuby", "※［＃「てへん＋劣」、第3水準1-84-77］《もじる》", "L 0\nR 挘\tもじる\nE\n"},
     {"ClearsNoLineEnd", "［＃改ページ］※［＃説明］", "L 0\nC 3\nE\n"},
+    {"NestedExternalVanishesWhole", "に※［＃「姉」の正字、「女＋※［＃第3水準1-85-57］のつくり」、80-6］《あね》と",
+     "L 0\nT にと\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(External, ParseTable, ::testing::ValuesIn(EXTERNAL_CASES), caseName);
 
@@ -185,7 +204,8 @@ const ParseCase MALFORMED_CASES[] = {
     {"BracketWithoutHash", "［あ］", "L 0\nT ［あ］\nE\n"},
     {"AnnotationUnclosed", "あ［＃改ページ", "L 0\nT あ［＃改ページ\nE\n"},
     {"CloseWithoutOpen", "あ］》」", "L 0\nT あ］》」\nE\n"},
-    {"NestedAnnotationEndsAtFirstClose", "［＃太字［＃x］］", "L 0\nT ］\nE\n"},
+    {"NestedAnnotationVanishesWhole", "［＃太字［＃x］］", "L 0\nE\n"},
+    {"UnbalancedNestingEndsAtFirstClose", "［＃改ページ［＃x］い", "L 0\nT い\nE\n"},
     {"AnnotationInsideRuby", "漢《かん［＃太字］》", "L 0\nR 漢\tかん［＃太字］\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Malformed, ParseTable, ::testing::ValuesIn(MALFORMED_CASES), caseName);
