@@ -141,6 +141,28 @@ TEST(PageDraw, PageNumberOnSinglePagesAndSpreads) {
     EXPECT_EQ(spread.count(0, 0, spread.width, spread.height, INFO), 0);
 }
 
+TEST(PageDraw, BreakOnAnEmptyPageOfTheRightSideIsPassed) {
+    // Page 2 begins with a break to a new spread and page 1 with one to a
+    // new leaf: both are already on that side and show their text.
+    struct Case {
+        uint8_t kind;
+        size_t page;
+    } cases[] = {{4, 2}, {2, 1}};
+    for (const Case& c : cases) {
+        ConvWriter w;
+        if (c.page == 2) w.para(0, U"あ").line(1).cmd(3);
+        w.para(2, U"い").line(3).cmd(3).line(4).cmd(c.kind).para(5, U"う");
+        DrawFixture f(w.finish(), 2);
+        f.layout();
+        ASSERT_GT(f.list.pages.size(), c.page) << int(c.kind);
+        f.ctx.target = f.pb;
+        drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[c.page & ~size_t{1}]);
+        bool drawn = false;
+        for (const Call& call : g_calls) drawn |= call.cp == U'う';
+        EXPECT_TRUE(drawn) << int(c.kind);
+    }
+}
+
 TEST(PageDraw, SideLinePatterns) {
     const int WAVE[10] = {1, 1, 2, 2, 2, 1, 1, 0, 0, 0};
     for (uint8_t kind = 1; kind <= 5; kind++) {
