@@ -79,6 +79,8 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         const int32_t limit = raised ? H - R : H;
         const int32_t adv = item.advance;
         const bool placedHanging = hang;
+        // Moving the first item of a vertical line on would leave it empty.
+        const bool lineFirst = i == 0 || wrapped;
         if (!hang) {
             const int32_t nextAdv = i + 1 < n ? items[static_cast<size_t>(i) + 1].advance : 0;
             if (y + adv > limit) {
@@ -87,16 +89,25 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
                 if (cannotEndLine(ctx, i)) {
                     wrap();
                 } else if (i + 1 < n && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp))) {
-                    if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))
+                    // A hanging character is followed by a new line, so it
+                    // may not hang before another line-start prohibited one.
+                    const bool afterHang = !lineFirst && i + 2 < n &&
+                                           cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 2].cp));
+                    if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)) && !afterHang)
                         hang = true;
                     else
                         wrap();
                 }
             } else if (i + 2 < n) {
+                // next2 falls off the line and may not begin the next one:
+                // the break goes before next, or before this item when next
+                // may not begin a line either.
                 const CharItem& next2 = items[static_cast<size_t>(i) + 2];
                 if (y + adv + cs + nextAdv + cs + next2.advance > limit &&
                     cannotStartLine(ctx, static_cast<uint32_t>(next2.cp)) &&
-                    !canHang(ctx, static_cast<uint32_t>(next2.cp)) && cannotEndLine(ctx, i))
+                    !canHang(ctx, static_cast<uint32_t>(next2.cp)) &&
+                    (cannotEndLine(ctx, i) ||
+                     (!lineFirst && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))))
                     wrap();
             }
         }

@@ -87,6 +87,12 @@ const BreakCase BREAK_CASES[] = {
     {"EllipsisPairKept", U"あいうえ……", 5, HANG, U"あいうえ|……"},
     {"RepeatMarkKept", U"あいうえ／＼", 5, HANG, U"あいうえ|〳〵"},
     {"EmptyLine", U"", 5, HANG, U""},
+    // Two line-start prohibited characters after the last cell: neither
+    // may begin the next line.
+    {"PeriodAndBracketKeepTheirCharacter", U"あいうえ。」", 5, HANG, U"あいう|え。」"},
+    {"NoHangingBeforeABracket", U"あいうえお。」", 5, HANG, U"あいうえ|お。」"},
+    {"NoHangingBeforeABracketLater", U"あいうえお。」か", 5, HANG, U"あいうえ|お。」か"},
+    {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え|。」"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
