@@ -79,8 +79,12 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         const int32_t limit = raised ? H - R : H;
         const int32_t adv = item.advance;
         const bool placedHanging = hang;
-        // Moving the first item of a vertical line on would leave it empty.
-        const bool lineFirst = i == 0 || wrapped;
+        // Whether this item may move on to begin the next vertical line with
+        // the prohibited characters after it: not the line's first item (that
+        // would leave the line empty), not after one that cannot end a line
+        // and not one that cannot begin it.
+        const bool mayMoveOn = i > 0 && !wrapped && !cannotEndLine(ctx, i - 1) &&
+                               !cannotStartLine(ctx, static_cast<uint32_t>(item.cp));
         if (!hang) {
             const int32_t nextAdv = i + 1 < n ? items[static_cast<size_t>(i) + 1].advance : 0;
             if (y + adv > limit) {
@@ -91,7 +95,7 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
                 } else if (i + 1 < n && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp))) {
                     // A hanging character is followed by a new line, so it
                     // may not hang before another line-start prohibited one.
-                    const bool afterHang = !lineFirst && i + 2 < n &&
+                    const bool afterHang = mayMoveOn && i + 2 < n &&
                                            cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 2].cp));
                     if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)) && !afterHang)
                         hang = true;
@@ -107,7 +111,7 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
                     cannotStartLine(ctx, static_cast<uint32_t>(next2.cp)) &&
                     !canHang(ctx, static_cast<uint32_t>(next2.cp)) &&
                     (cannotEndLine(ctx, i) ||
-                     (!lineFirst && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))))
+                     (mayMoveOn && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))))
                     wrap();
             }
         }

@@ -93,6 +93,11 @@ const BreakCase BREAK_CASES[] = {
     {"NoHangingBeforeABracket", U"あいうえお。」", 5, HANG, U"あいうえ|お。」"},
     {"NoHangingBeforeABracketLater", U"あいうえお。」か", 5, HANG, U"あいうえ|お。」か"},
     {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え|。」"},
+    {"SmallKanaAndLongVowelMoveWithTheirCharacter", U"あいうキュー", 5, HANG, U"あいう|キュー"},
+    // Where moving the character on would leave an opening bracket at the
+    // end, or put a prohibited character first, the plain rule applies.
+    {"OpeningBracketNotLeftAtTheEnd", U"あい「ちょっ", 5, HANG, U"あい「ち|ょっ"},
+    {"ProhibitedCharacterNotMovedFirst", U"あいキューッ", 5, HANG, U"あいキュ|ーッ"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
