@@ -43,8 +43,9 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
     raise = std::min(raise, C - 1);
     first = std::min(first, C - 1);
     rest = std::min(rest, C - 1);
-    if (raise + rest > C) rest = 0;
-    if (raise + first > C) first = 0;
+    // An indent that leaves no cell above the raised bottom is dropped.
+    if (raise + rest >= C) rest = 0;
+    if (raise + first >= C) first = 0;
     raise = std::max(raise, 0);
     first = std::max(first, 0);
     rest = std::max(rest, 0);

@@ -242,6 +242,8 @@ const IndentCase INDENT_CASES[] = {
     {"RaiseTwo", {13, 3, 255}, U"あいうえ", 0, U"あいう|え"},
     {"FlushBottom", {13, 1, 255}, U"あいうえお", 0, U"あいうえお"},
     {"RaiseDropsTooLargeIndents", {9, 4, 255, 14, 3, 255}, U"あいうえ", 0, U"あいう|え"},
+    // An indent and a raise that together take the whole line leave no room.
+    {"RaiseDropsIndentsThatFillTheLine", {9, 3, 255, 14, 3, 255}, U"あいうえ", 0, U"あいう|え"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Indents, ::testing::ValuesIn(INDENT_CASES),
