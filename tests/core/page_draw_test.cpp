@@ -299,6 +299,24 @@ TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn) {
     EXPECT_EQ(places, expected);
 }
 
+TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce) {
+    // The base begins in the last column of the right page and ends on the
+    // left page: the right page draws the whole ruby, the left page none.
+    DrawFixture f(ConvWriter().line(0).text(std::u32string(39, U'あ')).ruby(U"漢字", U"かかかか").end().finish(), 2);
+    f.draw();
+    std::vector<std::pair<int, int>> places;
+    for (const Call& call : g_calls)
+        if (call.flags & VGLYPH_RUBY) places.emplace_back(call.x, call.y - DrawFixture::TOP);
+    const int right = 10 + f.ctx.pageWidth + 20;  // origin of the right page
+    const int left = 10;
+    const int last = f.ctx.firstX - 3 * f.ctx.pitch;  // last column of a page
+    const std::vector<std::pair<int, int>> expected = {{right + last + FS, 90},
+                                                       {right + last + FS, 95},
+                                                       {left + f.ctx.firstX + FS, 0},
+                                                       {left + f.ctx.firstX + FS, 5}};
+    EXPECT_EQ(places, expected);
+}
+
 TEST(Illustrations, NamesOutsideTheFolderAreRefused) {
     struct {
         const char* name;
