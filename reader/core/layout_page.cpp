@@ -249,13 +249,16 @@ bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
                     if (empty) continue;
                     break;
                 }
+                // A spread begins on an even page, a leaf on an odd one: an
+                // empty page of that side takes the text itself.
                 if (kind == BREAK_SPREAD) {
                     if (i & 1) break;
-                    if (i == 0 && empty) continue;
+                    if (empty) continue;
                     next.flags |= PAGE_BLANK;
                     break;
                 }
                 if (!(i & 1)) break;  // BREAK_LEAF
+                if (empty) continue;
                 next.flags |= PAGE_BLANK;
                 break;
             }

@@ -43,8 +43,9 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
     raise = std::min(raise, C - 1);
     first = std::min(first, C - 1);
     rest = std::min(rest, C - 1);
-    if (raise + rest > C) rest = 0;
-    if (raise + first > C) first = 0;
+    // An indent that leaves no cell above the raised bottom is dropped.
+    if (raise + rest >= C) rest = 0;
+    if (raise + first >= C) first = 0;
     raise = std::max(raise, 0);
     first = std::max(first, 0);
     rest = std::max(rest, 0);
@@ -79,6 +80,12 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         const int32_t limit = raised ? H - R : H;
         const int32_t adv = item.advance;
         const bool placedHanging = hang;
+        // Whether this item may move on to begin the next vertical line with
+        // the prohibited characters after it: not the line's first item (that
+        // would leave the line empty), not after one that cannot end a line
+        // and not one that cannot begin it.
+        const bool mayMoveOn = i > 0 && !wrapped && !cannotEndLine(ctx, i - 1) &&
+                               !cannotStartLine(ctx, static_cast<uint32_t>(item.cp));
         if (!hang) {
             const int32_t nextAdv = i + 1 < n ? items[static_cast<size_t>(i) + 1].advance : 0;
             if (y + adv > limit) {
@@ -87,16 +94,25 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
                 if (cannotEndLine(ctx, i)) {
                     wrap();
                 } else if (i + 1 < n && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp))) {
-                    if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))
+                    // A hanging character is followed by a new line, so it
+                    // may not hang before another line-start prohibited one.
+                    const bool afterHang = mayMoveOn && i + 2 < n &&
+                                           cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 2].cp));
+                    if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)) && !afterHang)
                         hang = true;
                     else
                         wrap();
                 }
             } else if (i + 2 < n) {
+                // next2 falls off the line and may not begin the next one:
+                // the break goes before next, or before this item when next
+                // may not begin a line either.
                 const CharItem& next2 = items[static_cast<size_t>(i) + 2];
                 if (y + adv + cs + nextAdv + cs + next2.advance > limit &&
                     cannotStartLine(ctx, static_cast<uint32_t>(next2.cp)) &&
-                    !canHang(ctx, static_cast<uint32_t>(next2.cp)) && cannotEndLine(ctx, i))
+                    !canHang(ctx, static_cast<uint32_t>(next2.cp)) &&
+                    (cannotEndLine(ctx, i) ||
+                     (mayMoveOn && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))))
                     wrap();
             }
         }

@@ -147,8 +147,9 @@ void drawPage(LayoutContext& ctx, const Page& page, int32_t position) {
                 if (empty) continue;
                 break;
             }
-            if (kind == BREAK_LEAF) break;
-            if (page.index == 0 && empty) continue;
+            // An empty page already on the side the break asks for.
+            const bool side = kind == BREAK_LEAF ? (page.index & 1) != 0 : (page.index & 1) == 0;
+            if (side && empty) continue;
             break;
         }
         x = drawLine(ctx, x, skip, page.shift);

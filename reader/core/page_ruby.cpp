@@ -79,6 +79,9 @@ void paintRuby(LayoutContext& ctx) {
         int32_t pos = r.y;
         if (havePrev && prevX == r.x && prevEnd > pos) pos = prevEnd;
         int32_t column = r.x;
+        // A ruby whose base begins on the right page of the spread was drawn
+        // there in full: the left page only follows its length.
+        const bool drawnOnRight = ctx.position == PAGE_LEFT && r.x >= ctx.pageWidth;
         const int32_t extra = ctx.items[static_cast<size_t>(r.firstBase)].sideLine ? 2 : 0;
         const std::vector<int32_t> gaps = spreadGaps(r);
         int32_t cur = r.firstBase;
@@ -100,7 +103,7 @@ void paintRuby(LayoutContext& ctx) {
             }
             const uint32_t cp = ctx.rubyChars[static_cast<size_t>(r.text + j)];
             int32_t drawX = column;
-            bool visible = column >= 0 && column < ctx.pageWidth;
+            bool visible = !drawnOnRight && column >= 0 && column < ctx.pageWidth;
             if (column < 0 && ctx.position == PAGE_RIGHT && column >= -ctx.pageWidth) {
                 drawX = column - ctx.style.pagespace;
                 visible = true;

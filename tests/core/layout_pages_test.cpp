@@ -75,6 +75,9 @@ const BreakCase BREAK_CASES[] = {
      {U"あ", U"い", U"う", U"え", U"お", S, U"か"}, "P0 P2 P4 B6 P6"},
     {"TwoPageSpreadOnOddGoesOn", 2, 2, {U"あ", U"い", U"う", S, U"え"}, "P0 P2 P4"},
     {"TwoPagePlainBreak", 2, 2, {U"あ", P, U"い"}, "P0 P2"},
+    // A page already on the side a break asks for, with nothing on it yet.
+    {"TwoPageSpreadOnEmptyEvenIgnored", 2, 2, {U"あ", U"い", U"う", P, S, U"え"}, "P0 P2 P4"},
+    {"TwoPageLeafOnEmptyOddIgnored", 2, 2, {U"あ", P, L, U"い"}, "P0 P2"},
     {"LongLineContinues", 1, 2, {U"あいうえおかきくけこさしすせそたちつてとな", U"に", U"ぬ"}, "P0 P0+2 P2"},
     {"EmptyDocument", 1, 2, {}, ""},
 };

@@ -87,6 +87,17 @@ const BreakCase BREAK_CASES[] = {
     {"EllipsisPairKept", U"あいうえ……", 5, HANG, U"あいうえ|……"},
     {"RepeatMarkKept", U"あいうえ／＼", 5, HANG, U"あいうえ|〳〵"},
     {"EmptyLine", U"", 5, HANG, U""},
+    // Two line-start prohibited characters after the last cell: neither
+    // may begin the next line.
+    {"PeriodAndBracketKeepTheirCharacter", U"あいうえ。」", 5, HANG, U"あいう|え。」"},
+    {"NoHangingBeforeABracket", U"あいうえお。」", 5, HANG, U"あいうえ|お。」"},
+    {"NoHangingBeforeABracketLater", U"あいうえお。」か", 5, HANG, U"あいうえ|お。」か"},
+    {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え|。」"},
+    {"SmallKanaAndLongVowelMoveWithTheirCharacter", U"あいうキュー", 5, HANG, U"あいう|キュー"},
+    // Where moving the character on would leave an opening bracket at the
+    // end, or put a prohibited character first, the plain rule applies.
+    {"OpeningBracketNotLeftAtTheEnd", U"あい「ちょっ", 5, HANG, U"あい「ち|ょっ"},
+    {"ProhibitedCharacterNotMovedFirst", U"あいキューッ", 5, HANG, U"あいキュ|ーッ"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
@@ -231,6 +242,8 @@ const IndentCase INDENT_CASES[] = {
     {"RaiseTwo", {13, 3, 255}, U"あいうえ", 0, U"あいう|え"},
     {"FlushBottom", {13, 1, 255}, U"あいうえお", 0, U"あいうえお"},
     {"RaiseDropsTooLargeIndents", {9, 4, 255, 14, 3, 255}, U"あいうえ", 0, U"あいう|え"},
+    // An indent and a raise that together take the whole line leave no room.
+    {"RaiseDropsIndentsThatFillTheLine", {9, 3, 255, 14, 3, 255}, U"あいうえ", 0, U"あいう|え"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Indents, ::testing::ValuesIn(INDENT_CASES),

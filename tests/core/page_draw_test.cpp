@@ -141,6 +141,28 @@ TEST(PageDraw, PageNumberOnSinglePagesAndSpreads) {
     EXPECT_EQ(spread.count(0, 0, spread.width, spread.height, INFO), 0);
 }
 
+TEST(PageDraw, BreakOnAnEmptyPageOfTheRightSideIsPassed) {
+    // Page 2 begins with a break to a new spread and page 1 with one to a
+    // new leaf: both are already on that side and show their text.
+    struct Case {
+        uint8_t kind;
+        size_t page;
+    } cases[] = {{4, 2}, {2, 1}};
+    for (const Case& c : cases) {
+        ConvWriter w;
+        if (c.page == 2) w.para(0, U"あ").line(1).cmd(3);
+        w.para(2, U"い").line(3).cmd(3).line(4).cmd(c.kind).para(5, U"う");
+        DrawFixture f(w.finish(), 2);
+        f.layout();
+        ASSERT_GT(f.list.pages.size(), c.page) << int(c.kind);
+        f.ctx.target = f.pb;
+        drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[c.page & ~size_t{1}]);
+        bool drawn = false;
+        for (const Call& call : g_calls) drawn |= call.cp == U'う';
+        EXPECT_TRUE(drawn) << int(c.kind);
+    }
+}
+
 TEST(PageDraw, SideLinePatterns) {
     const int WAVE[10] = {1, 1, 2, 2, 2, 1, 1, 0, 0, 0};
     for (uint8_t kind = 1; kind <= 5; kind++) {
@@ -274,6 +296,24 @@ TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn) {
             places.emplace_back((f.column(0) + FS - call.x) / f.ctx.pitch, call.y - DrawFixture::TOP);
     const std::vector<std::pair<int, int>> expected = {{0, 80}, {0, 85}, {0, 90}, {0, 95},
                                                        {1, 0},  {1, 5},  {1, 10}, {1, 15}};
+    EXPECT_EQ(places, expected);
+}
+
+TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce) {
+    // The base begins in the last column of the right page and ends on the
+    // left page: the right page draws the whole ruby, the left page none.
+    DrawFixture f(ConvWriter().line(0).text(std::u32string(39, U'あ')).ruby(U"漢字", U"かかかか").end().finish(), 2);
+    f.draw();
+    std::vector<std::pair<int, int>> places;
+    for (const Call& call : g_calls)
+        if (call.flags & VGLYPH_RUBY) places.emplace_back(call.x, call.y - DrawFixture::TOP);
+    const int right = 10 + f.ctx.pageWidth + 20;  // origin of the right page
+    const int left = 10;
+    const int last = f.ctx.firstX - 3 * f.ctx.pitch;  // last column of a page
+    const std::vector<std::pair<int, int>> expected = {{right + last + FS, 90},
+                                                       {right + last + FS, 95},
+                                                       {left + f.ctx.firstX + FS, 0},
+                                                       {left + f.ctx.firstX + FS, 5}};
     EXPECT_EQ(places, expected);
 }
 
