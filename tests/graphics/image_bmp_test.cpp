@@ -72,10 +72,10 @@ uint8_t b8(uint32_t c) { return static_cast<uint8_t>(c >> 8); }
 
 struct BmpCase {
     const char *name;
-    std::function<void(BmpSpec &, Rgba &)> build;
+    std::function<void(BmpLayout &, Rgba &)> build;
 };
 
-void indexed(BmpSpec &s, Rgba &e, int bits, uint32_t used, bool top_down,
+void indexed(BmpLayout &s, Rgba &e, int bits, uint32_t used, bool top_down,
              const std::function<int(int, int)> &index)
 {
     int n = used ? static_cast<int>(used) : 1 << bits;
@@ -96,31 +96,31 @@ uint32_t small(int x, int y, int bits)
 }
 
 const BmpCase bmp_cases[] = {
-    {"bits1", [](BmpSpec &s, Rgba &e) { indexed(s, e, 1, 0, false, [](int x, int y) { return (x + y) % 2; }); }},
-    {"bits4_used6", [](BmpSpec &s, Rgba &e) { indexed(s, e, 4, 6, false, [](int x, int y) { return (x + 2 * y) % 6; }); }},
-    {"bits8_topdown", [](BmpSpec &s, Rgba &e) { indexed(s, e, 8, 0, true, [](int x, int y) { return x * 40 + y; }); }},
-    {"bits24", [](BmpSpec &s, Rgba &e) {
+    {"bits1", [](BmpLayout &s, Rgba &e) { indexed(s, e, 1, 0, false, [](int x, int y) { return (x + y) % 2; }); }},
+    {"bits4_used6", [](BmpLayout &s, Rgba &e) { indexed(s, e, 4, 6, false, [](int x, int y) { return (x + 2 * y) % 6; }); }},
+    {"bits8_topdown", [](BmpLayout &s, Rgba &e) { indexed(s, e, 8, 0, true, [](int x, int y) { return x * 40 + y; }); }},
+    {"bits24", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 24;
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return truecolour(x, y) >> 8; }), 24);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits24_topdown", [](BmpSpec &s, Rgba &e) {
+    {"bits24_topdown", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = -H, s.bits = 24;
          s.data = bmp_rows(stored_rows(W, H, true, [](int x, int y) { return truecolour(x, y) >> 8; }), 24);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits32_default", [](BmpSpec &s, Rgba &e) {
+    {"bits32_default", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32;
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return (truecolour(x, y) >> 8) | 0x7F000000; }), 32);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits32_v4_alpha", [](BmpSpec &s, Rgba &e) {
+    {"bits32_v4_alpha", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32, s.compression = 3, s.header_size = 108;
          s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return (truecolour(x, y) >> 8) | (uint32_t(x * 50) << 24); }), 32);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | uint32_t(x * 50); });
      }},
-    {"bits32_fields_bgr", [](BmpSpec &s, Rgba &e) {
+    {"bits32_fields_bgr", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32, s.compression = 3;
          s.masks = {0xFF, 0xFF00, 0xFF0000};
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) {
@@ -128,13 +128,13 @@ const BmpCase bmp_cases[] = {
              return uint32_t(r8(c)) | (uint32_t(g8(c)) << 8) | (uint32_t(b8(c)) << 16); }), 32);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits32_v5_fields_alpha", [](BmpSpec &s, Rgba &e) {
+    {"bits32_v5_fields_alpha", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32, s.compression = 3, s.header_size = 124;
          s.masks = {0xFF000000, 0xFF0000, 0xFF00, 0xFF}; // R, G, B, A from the top byte down
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int) { return truecolour(x, 0) | uint32_t(x + 1); }), 32);
          e = picture(W, H, [](int x, int) { return truecolour(x, 0) | uint32_t(x + 1); });
      }},
-    {"bits16_555_used_skipped", [](BmpSpec &s, Rgba &e) {
+    {"bits16_555_used_skipped", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = -H, s.bits = 16, s.colours_used = 2;
          s.palette = palette_bytes(2); // skipped for 16 bits
          s.data = bmp_rows(stored_rows(W, H, true, [](int x, int y) {
@@ -143,7 +143,7 @@ const BmpCase bmp_cases[] = {
              return (small(x, y, 5) * 255 / 31 << 24) | (small(y, x, 5) * 255 / 31 << 16) |
                     (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF; });
      }},
-    {"bits16_565_fields", [](BmpSpec &s, Rgba &e) {
+    {"bits16_565_fields", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 16, s.compression = 3;
          s.masks = {0xF800, 0x07E0, 0x001F};
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) {
@@ -152,7 +152,7 @@ const BmpCase bmp_cases[] = {
              return (small(x, y, 5) * 255 / 31 << 24) | (small(y, x, 6) * 255 / 63 << 16) |
                     (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF; });
      }},
-    {"bits16_565_v2_header", [](BmpSpec &s, Rgba &e) {
+    {"bits16_565_v2_header", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 16, s.compression = 3, s.header_size = 52;
          s.masks = {0xF800, 0x07E0, 0x001F};
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) {
@@ -161,7 +161,7 @@ const BmpCase bmp_cases[] = {
              return (small(x, y, 5) * 255 / 31 << 24) | (small(y, x, 6) * 255 / 63 << 16) |
                     (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF; });
      }},
-    {"rle8", [](BmpSpec &s, Rgba &e) {
+    {"rle8", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 8, s.compression = 1, s.colours_used = 8;
          s.palette = palette_bytes(8);
          // File order is bottom-up: row 2, row 1, row 0.
@@ -171,13 +171,13 @@ const BmpCase bmp_cases[] = {
          int idx[H][W] = {{1, 1, 1, 2, 3}, {4, 4, 4, 4, 4}, {0, 5, 6, 0, 0}};
          e = picture(W, H, [&](int x, int y) { return palette_colour(idx[y][x]); });
      }},
-    {"rle8_early_end", [](BmpSpec &s, Rgba &e) {
+    {"rle8_early_end", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 8, s.compression = 1, s.colours_used = 8;
          s.palette = palette_bytes(8);
          s.data = {2, 7, 0, 0, 0, 1}; // bottom row, then end of bitmap
          e = picture(W, H, [](int x, int y) { return palette_colour(y == H - 1 && x < 2 ? 7 : 0); });
      }},
-    {"rle4", [](BmpSpec &s, Rgba &e) {
+    {"rle4", [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = 2, s.bits = 4, s.compression = 2;
          s.palette = palette_bytes(16);
          s.data = {0, 3, 0x34, 0x50, 0, 0, // row 1: literal 3, 4, 5
@@ -198,10 +198,10 @@ class BmpDecode : public testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpDecode, DecodesToTheExpectedPixels)
 {
-    BmpSpec spec;
+    BmpLayout layout;
     Rgba expect;
-    GetParam().build(spec, expect);
-    Bytes file = bmp_bytes(spec);
+    GetParam().build(layout, expect);
+    Bytes file = bmp_bytes(layout);
     for (int bits : {24, 32}) {
         int rc = -1;
         ImagePtr im(image_load_memory(file.data(), file.size(), bits, 0, &rc));
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpDecode, testing::ValuesIn(bmp_cases),
 
 TEST(BmpDecode, StrideAndSizeLimits)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = W, s.height = H, s.bits = 24;
     s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return truecolour(x, y) >> 8; }), 24);
     Bytes file = bmp_bytes(s);
@@ -240,7 +240,7 @@ TEST(BmpDecode, StrideAndSizeLimits)
 
     // Just below the size limit in each direction loads.
     for (auto [w, h] : {std::pair{20000, 1}, std::pair{1, 20000}}) {
-        BmpSpec big;
+        BmpLayout big;
         big.width = w, big.height = h, big.bits = 8, big.colours_used = 1;
         big.palette = palette_bytes(1);
         big.data.assign(static_cast<size_t>((w + 3) & ~3) * h, 0);
@@ -257,7 +257,7 @@ TEST(BmpDecode, LongRleDataAcrossInputBlocks)
 {
     const int w = 300, h = 12;
     auto index = [](int x, int y) { return x < 200 ? (x * 7 + y) % 250 : y % 250; };
-    BmpSpec s;
+    BmpLayout s;
     s.width = w, s.height = h, s.bits = 8, s.compression = 1;
     s.palette = palette_bytes(256);
     for (int i = 0; i < h; i++) {

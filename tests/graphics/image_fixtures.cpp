@@ -40,19 +40,19 @@ void png_fail(png_structp png, png_const_charp)
 }
 
 // Holds no objects with destructors across the jump.
-bool png_write_all(png_structp png, png_infop info, const PngSpec *spec, Bytes *out,
+bool png_write_all(png_structp png, png_infop info, const PngLayout *layout, Bytes *out,
                    png_bytepp rows, png_colorp palette)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, png_write_vec, png_flush_vec);
-    png_set_IHDR(png, info, spec->width, spec->height, spec->depth, spec->colour_type,
-                 spec->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout->width, layout->height, layout->depth, layout->colour_type,
+                 layout->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec->palette.empty())
-        png_set_PLTE(png, info, palette, static_cast<int>(spec->palette.size() / 3));
-    if (!spec->trns.empty())
-        png_set_tRNS(png, info, spec->trns.data(), static_cast<int>(spec->trns.size()), nullptr);
+    if (!layout->palette.empty())
+        png_set_PLTE(png, info, palette, static_cast<int>(layout->palette.size() / 3));
+    if (!layout->trns.empty())
+        png_set_tRNS(png, info, layout->trns.data(), static_cast<int>(layout->trns.size()), nullptr);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -61,7 +61,7 @@ bool png_write_all(png_structp png, png_infop info, const PngSpec *spec, Bytes *
 
 } // namespace
 
-Bytes bmp_bytes(const BmpSpec &s)
+Bytes bmp_bytes(const BmpLayout &s)
 {
     Bytes info;
     put32(info, s.header_size);
@@ -116,18 +116,18 @@ Bytes bmp_rows(const std::vector<std::vector<uint32_t>> &rows, int bits)
     return out;
 }
 
-Bytes png_bytes(const PngSpec &spec)
+Bytes png_bytes(const PngLayout &layout)
 {
     Bytes out;
     std::vector<png_bytep> rows;
-    for (const Bytes &r : spec.rows)
+    for (const Bytes &r : layout.rows)
         rows.push_back(const_cast<png_bytep>(r.data()));
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < layout.palette.size(); i += 3)
+        palette.push_back(png_color{layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
     png_infop info = png_create_info_struct(png);
-    bool ok = png_write_all(png, info, &spec, &out, rows.data(), palette.data());
+    bool ok = png_write_all(png, info, &layout, &out, rows.data(), palette.data());
     png_destroy_write_struct(&png, &info);
     EXPECT_TRUE(ok);
     return out;

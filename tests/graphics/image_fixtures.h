@@ -25,7 +25,7 @@ struct Rgba {
     uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
 };
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 0, height = 0; // negative height: top-down
     int bits = 24;
     uint32_t compression = 0;
@@ -37,13 +37,13 @@ struct BmpSpec {
 };
 
 // The whole file.
-Bytes bmp_bytes(const BmpSpec &spec);
+Bytes bmp_bytes(const BmpLayout &layout);
 // File rows of packed values (bits per value), each row padded to 4 bytes,
 // rows in the given order.
 Bytes bmp_rows(const std::vector<std::vector<uint32_t>> &rows, int bits);
 
 // A PNG made by libpng from raw rows (packed as PNG stores them).
-struct PngSpec {
+struct PngLayout {
     uint32_t width = 0, height = 0;
     int depth = 8;
     int colour_type = 2; // PNG_COLOR_TYPE_*
@@ -52,7 +52,7 @@ struct PngSpec {
     Bytes palette; // R, G, B per entry
     Bytes trns;    // palette alpha values
 };
-Bytes png_bytes(const PngSpec &spec);
+Bytes png_bytes(const PngLayout &layout);
 
 // A JPEG made by libjpeg at quality 100: components 1 (gray), 3 (RGB) or 4
 // (CMYK as stored, with or without an Adobe marker), pixel bytes interleaved.

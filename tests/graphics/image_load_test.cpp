@@ -13,33 +13,33 @@ namespace {
 
 using namespace image_test;
 
-BmpSpec good_bmp()
+BmpLayout good_bmp()
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 5, s.height = 3, s.bits = 24;
     s.data.assign(16 * 3, 0x40);
     return s;
 }
 
-BmpSpec bmp8(const Bytes &data, uint32_t compression = 0, uint32_t used = 4)
+BmpLayout bmp8(const Bytes &data, uint32_t compression = 0, uint32_t used = 4)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 5, s.height = 2, s.bits = 8, s.compression = compression, s.colours_used = used;
     s.palette.assign(used * 4, 0x80);
     s.data = data;
     return s;
 }
 
-BmpSpec rle4(const Bytes &data)
+BmpLayout rle4(const Bytes &data)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 5, s.height = 1, s.bits = 4, s.compression = 2;
     s.palette.assign(16 * 4, 0x80);
     s.data = data;
     return s;
 }
 
-Bytes with(BmpSpec s, const std::function<void(BmpSpec &)> &change)
+Bytes with(BmpLayout s, const std::function<void(BmpLayout &)> &change)
 {
     change(s);
     return bmp_bytes(s);
@@ -53,7 +53,7 @@ Bytes cut(Bytes b, size_t n)
 
 Bytes good_png()
 {
-    PngSpec s;
+    PngLayout s;
     s.width = 8, s.height = 8, s.depth = 8, s.colour_type = PNG_COLOR_TYPE_RGB;
     for (int y = 0; y < 8; y++) {
         Bytes row;
@@ -160,13 +160,13 @@ struct BadCase {
 
 const BadCase bad_cases[] = {
     // Sizes.
-    {"bmp_width_zero", [] { return with(good_bmp(), [](BmpSpec &s) { s.width = 0; }); }, RESULT_INVALID},
-    {"bmp_height_zero", [] { return with(good_bmp(), [](BmpSpec &s) { s.height = 0; }); }, RESULT_INVALID},
-    {"bmp_width_negative", [] { return with(good_bmp(), [](BmpSpec &s) { s.width = -5; }); }, RESULT_INVALID},
-    {"bmp_width_20001", [] { return with(good_bmp(), [](BmpSpec &s) { s.width = 20001; s.height = 1; }); }, RESULT_TOO_LARGE},
-    {"bmp_height_20001_topdown", [] { return with(good_bmp(), [](BmpSpec &s) { s.width = 1; s.height = -20001; }); }, RESULT_TOO_LARGE},
-    {"bmp_over_256mib", [] { return with(good_bmp(), [](BmpSpec &s) { s.width = 10000; s.height = 10000; }); }, RESULT_TOO_LARGE},
-    {"bmp_product_overflows", [] { return with(good_bmp(), [](BmpSpec &s) { s.bits = 32; s.width = INT32_MAX; s.height = -INT32_MAX; }); }, RESULT_TOO_LARGE},
+    {"bmp_width_zero", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 0; }); }, RESULT_INVALID},
+    {"bmp_height_zero", [] { return with(good_bmp(), [](BmpLayout &s) { s.height = 0; }); }, RESULT_INVALID},
+    {"bmp_width_negative", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = -5; }); }, RESULT_INVALID},
+    {"bmp_width_20001", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 20001; s.height = 1; }); }, RESULT_TOO_LARGE},
+    {"bmp_height_20001_topdown", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 1; s.height = -20001; }); }, RESULT_TOO_LARGE},
+    {"bmp_over_256mib", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 10000; s.height = 10000; }); }, RESULT_TOO_LARGE},
+    {"bmp_product_overflows", [] { return with(good_bmp(), [](BmpLayout &s) { s.bits = 32; s.width = INT32_MAX; s.height = -INT32_MAX; }); }, RESULT_TOO_LARGE},
     {"png_width_20001", [] { return png_sized(20001, 1); }, RESULT_TOO_LARGE},
     {"png_over_256mib", [] { return png_sized(16384, 16384); }, RESULT_TOO_LARGE},
     {"png_product_overflows", [] { return png_sized(0x7FFFFFFF, 0x7FFFFFFF); }, RESULT_TOO_LARGE},
@@ -175,15 +175,15 @@ const BadCase bad_cases[] = {
     {"jpeg_over_256mib", [] { return jpeg_sized(65000, 65000); }, RESULT_TOO_LARGE},
     {"stride_too_small", [] { return bmp_bytes(good_bmp()); }, RESULT_INVALID, DETECT, 14},
     // BMP variants that are refused.
-    {"bmp_2_bits", [] { return with(good_bmp(), [](BmpSpec &s) { s.bits = 2; }); }, RESULT_INVALID},
-    {"bmp_header_64", [] { return with(good_bmp(), [](BmpSpec &s) { s.header_size = 64; }); }, RESULT_UNSUPPORTED},
-    {"bmp_compression_4", [] { return with(good_bmp(), [](BmpSpec &s) { s.compression = 4; }); }, RESULT_UNSUPPORTED},
-    {"bmp_rle8_on_24_bits", [] { return with(good_bmp(), [](BmpSpec &s) { s.compression = 1; }); }, RESULT_UNSUPPORTED},
+    {"bmp_2_bits", [] { return with(good_bmp(), [](BmpLayout &s) { s.bits = 2; }); }, RESULT_INVALID},
+    {"bmp_header_64", [] { return with(good_bmp(), [](BmpLayout &s) { s.header_size = 64; }); }, RESULT_UNSUPPORTED},
+    {"bmp_compression_4", [] { return with(good_bmp(), [](BmpLayout &s) { s.compression = 4; }); }, RESULT_UNSUPPORTED},
+    {"bmp_rle8_on_24_bits", [] { return with(good_bmp(), [](BmpLayout &s) { s.compression = 1; }); }, RESULT_UNSUPPORTED},
     {"bmp_too_many_colours", [] { return bmp_bytes(bmp8({}, 0, 300)); }, RESULT_INVALID},
     {"bmp_bad_signature", [] { Bytes b = bmp_bytes(good_bmp()); b[1] = 'X'; return b; }, RESULT_BAD_SIGNATURE, AS_BMP},
     // Truncated and inconsistent BMP data.
     {"bmp_cut_in_header", [] { return cut(bmp_bytes(good_bmp()), 30); }, RESULT_MALFORMED},
-    {"bmp_cut_in_masks", [] { return cut(with(good_bmp(), [](BmpSpec &s) { s.bits = 16; s.compression = 3; s.masks = {0xF800, 0x7E0, 0x1F}; }), 60); }, RESULT_MALFORMED},
+    {"bmp_cut_in_masks", [] { return cut(with(good_bmp(), [](BmpLayout &s) { s.bits = 16; s.compression = 3; s.masks = {0xF800, 0x7E0, 0x1F}; }), 60); }, RESULT_MALFORMED},
     {"bmp_cut_in_palette", [] { return cut(bmp_bytes(bmp8(Bytes(16, 0))), 54 + 10); }, RESULT_MALFORMED},
     {"bmp_cut_in_pixels", [] { Bytes b = bmp_bytes(good_bmp()); return cut(b, b.size() - 1); }, RESULT_MALFORMED},
     {"bmp_index_past_short_palette", [] { return bmp_bytes(bmp8({0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})); }, RESULT_INCONSISTENT},

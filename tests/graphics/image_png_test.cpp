@@ -15,10 +15,10 @@ using namespace image_test;
 // A source sample: up to four channel values of `depth` bits.
 using SampleFn = std::function<std::vector<uint32_t>(int x, int y)>;
 
-PngSpec make_spec(uint32_t w, uint32_t h, int depth, int type, const SampleFn &sample,
+PngLayout make_spec(uint32_t w, uint32_t h, int depth, int type, const SampleFn &sample,
                   bool interlaced = false)
 {
-    PngSpec s;
+    PngLayout s;
     s.width = w, s.height = h, s.depth = depth, s.colour_type = type, s.interlaced = interlaced;
     for (uint32_t y = 0; y < h; y++) {
         Bytes row;
@@ -49,7 +49,7 @@ PngSpec make_spec(uint32_t w, uint32_t h, int depth, int type, const SampleFn &s
 
 struct PngCase {
     const char *name;
-    std::function<PngSpec()> spec;
+    std::function<PngLayout()> layout;
     std::function<uint32_t(int x, int y)> expect; // 0xRRGGBBAA of a 32-bit load
 };
 
@@ -90,7 +90,7 @@ const PngCase png_cases[] = {
     {"rgb8_interlaced", [] { return make_spec(9, 11, 8, PNG_COLOR_TYPE_RGB, [](int x, int y) { return std::vector<uint32_t>{uint32_t(x * 25), uint32_t(y * 23), uint32_t(x * y)}; }, true); },
      [](int x, int y) { return (uint32_t(x * 25) << 24) | (uint32_t(y * 23) << 16) | (uint32_t(x * y) << 8) | 0xFF; }},
     {"palette8_trns", [] {
-         PngSpec s = make_spec(6, 3, 8, PNG_COLOR_TYPE_PALETTE, [](int x, int y) { return std::vector<uint32_t>{uint32_t((x + y) % 5)}; });
+         PngLayout s = make_spec(6, 3, 8, PNG_COLOR_TYPE_PALETTE, [](int x, int y) { return std::vector<uint32_t>{uint32_t((x + y) % 5)}; });
          s.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
          s.trns = {0, 128};
          return s; },
@@ -99,7 +99,7 @@ const PngCase png_cases[] = {
          uint32_t a = i == 0 ? 0 : i == 1 ? 128 : 255;
          return ((10 + 30 * i) << 24) | ((20 + 30 * i) << 16) | ((30 + 30 * i) << 8) | a; }},
     {"palette2_interlaced", [] {
-         PngSpec s = make_spec(10, 9, 2, PNG_COLOR_TYPE_PALETTE, [](int x, int y) { return std::vector<uint32_t>{uint32_t((x * 3 + y) % 4)}; }, true);
+         PngLayout s = make_spec(10, 9, 2, PNG_COLOR_TYPE_PALETTE, [](int x, int y) { return std::vector<uint32_t>{uint32_t((x * 3 + y) % 4)}; }, true);
          s.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
          return s; },
      [](int x, int y) {
@@ -117,7 +117,7 @@ class PngDecode : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngDecode, DecodesToTheExpectedPixels)
 {
-    Bytes file = png_bytes(GetParam().spec());
+    Bytes file = png_bytes(GetParam().layout());
     ASSERT_FALSE(file.empty());
     for (int bits : {24, 32}) {
         int rc = -1;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, PngDecode, testing::ValuesIn(png_cases),
 
 TEST(PngDecode, ForcedDecoderAndStreamSource)
 {
-    Bytes file = png_bytes(png_cases[6].spec());
+    Bytes file = png_bytes(png_cases[6].layout());
     // Without detection, as for cursor and icon files.
     ImageDecoder dec{};
     ASSERT_TRUE(image_decoder_png(&dec, nullptr, 0));
