@@ -1,52 +1,16 @@
 // yomite-dump: the record lines of a document, the encoding argument, and the
 // failure messages with exit status 1.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/tools/tool_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace tool_test;
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-class DumpTool : public ::testing::Test {
+class DumpTool : public ToolTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("yomite-dump-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path write(const std::string& name, const std::string& bytes) {
-        fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    ToolRun run(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string cmd = std::string(YOMITE_STAGE_DIR) + "/bin/yomite-dump " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
-        int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
-    }
-    std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-    fs::path dir_;
+    DumpTool() : ToolTest("yomite-dump") {}
 };
 
 TEST_F(DumpTool, PrintsEveryRecordKind) {

@@ -1,35 +1,23 @@
 // yomite-render: a page drawn to PNG, the page count and headings, and one
 // line on standard error with status 1 for each kind of failure.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/tools/tool_run.h"
 #include "toolkit/graphics/image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RenderRun {
-    int status;
-    std::string out, err;
-};
+using namespace tool_test;
+using RenderRun = ToolRun;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-class RenderTool : public ::testing::Test {
+class RenderTool : public ToolTest {
 protected:
+    RenderTool() : ToolTest("yomite-render") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("yomite-render-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        ToolTest::SetUp();
         // Two pages of 15 lines: the second source line starts page 2.
         std::string text = "［＃大見出し］第一章［＃大見出し終わり］\n";
         for (int i = 0; i < 14; i++) text += "吾輩《わがはい》は猫である。\n";
@@ -38,25 +26,9 @@ protected:
         styles_ = write("my.conf",
                         "[styles]\nver=1\nnum=1\n[0]\nname=wide\npages=2\nchars=20\nlines=10\n");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path write(const std::string& name, const std::string& bytes) {
-        fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    RenderRun run(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = "HOME='" + dir_.string() + "' " + std::string(YOMITE_STAGE_DIR) +
-                                "/bin/yomite-render " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
-    }
-    static std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+    static std::string q(const fs::path& p) { return quoted(p); }
 
-    fs::path dir_, book_, styles_;
+    fs::path book_, styles_;
 };
 
 TEST_F(RenderTool, InfoGivesPagesAndHeadings) {
