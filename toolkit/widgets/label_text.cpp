@@ -5,43 +5,9 @@
 #include <cstring>
 
 #include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_pixbuf.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/widgets/widget_tree.h"
-
-namespace {
-
-struct TextPen {
-    PixBuf *pb;
-    uint32_t rgb;
-};
-
-void pen_pixel(int x, int y, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_set_pixel(p->pb, x, y, pixbuf_rgb_to_pixel(p->pb, p->rgb));
-}
-
-void pen_alpha(int x, int y, int coverage, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_blend_pixel(p->pb, x, y, p->rgb, coverage);
-}
-
-void pen_subpixel(int x, int y, int r, int g, int b, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_blend_pixel_lcd(p->pb, x, y, p->rgb, r, g, b);
-}
-
-void pen_box(int x, int y, int w, int h, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_fill_box(p->pb, x, y, w, h, pixbuf_rgb_to_pixel(p->pb, p->rgb));
-}
-
-const GlyphDrawOps PEN = {pen_pixel, pen_alpha, pen_subpixel, pen_box};
-
-} // namespace
 
 int widget_draw_text(const Widget *w, PixBuf *pb, int x, int y, const char *text, int64_t len, uint32_t rgb,
                      bool accel)
@@ -51,8 +17,7 @@ int widget_draw_text(const Widget *w, PixBuf *pb, int x, int y, const char *text
         return x;
     if (len < 0)
         len = static_cast<int64_t>(strlen(text));
-    TextPen pen{pb, rgb};
-    return accel ? font_draw_text_accel(f, x, y, text, len, &PEN, &pen) : font_draw_text(f, x, y, text, len, &PEN, &pen);
+    return accel ? pixbuf_draw_text_accel(f, pb, x, y, text, len, rgb) : pixbuf_draw_text(f, pb, x, y, text, len, rgb);
 }
 
 int widget_text_width(const Widget *w, const char *text, int64_t len, bool accel)

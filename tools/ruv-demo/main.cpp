@@ -8,42 +8,12 @@
 #include "toolkit/backend/loop.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_pixbuf.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
 
 namespace {
-
-struct TextPen {
-    PixBuf *pb;
-    uint32_t rgb;
-};
-
-void pen_pixel(int x, int y, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_set_pixel(p->pb, x, y, pixbuf_rgb_to_pixel(p->pb, p->rgb));
-}
-
-void pen_alpha(int x, int y, int coverage, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_blend_pixel(p->pb, x, y, p->rgb, coverage);
-}
-
-void pen_subpixel(int x, int y, int r, int g, int b, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_blend_pixel_lcd(p->pb, x, y, p->rgb, r, g, b);
-}
-
-void pen_box(int x, int y, int w, int h, void *u)
-{
-    auto *p = static_cast<TextPen *>(u);
-    pixbuf_fill_box(p->pb, x, y, w, h, pixbuf_rgb_to_pixel(p->pb, p->rgb));
-}
-
-const GlyphDrawOps PEN = {pen_pixel, pen_alpha, pen_subpixel, pen_box};
 
 Font *g_cjk;
 
@@ -52,8 +22,7 @@ void text(PixBuf *pb, int x, int y, const char *s, uint32_t rgb, Font *font = nu
     Font *f = font ? font : app_get_default_font();
     if (!f)
         return;
-    TextPen pen{pb, rgb};
-    font_draw_text(f, x, y, s, static_cast<int64_t>(strlen(s)), &PEN, &pen);
+    pixbuf_draw_text(f, pb, x, y, s, static_cast<int64_t>(strlen(s)), rgb);
 }
 
 uint32_t px(PixBuf *pb, int theme) { return pixbuf_rgb_to_pixel(pb, theme_rgb(theme)); }
