@@ -1,0 +1,81 @@
+// Reading a document: plain files and zip archives, read failures against
+// conversion failures, and the message texts.
+#include <gtest/gtest.h>
+
+#include "reader/core/document_load.h"
+#include "reader/core/encoding.h"
+#include "tests/core/core_test_util.h"
+#include "tests/core/zip_fixture.h"
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+using coretest::convert;
+
+const std::string TEXT = "吾輩《わがはい》は猫である。\r\n［＃改ページ］\r\n";
+const std::string TEXT_DUMP = "L 0\nR 吾輩\tわがはい\nT は猫である。\nE\nL 1\nC 3\nZ\n";
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;  // file contents; "<dir>" makes a directory
+    int encoding;
+    LoadResult result;
+    int encodingUsed;
+    bool fromZip;
+};
+
+TEST(LoadDocument, Cases) {
+    const std::string sjis = convert(TEXT, "UTF-8", "CP932");
+    const LoadCase cases[] = {
+        {"ShiftJis", sjis, ENCODING_AUTO, LOAD_OK, ENCODING_SHIFT_JIS, false},
+        {"GivenEncoding", sjis, ENCODING_SHIFT_JIS, LOAD_OK, ENCODING_SHIFT_JIS, false},
+        {"Utf16BeWithBom", "\xFE\xFF" + convert(TEXT, "UTF-8", "UTF-16BE"), ENCODING_AUTO, LOAD_OK,
+         ENCODING_UTF16BE, false},
+        {"ZipDeflated", coretest::zipArchive({{.name = "book.txt", .data = sjis}}), ENCODING_AUTO, LOAD_OK,
+         ENCODING_SHIFT_JIS, true},
+        {"ZipStoredUtf8", coretest::zipArchive({{.name = "book.txt", .data = TEXT, .method = 0}}), ENCODING_AUTO,
+         LOAD_OK, ENCODING_UTF8, true},
+        {"WrongEncodingGiven", sjis, ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
+        {"OneInvalidByte", "\xFF", ENCODING_AUTO, LOAD_CONVERT_FAILED, -1, false},
+        {"Empty", "", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
+        {"Directory", "<dir>", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
+        {"ZipWithoutText", coretest::zipArchive({{.name = "a.png", .data = sjis}}), ENCODING_AUTO,
+         LOAD_READ_FAILED, -1, false},
+        {"ZipSignatureOnly", "PK\x03\x04", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
+        {"ShortFileIsNotZip", "PK\x03", ENCODING_AUTO, LOAD_OK, ENCODING_UTF8, false},
+    };
+    coretest::TempDir dir;
+    int n = 0;
+    for (const LoadCase& c : cases) {
+        std::string path = dir.file("doc" + std::to_string(n++));
+        if (c.bytes == "<dir>")
+            std::filesystem::create_directory(path);
+        else
+            coretest::writeFile(path, c.bytes);
+        LoadedDocument doc;
+        doc.encoding = 77;
+        EXPECT_EQ(loadDocument(path.c_str(), c.encoding, &doc), c.result) << c.name;
+        if (c.result == LOAD_OK) {
+            EXPECT_EQ(doc.encoding, c.encodingUsed) << c.name;
+            EXPECT_EQ(doc.fromZip, c.fromZip) << c.name;
+            if (c.bytes != "PK\x03") {
+                EXPECT_EQ(convTextDump(doc.text.data.get(), doc.text.size), TEXT_DUMP) << c.name;
+            }
+        } else {
+            EXPECT_EQ(doc.encoding, 77) << c.name;  // untouched
+            EXPECT_EQ(doc.text.data, nullptr) << c.name;
+        }
+    }
+    LoadedDocument doc;
+    EXPECT_EQ(loadDocument((dir.file("missing.txt")).c_str(), ENCODING_AUTO, &doc), LOAD_READ_FAILED);
+    EXPECT_EQ(loadDocument(nullptr, ENCODING_AUTO, &doc), LOAD_READ_FAILED);
+}
+
+TEST(LoadDocument, Messages) {
+    EXPECT_EQ(loadFailureMessage("/books/a/猫.txt", LOAD_READ_FAILED), "猫.txt\n\nファイルの読み込みに失敗");
+    EXPECT_EQ(loadFailureMessage("plain.txt", LOAD_CONVERT_FAILED), "plain.txt\n\n文字コードの変換に失敗");
+    EXPECT_STREQ(loadFailureText(LOAD_OK), "");
+}
+
+} // namespace

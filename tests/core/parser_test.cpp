@@ -1,0 +1,236 @@
+// Annotation parser: source lines in, dump form of the ConvText stream out.
+#include <gtest/gtest.h>
+
+#include "tests/core/core_test_util.h"
+
+using coretest::parseToDump;
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    const char* source;  // UTF-8
+    const char* dump;    // without the final "Z"
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTable, ProducesRecords) {
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(parseToDump(c.source), std::string(c.dump) + "Z\n") << c.source;
+}
+
+std::string caseName(const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; }
+
+const ParseCase RUBY_CASES[] = {
+    {"ExplicitBase", "｜東京《とうきょう》", "L 0\nR 東京\tとうきょう\nE\n"},
+    {"KanjiBase", "東京《とうきょう》", "L 0\nR 東京\tとうきょう\nE\n"},
+    {"KanjiBaseAfterKana", "かな漢字《かんじ》だ", "L 0\nT かな\nR 漢字\tかんじ\nT だ\nE\n"},
+    {"KanjiSetMarks", "人々《ひとびと》一ヶ月《いっかげつ》", "L 0\nR 人々\tひとびと\nR 一ヶ月\tいっかげつ\nE\n"},
+    {"ExtensionBKanji", "𠮟《しか》る", "L 0\nR 𠮟\tしか\nT る\nE\n"},
+    {"NoBaseDropsRuby", "ひらがな《かな》", "L 0\nT ひらがな\nE\n"},
+    {"AsciiBase", "ABC《エービーシー》", "L 0\nR ABC\tエービーシー\nE\n"},
+    {"AsciiBaseAfterSpace", "x ABC《エービーシー》", "L 0\nT x \nR ABC\tエービーシー\nE\n"},
+    {"AsciiClassStopsAtKanji", "漢A《エー》", "L 0\nT 漢\nR A\tエー\nE\n"},
+    {"KanjiClassStopsAtAscii", "A漢《かん》", "L 0\nT A\nR 漢\tかん\nE\n"},
+    {"ExplicitBaseMidLine", "前｜ひらがな《かな》後", "L 0\nT 前\nR ひらがな\tかな\nT 後\nE\n"},
+    {"ExplicitBaseAtStartCoversAll", "｜あい《ア》", "L 0\nR あい\tア\nE\n"},
+    {"BarWithoutBase", "あ｜《るび》", "L 0\nT あ\nE\n"},
+    {"SecondRubyFindsBaseWithRuby", "東京《とう》《きょう》", "L 0\nR 東京\tとう\nE\n"},
+    {"WalkStopsAtEarlierRuby", "東《ひがし》京《きょう》", "L 0\nR 東\tひがし\nR 京\tきょう\nE\n"},
+    {"EmptyBracketsStay", "東《》", "L 0\nT 東《》\nE\n"},
+    {"UnclosedStays", "東《とう", "L 0\nT 東《とう\nE\n"},
+    {"UnclosedClearsMarker", "｜あ《い", "L 0\nT あ《い\nE\n"},
+    {"BaseAcrossCommand", "漢［＃太字］字《かんじ》", "L 0\nR 漢\tかんじ\nC 16\nR 字\tかんじ\nE\n"},
+    {"RubyInsideTargetCommand", "｜瀕［＃「瀕」は太字］《ひん》", "L 0\nC 16\nR 瀕\tひん\nC 17\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Ruby, ParseTable, ::testing::ValuesIn(RUBY_CASES), caseName);
+
+const ParseCase GENERAL_CASES[] = {
+    {"IndentFullWidth", "［＃３字下げ］本", "L 0\nC 8 3 255\nT 本\nE\n"},
+    {"IndentTwoDigits", "［＃１２字下げ］本", "L 0\nC 8 12 255\nT 本\nE\n"},
+    {"IndentCappedAt99", "［＃１２３字下げ］本", "L 0\nC 8 99 255\nT 本\nE\n"},
+    {"IndentAsciiDigitVanishes", "［＃3字下げ］本", "L 0\nT 本\nE\n"},
+    {"IndentKanjiNumeralVanishes", "［＃三字下げ］本", "L 0\nT 本\nE\n"},
+    {"IndentWithoutNumber", "［＃字下げ］本", "L 0\nC 8 255 255\nT 本\nE\n"},
+    {"Tatechuyoko", "［＃縦中横］12［＃縦中横終わり］", "L 0\nC 18\nT 12\nC 19\nE\n"},
+    {"Yokogumi", "［＃横組み］a［＃横組み終わり］", "L 0\nC 20\nT a\nC 21\nE\n"},
+    {"Bold", "［＃太字］a［＃太字終わり］", "L 0\nC 16\nT a\nC 17\nE\n"},
+    {"BottomFlush", "［＃地付き］a", "L 0\nC 13 1 255\nT a\nE\n"},
+    {"BottomRaised", "［＃地から２字上げ］a", "L 0\nC 13 3 255\nT a\nE\n"},
+    {"BottomRaisedWithoutNumber", "［＃地から字上げ］a", "L 0\nC 13 1 255\nT a\nE\n"},
+    {"HeadingLarge", "［＃大見出し］a［＃大見出し終わり］", "L 0\nC 6 1 255\nT a\nC 7\nE\n"},
+    {"HeadingMedium", "［＃中見出し］a［＃中見出し終わり］", "L 0\nC 6 2 255\nT a\nC 7\nE\n"},
+    {"HeadingSmall", "［＃小見出し］a［＃小見出し終わり］", "L 0\nC 6 3 255\nT a\nC 7\nE\n"},
+    {"EmphasisKinds",
+     "［＃傍点］［＃白ゴマ傍点］［＃丸傍点］［＃白丸傍点］［＃黒三角傍点］［＃白三角傍点］［＃二重丸傍点］［＃蛇の目傍点］［＃ばつ傍点］",
+     "L 0\nC 22 1 255\nC 22 2 255\nC 22 4 255\nC 22 5 255\nC 22 6 255\nC 22 7 255\nC 22 8 255\nC 22 3 255\nC 22 9 255\nE\n"},
+    {"EmphasisEnds",
+     "［＃傍点終わり］［＃白ゴマ傍点終わり］［＃丸傍点終わり］［＃白丸傍点終わり］［＃黒三角傍点終わり］［＃白三角傍点終わり］［＃二重丸傍点終わり］［＃蛇の目傍点終わり］［＃ばつ傍点終わり］",
+     "L 0\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nE\n"},
+    {"SideLineKinds", "［＃傍線］［＃二重傍線］［＃鎖線］［＃破線］［＃波線］",
+     "L 0\nC 24 1 255\nC 24 2 255\nC 24 3 255\nC 24 4 255\nC 24 5 255\nE\n"},
+    {"SideLineEnds", "［＃傍線終わり］［＃二重傍線終わり］［＃鎖線終わり］［＃破線終わり］［＃波線終わり］",
+     "L 0\nC 25\nC 25\nC 25\nC 25\nC 25\nE\n"},
+    {"CentrePageIsStandalone", "［＃ページの左右中央］", "L 0\nC 5\n"},
+    {"UnknownVanishes", "あ［＃ここに注記］い", "L 0\nT あい\nE\n"},
+    {"EmptyAnnotationVanishes", "あ［＃］い", "L 0\nT あい\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(General, ParseTable, ::testing::ValuesIn(GENERAL_CASES), caseName);
+
+const ParseCase PAGE_CASES[] = {
+    {"PageBreakAlone", "［＃改ページ］", "L 0\nC 3\n"},
+    {"PageBreakAfterText", "本文［＃改ページ］", "L 0\nT 本文\nC 3\n"},
+    {"PageBreakThenText", "［＃改ページ］本文", "L 0\nC 3\nT 本文\nE\n"},
+    {"PageBreakFlowsIntoNextLine", "［＃改ページ］\nあ", "L 0\nC 3\nL 1\nT あ\nE\n"},
+    {"Leaf", "［＃改丁］", "L 0\nC 2\n"},
+    {"PageKanji", "［＃改頁］", "L 0\nC 3\n"},
+    {"Spread", "［＃改見開き］", "L 0\nC 4\n"},
+    {"UnknownAfterKai", "［＃改行］", "L 0\nE\n"},
+    {"UnmatchedAnnotationClearsFlag", "［＃改ページ］［＃何か］", "L 0\nC 3\nE\n"},
+    {"BarKeepsFlag", "［＃改ページ］｜", "L 0\nC 3\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Page, ParseTable, ::testing::ValuesIn(PAGE_CASES), caseName);
+
+const ParseCase BLOCK_CASES[] = {
+    {"Yokogumi", "［＃ここから横組み］", "L 0\nC 20\n"},
+    {"Indent", "［＃ここから２字下げ］", "L 0\nC 9 2 255\n"},
+    {"IndentAsciiVanishes", "［＃ここから2字下げ］", "L 0\nE\n"},
+    {"HangingIndent", "［＃ここから２字下げ、折り返して３字下げ］", "L 0\nC 11 2 3\n"},
+    {"ContinuationIndent", "［＃ここから改行天付き、折り返して１字下げ］", "L 0\nC 12 1 255\n"},
+    {"Bottom", "［＃ここから地付き］", "L 0\nC 14 1 255\n"},
+    {"BottomRaised", "［＃ここから地から３字上げ］", "L 0\nC 14 4 255\n"},
+    {"Bold", "［＃ここから太字］", "L 0\nC 16\n"},
+    {"HeadingLarge", "［＃ここから大見出し］", "L 0\nC 6 1 255\n"},
+    {"HeadingMedium", "［＃ここから中見出し］", "L 0\nC 6 2 255\n"},
+    {"HeadingSmall", "［＃ここから小見出し］", "L 0\nC 6 3 255\n"},
+    {"EndYokogumi", "［＃ここで横組み終わり］", "L 0\nC 21\n"},
+    {"EndIndent", "［＃ここで字下げ終わり］", "L 0\nC 10\n"},
+    {"EndBottom", "［＃ここで地付き終わり］", "L 0\nC 15\n"},
+    {"EndRaise", "［＃ここで字上げ終わり］", "L 0\nC 15\n"},
+    {"EndBold", "［＃ここで太字終わり］", "L 0\nC 17\n"},
+    {"EndHeadings", "［＃ここで大見出し終わり］［＃ここで中見出し終わり］［＃ここで小見出し終わり］",
+     "L 0\nC 7\nC 7\nC 7\n"},
+    {"TextAfterBlockKeepsLineEnd", "［＃ここから２字下げ］あ", "L 0\nC 9 2 255\nT あ\nE\n"},
+    {"UnknownBlockVanishes", "［＃ここから何か］", "L 0\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Block, ParseTable, ::testing::ValuesIn(BLOCK_CASES), caseName);
+
+const ParseCase TARGET_CASES[] = {
+    {"EmphasisOnTarget", "吾輩［＃「吾輩」に傍点］", "L 0\nC 22 1 255\nT 吾輩\nC 23\nE\n"},
+    {"TargetNotAtEndVanishes", "吾輩は猫［＃「吾輩」に傍点］", "L 0\nT 吾輩は猫\nE\n"},
+    {"TargetPartOfRun", "我輩吾輩［＃「吾輩」に丸傍点］だ", "L 0\nT 我輩\nC 22 4 255\nT 吾輩\nC 23\nT だ\nE\n"},
+    {"TargetOverCommand", "吾［＃太字］輩［＃「吾輩」に傍線］", "L 0\nC 24 1 255\nT 吾\nC 16\nT 輩\nC 25\nE\n"},
+    {"TargetWithRuby", "東京《とうきょう》［＃「東京」は太字］", "L 0\nC 16\nR 東京\tとうきょう\nC 17\nE\n"},
+    {"TargetLongerThanLine", "京［＃「東京」は太字］", "L 0\nT 京\nE\n"},
+    {"EmptyTargetVanishes", "あ［＃「」は太字］", "L 0\nT あ\nE\n"},
+    {"Tatechuyoko", "12［＃「12」は縦中横］", "L 0\nC 18\nT 12\nC 19\nE\n"},
+    {"Yokogumi", "ab［＃「ab」は横組み］", "L 0\nC 20\nT ab\nC 21\nE\n"},
+    {"Headings", "一［＃「一」は大見出し］二［＃「二」は中見出し］三［＃「三」は小見出し］",
+     "L 0\nC 6 1 255\nT 一\nC 7\nC 6 2 255\nT 二\nC 7\nC 6 3 255\nT 三\nC 7\nE\n"},
+    {"EmphasisKinds",
+     "a［＃「a」に白ゴマ傍点］b［＃「b」に白丸傍点］c［＃「c」に黒三角傍点］d［＃「d」に白三角傍点］e［＃「e」に二重丸傍点］f［＃「f」に蛇の目傍点］g［＃「g」にばつ傍点］",
+     "L 0\nC 22 2 255\nT a\nC 23\nC 22 5 255\nT b\nC 23\nC 22 6 255\nT c\nC 23\nC 22 7 255\nT d\nC 23\n"
+     "C 22 8 255\nT e\nC 23\nC 22 3 255\nT f\nC 23\nC 22 9 255\nT g\nC 23\nE\n"},
+    {"SideLineKinds", "a［＃「a」に二重傍線］b［＃「b」に鎖線］c［＃「c」に破線］d［＃「d」に波線］",
+     "L 0\nC 24 2 255\nT a\nC 25\nC 24 3 255\nT b\nC 25\nC 24 4 255\nT c\nC 25\nC 24 5 255\nT d\nC 25\nE\n"},
+    {"UnknownSuffixVanishes", "あ［＃「あ」は不明］", "L 0\nT あ\nE\n"},
+    {"UnclosedQuoteVanishes", "あ［＃「あは太字］", "L 0\nT あ\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Target, ParseTable, ::testing::ValuesIn(TARGET_CASES), caseName);
+
+const ParseCase EXTERNAL_CASES[] = {
+    {"Plane1Level3", "※［＃「てへん＋劣」、第3水準1-84-77］", "L 0\nT 挘\nE\n"},
+    {"Plane2Level4", "※［＃「口＋丁」、第4水準2-1-3］", "L 0\nT 丏\nE\n"},
+    {"Plane2AboveBmp", "※［＃「口＋世」、第4水準2-94-86］", "L 0\nT 𪚲\nE\n"},
+    {"PlainReference", "（例）※［＃感嘆符二つ、1-8-75］", "L 0\nT （例）‼\nE\n"},
+    {"CombiningPairTakesFirst", "※［＃半濁点付き平仮名か、1-4-87］", "L 0\nT か\nE\n"},
+    {"Unicode", "※［＃「さんずい＋寺」、U+6E03、123-4］", "L 0\nT 渃\nE\n"},
+    {"UnicodeLowerHex", "※［＃「口＋七」、U+20b9f］", "L 0\nT 𠮟\nE\n"},
+    {"CommaInsideQuotes", "※［＃「ア、イ」、1-8-75］", "L 0\nT ‼\nE\n"},
+    {"DescriptionOnlyVanishes", "あ※［＃説明のみ］い", "L 0\nT あい\nE\n"},
+    {"EmptyVanishes", "※［＃］", "L 0\nE\n"},
+    {"NothingAfterComma", "※［＃字、］", "L 0\nE\n"},
+    {"PlaneThreeVanishes", "※［＃字、3-1-1］", "L 0\nE\n"},
+    {"RowTooLargeVanishes", "※［＃字、1-97-1］", "L 0\nE\n"},
+    {"TwoNumbersVanish", "※［＃字、1-84］", "L 0\nE\n"},
+    {"NoLevelMarkVanishes", "※［＃字、第3水1-84-77］", "L 0\nE\n"},
+    {"UnicodeTooLargeVanishes", "※［＃字、U+110000］", "L 0\nE\n"},
+    {"UnicodeWithoutDigitsVanishes", "※［＃字、U+］", "L 0\nE\n"},
+    {"UnclosedStays", "※［＃字、1-8-75", "L 0\nT ※［＃字、1-8-75\nE\n"},
+    {"MarkAloneStays", "※印", "L 0\nT ※印\nE\n"},
+    {"ExternalTakesRuby", "※［＃「てへん＋劣」、第3水準1-84-77］《もじる》", "L 0\nR 挘\tもじる\nE\n"},
+    {"ClearsNoLineEnd", "［＃改ページ］※［＃説明］", "L 0\nC 3\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(External, ParseTable, ::testing::ValuesIn(EXTERNAL_CASES), caseName);
+
+const ParseCase ILLUSTRATION_CASES[] = {
+    {"WithSize", "［＃挿絵（fig1.png、横100×縦200）入る］", "L 0\nI fig1.png\n"},
+    {"NameOnly", "［＃写真（写真01.jpg）入る］", "L 0\nI 写真01.jpg\n"},
+    {"TextAfterKeepsLineEnd", "［＃図（a.png）入る］あ", "L 0\nI a.png\nT あ\nE\n"},
+    {"EmptyNameVanishes", "［＃図（）入る］", "L 0\nE\n"},
+    {"NoParenVanishes", "［＃図入る］", "L 0\nE\n"},
+    {"NotEndingInHairuVanishes", "［＃図（a.png）］", "L 0\nE\n"},
+    {"UnclosedParenRunsToEnd", "［＃図（a.png入る］", "L 0\nI a.png入る\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Illustration, ParseTable, ::testing::ValuesIn(ILLUSTRATION_CASES), caseName);
+
+const ParseCase MALFORMED_CASES[] = {
+    {"BracketWithoutHash", "［あ］", "L 0\nT ［あ］\nE\n"},
+    {"AnnotationUnclosed", "あ［＃改ページ", "L 0\nT あ［＃改ページ\nE\n"},
+    {"CloseWithoutOpen", "あ］》」", "L 0\nT あ］》」\nE\n"},
+    {"NestedAnnotationEndsAtFirstClose", "［＃太字［＃x］］", "L 0\nT ］\nE\n"},
+    {"AnnotationInsideRuby", "漢《かん［＃太字］》", "L 0\nR 漢\tかん［＃太字］\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Malformed, ParseTable, ::testing::ValuesIn(MALFORMED_CASES), caseName);
+
+const ParseCase LINE_CASES[] = {
+    {"Empty", "", ""},
+    {"OneCharacter", "あ", "L 0\nT あ\nE\n"},
+    {"TrailingLineEndIsNotALine", "あ\n", "L 0\nT あ\nE\n"},
+    {"EmptyLines", "\n\n", "L 0\nE\nL 1\nE\n"},
+    {"LfCrCrLf", "a\nb\rc\r\nd", "L 0\nT a\nE\nL 1\nT b\nE\nL 2\nT c\nE\nL 3\nT d\nE\n"},
+    {"CrCrIsTwoLines", "a\r\rb", "L 0\nT a\nE\nL 1\nE\nL 2\nT b\nE\n"},
+    {"BomSkipped", "\xEF\xBB\xBFあ\xEF\xBB\xBFい", "L 0\nT あい\nE\n"},
+    {"BomOnlyLine", "\xEF\xBB\xBF\nあ", "L 0\nE\nL 1\nT あ\nE\n"},
+    {"AboveBmp", "𠮟る", "L 0\nT 𠮟る\nE\n"},
+    {"MarkerEndsWithLine", "｜あ\nい《ア》", "L 0\nT あ\nE\nL 1\nT い\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Lines, ParseTable, ::testing::ValuesIn(LINE_CASES), caseName);
+
+// Raw UTF-16BE input that UTF-8 cannot carry.
+struct RawCase {
+    const char* name;
+    std::string utf16;
+    const char* dump;
+};
+
+TEST(ParseRaw, NulAndSurrogates) {
+    using std::string;
+    const RawCase cases[] = {
+        {"NulEndsLine", string("\0a\0\0\0b", 6), "L 0\nT a\nE\nL 1\nT b\nE\nZ\n"},
+        {"NulAtLineStartEndsText", string("\0a\0\n\0\0\0b", 8), "L 0\nT a\nE\nZ\n"},
+        {"NulFirstEndsText", string("\0\0\0a", 4), "Z\n"},
+        {"SurrogatePair", string("\xD8\x42\xDF\x9F", 4), "L 0\nT 𠮟\nE\nZ\n"},
+        {"LoneHighBeforeLineEnd", string("\xD8\x42\0\n\0a", 6), "L 0\nT \xEF\xBF\xBD\nE\nL 1\nT a\nE\nZ\n"},
+        {"LoneHighAtEnd", string("\0a\xD8\x42", 4), "L 0\nT a\xEF\xBF\xBD\nE\nZ\n"},
+        {"LoneLow", string("\xDC\x00\0a", 4), "L 0\nT \xEF\xBF\xBD" "a\nE\nZ\n"},
+        {"OddByteCountDropsLastByte", string("\0a\0", 3), "L 0\nT a\nE\nZ\n"},
+    };
+    for (const RawCase& c : cases)
+        EXPECT_EQ(coretest::dumpOf(coretest::parseRaw(c.utf16)), c.dump) << c.name;
+}
+
+TEST(ParseRaw, LongLineOfAnnotationsAndRuby) {
+    // A line with many annotations and ruby groups keeps them all in order.
+    std::string src, want = "L 0\n";
+    for (int i = 0; i < 2000; i++) {
+        src += "漢《かん》［＃太字］";
+        want += "R 漢\tかん\nC 16\n";
+    }
+    EXPECT_EQ(parseToDump(src), want + "E\nZ\n");
+}
+
+} // namespace

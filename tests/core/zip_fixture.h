@@ -1,0 +1,80 @@
+// Zip archives built in the tests: local headers written by hand, data
+// deflated with zlib.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace coretest {
+
+struct ZipEntry {
+    std::string name;
+    std::string data;
+    uint16_t method = 8;   // 0 stored, 8 deflated, others as given
+    uint16_t flags = 0;
+    std::string extra;
+    // Header values that differ from the data (0 with flag bit 3: descriptor).
+    std::optional<uint32_t> compressedSize;
+    std::optional<uint32_t> uncompressedSize;
+    std::string trailing;  // bytes after the compressed data, counted in its size
+    bool corrupt = false;  // damages the deflate stream
+};
+
+inline std::string rawDeflate(const std::string& data) {
+    z_stream s{};
+    deflateInit2(&s, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&s, data.size()) + 16, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
+inline void putLe(std::string& s, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+inline std::string zipArchive(const std::vector<ZipEntry>& entries) {
+    std::string zip;
+    for (const ZipEntry& e : entries) {
+        std::string body = e.method == 8 ? rawDeflate(e.data) : e.data;
+        if (e.corrupt && body.size() > 2) {
+            body[0] = static_cast<char>(0xFF);  // reserved block type 3
+            body[1] = static_cast<char>(0xFF);
+        }
+        body += e.trailing;
+        putLe(zip, 0x04034b50, 4);
+        putLe(zip, 20, 2);
+        putLe(zip, e.flags, 2);
+        putLe(zip, e.method, 2);
+        putLe(zip, 0, 4);  // time, date
+        putLe(zip, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()),
+                                               static_cast<uInt>(e.data.size()))),
+              4);
+        putLe(zip, e.compressedSize.value_or(static_cast<uint32_t>(body.size())), 4);
+        putLe(zip, e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size())), 4);
+        putLe(zip, static_cast<uint32_t>(e.name.size()), 2);
+        putLe(zip, static_cast<uint32_t>(e.extra.size()), 2);
+        zip += e.name + e.extra + body;
+        if (e.flags & 8) {  // data descriptor after the data
+            putLe(zip, 0x08074b50, 4);
+            putLe(zip, 0, 4);
+            putLe(zip, static_cast<uint32_t>(body.size()), 4);
+            putLe(zip, static_cast<uint32_t>(e.data.size()), 4);
+        }
+    }
+    // A central directory end record, never read by the walk.
+    putLe(zip, 0x06054b50, 4);
+    zip += std::string(18, '\0');
+    return zip;
+}
+
+} // namespace coretest

@@ -1,0 +1,112 @@
+// yomite-dump: the record lines of a document, the encoding argument, and the
+// failure messages with exit status 1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+class DumpTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("yomite-dump-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    ToolRun run(const std::string& args) {
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        std::string cmd = std::string(YOMITE_STAGE_DIR) + "/bin/yomite-dump " + args + " >'" + out.string() +
+                          "' 2>'" + err.string() + "'";
+        int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+    }
+    std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+    fs::path dir_;
+};
+
+TEST_F(DumpTool, PrintsEveryRecordKind) {
+    const std::string src =
+        "吾輩《わがはい》は猫\n"
+        "［＃ここから２字下げ、折り返して３字下げ］\n"
+        "𠮟る［＃「𠮟る」は太字］\n"
+        "［＃挿絵（fig.png）入る］\n"
+        "［＃改ページ］\n";
+    ToolRun r = run(quoted(write("a.txt", src)));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "encoding UTF-8\n"
+              "L 0\nR 吾輩\tわがはい\nT は猫\nE\n"
+              "L 1\nC 11 2 3\n"
+              "L 2\nC 16\nT 𠮟る\nC 17\nE\n"
+              "L 3\nI fig.png\n"
+              "L 4\nC 3\n"
+              "Z\n");
+}
+
+TEST_F(DumpTool, EncodingArgument) {
+    // "日本" in Shift-JIS; asked for as Shift-JIS it converts, as UTF-16BE too
+    // (as other characters), as UTF-8 it fails.
+    const fs::path p = write("sjis.txt", "\x93\xFA\x96\x7B");
+    ToolRun sjis = run(quoted(p) + " Shift-JIS");
+    EXPECT_EQ(sjis.status, 0);
+    EXPECT_EQ(sjis.out, "encoding Shift-JIS\nL 0\nT 日本\nE\nZ\n");
+    ToolRun autoRun = run(quoted(p) + " auto");
+    EXPECT_EQ(autoRun.out, sjis.out);
+    ToolRun be = run(quoted(p) + " UTF-16BE");
+    EXPECT_EQ(be.status, 0);
+    EXPECT_EQ(be.out.rfind("encoding UTF-16BE\n", 0), 0u);
+    ToolRun bad = run(quoted(p) + " UTF-8");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "sjis.txt\n\n文字コードの変換に失敗\n");
+    EXPECT_EQ(run(quoted(p) + " latin1").status, 2);
+}
+
+TEST_F(DumpTool, ReadFailure) {
+    ToolRun r = run(quoted(dir_ / "missing.txt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "missing.txt\n\nファイルの読み込みに失敗\n");
+    ToolRun empty = run(quoted(write("empty.txt", "")));
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "empty.txt\n\nファイルの読み込みに失敗\n");
+}
+
+TEST_F(DumpTool, RealBook) {
+    fs::path corpus = fs::path(YOMITE_SOURCE_DIR) / ".." / "shared" / "corpus";
+    if (!fs::is_directory(corpus)) corpus = fs::path(YOMITE_SOURCE_DIR) / ".." / ".." / "shared" / "corpus";
+    const fs::path book = corpus / "000020-46404_ruby_29010.txt";
+    if (!fs::exists(book)) GTEST_SKIP() << "corpus absent: " << book;
+    ToolRun r = run(quoted(book));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("encoding Shift-JIS\nL 0\nT 氷れる花嫁\nE\n", 0), 0u) << r.out.substr(0, 80);
+    EXPECT_NE(r.out.find("\nR 可愛\tかわい\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nC 12 1 255\n"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "Z\n");
+}
+
+} // namespace
