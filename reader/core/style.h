@@ -1,0 +1,164 @@
+// The display style: counts, spacing, margins, colours, the four fonts, the
+// background, the line-breaking character sets and the replacement table;
+// and the file styles.conf that keeps the named styles.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct Font;
+struct FontSystem;
+struct Image;
+struct IniReader;
+struct SettingsFile;
+
+// Style flags.
+constexpr uint32_t STYLE_TILE_BACKGROUND = 0x01; // clear: stretch the image
+constexpr uint32_t STYLE_HANGING = 0x02;         // hanging punctuation
+constexpr uint32_t STYLE_ILLUSTRATIONS = 0x04;   // show illustrations
+constexpr uint32_t STYLE_STRAIGHT_LINES = 0x08;  // horizontal-line characters as lines
+constexpr uint32_t STYLE_PRINT_FORMS = 0x10;     // standard print forms
+
+// The four line-breaking sets.
+enum StyleSetKind { STYLE_NOHEAD, STYLE_NOBOTTOM, STYLE_HANGING_SET, STYLE_NOSEP };
+
+// A code-point set: the default marker (the built-in set of its kind), none
+// (empty), or the code points in the order the user typed them.
+struct StyleSet {
+    enum State : uint8_t { DEFAULT, NONE, CHARS };
+    State state = DEFAULT;
+    std::vector<uint32_t> chars; // CHARS only: never empty, no terminator
+};
+
+bool operator==(const StyleSet &a, const StyleSet &b);
+
+// The marker text styleSetFromText takes as "the default marker"; compared
+// by address, so it can be given to ini_get_raw as the missing-key default.
+extern const char STYLE_SET_DEFAULT_TEXT[];
+
+struct StyleReplacePair {
+    uint32_t from;
+    uint32_t to;
+};
+
+struct Style {
+    int32_t chars = 32;    // characters per line
+    int32_t lines = 15;    // lines per page
+    int32_t charspace = 0; // extra pixels between characters (may be negative)
+    int32_t linespace = 80; // percent of the main font size
+    int32_t pagespace = 30; // pixels between the two pages of a spread
+    uint32_t flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
+    uint8_t pages = 1;   // 1 or 2
+    uint8_t dakuten = 4; // 0-5
+    int32_t mgleft = 30;
+    int32_t mgtop = 30;
+    int32_t mgright = 30;
+    int32_t mgbottom = 30;
+    uint32_t coltext = 0x000000;
+    uint32_t colruby = 0x300909;
+    uint32_t colinfo = 0x244D26;
+    uint32_t colbkgnd = 0xFAF2E3;
+    StyleSet nohead, nobottom, hanging, nosep;
+    StyleSet replace{StyleSet::NONE, {}}; // none or CHARS, never DEFAULT
+    std::string name;
+    std::string fontmain = "size=13";
+    std::string fontruby = "size=7";
+    std::string fontbold = "size=13";
+    std::string fontinfo = "size=9";
+    std::string bkgndfile;
+    // Owned; created by styleCreateFonts and styleLoadBackground.
+    Font *fontMain = nullptr;
+    Font *fontRuby = nullptr;
+    Font *fontBold = nullptr;
+    Font *fontInfo = nullptr;
+    Image *bkgndImage = nullptr;
+
+    Style() = default;
+    Style(const Style &) = delete; // fonts and image are owned: use styleCopy
+    Style &operator=(const Style &) = delete;
+    ~Style();
+};
+
+// What the style's fonts are opened with; owned by the caller.
+struct StyleFontEnv {
+    FontSystem *readerFonts = nullptr; // the reader's, for the three page fonts
+    FontSystem *infoFonts = nullptr;   // the toolkit's, for the info font (none: readerFonts)
+    Font *emphasisFont = nullptr;      // resized to the ruby size; may be none
+};
+
+// Defaults of a new style with the given name, all sets at the default
+// marker, no replacements, no fonts and no image (frees what was there).
+void styleInitDefault(Style *style, const char *name);
+// Copies every field except fonts and image (the destination keeps its own).
+void styleCopy(Style *dst, const Style *src);
+// Frees fonts and image, and empties sets and texts.
+void styleFree(Style *style);
+
+// Null or empty text: none; STYLE_SET_DEFAULT_TEXT: the default marker;
+// otherwise the code points of the UTF-8 text up to its first invalid
+// sequence (skippable code points left out; nothing left: none).
+void styleSetFromText(StyleSet *set, const char *text);
+// The set's characters as UTF-8 (empty for the marker and none).
+std::string styleSetToText(const StyleSet &set);
+// The effective set as a new zero-terminated array (mem_free) and its length;
+// none for an empty set.
+uint32_t *styleGetSet(const Style *style, StyleSetKind kind, int *length);
+// The built-in set of a kind as UTF-8.
+const char *styleDefaultSetText(StyleSetKind kind);
+StyleSet *styleSetOf(Style *style, StyleSetKind kind);
+const StyleSet *styleSetOf(const Style *style, StyleSetKind kind);
+
+// The replacement pairs sorted by "from" (mem_free) and their count; none
+// when there is no list or it holds no pair.
+StyleReplacePair *styleReplacePairs(const Style *style, int *count);
+
+// Drops the fonts and opens them from the four descriptions (the main, bold
+// and ruby fonts as page fonts, the info font as an ordinary one); resizes
+// the emphasis font to the ruby size. A font that cannot be opened stays
+// none; without env (or its reader font system) there are no fonts.
+void styleCreateFonts(Style *style, const StyleFontEnv *env);
+void styleFreeFonts(Style *style);
+// Drops the image and loads bkgndfile (when set) as a 24-bit image; any
+// failure leaves none.
+void styleLoadBackground(Style *style);
+void styleFreeBackground(Style *style);
+// The main font's pixel size, 12 without a font.
+int styleMainPixelSize(const Style *style);
+
+// Page-area width and height in pixels for the main font's size; at least 1
+// and at most STYLE_MAX_PAGE_AREA each.
+constexpr int STYLE_MAX_PAGE_AREA = 32767;
+void stylePageSize(const Style *style, int *width, int *height);
+void stylePageSizeFor(const Style *style, int pixelSize, int *width, int *height);
+
+// styles.conf in configDir.
+constexpr const char *STYLES_FILE = "styles.conf";
+constexpr int STYLES_VERSION = 1;
+
+// Frees the style's contents, loads the named style, creates its fonts and
+// loads its background image.
+void styleSelect(Style *style, const char *configDir, const char *name, const StyleFontEnv *env);
+// Reads the style of that name from styles.conf (no fonts, no image); the
+// defaults named "default" when there is none. Returns whether it was found.
+bool styleLoad(Style *style, const char *configDir, const char *name);
+
+// Compares, copies edited into current, renews fonts and background where
+// they changed. 0: no visible change; 1: redraw and refit the window; 2: lay
+// out again.
+int styleApply(Style *current, const Style *edited, const StyleFontEnv *env);
+
+// Opens styles.conf: the reader and the style count ("num"; 0 when "ver" is
+// not 1, in which case the reader is emptied, or when "num" is missing or
+// negative).
+IniReader *stylesOpenRead(const char *configDir, int *count);
+// Reads the selected group into the style (not fonts and image). Missing
+// keys get their defaults; values that would break layout are clamped.
+void styleReadGroup(IniReader *ini, Style *style);
+// Starts writing styles.conf anew with the "styles" group; none when the
+// file cannot be created. Finish with settings_file_commit.
+SettingsFile *stylesOpenWrite(const char *configDir, int count);
+void styleWriteGroup(FILE *fp, int index, const Style *style);
+// Writes the styles as styles.conf; false (the old file unchanged) on failure.
+bool stylesWriteAll(const char *configDir, const Style *const *styles, int count);

@@ -1,0 +1,46 @@
+// The style's opened resources: its four fonts and its background image.
+#include "reader/core/style.h"
+
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/image.h"
+#include "toolkit/graphics/vfont.h"
+
+void styleCreateFonts(Style *style, const StyleFontEnv *env)
+{
+    styleFreeFonts(style);
+    if (!env || !env->readerFonts)
+        return;
+    style->fontMain = vfont_open(env->readerFonts, style->fontmain.c_str(), false);
+    style->fontBold = vfont_open(env->readerFonts, style->fontbold.c_str(), false);
+    style->fontRuby = vfont_open(env->readerFonts, style->fontruby.c_str(), true);
+    FontSystem *infoFonts = env->infoFonts ? env->infoFonts : env->readerFonts;
+    style->fontInfo = font_open_text(infoFonts, style->fontinfo.c_str());
+    if (env->emphasisFont)
+        font_set_size_text(env->emphasisFont, style->fontruby.c_str());
+}
+
+void styleFreeFonts(Style *style)
+{
+    for (Font **font : {&style->fontMain, &style->fontRuby, &style->fontBold, &style->fontInfo}) {
+        font_free(*font);
+        *font = nullptr;
+    }
+}
+
+void styleLoadBackground(Style *style)
+{
+    styleFreeBackground(style);
+    if (!style->bkgndfile.empty())
+        style->bkgndImage = image_load_file(style->bkgndfile.c_str(), 24, 0);
+}
+
+void styleFreeBackground(Style *style)
+{
+    image_free(style->bkgndImage);
+    style->bkgndImage = nullptr;
+}
+
+int styleMainPixelSize(const Style *style)
+{
+    return font_get_pixel_size(style->fontMain);
+}

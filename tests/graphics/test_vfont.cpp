@@ -1,0 +1,311 @@
+// The vertical glyph layer: vertical forms from the installed fonts and the
+// test fonts, sideways rules, bitmaps, ruby caching, tate-chu-yoko, the
+// default page font and the emphasis-mark font.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/graphics/font_test_support.h"
+#include "toolkit/graphics/font_pixbuf.h"
+#include "toolkit/graphics/vfont.h"
+
+namespace {
+
+struct FontDeleter {
+    void operator()(Font* f) const { font_free(f); }
+};
+using FontPtr = std::unique_ptr<Font, FontDeleter>;
+struct PixBufDeleter {
+    void operator()(PixBuf* p) const { pixbuf_free(p); }
+};
+using PixBufPtr = std::unique_ptr<PixBuf, PixBufDeleter>;
+
+class VFont : public FontTest {
+protected:
+    void TearDown() override
+    {
+        fonts_.clear(); // before the font system goes
+        FontTest::TearDown();
+    }
+    Font* open(const std::string& file, const char* extra = "size=-100;rendering=1", bool ruby = false)
+    {
+        std::string text = "file=" + file + ";" + extra;
+        Font* f = vfont_open(fs_, text.c_str(), ruby);
+        fonts_.emplace_back(f);
+        return f;
+    }
+    Font* open_test(const char* name, const char* extra = "size=-100;rendering=1", bool ruby = false)
+    {
+        return open(test_font(name), extra, ruby);
+    }
+    uint32_t glyph(Font* f, const char* name)
+    {
+        return FT_Get_Name_Index(f->face, const_cast<char*>(name));
+    }
+    // Draws one character into a fresh buffer with its cell at (50, 50).
+    Ink draw(Font* f, uint32_t cp, uint32_t flags, int* advance = nullptr)
+    {
+        pb_.reset(pixbuf_new(300, 300, 0));
+        int a = vfont_draw_chars(f, pb_.get(), 50, 50, &cp, 1, 0xffffff, flags);
+        if (advance) *advance = a;
+        return ink_of(pb_.get());
+    }
+
+    std::vector<FontPtr> fonts_;
+    PixBufPtr pb_;
+};
+
+struct LoadCase {
+    const char* name;
+    const char* font;
+    bool ruby;
+    uint32_t cp;
+    uint32_t flags;
+    const char* glyph;
+    int advance;
+    uint32_t result_bits;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class VFontLoad : public VFont, public ::testing::WithParamInterface<LoadCase> {};
+
+// Advances at 100 pixels per em are the test font's units divided by ten.
+TEST_P(VFontLoad, SubstitutesAndAdvances)
+{
+    const LoadCase& c = GetParam();
+    Font* f = open_test(c.font, "size=-100;rendering=1", c.ruby);
+    ASSERT_NE(f, nullptr);
+    VGlyph g;
+    ASSERT_TRUE(vfont_load_char(f, c.cp, c.flags, &g));
+    EXPECT_EQ(g.glyph, glyph(f, c.glyph));
+    EXPECT_EQ(g.advance, c.advance);
+    EXPECT_EQ(g.flags, c.flags | c.result_bits);
+    uint32_t cp = c.cp;
+    EXPECT_EQ(vfont_chars_advance(f, &cp, 1, c.flags), c.advance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VFontLoad,
+    ::testing::Values(
+        LoadCase{"VertAlways", "vtest-vrt2.ttf", false, 0x30FC, 0, "uni30FC.vert", 100, 0},
+        LoadCase{"SidewaysFromVrt2", "vtest-vrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2", 70,
+                 VGLYPH_SUBSTITUTED},
+        LoadCase{"SidewaysVertWithoutVrt2", "vtest-novrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2",
+                 80, 0},
+        LoadCase{"SidewaysTurned", "vtest-vrt2.ttf", false, 'B', VGLYPH_SIDEWAYS, "B", 60, 0},
+        LoadCase{"UprightLatin", "vtest-novrt2.ttf", false, 'B', 0, "B", 100, 0},
+        LoadCase{"Nlc", "vtest-vrt2.ttf", false, 0x8FBB, VGLYPH_NLC, "uni8FBB.nlck", 100, 0},
+        LoadCase{"NlcNotInRubyFont", "vtest-vrt2.ttf", true, 0x8FBB, VGLYPH_NLC, "uni8FBB", 100, 0},
+        LoadCase{"Ruby", "vtest-vrt2.ttf", true, 0x30A3, VGLYPH_RUBY, "uni30A3.ruby", 70, 0},
+        LoadCase{"RubyNotInBodyFont", "vtest-vrt2.ttf", false, 0x30A3, VGLYPH_RUBY, "uni30A3", 100, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(VFont, DrawnInkShapes)
+{
+    Font* vrt2 = open_test("vtest-vrt2.ttf");
+    Font* novrt2 = open_test("vtest-novrt2.ttf");
+    ASSERT_TRUE(vrt2 && novrt2);
+    int advance;
+    // ー.vert: x 450..550 of the em, y from 880 - 780 down to 880 + 20.
+    Ink ink = draw(vrt2, 0x30FC, 0, &advance);
+    EXPECT_EQ(advance, 100);
+    EXPECT_EQ(ink.x1, 95);
+    EXPECT_EQ(ink.x2, 104);
+    EXPECT_EQ(ink.y1, 60);
+    EXPECT_EQ(ink.y2, 139);
+    // B (x 100..300, y 0..700) turned: its baseline runs down the cell's left
+    // edge, the letter's top faces right; wider than tall.
+    ink = draw(vrt2, 'B', VGLYPH_SIDEWAYS, &advance);
+    EXPECT_EQ(advance, 60);
+    EXPECT_EQ(ink.x1, 50);
+    EXPECT_EQ(ink.x2, 119);
+    EXPECT_EQ(ink.y1, 60);
+    EXPECT_EQ(ink.y2, 79);
+    // A.vrt2 is a wide shape: drawn upright from vrt2, turned without it.
+    ink = draw(vrt2, 'A', VGLYPH_SIDEWAYS);
+    EXPECT_GT(ink.width(), ink.height());
+    ink = draw(novrt2, 'A', VGLYPH_SIDEWAYS);
+    EXPECT_LT(ink.width(), ink.height());
+    // VGLYPH_BELOW lowers the glyph by its own height.
+    ink = draw(vrt2, 0x30FC, VGLYPH_BELOW);
+    EXPECT_EQ(ink.y1, 60 + 80);
+    // Without font or buffer nothing is drawn.
+    uint32_t cp = 'A';
+    EXPECT_EQ(vfont_draw_chars(nullptr, pb_.get(), 0, 0, &cp, 1, 0xffffff, 0), 0);
+    EXPECT_EQ(vfont_draw_chars(vrt2, nullptr, 0, 0, &cp, 1, 0xffffff, 0), 0);
+}
+
+TEST_F(VFont, EmbeddedBitmapsOnlyWhenAsked)
+{
+    Font* outline = open_test("vtest-bitmap.ttf", "size=-16");
+    Font* bitmap = open_test("vtest-bitmap.ttf", "size=-16;embeddedbitmap=1");
+    ASSERT_TRUE(outline && bitmap);
+    VGlyph g;
+    ASSERT_TRUE(vfont_load_char(outline, 'B', 0, &g));
+    EXPECT_FALSE(g.flags & VGLYPH_BITMAP);
+    ASSERT_TRUE(vfont_load_char(bitmap, 'B', 0, &g));
+    EXPECT_TRUE(g.flags & VGLYPH_BITMAP);
+    // The 8x4 image (full top row, then only the first pixel of each row) is
+    // turned: its top row becomes the rightmost column.
+    Ink ink = draw(bitmap, 'B', VGLYPH_SIDEWAYS);
+    EXPECT_EQ(ink.width(), 4);
+    EXPECT_EQ(ink.height(), 8);
+    EXPECT_EQ(ink.count, 8 + 3);
+    for (int y = ink.y1; y <= ink.y2; y++) {
+        const uint8_t* a = pixbuf_pixel_address(pb_.get(), ink.x2, y);
+        EXPECT_NE(pixbuf_read_rgb(pb_.get(), a), 0u) << y;
+    }
+    ink = draw(bitmap, 'B', 0);
+    EXPECT_EQ(ink.width(), 8);
+    EXPECT_EQ(ink.height(), 4);
+}
+
+TEST_F(VFont, RubyKanaCache)
+{
+    Font* f = open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true);
+    ASSERT_NE(f, nullptr);
+    // ア keeps a full-em ruby form, ィ has a proportional one.
+    const uint32_t run[] = {0x30A2, 0x30A3, 0x30A2};
+    EXPECT_EQ(vfont_chars_advance(f, run, 3, 0), 300);
+    EXPECT_FALSE(vfont_kana_cached(f, 0x30A2)); // only ruby measurement caches
+    EXPECT_EQ(vfont_chars_advance(f, run, 3, VGLYPH_RUBY), 270);
+    EXPECT_TRUE(vfont_kana_cached(f, 0x30A2));
+    EXPECT_FALSE(vfont_kana_cached(f, 0x30A3));
+    EXPECT_EQ(vfont_chars_advance(f, run, 3, VGLYPH_RUBY), 270);
+    EXPECT_EQ(vfont_chars_advance(f, run, 0, VGLYPH_RUBY), 0);
+    EXPECT_EQ(vfont_chars_advance(f, run, -1, VGLYPH_RUBY), 0);
+}
+
+TEST_F(VFont, TateChuYoko)
+{
+    Font* vrt2 = open_test("vtest-vrt2.ttf");   // hwid and twid (not for "3")
+    Font* novrt2 = open_test("vtest-novrt2.ttf"); // hwid only
+    ASSERT_TRUE(vrt2 && novrt2);
+    EXPECT_EQ(vfont_tcy_width(vrt2, "12", 2, 0), 100);
+    EXPECT_EQ(vfont_tcy_width(vrt2, "123", 3, 0), 33 + 33 + 60);
+    EXPECT_EQ(vfont_tcy_width(novrt2, "12", 2, 0), 100);
+    EXPECT_EQ(vfont_tcy_width(novrt2, "123", 3, 0), 180); // measured full width
+    EXPECT_EQ(vfont_tcy_width(novrt2, "1231", 4, 0), 240);
+    EXPECT_EQ(vfont_tcy_width(novrt2, "1", 0, 0), 0);
+
+    // Drawn, the run of 3 falls back to the half-width forms: three glyphs
+    // of 40 pixels ink at 50-pixel steps.
+    PixBufPtr pb(pixbuf_new(300, 200, 0));
+    vfont_draw_tcy(novrt2, pb.get(), 20, 10, "123", 3, 0xffffff, 0);
+    Ink ink = ink_of(pb.get());
+    EXPECT_EQ(ink.x1, 25);
+    EXPECT_EQ(ink.x2, 25 + 100 + 40 - 1);
+    EXPECT_EQ(ink.y1, 10 + 18); // placed from the vertical origin
+    EXPECT_EQ(ink.y2, 10 + 87);
+}
+
+TEST_F(VFont, InstalledFonts)
+{
+    struct Installed {
+        const char* family;
+        const char* file_part;
+        bool vrt2;
+        bool vorg;
+    };
+    const Installed fonts[] = {{"Noto Serif CJK JP", "NotoSerifCJK", true, true},
+                               {"IPAexMincho", "ipaexm", false, false}};
+    int tested = 0;
+    for (const Installed& inst : fonts) {
+        std::string path = installed_font(inst.family, inst.file_part);
+        if (path.empty()) continue;
+        tested++;
+        SCOPED_TRACE(inst.family);
+        std::string text = std::string("family=") + inst.family + ";size=-48";
+        Font* body = vfont_open(fs_, text.c_str(), false);
+        fonts_.emplace_back(body);
+        Font* ruby = vfont_open(fs_, text.c_str(), true);
+        fonts_.emplace_back(ruby);
+        ASSERT_TRUE(body && ruby);
+        VerticalFontData* d = vfont_data(body);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->has_vrt2 != 0, inst.vrt2);
+        EXPECT_EQ(d->vorg.present != 0, inst.vorg);
+        EXPECT_TRUE(d->vert_map && d->hwid_map && d->nlck_map);
+        EXPECT_FALSE(d->twid_map);
+        EXPECT_FALSE(d->ruby_map);
+        EXPECT_TRUE(vfont_data(ruby)->ruby_map);
+        EXPECT_FALSE(vfont_data(ruby)->hwid_map);
+
+        // The vertical long-vowel mark stands in its cell, taller than wide.
+        Ink ink = draw(body, 0x30FC, 0);
+        EXPECT_GT(ink.height(), 2 * ink.width());
+        EXPECT_GE(ink.x1, 50);
+        EXPECT_LT(ink.x2, 50 + 48);
+        EXPECT_GE(ink.y1, 50);
+        EXPECT_LT(ink.y2, 50 + 48);
+        // Sideways: a character with a vrt2 form is not turned; neither font
+        // has one for ASCII letters, which are turned ("I" lies down).
+        VGlyph g;
+        ASSERT_TRUE(vfont_load_char(body, 0x30FC, VGLYPH_SIDEWAYS, &g));
+        EXPECT_EQ((g.flags & VGLYPH_SUBSTITUTED) != 0, inst.vrt2);
+        ASSERT_TRUE(vfont_load_char(body, 'I', VGLYPH_SIDEWAYS, &g));
+        EXPECT_FALSE(g.flags & VGLYPH_SUBSTITUTED);
+        EXPECT_EQ(g.advance, font_char_width(body, 'I'));
+        ink = draw(body, 'I', VGLYPH_SIDEWAYS);
+        EXPECT_GT(ink.width(), 2 * ink.height());
+        // Half-width digits pair up to one em; three digits keep full forms.
+        EXPECT_EQ(vfont_tcy_width(body, "12", 2, 0), 48);
+        EXPECT_EQ(vfont_tcy_width(body, "123", 3, 0),
+                  font_char_width(body, '1') + font_char_width(body, '2') + font_char_width(body, '3'));
+        // Ruby kana of full width are cached.
+        const uint32_t kana[] = {0x3042, 0x3044};
+        EXPECT_EQ(vfont_chars_advance(ruby, kana, 2, VGLYPH_RUBY), 96);
+        EXPECT_TRUE(vfont_kana_cached(ruby, 0x3042));
+    }
+    if (!tested) GTEST_SKIP() << "neither Noto Serif CJK JP nor IPAex Mincho is installed";
+}
+
+TEST_F(VFont, DefaultMainFontCoversJapanese)
+{
+    // The default style's main font names only a size. fontconfig's plain
+    // "sans-serif" is often DejaVu Sans, which has no kanji.
+    Font* f = vfont_open(fs_, "size=13", false);
+    fonts_.emplace_back(f);
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(FT_Get_Char_Index(f->face, 0x6F22), 0u) << f->face->family_name;
+    int advance = 0;
+    Ink ink = draw(f, 0x6F22, 0, &advance);
+    EXPECT_EQ(advance, f->pixel_size);
+    EXPECT_GT(ink.count, 20);
+    EXPECT_GE(ink.x1, 50);
+    EXPECT_LE(ink.x2, 50 + f->pixel_size); // a pixel of antialiasing may spill over
+    EXPECT_GE(ink.y1, 50);
+    EXPECT_LE(ink.y2, 50 + advance);
+    // A family that is given is left alone.
+    Font* named = vfont_open(fs_, "family=DejaVu Sans;size=13", false);
+    fonts_.emplace_back(named);
+    ASSERT_NE(named, nullptr);
+    if (std::string(named->face->family_name) == "DejaVu Sans") {
+        EXPECT_EQ(FT_Get_Char_Index(named->face, 0x6F22), 0u);
+    }
+}
+
+TEST_F(VFont, EmphasisMarkFont)
+{
+    std::string path = std::string(YOMITE_STAGE_DIR) + "/share/yomite/kenten.otf";
+    FontPtr f(font_open_file(fs_, path.c_str(), 0));
+    ASSERT_TRUE(f) << path;
+    font_set_size_text(f.get(), "family=Serif;size=-32");
+    EXPECT_EQ(f->pixel_size, 32);
+    const uint32_t marks[] = {0xFE45, 0xFE46, 0x25C9, 0x30FB, 0x25CB, 0x25B2, 0x25B3, 0x25CE, 0x00D7};
+    for (uint32_t cp : marks) {
+        SCOPED_TRACE(cp);
+        EXPECT_NE(FT_Get_Char_Index(f->face, cp), 0u);
+        PixBufPtr pb(pixbuf_new(64, 64, 0));
+        EXPECT_EQ(pixbuf_draw_text_u32(f.get(), pb.get(), 16, 16, &cp, 1, 0xffffff), 16 + 32);
+        Ink ink = ink_of(pb.get());
+        EXPECT_GT(ink.count, 4);
+        EXPECT_GE(ink.x1, 16);
+        EXPECT_LT(ink.x2, 16 + 32);
+        EXPECT_GE(ink.y1, 16);
+        EXPECT_LT(ink.y2, 16 + 32);
+    }
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// Atomic writing of settings files.
+//
+// A settings file (styles.conf, main.conf, the bookmark files) is always
+// written whole. Writing it in place would leave a truncated file behind when
+// the program dies, the disk fills up or a write fails half-way, and every
+// setting in it would be lost. A SettingsFile therefore writes into a new
+// temporary file in the same directory; settings_file_commit flushes it to
+// disk and renames it over the old file in one step. When anything fails the
+// temporary file is removed and the old file stays exactly as it was.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+struct SettingsFile;
+
+// Starts writing the file named by joining dir and name with "/" (dir may be
+// null or empty for a name that is already a path). Returns none when the
+// temporary file cannot be created; the target is not touched.
+SettingsFile *settings_file_create(const char *dir, const char *name);
+
+// The stream to print the file's contents to.
+FILE *settings_file_stream(SettingsFile *file);
+
+// The path the file will have once committed.
+const char *settings_file_path(const SettingsFile *file);
+
+// Flushes the data to disk and moves the new file into place. Returns true
+// when the new contents are now the file; false when any write, the flush or
+// the rename failed, in which case the old file is unchanged. Frees the
+// object in both cases; an absent object gives false.
+bool settings_file_commit(SettingsFile *file);
+
+// Drops the new contents: removes the temporary file and frees the object.
+// The old file stays. An absent object is allowed.
+void settings_file_discard(SettingsFile *file);
+
+struct SettingsFileDiscard {
+    void operator()(SettingsFile *file) const { settings_file_discard(file); }
+};
+// Owner that discards an uncommitted file; commit with
+// settings_file_commit(owner.release()).
+using SettingsFilePtr = std::unique_ptr<SettingsFile, SettingsFileDiscard>;

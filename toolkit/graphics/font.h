@@ -1,0 +1,199 @@
+// Fonts: the FreeType library instance, font descriptions (FontInfo) and
+// their text form, fontconfig matching and listings, opened faces with their
+// rendering settings and metrics, and horizontal glyph and text drawing
+// through GlyphDrawOps.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "toolkit/base/str.h"
+
+// ---- Font system -------------------------------------------------------
+
+struct FontSystem {
+    FT_Library library;
+};
+
+FontSystem* font_system_new();
+void font_system_free(FontSystem* fs);
+
+// ---- Font descriptions -------------------------------------------------
+
+enum : uint32_t {
+    FONTINFO_FAMILY = 0x01,
+    FONTINFO_STYLE = 0x02,
+    FONTINFO_SIZE = 0x04,
+    FONTINFO_WEIGHT = 0x08,
+    FONTINFO_SLANT = 0x10,
+    FONTINFO_DPI = 0x20,
+    FONTINFO_FILE = 0x40,
+    FONTINFO_RENDER = 0x80,
+};
+
+enum : uint8_t {
+    RENDER_HINTING = 0x01,
+    RENDER_RENDERING = 0x02,
+    RENDER_LCDFILTER = 0x04,
+    RENDER_AUTOHINT = 0x08,
+    RENDER_EMBEDDEDBITMAP = 0x10,
+};
+
+// render_flags bits.
+enum : uint8_t {
+    RENDER_FLAG_AUTOHINT = 0x01,
+    RENDER_FLAG_EMBEDDEDBITMAP = 0x02,
+};
+
+// A plain record: zero-filled it is empty; fontinfo_free releases its texts
+// and fontinfo_copy copies it (a plain assignment would share the texts).
+struct FontInfo {
+    uint32_t mask;
+    Str family;
+    Str style;
+    Str file;
+    double size;    // points; negative: pixels
+    int32_t index;  // face index in file (named instance in the upper 16 bits)
+    int32_t weight; // fontconfig scale
+    int32_t slant;
+    int32_t dpi;
+    uint8_t render_mask;
+    int32_t hinting;   // 0 none, 1 slight, 2 medium, 3 full
+    int32_t rendering; // 0 mono, 1 gray, 2-5 LCD RGB, BGR, VRGB, VBGR
+    int32_t lcdfilter; // 0 none, 1 default, 2 light
+    uint8_t render_flags;
+};
+
+// Releases the texts when the holder goes away, for local use in C++ code.
+struct FontInfoHolder;
+
+void fontinfo_init(FontInfo* info);
+void fontinfo_free(FontInfo* info);
+void fontinfo_copy(FontInfo* dst, const FontInfo* src);
+void fontinfo_copy_face(FontInfo* dst, const FontInfo* src);
+void fontinfo_default_embedded_bitmap(FontInfo* info, bool on);
+
+// Parses a font description text ("family=Serif;size=13;") into a cleared
+// info; null gives an empty mask.
+void fontinfo_set_text(FontInfo* info, const char* text);
+void fontinfo_get_text(const FontInfo* info, Str* out);
+void fontinfo_get_display_text(const FontInfo* info, Str* out);
+
+struct FontInfoHolder {
+    FontInfo info{};
+    FontInfoHolder() = default;
+    FontInfoHolder(const FontInfoHolder&) = delete;
+    FontInfoHolder& operator=(const FontInfoHolder&) = delete;
+    ~FontInfoHolder() { fontinfo_free(&info); }
+    FontInfo* get() { return &info; }
+    FontInfo* operator->() { return &info; }
+};
+
+// ---- Matching and listing (fontconfig) -------------------------------------
+
+// The matched pattern (destroy with FcPatternDestroy) or null.
+FcPattern* font_match(const FontInfo* info);
+// As font_match; a non-null lang ("ja") asks for a face covering that
+// language when the description names no family.
+FcPattern* font_match_lang(const FontInfo* info, const char* lang);
+bool font_pattern_get_file(FcPattern* pattern, const char** path, int* index);
+
+using FontFamilyFunc = int (*)(const char* name, void* user);
+using FontStyleFunc = int (*)(const char* style, int weight, int slant, void* user);
+using FontFaceFunc = int (*)(int32_t index, const char* name, void* user);
+
+int font_list_families(FontFamilyFunc func, void* user);
+int font_list_styles(const char* family, FontStyleFunc func, void* user);
+int font_list_file_faces(FontSystem* fs, const char* path, FontFaceFunc func, void* user);
+void font_get_full_name(FT_Face face, Str* out);
+
+// ---- Fonts -------------------------------------------------------------
+
+enum : uint8_t {
+    FONTDRAW_BGR = 0x01,
+    FONTDRAW_EMBOLDEN = 0x02,
+    FONTDRAW_MATRIX = 0x04,
+};
+
+struct Font {
+    FT_Face face = nullptr; // owned
+    FontSystem* system = nullptr;
+    void* ext = nullptr;
+    void (*ext_free)(void* ext) = nullptr;
+    int32_t height = 0;
+    int32_t line_height = 0;
+    int32_t pixel_size = 0;
+    int32_t ascender = 0;
+    int32_t underline_position = 0;
+    int32_t underline_thickness = 0;
+    uint8_t draw_flags = 0;
+    int32_t load_flags = 0;
+    FT_Render_Mode render_mode = FT_RENDER_MODE_NORMAL;
+    int32_t lcd_filter = 0;
+    FT_Matrix matrix{0, 0, 0, 0};
+    uint8_t base_hinting = 0;
+    uint8_t base_lcd_filter = 0;
+    uint8_t base_rendering = 0;
+    uint8_t base_flags = 0; // RENDER_FLAG_*
+    uint32_t dpi = 96;
+};
+
+struct GlyphDrawOps {
+    void (*pixel)(int x, int y, void* user);
+    void (*alpha)(int x, int y, int coverage, void* user);
+    void (*subpixel)(int x, int y, int r, int g, int b, void* user);
+    void (*box)(int x, int y, int w, int h, void* user);
+};
+
+Font* font_open_face(FontSystem* fs, const char* path, int32_t index);
+Font* font_open_file(FontSystem* fs, const char* path, int32_t index);
+Font* font_open_info(FontSystem* fs, const FontInfo* info);
+Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info);
+// The same with a language for the fontconfig match of a description that
+// names no family and no file (see font_match_lang).
+Font* font_open_info_lang(FontSystem* fs, const FontInfo* info, const char* lang);
+Font* font_open_info_fallback_lang(FontSystem* fs, const FontInfo* info, const char* lang);
+Font* font_open_text(FontSystem* fs, const char* text);
+void font_free(Font* font);
+
+void font_set_size_text(Font* font, const char* text);
+void font_apply_render_options(Font* font, const FontInfo* info);
+
+int font_get_height(const Font* font);
+int font_get_line_height(const Font* font);
+int font_get_pixel_size(const Font* font);
+
+// Largest SFNT table handed out by font_load_sfnt_table.
+constexpr size_t FONT_SFNT_TABLE_MAX = 16u << 20;
+// 0 with the whole table in *out; 8 not SFNT, 15 absent, 2 out of memory,
+// 1 read failure (also for a table above FONT_SFNT_TABLE_MAX). *out is left
+// empty on failure.
+int font_load_sfnt_table(Font* font, uint32_t tag, std::vector<uint8_t>* out);
+
+bool font_load_glyph(Font* font, uint32_t glyph, int* left, int* top, int* advance);
+void font_draw_glyph_bitmap(Font* font, int x, int y, const GlyphDrawOps* ops, void* user);
+
+// 26.6 value rounded to whole pixels, halves away from zero.
+inline int font_round_26_6(long a) { return a >= 0 ? static_cast<int>((a + 32) >> 6) : static_cast<int>((a - 32) >> 6); }
+
+int font_text_width(Font* font, const char* text, int64_t length);
+int font_text_width_accel(Font* font, const char* text, int64_t length);
+int font_text_width_u32(Font* font, const uint32_t* text, int64_t count);
+int font_char_width(Font* font, uint32_t cp);
+int font_draw_char(Font* font, int x, int y, uint32_t cp, const GlyphDrawOps* ops, void* user);
+int font_draw_text(Font* font, int x, int y, const char* text, int64_t length,
+                   const GlyphDrawOps* ops, void* user);
+int font_draw_text_u32(Font* font, int x, int y, const uint32_t* text, int64_t count,
+                       const GlyphDrawOps* ops, void* user);
+int font_draw_text_accel(Font* font, int x, int y, const char* text, int64_t length,
+                         const GlyphDrawOps* ops, void* user);
+
+// Internal steps shared by the opening code and the vertical layer.
+void font_set_file_defaults(Font* font);
+void font_configure_from_pattern(Font* font, FcPattern* pattern);
+void font_set_size(Font* font, const FontInfo* info, FcPattern* pattern);
+void font_compute_metrics(Font* font);

@@ -1,0 +1,69 @@
+// The vertical glyph layer of page fonts: a font's vertical forms from GSUB
+// and VORG, measuring and drawing characters down a column, sideways and
+// ruby forms, NLC kanji forms and horizontal-in-vertical runs.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/glyph_map.h"
+#include "toolkit/graphics/opentype.h"
+#include "toolkit/graphics/pixbuf.h"
+
+enum : uint32_t {
+    VGLYPH_SIDEWAYS = 0x01,
+    VGLYPH_RUBY = 0x02,
+    VGLYPH_HALFWIDTH = 0x04,
+    VGLYPH_THIRDWIDTH = 0x08,
+    VGLYPH_NLC = 0x10,
+    VGLYPH_BELOW = 0x20,
+    VGLYPH_SUBSTITUTED = 0x10000,
+    VGLYPH_BITMAP = 0x20000,
+};
+
+constexpr uint32_t VFONT_KANA_FIRST = 0x3040;
+constexpr uint32_t VFONT_KANA_LAST = 0x30FF;
+
+// The `ext` of a page font.
+struct VerticalFontData {
+    VertOrigins vorg; // vorg.present is 0 when the font has no VORG
+    GlyphMapPtr vert_map;
+    GlyphMapPtr ruby_map;
+    GlyphMapPtr hwid_map;
+    GlyphMapPtr twid_map;
+    GlyphMapPtr nlck_map;
+    uint32_t kana_full[6] = {}; // one bit per code point U+3040-U+30FF
+    uint32_t has_vrt2 = 0;
+};
+
+// One loaded glyph: placement relative to (cell left, pen y), advances in
+// pixels, and the caller's flags with the result bits added.
+struct VGlyph {
+    int left = 0;
+    int top = 0;
+    int advance = 0;    // along the column (horizontal when turned sideways)
+    int h_advance = 0;  // rounded horizontal advance
+    uint32_t flags = 0;
+    uint32_t glyph = 0; // glyph index after substitution
+};
+
+// Opens a page font in `fs` from a description text. A description that
+// names no family and no file is matched with lang "ja", so that the default
+// face covers Japanese.
+Font* vfont_open(FontSystem* fs, const char* text, bool ruby);
+void vfont_free_data(void* data);
+VerticalFontData* vfont_data(const Font* font);
+
+bool vfont_load_char(Font* font, uint32_t cp, uint32_t flags, VGlyph* out);
+bool vfont_load_glyph(Font* font, uint32_t glyph, uint32_t flags, VGlyph* out);
+
+int vfont_chars_advance(Font* font, const uint32_t* cps, int count, uint32_t flags);
+int vfont_draw_chars(Font* font, PixBuf* pixbuf, int x, int y, const uint32_t* cps, int count,
+                     uint32_t colour, uint32_t flags);
+
+int vfont_tcy_width(Font* font, const char* ascii, int count, uint32_t flags);
+void vfont_draw_tcy(Font* font, PixBuf* pixbuf, int x, int y, const char* ascii, int count,
+                    uint32_t colour, uint32_t flags);
+
+// True when the kana advance cache holds `cp`.
+bool vfont_kana_cached(const Font* font, uint32_t cp);
