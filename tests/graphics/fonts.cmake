@@ -7,7 +7,7 @@ endif()
 
 set(test_font_dir ${CMAKE_CURRENT_BINARY_DIR}/fonts)
 set(test_fonts ${test_font_dir}/vtest-vrt2.ttf ${test_font_dir}/vtest-novrt2.ttf
-    ${test_font_dir}/vtest-bitmap.ttf)
+    ${test_font_dir}/vtest-bitmap.ttf ${test_font_dir}/vtest-broken.ttf)
 add_custom_command(
   OUTPUT ${test_fonts}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${test_font_dir}

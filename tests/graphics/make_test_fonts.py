@@ -4,6 +4,7 @@
 vtest-vrt2.ttf    vert, vrt2 (a Latin letter), hwid, twid, ruby, nlck
 vtest-novrt2.ttf  vert (also the Latin letter), hwid, ruby, nlck; no vrt2, no twid
 vtest-bitmap.ttf  as vtest-novrt2.ttf plus a 1-bit strike at 16 pixels for "B"
+vtest-broken.ttf  as vtest-novrt2.ttf with its GSUB cut in half and a VORG 1.1
 
 All outlines are rectangles on a 1000-unit em, so advances and ink boxes are
 easy to predict: at 100 pixels per em one unit is a tenth of a pixel.
@@ -88,7 +89,13 @@ def bitmap_tables(glyph_id):
     return eblc, ebdt
 
 
-def build(path, family, features, bitmap=False):
+def raw_table(font, tag, data):
+    table = DefaultTable(tag)
+    table.data = data
+    font[tag] = table
+
+
+def build(path, family, features, bitmap=False, broken=False):
     order = list(GLYPHS)
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(order)
@@ -105,10 +112,12 @@ def build(path, family, features, bitmap=False):
     fb.addOpenTypeFeatures(feature_text(features))
     if bitmap:
         eblc, ebdt = bitmap_tables(order.index("B"))
-        for tag, data in (("EBLC", eblc), ("EBDT", ebdt)):
-            table = DefaultTable(tag)
-            table.data = data
-            fb.font[tag] = table
+        raw_table(fb.font, "EBLC", eblc)
+        raw_table(fb.font, "EBDT", ebdt)
+    if broken:
+        gsub = fb.font["GSUB"].compile(fb.font)
+        raw_table(fb.font, "GSUB", gsub[: len(gsub) // 2])
+        raw_table(fb.font, "VORG", struct.pack(">HHhH", 1, 1, ASCENT, 0))
     fb.save(path)
 
 
@@ -120,6 +129,8 @@ def main():
     build(out + "/vtest-novrt2.ttf", "VTest NoVrt2", [("vert", "vert_latin")] + common)
     build(out + "/vtest-bitmap.ttf", "VTest Bitmap", [("vert", "vert_latin")] + common,
           bitmap=True)
+    build(out + "/vtest-broken.ttf", "VTest Broken", [("vert", "vert_latin")] + common,
+          broken=True)
 
 
 if __name__ == "__main__":

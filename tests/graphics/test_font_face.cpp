@@ -107,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FontFace, LcdVerticalPatternThenOverride)
 {
-    std::string text = "file=" + test_font("vtest-vrt2.ttf");
     FontPtr f(font_open_face(fs_, test_font("vtest-vrt2.ttf").c_str(), 0));
     ASSERT_TRUE(f);
     FcPatternPtr p(FcPatternCreate());

@@ -317,6 +317,14 @@ TEST(Vorg, ParseAndLookup)
     EXPECT_EQ(vorg_parse(t.data(), 3, &o), RESULT_MALFORMED);
     EXPECT_FALSE(o.present);
 
+    // Every shorter copy is refused inside the buffer.
+    t = vorg(1, 0, 880, {{3, 900}, {7, -20}});
+    for (size_t n = 0; n < t.size(); n++) {
+        std::vector<uint8_t> prefix(t.begin(), t.begin() + static_cast<long>(n));
+        EXPECT_EQ(vorg_parse(prefix.data(), prefix.size(), &o), RESULT_MALFORMED) << n;
+        EXPECT_TRUE(o.entries.empty());
+    }
+
     // A count past the end keeps only the default.
     t = vorg(1, 0, 870, {{3, 900}}, 5000);
     EXPECT_EQ(vorg_parse(t.data(), t.size(), &o), RESULT_MALFORMED);

@@ -161,6 +161,24 @@ TEST_F(VFont, EmbeddedBitmapsOnlyWhenAsked)
     EXPECT_EQ(ink.height(), 4);
 }
 
+TEST_F(VFont, BrokenTablesLeaveNoMaps)
+{
+    Font* f = open_test("vtest-broken.ttf");
+    ASSERT_NE(f, nullptr);
+    VerticalFontData* d = vfont_data(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->vorg.present);
+    EXPECT_FALSE(d->vert_map || d->hwid_map || d->nlck_map || d->twid_map);
+    // The font still draws, without vertical forms: ー stays a horizontal bar
+    // and a sideways letter is turned.
+    Ink ink = draw(f, 0x30FC, 0);
+    EXPECT_GT(ink.width(), ink.height());
+    VGlyph g;
+    ASSERT_TRUE(vfont_load_char(f, 'A', VGLYPH_SIDEWAYS, &g));
+    EXPECT_EQ(g.glyph, glyph(f, "A"));
+    EXPECT_EQ(g.advance, 60);
+}
+
 TEST_F(VFont, RubyKanaCache)
 {
     Font* f = open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true);
@@ -239,6 +257,13 @@ TEST_F(VFont, InstalledFonts)
         EXPECT_LT(ink.x2, 50 + 48);
         EXPECT_GE(ink.y1, 50);
         EXPECT_LT(ink.y2, 50 + 48);
+        // The ideographic full stop of vertical text sits in the upper right
+        // of its cell (horizontally it sits lower left).
+        ink = draw(body, 0x3002, 0);
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GT(ink.x1 + ink.x2, 2 * 50 + 48);
+        EXPECT_LT(ink.y1 + ink.y2, 2 * 50 + 48);
+        EXPECT_GE(ink.y1, 50);
         // Sideways: a character with a vrt2 form is not turned; neither font
         // has one for ASCII letters, which are turned ("I" lies down).
         VGlyph g;

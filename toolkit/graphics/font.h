@@ -1,7 +1,6 @@
-// Fonts: the FreeType library instance, font descriptions (FontInfo) and
-// their text form, fontconfig matching and listings, opened faces with their
-// rendering settings and metrics, and horizontal glyph and text drawing
-// through GlyphDrawOps.
+// Fonts: opened faces with their rendering settings and pixel metrics, and
+// horizontal glyph and text drawing through GlyphDrawOps. Including this
+// header also gives the font system, FontInfo and matching.
 #pragma once
 
 #include <cstdint>
@@ -11,107 +10,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "toolkit/base/str.h"
-
-// ---- Font system -------------------------------------------------------
-
-struct FontSystem {
-    FT_Library library;
-};
-
-FontSystem* font_system_new();
-void font_system_free(FontSystem* fs);
-
-// ---- Font descriptions -------------------------------------------------
-
-enum : uint32_t {
-    FONTINFO_FAMILY = 0x01,
-    FONTINFO_STYLE = 0x02,
-    FONTINFO_SIZE = 0x04,
-    FONTINFO_WEIGHT = 0x08,
-    FONTINFO_SLANT = 0x10,
-    FONTINFO_DPI = 0x20,
-    FONTINFO_FILE = 0x40,
-    FONTINFO_RENDER = 0x80,
-};
-
-enum : uint8_t {
-    RENDER_HINTING = 0x01,
-    RENDER_RENDERING = 0x02,
-    RENDER_LCDFILTER = 0x04,
-    RENDER_AUTOHINT = 0x08,
-    RENDER_EMBEDDEDBITMAP = 0x10,
-};
-
-// render_flags bits.
-enum : uint8_t {
-    RENDER_FLAG_AUTOHINT = 0x01,
-    RENDER_FLAG_EMBEDDEDBITMAP = 0x02,
-};
-
-// A plain record: zero-filled it is empty; fontinfo_free releases its texts
-// and fontinfo_copy copies it (a plain assignment would share the texts).
-struct FontInfo {
-    uint32_t mask;
-    Str family;
-    Str style;
-    Str file;
-    double size;    // points; negative: pixels
-    int32_t index;  // face index in file (named instance in the upper 16 bits)
-    int32_t weight; // fontconfig scale
-    int32_t slant;
-    int32_t dpi;
-    uint8_t render_mask;
-    int32_t hinting;   // 0 none, 1 slight, 2 medium, 3 full
-    int32_t rendering; // 0 mono, 1 gray, 2-5 LCD RGB, BGR, VRGB, VBGR
-    int32_t lcdfilter; // 0 none, 1 default, 2 light
-    uint8_t render_flags;
-};
-
-// Releases the texts when the holder goes away, for local use in C++ code.
-struct FontInfoHolder;
-
-void fontinfo_init(FontInfo* info);
-void fontinfo_free(FontInfo* info);
-void fontinfo_copy(FontInfo* dst, const FontInfo* src);
-void fontinfo_copy_face(FontInfo* dst, const FontInfo* src);
-void fontinfo_default_embedded_bitmap(FontInfo* info, bool on);
-
-// Parses a font description text ("family=Serif;size=13;") into a cleared
-// info; null gives an empty mask.
-void fontinfo_set_text(FontInfo* info, const char* text);
-void fontinfo_get_text(const FontInfo* info, Str* out);
-void fontinfo_get_display_text(const FontInfo* info, Str* out);
-
-struct FontInfoHolder {
-    FontInfo info{};
-    FontInfoHolder() = default;
-    FontInfoHolder(const FontInfoHolder&) = delete;
-    FontInfoHolder& operator=(const FontInfoHolder&) = delete;
-    ~FontInfoHolder() { fontinfo_free(&info); }
-    FontInfo* get() { return &info; }
-    FontInfo* operator->() { return &info; }
-};
-
-// ---- Matching and listing (fontconfig) -------------------------------------
-
-// The matched pattern (destroy with FcPatternDestroy) or null.
-FcPattern* font_match(const FontInfo* info);
-// As font_match; a non-null lang ("ja") asks for a face covering that
-// language when the description names no family.
-FcPattern* font_match_lang(const FontInfo* info, const char* lang);
-bool font_pattern_get_file(FcPattern* pattern, const char** path, int* index);
-
-using FontFamilyFunc = int (*)(const char* name, void* user);
-using FontStyleFunc = int (*)(const char* style, int weight, int slant, void* user);
-using FontFaceFunc = int (*)(int32_t index, const char* name, void* user);
-
-int font_list_families(FontFamilyFunc func, void* user);
-int font_list_styles(const char* family, FontStyleFunc func, void* user);
-int font_list_file_faces(FontSystem* fs, const char* path, FontFaceFunc func, void* user);
-void font_get_full_name(FT_Face face, Str* out);
-
-// ---- Fonts -------------------------------------------------------------
+#include "toolkit/graphics/font_info.h"
+#include "toolkit/graphics/font_match.h"
+#include "toolkit/graphics/font_system.h"
 
 enum : uint8_t {
     FONTDRAW_BGR = 0x01,

@@ -1,6 +1,6 @@
 // FontInfo housekeeping, the font description text (reading and writing)
 // and the short display text of font buttons.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_info.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 // Listings for the font dialog: installed families, the styles of a family,
 // the faces and named instances of a font file, and a face's full name.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_match.h"
 
 #include <algorithm>
 #include <string>
@@ -87,6 +87,7 @@ int font_list_families(FontFamilyFunc func, void* user)
 
 int font_list_styles(const char* family, FontStyleFunc func, void* user)
 {
+    if (!family) return -1;
     FcPatternPtr pattern(FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr));
     FcObjectSetPtr objects(FcObjectSetBuild(FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr));
     if (!pattern || !objects) return -1;

@@ -1,5 +1,5 @@
 // The fontconfig pattern of a FontInfo and the face it matches.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_match.h"
 
 #include "toolkit/graphics/font_handles.h"
 

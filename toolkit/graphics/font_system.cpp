@@ -1,5 +1,5 @@
 // The FreeType library instance that fonts are opened in.
-#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_system.h"
 
 #include <fontconfig/fontconfig.h>
 
