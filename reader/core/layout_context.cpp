@@ -1,0 +1,107 @@
+// Creating a layout context: style values, sorted code-point sets, metrics.
+#include "reader/core/layout_context.h"
+
+#include <algorithm>
+
+#include "toolkit/base/alloc.h"
+#include "toolkit/graphics/font.h"
+
+void initLayoutContext(LayoutContext& ctx, const LayoutStyle& style, const LayoutFonts& fonts,
+                       const GlyphOps* ops) {
+    ctx.style = style;
+    ctx.fonts = fonts;
+    if (!ctx.fonts.emphasis) {
+        ctx.fonts.emphasis = ctx.fonts.ruby;
+        ctx.fonts.fsEmphasis = ctx.fonts.fsRuby;
+    }
+    ctx.ops = ops;
+    ctx.fs = fonts.fsMain;
+    ctx.pitch = ctx.fs + static_cast<int32_t>(style.linespace / 100.0 * ctx.fs + 0.5);
+    ctx.pageWidth = style.lines * ctx.pitch;
+    ctx.pageHeight = style.chars * ctx.fs + (style.chars - 1) * style.charspace;
+    ctx.firstX = ctx.pageWidth - ctx.pitch;
+}
+
+void setLayoutSets(LayoutContext& ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
+                   std::vector<uint32_t> hanging, std::vector<uint32_t> nosep,
+                   std::vector<std::pair<uint32_t, uint32_t>> replace) {
+    ctx.nohead = std::move(nohead);
+    ctx.nobottom = std::move(nobottom);
+    ctx.hanging = std::move(hanging);
+    ctx.nosep = std::move(nosep);
+    for (std::vector<uint32_t>* set : {&ctx.nohead, &ctx.nobottom, &ctx.hanging, &ctx.nosep})
+        std::sort(set->begin(), set->end());
+    // Stable, so that of two pairs with one source the first given wins.
+    ctx.replace = std::move(replace);
+    std::stable_sort(ctx.replace.begin(), ctx.replace.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void setLayoutText(LayoutContext& ctx, const uint8_t* doc, size_t size, uint8_t* widthCache) {
+    ctx.doc = doc;
+    ctx.docSize = size;
+    ctx.pos = 0;
+    ctx.widthCache = widthCache;
+}
+
+Font* itemFont(const LayoutContext& ctx, const CharItem& item) {
+    return (item.flags & ITEM_BOLD) ? ctx.fonts.bold : ctx.fonts.main;
+}
+
+int32_t itemFontSize(const LayoutContext& ctx, const CharItem& item) {
+    return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
+}
+
+namespace {
+
+std::vector<uint32_t> effectiveSet(const Style* style, StyleSetKind kind) {
+    int length = 0;
+    uint32_t* set = styleGetSet(style, kind, &length);
+    std::vector<uint32_t> out;
+    if (set) out.assign(set, set + std::max(length, 0));
+    mem_free(set);
+    return out;
+}
+
+int32_t emSize(const Font* font) { return font ? font_get_pixel_size(font) : 0; }
+
+}  // namespace
+
+void initLayoutContextFromStyle(LayoutContext& ctx, const Style* style, Font* kenten, const GlyphOps* ops) {
+    LayoutStyle st;
+    st.chars = style->chars;
+    st.lines = style->lines;
+    st.charspace = style->charspace;
+    st.linespace = style->linespace;
+    st.pagespace = style->pagespace;
+    st.flags = style->flags;
+    st.pages = style->pages;
+    st.dakuten = style->dakuten;
+    st.mgleft = style->mgleft;
+    st.mgtop = style->mgtop;
+    st.mgright = style->mgright;
+    st.mgbottom = style->mgbottom;
+    st.coltext = style->coltext;
+    st.colruby = style->colruby;
+    st.colinfo = style->colinfo;
+    LayoutFonts fonts;
+    fonts.main = style->fontMain;
+    fonts.ruby = style->fontRuby;
+    fonts.bold = style->fontBold;
+    fonts.info = style->fontInfo;
+    fonts.emphasis = kenten ? kenten : style->fontRuby;
+    fonts.fsMain = emSize(fonts.main);
+    fonts.fsRuby = emSize(fonts.ruby);
+    fonts.fsBold = emSize(fonts.bold);
+    fonts.fsInfo = emSize(fonts.info);
+    fonts.fsEmphasis = emSize(fonts.emphasis);
+    initLayoutContext(ctx, st, fonts, ops);
+
+    int count = 0;
+    StyleReplacePair* pairs = styleReplacePairs(style, &count);
+    std::vector<std::pair<uint32_t, uint32_t>> replace;
+    for (int i = 0; pairs && i < count; i++) replace.emplace_back(pairs[i].from, pairs[i].to);
+    mem_free(pairs);
+    setLayoutSets(ctx, effectiveSet(style, STYLE_NOHEAD), effectiveSet(style, STYLE_NOBOTTOM),
+                  effectiveSet(style, STYLE_HANGING_SET), effectiveSet(style, STYLE_NOSEP), std::move(replace));
+}

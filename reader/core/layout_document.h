@@ -1,0 +1,20 @@
+// Laying the whole document out into the page list.
+#pragma once
+
+#include <cstdint>
+
+struct LayoutContext;
+struct PageList;
+
+// Receives the layout's progress in percent.
+struct LayoutProgress {
+    void (*report)(void* user, int32_t percent) = nullptr;
+    void* user = nullptr;
+};
+
+// Lays the document of a prepared context out again into the list: pages,
+// headings and counts. The context's width cache should be the list's.
+void layoutDocumentWith(PageList* list, LayoutContext& ctx, const LayoutProgress& progress);
+
+// Lays the open document of the reader state out again under its style.
+void layoutDocument(PageList* list, const LayoutProgress& progress);

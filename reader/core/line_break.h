@@ -1,0 +1,20 @@
+// Breaking a composed source line into the vertical lines of a page.
+#pragma once
+
+#include <cstdint>
+
+struct LayoutContext;
+
+// Places the items of the current source line with its first vertical line
+// at column x, skip vertical lines of it being on earlier pages, and every
+// item moved left by shift. Stores the x of the next source line in nextX.
+// Returns how many vertical lines fitted before the first one that fell off
+// the page, or 0 when every item is on the page.
+int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, int32_t* nextX);
+
+// Whether the item at index i may not end a vertical line.
+bool cannotEndLine(const LayoutContext& ctx, int32_t i);
+// Whether a code point may not begin a vertical line.
+bool cannotStartLine(const LayoutContext& ctx, uint32_t cp);
+// Whether a code point may hang below the line end (hanging enabled).
+bool canHang(const LayoutContext& ctx, uint32_t cp);

@@ -1,0 +1,225 @@
+// Character items of a source line: building, combining, grouping, measuring.
+#include "reader/core/line_compose.h"
+
+#include <algorithm>
+
+#include "reader/core/headings.h"
+#include "reader/core/layout_context.h"
+#include "toolkit/graphics/vfont.h"
+
+namespace {
+
+constexpr uint32_t VOICED_MARK = 0x309B;
+constexpr uint32_t SEMIVOICED_MARK = 0x309C;
+constexpr uint32_t FULL_SLASH = 0xFF0F;
+constexpr uint32_t FULL_BACKSLASH = 0xFF3C;
+constexpr uint32_t DOUBLE_PRIME = 0x2033;
+constexpr uint32_t REPEAT_UPPER = 0x3033;
+constexpr uint32_t REPEAT_UPPER_VOICED = 0x3034;
+constexpr uint32_t REPEAT_LOWER = 0x3035;
+
+uint32_t replaced(const LayoutContext& ctx, uint32_t cp) {
+    auto it = std::lower_bound(ctx.replace.begin(), ctx.replace.end(), cp,
+                               [](const auto& pair, uint32_t v) { return pair.first < v; });
+    return (it != ctx.replace.end() && it->first == cp) ? it->second : cp;
+}
+
+// Removes an item that was merged into another one.
+void eraseItem(LayoutContext& ctx, size_t i, size_t into) {
+    ctx.items[into].flags |= ctx.items[i].flags & ITEM_HEADING_START;
+    ctx.items.erase(ctx.items.begin() + static_cast<std::ptrdiff_t>(i));
+    if (ctx.tcyItem > static_cast<int32_t>(i)) ctx.tcyItem--;
+}
+
+bool isGroupable(uint32_t cp) { return (cp >= '0' && cp <= '9') || cp == '!' || cp == '?'; }
+
+void measureItem(LayoutContext& ctx, CharItem& item) {
+    Font* font = itemFont(ctx, item);
+    const int32_t fs = itemFontSize(ctx, item);
+    const uint32_t cp = static_cast<uint32_t>(item.cp);
+    if (item.kind == ITEM_GROUP) {
+        item.groupWidth = ctx.ops->tcyWidth(font, item.group, item.groupCount, 0);
+        item.advance = fs;
+    } else if (item.kind == ITEM_SIDEWAYS) {
+        item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
+    } else if ((item.flags & ITEM_BOLD) || cp > 0xFFFF || !ctx.widthCache) {
+        item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
+    } else {
+        uint8_t& byte = ctx.widthCache[cp >> 3];
+        const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
+        if (byte & bit) {
+            item.advance = fs;
+        } else {
+            item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
+            if (item.advance == fs) byte |= bit;
+        }
+    }
+}
+
+// Spreads the extra length of a ruby longer than its base over the base.
+void widenRuby(LayoutContext& ctx, RubyItem& ruby) {
+    const int32_t cs = ctx.style.charspace;
+    int32_t length = 0;
+    for (int32_t i = 0; i < ruby.baseCount; i++) length += ctx.items[static_cast<size_t>(ruby.firstBase + i)].advance;
+    length += (ruby.baseCount - 1) * cs;
+    const int32_t d = ruby.length - length;
+    if (d <= ctx.fs) {
+        ruby.span = length;
+        return;
+    }
+    ruby.span = ruby.length;
+    const int32_t n = ruby.baseCount;
+    CharItem* base = &ctx.items[static_cast<size_t>(ruby.firstBase)];
+    if (n == 1) {
+        base[0].advance = ruby.length;
+        base[0].offset = d / 2;
+        return;
+    }
+    const int32_t g = d / n;
+    const int32_t first = d / (2 * n);
+    base[0].advance += first;
+    base[0].offset = first;
+    int32_t added = first;
+    for (int32_t i = 1; i < n - 1; i++) {
+        base[i].advance += g;
+        base[i].offset = g;
+        added += g;
+    }
+    base[n - 1].advance += d - added;
+    base[n - 1].offset = g;
+}
+
+}  // namespace
+
+void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint32_t* ruby,
+              int32_t rubyCount) {
+    const size_t runStart = ctx.items.size();
+    const bool raised = ctx.state.raise != 0 || ctx.singleRaise != 0;
+    for (int32_t k = 0; k < count; k++) {
+        CharItem item;
+        item.cp = static_cast<int32_t>(cps[k]);
+        if (raised) item.flags |= ITEM_BOTTOM;
+        if (ctx.state.flags & TEXT_BOLD) item.flags |= ITEM_BOLD;
+        item.emphasis = ctx.emphasis;
+        item.sideLine = ctx.sideLine;
+        if (headingAddChar(ctx, cps[k])) item.flags |= ITEM_HEADING_START;
+        if (ctx.state.flags & TEXT_SIDEWAYS) {
+            item.kind = ITEM_SIDEWAYS;
+        } else if (ctx.tcyState >= 1 && ctx.tcyState <= 3 && cps[k] <= 0x7E) {
+            if (ctx.tcyState == 1) {
+                item.kind = ITEM_GROUP;
+                item.groupCount = 1;
+                item.group[0] = static_cast<char>(cps[k]);
+                ctx.tcyItem = static_cast<int32_t>(ctx.items.size());
+            } else if (ctx.tcyItem >= 0) {
+                CharItem& group = ctx.items[static_cast<size_t>(ctx.tcyItem)];
+                group.group[group.groupCount++] = static_cast<char>(cps[k]);
+                group.flags |= item.flags & ITEM_HEADING_START;
+                ctx.tcyState++;
+                continue;
+            }
+            ctx.tcyState++;
+        }
+        ctx.items.push_back(item);
+    }
+
+    // Replacements, then the combining conventions.
+    for (size_t i = runStart; i < ctx.items.size(); i++)
+        ctx.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.items[i].cp)));
+    for (size_t i = runStart; i < ctx.items.size(); i++) {
+        CharItem& item = ctx.items[i];
+        const uint32_t cp = static_cast<uint32_t>(item.cp);
+        if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && i > 0 && item.kind != ITEM_GROUP) {
+            CharItem& prev = ctx.items[i - 1];
+            if (!(prev.flags & (ITEM_VOICED | ITEM_SEMIVOICED))) {
+                prev.flags |= cp == VOICED_MARK ? ITEM_VOICED : ITEM_SEMIVOICED;
+                eraseItem(ctx, i, i - 1);
+                i--;
+            }
+        } else if (cp == FULL_SLASH && i + 1 < ctx.items.size()) {
+            CharItem& next = ctx.items[i + 1];
+            if (static_cast<uint32_t>(next.cp) == FULL_BACKSLASH) {
+                item.cp = REPEAT_UPPER;
+                next.cp = REPEAT_LOWER;
+            } else if (static_cast<uint32_t>(next.cp) == DOUBLE_PRIME && i + 2 < ctx.items.size() &&
+                       static_cast<uint32_t>(ctx.items[i + 2].cp) == FULL_BACKSLASH) {
+                item.cp = REPEAT_UPPER_VOICED;
+                ctx.items[i + 2].cp = REPEAT_LOWER;
+                eraseItem(ctx, i + 1, i);
+            }
+        }
+    }
+
+    if (rubyCount < 0) return;
+    const int32_t left = static_cast<int32_t>(ctx.items.size() - runStart);
+    if (left <= 0) return;
+    RubyItem r;
+    r.firstBase = static_cast<int32_t>(runStart);
+    r.baseCount = left;
+    r.text = static_cast<int32_t>(ctx.rubyChars.size());
+    r.count = rubyCount;
+    ctx.rubyChars.insert(ctx.rubyChars.end(), ruby, ruby + rubyCount);
+    r.length = ctx.ops->charsAdvance(ctx.fonts.ruby, ruby, rubyCount, VGLYPH_RUBY);
+    ctx.rubies.push_back(r);
+}
+
+void finishLine(LayoutContext& ctx) {
+    std::vector<CharItem>& items = ctx.items;
+    const size_t n = items.size();
+    // Automatic groups and sideways runs. Deleted items map to the group
+    // that absorbed them, so that ruby bases stay right.
+    std::vector<int32_t> map(n);
+    std::vector<CharItem> out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        CharItem& item = items[i];
+        if (item.kind != ITEM_UPRIGHT || item.cp > 0x7E) {
+            map[i] = static_cast<int32_t>(out.size());
+            out.push_back(item);
+            i++;
+            continue;
+        }
+        size_t digits = 0;
+        while (digits < 4 && i + digits < n && items[i + digits].kind == ITEM_UPRIGHT &&
+               isGroupable(static_cast<uint32_t>(items[i + digits].cp)))
+            digits++;
+        if (digits >= 1 && digits <= 3) {
+            CharItem group = item;
+            group.kind = ITEM_GROUP;
+            group.groupCount = static_cast<uint8_t>(digits);
+            for (size_t k = 0; k < digits; k++) {
+                group.group[k] = static_cast<char>(items[i + k].cp);
+                group.flags |= items[i + k].flags & ITEM_HEADING_START;
+                map[i + k] = static_cast<int32_t>(out.size());
+            }
+            out.push_back(group);
+            i += digits;
+            continue;
+        }
+        while (i < n && items[i].kind == ITEM_UPRIGHT && items[i].cp <= 0x7E) {
+            items[i].kind = ITEM_SIDEWAYS;
+            map[i] = static_cast<int32_t>(out.size());
+            out.push_back(items[i]);
+            i++;
+        }
+    }
+    if (out.size() != n) {
+        for (RubyItem& r : ctx.rubies) {
+            const int32_t first = map[static_cast<size_t>(r.firstBase)];
+            const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
+            r.firstBase = first;
+            r.baseCount = last - first + 1;
+        }
+    }
+    items.swap(out);
+
+    for (CharItem& item : items) measureItem(ctx, item);
+    for (RubyItem& r : ctx.rubies) widenRuby(ctx, r);
+}
+
+void clearLine(LayoutContext& ctx) {
+    ctx.items.clear();
+    ctx.rubies.clear();
+    ctx.rubyChars.clear();
+}

@@ -1,0 +1,17 @@
+// Composing one source line: character items from the converted text,
+// replacements and combining conventions, horizontal-in-vertical groups,
+// sideways runs, measuring and ruby widening.
+#pragma once
+
+#include <cstdint>
+
+struct LayoutContext;
+
+// Adds a run of characters; with ruby (rubyCount >= 0) the run's remaining
+// items become the base of a ruby item.
+void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint32_t* ruby,
+              int32_t rubyCount);
+// Once the line is read: automatic groups, measuring, ruby widening.
+void finishLine(LayoutContext& ctx);
+// Empties the line's item lists.
+void clearLine(LayoutContext& ctx);

@@ -1,0 +1,24 @@
+// The steps of drawing one source line of a page, shared by the drawing
+// files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct LayoutContext;
+
+// Moves the bottom-aligned items of each vertical line down to the raised
+// bottom limit.
+void alignBottom(LayoutContext& ctx);
+// Glyphs, voiced marks, emphasis marks of the line's items.
+void paintItems(LayoutContext& ctx);
+// Side lines along the right edge of the columns.
+void paintSideLines(LayoutContext& ctx);
+// Ruby positions, then the ruby text.
+void placeRuby(LayoutContext& ctx);
+void paintRuby(LayoutContext& ctx);
+// Whether an illustration name may be used: not absolute, no ".." part.
+bool illustrationNameAllowed(const std::string& name);
+// Draws the illustration whose record is at the context's illustration
+// position; failures draw nothing.
+void drawIllustration(LayoutContext& ctx);

@@ -1,0 +1,248 @@
+// Line composition and breaking rules over small documents.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reader/core/layout_context.h"
+#include "reader/core/layout_page.h"
+#include "reader/core/line_break.h"
+#include "tests/core/layout_fixture.h"
+
+namespace {
+
+std::string utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Reads and places the first source line; the result shows the vertical
+// lines separated by "|".
+std::string breakLine(LayoutFixture& f) {
+    int32_t kind = 0;
+    EXPECT_TRUE(readLine(f.ctx, &kind));
+    int32_t nextX = 0;
+    placeLine(f.ctx, f.ctx.firstX, 0, 0, &nextX);
+    std::u32string out;
+    int32_t column = 0;
+    for (const CharItem& item : f.ctx.items) {
+        const int32_t c = (f.ctx.firstX - item.x) / f.ctx.pitch;
+        while (column < c) {
+            out += U'|';
+            column++;
+        }
+        if (item.kind == ITEM_GROUP)
+            for (int k = 0; k < item.groupCount; k++) out += static_cast<char32_t>(item.group[k]);
+        else
+            out += static_cast<char32_t>(item.cp);
+    }
+    return utf8(out);
+}
+
+struct BreakCase {
+    const char* name;
+    std::u32string text;
+    int32_t chars;
+    uint32_t flags;
+    std::u32string expected;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
+class LineBreak : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreak, BreaksAsExpected) {
+    const BreakCase& c = GetParam();
+    LayoutFixture f(ConvWriter().para(0, c.text).finish(), c.chars, 10, 1, c.flags);
+    EXPECT_EQ(breakLine(f), utf8(c.expected));
+}
+
+constexpr uint32_t HANG = 6, NOHANG = 4;
+
+const BreakCase BREAK_CASES[] = {
+    {"ExactlyC", U"あいうえお", 5, HANG, U"あいうえお"},
+    {"CPlusOne", U"あいうえおか", 5, HANG, U"あいうえお|か"},
+    {"HangsPunctuation", U"あいうえお。", 5, HANG, U"あいうえお。"},
+    {"HangThenWrap", U"あいうえお。か", 5, HANG, U"あいうえお。|か"},
+    {"NoHangMovesTwo", U"あいうえお。", 5, NOHANG, U"あいうえ|お。"},
+    {"SmallKanaMovesTwo", U"あいうえおっ", 5, HANG, U"あいうえ|おっ"},
+    {"OpeningBracketNotAtEnd", U"あいうえ「お", 5, HANG, U"あいうえ|「お"},
+    {"BracketPairPulledTogether", U"あいう「え」", 5, HANG, U"あいう|「え」"},
+    {"EllipsisPairKept", U"あいうえ……", 5, HANG, U"あいうえ|……"},
+    {"RepeatMarkKept", U"あいうえ／＼", 5, HANG, U"あいうえ|〳〵"},
+    {"EmptyLine", U"", 5, HANG, U""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineCompose, GroupsAndSideways) {
+    struct Case {
+        std::u32string text;
+        std::vector<uint8_t> kinds;
+    } cases[] = {
+        {U"あ12い", {ITEM_UPRIGHT, ITEM_GROUP, ITEM_UPRIGHT}},
+        {U"2024", {ITEM_SIDEWAYS, ITEM_SIDEWAYS, ITEM_SIDEWAYS, ITEM_SIDEWAYS}},
+        {U"ABC", {ITEM_SIDEWAYS, ITEM_SIDEWAYS, ITEM_SIDEWAYS}},
+        {U"12a", {ITEM_GROUP, ITEM_SIDEWAYS}},
+        {U"!?", {ITEM_GROUP}},
+        {U"\x7f", {ITEM_UPRIGHT}},
+    };
+    for (const Case& c : cases) {
+        LayoutFixture f(ConvWriter().para(0, c.text).finish(), 20, 5);
+        int32_t kind = 0;
+        ASSERT_TRUE(readLine(f.ctx, &kind));
+        std::vector<uint8_t> kinds;
+        for (const CharItem& item : f.ctx.items) kinds.push_back(item.kind);
+        EXPECT_EQ(kinds, c.kinds) << utf8(c.text);
+    }
+}
+
+TEST(LineCompose, ExplicitGroupTakesThreeAscii) {
+    LayoutFixture f(ConvWriter().line(0).cmd(18).text(U"ABCD").cmd(19).end().finish(), 20, 5);
+    int32_t kind = 0;
+    ASSERT_TRUE(readLine(f.ctx, &kind));
+    ASSERT_EQ(f.ctx.items.size(), 2u);
+    EXPECT_EQ(f.ctx.items[0].kind, ITEM_GROUP);
+    EXPECT_EQ(std::string(f.ctx.items[0].group, f.ctx.items[0].groupCount), "ABC");
+    EXPECT_EQ(f.ctx.items[0].groupWidth, 3 * FS / 2);
+    EXPECT_EQ(f.ctx.items[0].advance, FS);
+    EXPECT_EQ(f.ctx.items[1].kind, ITEM_SIDEWAYS);
+}
+
+TEST(LineCompose, VoicedMarksMergeOnce) {
+    LayoutFixture f(ConvWriter().para(0, U"か゛゛は゜").finish(), 20, 5);
+    int32_t kind = 0;
+    ASSERT_TRUE(readLine(f.ctx, &kind));
+    ASSERT_EQ(f.ctx.items.size(), 3u);
+    EXPECT_EQ(f.ctx.items[0].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_VOICED);
+    EXPECT_EQ(f.ctx.items[1].cp, 0x309B);
+    EXPECT_EQ(f.ctx.items[2].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_SEMIVOICED);
+}
+
+TEST(LineCompose, RepeatMarkWithVoicedSign) {
+    LayoutFixture f(ConvWriter().para(0, U"／″＼").finish(), 20, 5);
+    int32_t kind = 0;
+    ASSERT_TRUE(readLine(f.ctx, &kind));
+    ASSERT_EQ(f.ctx.items.size(), 2u);
+    EXPECT_EQ(f.ctx.items[0].cp, 0x3034);
+    EXPECT_EQ(f.ctx.items[1].cp, 0x3035);
+}
+
+TEST(LineCompose, ReplacementsApply) {
+    LayoutFixture f(ConvWriter().para(0, U"≪あ≫").finish(), 20, 5);
+    setLayoutSets(f.ctx, {}, {}, {}, {}, {{U'≫', U'》'}, {U'≪', U'《'}});
+    int32_t kind = 0;
+    ASSERT_TRUE(readLine(f.ctx, &kind));
+    ASSERT_EQ(f.ctx.items.size(), 3u);
+    EXPECT_EQ(f.ctx.items[0].cp, U'《');
+    EXPECT_EQ(f.ctx.items[2].cp, U'》');
+}
+
+struct RubyCase {
+    std::u32string base, ruby;
+    std::vector<int32_t> advances, offsets;
+    int32_t span;
+};
+
+TEST(LineCompose, RubyWidening) {
+    const RubyCase cases[] = {
+        // Ruby longer by at most an em leaves the base alone.
+        {U"字", U"じじじ", {FS}, {0}, FS},
+        // Longer by more: the base takes the ruby's length, centred.
+        {U"字", U"じじじじじ", {25}, {7}, 25},
+        // Two base characters share the extra length exactly.
+        {U"漢字", U"かかかかかかかか", {15, 25}, {5, 10}, 40},
+        {U"漢字字", U"かかかかかかかかかか", {FS + 3, FS + 6, FS + 11}, {3, 6, 6}, 50},
+    };
+    for (const RubyCase& c : cases) {
+        LayoutFixture f(ConvWriter().line(0).ruby(c.base, c.ruby).end().finish(), 20, 5);
+        int32_t kind = 0;
+        ASSERT_TRUE(readLine(f.ctx, &kind));
+        ASSERT_EQ(f.ctx.rubies.size(), 1u);
+        std::vector<int32_t> adv, off;
+        for (const CharItem& item : f.ctx.items) {
+            adv.push_back(item.advance);
+            off.push_back(item.offset);
+        }
+        EXPECT_EQ(adv, c.advances) << utf8(c.ruby);
+        EXPECT_EQ(off, c.offsets) << utf8(c.ruby);
+        EXPECT_EQ(f.ctx.rubies[0].span, c.span);
+        EXPECT_EQ(f.ctx.rubies[0].length, static_cast<int32_t>(c.ruby.size()) * FS / 2);
+    }
+}
+
+TEST(LineCompose, RubyBaseFollowsAutomaticGroup) {
+    // "12" with ruby becomes one group: the ruby's base is that one item.
+    LayoutFixture f(ConvWriter().line(0).text(U"あ").ruby(U"12", U"じゅうに").text(U"い").end().finish(), 20, 5);
+    int32_t kind = 0;
+    ASSERT_TRUE(readLine(f.ctx, &kind));
+    ASSERT_EQ(f.ctx.items.size(), 3u);
+    ASSERT_EQ(f.ctx.rubies.size(), 1u);
+    EXPECT_EQ(f.ctx.rubies[0].firstBase, 1);
+    EXPECT_EQ(f.ctx.rubies[0].baseCount, 1);
+}
+
+struct IndentCase {
+    const char* name;
+    std::vector<uint8_t> commands;  // type-7 commands as (cmd, a, b) triples
+    std::u32string text;
+    int32_t firstY;  // in cells
+    std::u32string expected;
+};
+
+void PrintTo(const IndentCase& c, std::ostream* os) { *os << c.name; }
+
+class Indents : public ::testing::TestWithParam<IndentCase> {};
+
+TEST_P(Indents, BreakAsExpected) {
+    const IndentCase& c = GetParam();
+    ConvWriter w;
+    w.line(0);
+    for (size_t i = 0; i + 2 < c.commands.size(); i += 3) {
+        w.cmd(c.commands[i], c.commands[i + 1], c.commands[i + 2]);
+    }
+    LayoutFixture f(w.text(c.text).end().finish(), 5, 10);
+    EXPECT_EQ(breakLine(f), utf8(c.expected));
+    ASSERT_FALSE(f.ctx.items.empty());
+    EXPECT_EQ(f.ctx.items[0].y, c.firstY * FS);
+}
+
+const IndentCase INDENT_CASES[] = {
+    {"SingleLine", {8, 2, 255}, U"あいうえおか", 2, U"あいう|えおか"},
+    {"ClampedToCMinusOne", {8, 9, 255}, U"あいう", 4, U"あ|い|う"},
+    {"Hanging", {11, 0, 2}, U"あいうえおかき", 0, U"あいうえお|かき"},
+    {"RaiseTwo", {13, 3, 255}, U"あいうえ", 0, U"あいう|え"},
+    {"FlushBottom", {13, 1, 255}, U"あいうえお", 0, U"あいうえお"},
+    {"RaiseDropsTooLargeIndents", {9, 4, 255, 14, 3, 255}, U"あいうえ", 0, U"あいう|え"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, Indents, ::testing::ValuesIn(INDENT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineBreakFlags, OnlyRealContinuationLinesAreMarked) {
+    // No indent for the first line, one character for the others: the
+    // second item lies at the continuation indent but starts no line.
+    LayoutFixture f(ConvWriter().line(0).cmd(12, 1).text(U"あいうえおかき").end().finish(), 5, 10);
+    EXPECT_EQ(breakLine(f), utf8(U"あいうえお|かき"));
+    for (size_t i = 0; i < f.ctx.items.size(); i++)
+        EXPECT_EQ((f.ctx.items[i].flags & ITEM_WRAPPED) != 0, i == 5) << i;
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// Page drawing checked on the pixels it paints. Glyphs come from box
+// operations: every character fills its cell, so places can be read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "toolkit/graphics/vfont.h"
+#include "reader/core/layout_page.h"
+#include "reader/core/page_draw.h"
+#include "reader/core/page_draw_steps.h"
+#include "tests/core/layout_fixture.h"
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/image.h"
+#include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/png_write.h"
+
+namespace {
+
+struct Call {
+    uint32_t cp;
+    int x, y;
+    uint32_t flags;
+};
+std::vector<Call> g_calls;
+
+void fill(PixBuf* pb, int x, int y, int w, int h, uint32_t rgb) {
+    pixbuf_fill_box(pb, x, y, w, h, pixbuf_rgb_to_pixel(pb, rgb));
+}
+
+int boxChars(Font*, PixBuf* pb, int x, int y, const uint32_t* cps, int count, uint32_t rgb, uint32_t flags) {
+    int total = 0;
+    for (int i = 0; i < count; i++) {
+        const int adv = (flags & VGLYPH_RUBY) ? FS / 2 : FS;
+        g_calls.push_back({cps[i], x, y + total, flags});
+        fill(pb, x, y + total, (flags & VGLYPH_RUBY) ? FS / 2 : FS, adv, rgb);
+        total += adv;
+    }
+    return total;
+}
+void boxTcy(Font*, PixBuf* pb, int x, int y, const char*, int count, uint32_t rgb, uint32_t) {
+    fill(pb, x, y, count * FS / 2, FS, rgb);
+}
+void boxU32(Font*, PixBuf* pb, int x, int y, uint32_t cp, uint32_t rgb) {
+    g_calls.push_back({cp, x, y, 0});
+    fill(pb, x, y, FS / 2, FS / 2, rgb);
+}
+int textWidth(Font*, const char* text) { return 5 * static_cast<int>(std::strlen(text)); }
+void boxText(Font* f, PixBuf* pb, int x, int y, const char* text, uint32_t rgb) {
+    fill(pb, x, y, textWidth(f, text), 6, rgb);
+}
+void vline(PixBuf* pb, int x, int y, int h, uint32_t pixel) { pixbuf_vline(pb, x, y, h, pixel); }
+void setPixel(PixBuf* pb, int x, int y, uint32_t pixel) { pixbuf_set_pixel(pb, x, y, pixel); }
+uint32_t toPixel(PixBuf* pb, uint32_t rgb) { return pixbuf_rgb_to_pixel(pb, rgb); }
+int advance(Font* f, const uint32_t* cps, int n, uint32_t flags) { return fixedGlyphOps()->charsAdvance(f, cps, n, flags); }
+
+const GlyphOps BOX_OPS = {advance, fixedGlyphOps()->tcyWidth, boxChars, boxTcy, boxU32, boxText, textWidth,
+                          vline,   setPixel,                  toPixel};
+
+Font g_font;  // never opened: the box operations only pass it along
+
+constexpr uint32_t WHITE = 0xFFFFFF, TEXT = 0x112233, INFO = 0x00AA00, RUBY = 0x880000;
+
+// A page of 10 characters by 4 lines (80 x 100 pixels) with margins of 10.
+struct DrawFixture : LayoutFixture {
+    PixBuf* pb = nullptr;
+    int32_t width = 0, height = 0;
+
+    explicit DrawFixture(std::vector<uint8_t> text, uint8_t pages = 1, uint32_t flags = 6, int32_t charspace = 0)
+        : LayoutFixture(std::move(text), 10, 4, pages, flags) {
+        LayoutStyle st = ctx.style;
+        st.mgleft = st.mgtop = st.mgright = st.mgbottom = 10;
+        st.pagespace = 20;
+        st.coltext = TEXT;
+        st.colinfo = INFO;
+        st.colruby = RUBY;
+        st.charspace = charspace;
+        LayoutFonts fonts = ctx.fonts;
+        fonts.main = fonts.bold = fonts.ruby = fonts.info = fonts.emphasis = &g_font;
+        initLayoutContext(ctx, st, fonts, &BOX_OPS);
+        width = 20 + ctx.pageWidth * pages + (pages - 1) * 20;
+        height = 20 + ctx.pageHeight;
+        pb = pixbuf_new(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0);
+        fill(pb, 0, 0, width, height, WHITE);
+        g_calls.clear();
+    }
+    ~DrawFixture() { pixbuf_free(pb); }
+
+    uint32_t at(int x, int y) const { return pixbuf_read_rgb(pb, pixbuf_pixel_address(pb, x, y)); }
+    // Pixels of a colour inside a rectangle.
+    int count(int x, int y, int w, int h, uint32_t rgb) const {
+        int n = 0;
+        for (int j = y; j < y + h; j++)
+            for (int i = x; i < x + w; i++) n += at(i, j) == rgb;
+        return n;
+    }
+    void draw() {
+        layout();
+        ctx.target = pb;
+        drawPageOrSpreadWith(ctx, &list, nullptr);
+    }
+    // Left edge of column c of the (single) page, and the text top.
+    int column(int c) const { return 10 + ctx.firstX - c * ctx.pitch; }
+    static constexpr int TOP = 10;
+};
+
+TEST(PageDraw, PageNumberOnSinglePagesAndSpreads) {
+    DrawFixture single(ConvWriter().finish());
+    single.ctx.target = single.pb;
+    single.ctx.pageCount = 10;
+    Page page;
+    page.index = 2;
+    page.flags = PAGE_BLANK;
+    drawPage(single.ctx, page, PAGE_SINGLE);
+    // "3/10" at the top left, and nothing else on a blank page.
+    EXPECT_EQ(single.count(4, 4, 20, 6, INFO), 20 * 6);
+    EXPECT_EQ(single.count(0, 0, single.width, single.height, WHITE), single.width * single.height - 120);
+
+    DrawFixture spread(ConvWriter().finish(), 2);
+    spread.ctx.target = spread.pb;
+    spread.ctx.pageCount = 10;
+    drawPage(spread.ctx, page, PAGE_RIGHT);
+    page.index = 3;
+    drawPage(spread.ctx, page, PAGE_LEFT);
+    // "3/10" ends 4 pixels before the right edge, "4" at the top left.
+    EXPECT_EQ(spread.count(spread.width - 24, 4, 20, 6, INFO), 120);
+    EXPECT_EQ(spread.count(4, 4, 5, 6, INFO), 30);
+    EXPECT_EQ(spread.count(0, 0, spread.width, spread.height, INFO), 150);
+
+    spread.ctx.viewFlags = 0;
+    fill(spread.pb, 0, 0, spread.width, spread.height, WHITE);
+    drawPage(spread.ctx, page, PAGE_LEFT);
+    EXPECT_EQ(spread.count(0, 0, spread.width, spread.height, INFO), 0);
+}
+
+TEST(PageDraw, SideLinePatterns) {
+    const int WAVE[10] = {1, 1, 2, 2, 2, 1, 1, 0, 0, 0};
+    for (uint8_t kind = 1; kind <= 5; kind++) {
+        DrawFixture f(ConvWriter().line(0).cmd(24, kind).text(U"あいう").cmd(25).text(U"え").end().finish());
+        f.draw();
+        const int x = f.column(0) + FS;
+        for (int r = 0; r < 3 * FS; r++) {
+            const int y = DrawFixture::TOP + r;
+            bool expected[3] = {false, false, false};  // at x, x + 1, x + 2
+            switch (kind) {
+            case 1: expected[0] = true; break;
+            case 2: expected[0] = expected[2] = true; break;
+            case 3: expected[0] = r % 4 < 2; break;
+            case 4: expected[0] = r % 8 < 5; break;
+            case 5: expected[WAVE[r % 10]] = true; break;
+            }
+            for (int d = 0; d < 3; d++) EXPECT_EQ(f.at(x + d, y) == TEXT, expected[d]) << int(kind) << " row " << r;
+        }
+        // The line ends with the run.
+        EXPECT_EQ(f.count(x, DrawFixture::TOP + 3 * FS, 3, FS, TEXT), 0) << int(kind);
+    }
+}
+
+TEST(PageDraw, EmphasisMarkBesideTheCell) {
+    DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(22, 1).text(U"い").cmd(23).end().finish());
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 3u);
+    const Call& mark = g_calls[2];
+    EXPECT_EQ(mark.cp, 0xFE45u);
+    EXPECT_EQ(mark.x, f.column(0) + FS);
+    EXPECT_EQ(mark.y, DrawFixture::TOP + FS + (FS - FS / 2) / 2);
+    EXPECT_EQ(f.at(mark.x, mark.y), TEXT);
+}
+
+TEST(PageDraw, BottomAlignedLines) {
+    struct Case {
+        uint8_t raise;
+        std::u32string text;
+        int column, firstRow, endRow;  // rows of the column's painted cells
+    } cases[] = {
+        {1, U"あい", 0, 80, 100},          // flush with the bottom
+        {3, U"あい", 0, 60, 80},           // two cells above it
+        {3, U"ああああああああああ", 1, 60, 80},  // wrapped part moves too
+        {3, U"ああああああああ。", 0, 0, 90},  // hanging: too long, not moved
+    };
+    for (const Case& c : cases) {
+        DrawFixture f(ConvWriter().line(0).cmd(13, c.raise).text(c.text).end().finish());
+        f.draw();
+        const int x = f.column(c.column);
+        EXPECT_EQ(f.count(x, DrawFixture::TOP, FS, c.firstRow, TEXT), 0) << int(c.raise);
+        EXPECT_EQ(f.count(x, DrawFixture::TOP + c.firstRow, FS, c.endRow - c.firstRow, TEXT),
+                  FS * (c.endRow - c.firstRow))
+            << int(c.raise);
+        EXPECT_EQ(f.count(x, DrawFixture::TOP + c.endRow, FS, 100 - c.endRow, TEXT), 0) << int(c.raise);
+    }
+}
+
+TEST(PageDraw, VoicedMarksInAllModes) {
+    struct Case {
+        uint8_t mode;
+        uint32_t mark;
+        int dx, dy;
+        uint32_t flags;
+    } cases[] = {
+        {0, 0x309B, 0, 0, 0},  {1, 0x309B, FS, 0, 0},  {2, 0x309B, 0, -FS, VGLYPH_BELOW},
+        {3, 0x3099, 0, 0, 0},  {4, 0x3099, FS, 0, 0},  {5, 0x3099, 0, -FS, VGLYPH_BELOW},
+    };
+    for (const Case& c : cases) {
+        DrawFixture f(ConvWriter().para(0, U"あか゛").finish());
+        f.ctx.style.dakuten = c.mode;
+        f.draw();
+        ASSERT_EQ(g_calls.size(), 3u);
+        const Call& base = g_calls[1];
+        const Call& mark = g_calls[2];
+        EXPECT_EQ(base.cp, U'か');
+        EXPECT_EQ(mark.cp, c.mark) << int(c.mode);
+        EXPECT_EQ(mark.x - base.x, c.dx) << int(c.mode);
+        EXPECT_EQ(mark.y - base.y, c.dy) << int(c.mode);
+        EXPECT_EQ(mark.flags, c.flags) << int(c.mode);
+    }
+}
+
+TEST(PageDraw, StraightHorizontalLines) {
+    DrawFixture f(ConvWriter().para(0, U"あ――い").finish(), 1, 6 | STYLE_STRAIGHT_LINES, 2);
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 2u);  // only あ and い are glyphs
+    const int x = f.column(0) + FS / 2;
+    const int top = DrawFixture::TOP + FS + 2;
+    // One unbroken line over both cells and the space between them.
+    EXPECT_EQ(f.count(x, top, 1, 2 * FS + 2, TEXT), 2 * FS + 2);
+    EXPECT_EQ(f.count(x + 1, top, 1, 2 * FS + 2, TEXT), 0);
+}
+
+TEST(PageDraw, RubyPlaces) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::u32string, std::u32string>> runs;  // base, ruby ("" none)
+        std::vector<int> ys;  // rows of the ruby characters
+    } cases[] = {
+        {"centred", {{U"あ", U""}, {U"字", U"じじじ"}}, {8, 13, 18}},
+        {"spread", {{U"漢字", U"じ"}}, {7}},
+        {"touching", {{U"あ", U""}, {U"字", U"じじじ"}, {U"字", U"じじじ"}}, {10, 15, 20, 25, 30, 35}},
+    };
+    for (const Case& c : cases) {
+        ConvWriter w;
+        w.line(0);
+        for (const auto& [base, ruby] : c.runs) {
+            if (ruby.empty())
+                w.text(base);
+            else
+                w.ruby(base, ruby);
+        }
+        DrawFixture f(w.end().finish());
+        f.draw();
+        std::vector<int> ys;
+        for (const Call& call : g_calls)
+            if (call.flags & VGLYPH_RUBY) {
+                ys.push_back(call.y - DrawFixture::TOP);
+                EXPECT_EQ(call.x, f.column(0) + FS) << c.name;
+            }
+        EXPECT_EQ(ys, c.ys) << c.name;
+    }
+}
+
+TEST(Illustrations, NamesOutsideTheFolderAreRefused) {
+    struct {
+        const char* name;
+        bool ok;
+    } cases[] = {{"pic.png", true},   {"img/pic.png", true}, {"..pic.png", true}, {"", false},
+                 {"/etc/pic.png", false}, {"../pic.png", false}, {"img/../../pic.png", false},
+                 {"img/..", false}};
+    for (const auto& c : cases) EXPECT_EQ(illustrationNameAllowed(c.name), c.ok) << c.name;
+}
+
+class IllustrationDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/yomite-illust-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        for (const std::string& f : files_) unlink(f.c_str());
+        rmdir(dir_.c_str());
+    }
+    void writeImage(const char* name, int w, int h) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 3));
+        for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 0xFF;
+        Image image{pixels.data(), w, h, 3, w * 3};
+        const std::string path = dir_ + "/" + name;
+        ASSERT_EQ(image_write_png(&image, path.c_str()), 0);
+        files_.push_back(path);
+    }
+    std::string book() const { return dir_ + "/book.txt"; }
+    std::string dir_;
+    std::vector<std::string> files_;
+};
+
+TEST_F(IllustrationDraw, CentredOrScaledToFit) {
+    writeImage("small.png", 20, 10);
+    writeImage("wide.png", 200, 50);
+    struct Case {
+        const char* name;
+        int x, y, w, h;  // expected place on the 80 x 100 page
+    } cases[] = {{"small.png", 30, 45, 20, 10}, {"wide.png", 0, 40, 80, 20}, {"../small.png", 0, 0, 0, 0},
+                 {"missing.png", 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        DrawFixture f(ConvWriter().line(0).illustration(c.name).para(1, U"あ").finish());
+        const std::string path = book();
+        f.ctx.filePath = path.c_str();
+        f.draw();
+        constexpr uint32_t RED = 0xFF0000;
+        EXPECT_EQ(f.count(0, 0, f.width, f.height, RED), c.w * c.h) << c.name;
+        if (c.w > 0) {
+            EXPECT_EQ(f.at(10 + c.x, 10 + c.y), RED) << c.name;
+            EXPECT_EQ(f.at(10 + c.x + c.w - 1, 10 + c.y + c.h - 1), RED) << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// yomite-render: a page drawn to PNG, the page count and headings, and one
+// line on standard error with status 1 for each kind of failure.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "toolkit/graphics/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RenderRun {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("yomite-render-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        // Two pages of 15 lines: the second source line starts page 2.
+        std::string text = "［＃大見出し］第一章［＃大見出し終わり］\n";
+        for (int i = 0; i < 14; i++) text += "吾輩《わがはい》は猫である。\n";
+        text += "［＃中見出し］一［＃中見出し終わり］\n";
+        book_ = write("book.txt", text);
+        styles_ = write("my.conf",
+                        "[styles]\nver=1\nnum=1\n[0]\nname=wide\npages=2\nchars=20\nlines=10\n");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    RenderRun run(const std::string& args) {
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        const std::string cmd = "HOME='" + dir_.string() + "' " + std::string(YOMITE_STAGE_DIR) +
+                                "/bin/yomite-render " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+    }
+    static std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+    fs::path dir_, book_, styles_;
+};
+
+TEST_F(RenderTool, InfoGivesPagesAndHeadings) {
+    RenderRun r = run("--info " + q(book_));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "pages 2\n1 1 第一章\n2 2 一\n");
+}
+
+TEST_F(RenderTool, DrawsPagesAndSpreads) {
+    struct Case {
+        std::string args;
+        int width, height;
+    } cases[] = {
+        {"--page 2", 0, 0},
+        {"--spread", 0, 0},
+        {"--styles " + q(styles_) + " --style wide", 0, 0},
+    };
+    int singleWidth = 0;
+    for (Case& c : cases) {
+        const fs::path png = dir_ / "out.png";
+        fs::remove(png);
+        RenderRun r = run(c.args + " " + q(book_) + " " + q(png));
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        Image* image = image_load_file(png.c_str(), 24, 0);
+        ASSERT_NE(image, nullptr) << c.args;
+        c.width = image->width;
+        c.height = image->height;
+        // Something besides the background is drawn.
+        const uint8_t* p = image->pixels;
+        bool inked = false;
+        for (int32_t y = 0; y < image->height && !inked; y++)
+            for (int32_t x = 0; x < image->width && !inked; x++) {
+                const uint8_t* px = p + y * image->bytes_per_line + x * 3;
+                inked = px[0] < 0x80 && px[1] < 0x80 && px[2] < 0x80;
+            }
+        EXPECT_TRUE(inked) << c.args;
+        image_free(image);
+        if (!singleWidth) singleWidth = c.width;
+    }
+    // A spread is two pages and the space between them wider.
+    EXPECT_GT(cases[1].width, 2 * singleWidth - 60);
+    EXPECT_EQ(cases[1].height, cases[0].height);
+    // The named style: 20 characters, so lower than the default 32.
+    EXPECT_LT(cases[2].height, cases[0].height);
+}
+
+TEST_F(RenderTool, FailuresAreOneLineWithStatusOne) {
+    write("bad.txt", std::string("\xff\xfe\xff", 3));
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {q(dir_ / "missing.txt") + " " + q(dir_ / "o.png"), "ファイルの読み込みに失敗"},
+        {"--encoding UTF-8 " + q(dir_ / "bad.txt") + " " + q(dir_ / "o.png"), "文字コードの変換に失敗"},
+        {"--page 3 " + q(book_) + " " + q(dir_ / "o.png"), "out of range"},
+        {"--page 0 " + q(book_) + " " + q(dir_ / "o.png"), "out of range"},
+        {q(book_) + " " + q(dir_ / "no-such-dir" / "o.png"), "cannot write"},
+        {"--encoding KOI8 " + q(book_) + " " + q(dir_ / "o.png"), "unknown encoding"},
+    };
+    for (const Case& c : cases) {
+        RenderRun r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "o.png"));
+}
+
+}  // namespace

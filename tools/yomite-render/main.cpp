@@ -1,0 +1,239 @@
+// yomite-render: draws a page or spread of a document into a PNG file, or
+// prints its page count and headings, with the reader's own layout and page
+// drawing and no display.
+//
+//   yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N]
+//                 [--spread] [--info] FILE [OUT.png]
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "reader/core/document_load.h"
+#include "reader/core/encoding.h"
+#include "reader/core/layout_document.h"
+#include "reader/core/page_draw.h"
+#include "reader/core/page_list.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/style.h"
+#include "toolkit/base/str.h"
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/image.h"
+#include "toolkit/graphics/image_draw.h"
+#include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/png_write.h"
+
+namespace {
+
+struct Options {
+    const char* style = "default";
+    const char* styles = nullptr;
+    int encoding = ENCODING_AUTO;
+    long page = 1;
+    bool spread = false;
+    bool info = false;
+    const char* file = nullptr;
+    const char* out = nullptr;
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
+                 "[--spread] FILE OUT.png\n"
+                 "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n");
+    return 1;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "yomite-render: %s\n", message.c_str());
+    return 1;
+}
+
+bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        auto value = [&](const char** v) {
+            if (i + 1 >= argc) {
+                *error = std::string("missing value after ") + a;
+                return false;
+            }
+            *v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (std::strcmp(a, "--style") == 0) {
+            if (!value(&o->style)) return false;
+        } else if (std::strcmp(a, "--styles") == 0) {
+            if (!value(&o->styles)) return false;
+        } else if (std::strcmp(a, "--encoding") == 0) {
+            if (!value(&v)) return false;
+            o->encoding = std::strcmp(v, "auto") == 0 ? ENCODING_AUTO : encodingFromDisplayName(v);
+            if (o->encoding < ENCODING_AUTO) {
+                *error = std::string("unknown encoding \"") + v + "\"";
+                return false;
+            }
+        } else if (std::strcmp(a, "--page") == 0) {
+            if (!value(&v)) return false;
+            char* end = nullptr;
+            o->page = std::strtol(v, &end, 10);
+            if (!*v || *end) {
+                *error = std::string("page number expected, not \"") + v + "\"";
+                return false;
+            }
+        } else if (std::strcmp(a, "--spread") == 0) {
+            o->spread = true;
+        } else if (std::strcmp(a, "--info") == 0) {
+            o->info = true;
+        } else if (a[0] == '-' && a[1] == '-') {
+            *error = std::string("unknown option ") + a;
+            return false;
+        } else if (!o->file) {
+            o->file = a;
+        } else if (!o->out) {
+            o->out = a;
+        } else {
+            *error = std::string("unexpected argument ") + a;
+            return false;
+        }
+    }
+    if (!o->file || (!o->info && !o->out)) {
+        *error = "usage";
+        return false;
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The data directory "../share/yomite" beside the program's directory.
+std::string dataDirectory() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = 0;
+    return directoryOf(buf) + "/../share/yomite";
+}
+
+// Loads the named style from a styles file of any name: the style module
+// reads "styles.conf" in a directory, so a file of another name is reached
+// through a link in a temporary one.
+void loadStyle(Style* style, const Options& o) {
+    std::string dir, link;
+    if (o.styles) {
+        const std::string file = o.styles;
+        const size_t slash = file.rfind('/');
+        const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+        if (base == STYLES_FILE) {
+            dir = directoryOf(file);
+        } else {
+            char tmpl[] = "/tmp/yomite-render-XXXXXX";
+            if (mkdtemp(tmpl)) {
+                dir = tmpl;
+                char* real = realpath(o.styles, nullptr);
+                link = dir + "/" + STYLES_FILE;
+                if (!real || symlink(real, link.c_str()) != 0) link.clear();
+                std::free(real);
+            }
+        }
+    } else if (const char* home = std::getenv("HOME")) {
+        dir = std::string(home) + "/.config/yomite";
+    }
+    if (!styleLoad(style, dir.c_str(), o.style) && std::strcmp(o.style, "default") != 0)
+        std::fprintf(stderr, "[Warning] style \"%s\" not found; the default style is used\n", o.style);
+    if (!link.empty()) unlink(link.c_str());
+    if (o.styles && !link.empty()) rmdir(dir.c_str());
+}
+
+struct Resources {
+    FontSystem* fonts = nullptr;
+    Style* style = nullptr;
+    PageList* pages = nullptr;
+    PixBuf* pixbuf = nullptr;
+    ~Resources() {
+        pixbuf_free(pixbuf);
+        if (readerState) {
+            font_free(readerState->kentenFont);
+            readerState->kentenFont = nullptr;
+        }
+        freePageList(pages);
+        delete style;
+        freeReaderState();
+        font_system_free(fonts);
+    }
+};
+
+void fillBackground(PixBuf* pb, const Style* style, int w, int h) {
+    if (!style->bkgndImage) {
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style->colbkgnd));
+    } else if (style->flags & STYLE_TILE_BACKGROUND) {
+        pixbuf_tile_image(pb, 0, 0, w, h, style->bkgndImage);
+    } else {
+        pixbuf_draw_image_scaled(pb, 0, 0, w, h, style->bkgndImage, 5);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parseOptions(argc, argv, &o, &error)) return error == "usage" ? usage() : fail(error);
+
+    Resources r;
+    r.fonts = font_system_new();
+    if (!r.fonts || !createReaderState()) return fail("failed initialize");
+    ReaderState* rs = readerState;
+    r.style = new Style();
+    rs->style = r.style;
+    r.pages = createPageList();
+    rs->pageList = r.pages;
+    rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
+
+    LoadedDocument doc;
+    const LoadResult rc = loadDocument(o.file, o.encoding, &doc);
+    if (rc != LOAD_OK) return fail(std::string(o.file) + ": " + loadFailureText(rc));
+
+    loadStyle(r.style, o);
+    if (o.spread) r.style->pages = 2;
+    const std::string kenten = dataDirectory() + "/kenten.otf";
+    rs->kentenFont = font_open_file(r.fonts, kenten.c_str(), 0);
+    StyleFontEnv env;
+    env.readerFonts = r.fonts;
+    env.emphasisFont = rs->kentenFont;
+    styleCreateFonts(r.style, &env);
+    styleLoadBackground(r.style);
+
+    rs->document = std::move(doc.text.data);
+    rs->documentSize = static_cast<int64_t>(doc.text.size);
+    rs->encoding = doc.encoding;
+    rs->fromZip = doc.fromZip;
+    str_set(&rs->filePath, o.file);
+
+    layoutDocument(r.pages, LayoutProgress());
+
+    if (o.info) {
+        std::printf("pages %d\n", r.pages->pageCount);
+        for (const Heading& h : r.pages->headings) std::printf("%d %d %s\n", h.level, h.page + 1, h.text.c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (o.page < 1 || o.page > r.pages->pageCount)
+        return fail("page " + std::to_string(o.page) + " out of range (the document has " +
+                    std::to_string(r.pages->pageCount) + " pages)");
+    Page* page = pageAtIndex(r.pages, static_cast<int32_t>(o.page - 1));
+
+    int w = 0, h = 0;
+    stylePageSize(r.style, &w, &h);
+    r.pixbuf = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    if (!r.pixbuf) return fail("cannot create a page image");
+    fillBackground(r.pixbuf, r.style, w, h);
+    drawPageOrSpread(r.pages, r.pixbuf, page);
+    if (pixbuf_write_png(r.pixbuf, o.out) != 0) return fail(std::string("cannot write ") + o.out);
+    return 0;
+}
