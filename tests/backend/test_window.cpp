@@ -1,0 +1,255 @@
+// Windows as a window manager sees them, pixels reaching the screen in both
+// output paths, X error printing and start-up notification.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tests/backend/app_session.h"
+#include "tests/backend/x_client.h"
+#include "toolkit/backend/window_image.h"
+#include "toolkit/backend/xbackend.h"
+#include "toolkit/graphics/pixbuf.h"
+
+namespace {
+
+XWin xwin(Window *w) { return w->backend->xwin; }
+
+bool has_atom(const std::vector<long> &v, Atom a) { return std::find(v.begin(), v.end(), static_cast<long>(a)) != v.end(); }
+
+class WindowProps : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb_shared(false).ok())
+            GTEST_SKIP() << "no Xvfb";
+        session_ = std::make_unique<AppSession>(xvfb_shared(false).display(),
+                                                std::vector<std::string>{"--wmname=inst", "--wmclass=Cls"});
+        ASSERT_TRUE(session_->ok());
+        x_ = std::make_unique<XClient>(xvfb_shared(false).display());
+        ASSERT_NE(x_->d, nullptr);
+    }
+    std::unique_ptr<AppSession> session_;
+    std::unique_ptr<XClient> x_;
+};
+
+TEST_F(WindowProps, MainWindowProperties)
+{
+    Window *w = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(w, nullptr);
+    window_set_title(w, "読書 view");
+    XWin id = xwin(w);
+    Atom type;
+    EXPECT_EQ(x_->prop8(id, "_NET_WM_NAME", &type), "読書 view");
+    EXPECT_EQ(type, x_->atom("UTF8_STRING"));
+    EXPECT_EQ(x_->prop8(id, "_NET_WM_ICON_NAME"), "読書 view");
+    EXPECT_FALSE(x_->prop8(id, "WM_NAME").empty());
+    EXPECT_EQ(x_->prop8(id, "WM_CLASS"), std::string("inst\0Cls\0", 9));
+    EXPECT_EQ(x_->prop32(id, "_NET_WM_WINDOW_TYPE"),
+              std::vector<long>{static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_NORMAL"))});
+    std::vector<long> protocols = x_->prop32(id, "WM_PROTOCOLS");
+    EXPECT_EQ(protocols.size(), 3u);
+    for (const char *p : {"WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING"})
+        EXPECT_TRUE(has_atom(protocols, x_->atom(p))) << p;
+    // move, resize, close, minimise, maximise; title, border, menu, minimise, maximise
+    EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long>{7, 62, 122, 0, 0}));
+    EXPECT_EQ(x_->prop32(id, "_NET_WM_PID"), std::vector<long>{getpid()});
+    EXPECT_EQ(x_->prop32(id, "XdndAware"), std::vector<long>{5});
+    std::vector<long> leader = x_->prop32(id, "WM_CLIENT_LEADER");
+    ASSERT_EQ(leader.size(), 1u);
+    XWin l = static_cast<XWin>(leader[0]);
+    EXPECT_EQ(x_->prop32(l, "WM_CLIENT_LEADER"), leader);
+    EXPECT_EQ(x_->prop8(l, "WM_CLASS"), std::string("inst\0Cls\0", 9));
+    EXPECT_EQ(x_->prop8(l, "WM_COMMAND"), std::string("test_backend\0", 13));
+
+    const uint8_t rgba[8] = {0x11, 0x22, 0x33, 0xff, 0xff, 0xff, 0xff, 0x00};
+    window_set_icon_rgba(w, 2, 1, rgba);
+    std::vector<long> icon = x_->prop32(id, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 4u);
+    EXPECT_EQ(icon[0], 2);
+    EXPECT_EQ(icon[1], 1);
+    EXPECT_EQ(static_cast<uint32_t>(icon[2]), 0xff112233u); // A R G B
+    EXPECT_EQ(static_cast<uint32_t>(icon[3]), 0x00ffffffu);
+
+    window_set_title(w, nullptr);
+    EXPECT_EQ(x_->prop8(id, "_NET_WM_NAME", &type), "");
+    EXPECT_EQ(type, x_->atom("UTF8_STRING"));
+    EXPECT_EQ(x_->prop8(id, "WM_NAME", &type), "");
+    EXPECT_EQ(type, x_->atom("COMPOUND_TEXT"));
+}
+
+TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
+{
+    Window *main = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(main, nullptr);
+    Window *d = dialog_new(main, 0, 0x23e);
+    ASSERT_NE(d, nullptr);
+    XWin id = xwin(d);
+    EXPECT_EQ(x_->prop32(id, "_NET_WM_WINDOW_TYPE"),
+              std::vector<long>{static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_DIALOG"))});
+    XWin owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(x_->d, id, &owner));
+    EXPECT_EQ(owner, xwin(main));
+    // not resizable: move, close, minimise; title, border, menu, minimise
+    EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long>{7, 44, 58, 0, 0}));
+
+    // State requests go to the root window once the dialog is mapped.
+    XSelectInput(x_->d, DefaultRootWindow(x_->d), SubstructureNotifyMask);
+    XSync(x_->d, False);
+    window_maximize(d, 1); // unmapped: remembered
+    window_resize(d, 50, 40);
+    window_show(d, true);
+    EXPECT_TRUE(d->winState & WINDOW_MAPPED);
+    XSync(x_->d, False);
+    std::vector<Atom> requested;
+    XEvent ev;
+    while (XCheckTypedEvent(x_->d, ClientMessage, &ev))
+        if (ev.xclient.message_type == x_->atom("_NET_WM_STATE") && ev.xclient.window == id &&
+            ev.xclient.data.l[0] == 1)
+            requested.push_back(static_cast<Atom>(ev.xclient.data.l[1]));
+    EXPECT_EQ(requested, (std::vector<Atom>{x_->atom("_NET_WM_STATE_MAXIMIZED_VERT"), x_->atom("_NET_WM_STATE_MODAL")}));
+    // No window manager answers: the state stays as it was and the wait ends.
+    EXPECT_FALSE(d->winState & WINDOW_MAXIMIZED);
+}
+
+TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
+{
+    Window *w = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(w, nullptr);
+    WindowState st{100, 50, 300, 200, 0, 0, WINDOW_STATE_POSITION};
+    window_apply_state(w, &st);
+    window_show(w, true);
+    WindowState got{};
+    window_get_state(w, &got);
+    EXPECT_EQ(got.x, 100);
+    EXPECT_EQ(got.y, 50);
+    EXPECT_EQ(got.width, 300);
+    EXPECT_EQ(got.height, 200);
+    EXPECT_EQ(got.flags, WINDOW_STATE_POSITION);
+
+    WindowState far{2000, -40, 300, 200, 0, 0, WINDOW_STATE_POSITION};
+    window_apply_state(w, &far);
+    XSync(g_xb->display, False);
+    window_get_state(w, &got);
+    EXPECT_EQ(got.x, 1024 - 300);
+    EXPECT_EQ(got.y, 0);
+}
+
+TEST_F(WindowProps, MaximiseAndFullscreenExcludeEachOther)
+{
+    Window *w = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(w, nullptr);
+    w->winState |= WINDOW_FULLSCREEN; // as if the window manager had made it so
+    window_maximize(w, 1);
+    EXPECT_EQ(w->backend->pending & PENDING_MAXIMIZE, 0);
+    w->winState = WINDOW_MAXIMIZED;
+    window_fullscreen(w, 1);
+    EXPECT_EQ(w->backend->pending & PENDING_FULLSCREEN, 0);
+}
+
+TEST_F(WindowProps, ErrorsArePrintedNotFatal)
+{
+    testing::internal::CaptureStderr();
+    XDestroyWindow(g_xb->display, 0x7ffffff0);
+    XSync(g_xb->display, False);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("X error: 3 BadWindow"), std::string::npos) << err;
+    EXPECT_NE(err.find("req:4(X_DestroyWindow) minor:0\n"), std::string::npos) << err;
+    // The connection still works.
+    EXPECT_NE(window_new(nullptr, 0, 0x17e), nullptr);
+}
+
+// --- pixels -----------------------------------------------------------
+
+struct Paint {
+    uint32_t fill, mark;
+};
+
+void paint_draw(Widget *w, PixBuf *pb)
+{
+    auto *p = static_cast<Paint *>(w->userPtr);
+    pixbuf_fill_box(pb, 0, 0, w->width, w->height, pixbuf_rgb_to_pixel(pb, p->fill));
+    pixbuf_fill_box(pb, w->width - 10, w->height - 10, 10, 10, pixbuf_rgb_to_pixel(pb, p->mark));
+}
+
+class ScreenOutput : public testing::TestWithParam<bool> {};
+
+TEST_P(ScreenOutput, PixelsReachTheWindow)
+{
+    const XvfbServer &server = xvfb_shared(GetParam());
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb";
+    AppSession s(server.display());
+    ASSERT_TRUE(s.ok());
+    XClient x(server.display());
+    EXPECT_EQ((g_xb->caps & XCAP_SHM) != 0, GetParam());
+
+    Window *w = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(w, nullptr);
+    Paint paint{0x3366cc, 0xff8000};
+    w->userPtr = &paint;
+    w->onDraw = paint_draw;
+    window_resize(w, 64, 48);
+    window_show(w, true);
+    EXPECT_EQ(window_image_is_shared(w->image), GetParam());
+    ASSERT_TRUE(run_until(w, [&] { return x.pixel(xwin(w), 2, 2) == 0x3366cc; }));
+    EXPECT_EQ(x.pixel(xwin(w), 63, 47), 0xff8000u);
+    EXPECT_EQ(x.pixel(xwin(w), 53, 37), 0x3366ccu);
+
+    // A bigger image after a resize, new colours after a redraw.
+    paint = {0x00aa00, 0x0000ff};
+    window_resize(w, 200, 150);
+    ASSERT_TRUE(run_until(w, [&] { return x.pixel(xwin(w), 199, 149) == 0x0000ff; }));
+    EXPECT_EQ(x.pixel(xwin(w), 100, 20), 0x00aa00u);
+
+    // A window-manager resize rounds the image up to steps of 32.
+    window_resized_by_wm(w, 70, 33);
+    EXPECT_EQ(w->image->alloc_width, 96u);
+    EXPECT_EQ(w->image->alloc_height, 64u);
+    EXPECT_EQ(w->image->width, 70u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScreenOutput, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &i) { return i.param ? "Shm" : "Plain"; });
+
+// --- start-up notification --------------------------------------------
+
+TEST(StartupNotification, RemoveMessageEscapes)
+{
+    EXPECT_EQ(startup_remove_message("a b\"c\\d"), "remove: ID=\"a\\ b\\\"c\\\\d\"");
+}
+
+TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
+{
+    const XvfbServer &server = xvfb_shared(false);
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb";
+    XClient x(server.display());
+    XSelectInput(x.d, DefaultRootWindow(x.d), PropertyChangeMask);
+    XSync(x.d, False);
+    setenv("DESKTOP_STARTUP_ID", "launch me_TIME4242", 1);
+    AppSession s(server.display());
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(getenv("DESKTOP_STARTUP_ID"), nullptr);
+    EXPECT_EQ(g_xb->lastUserTime, 4242u);
+    EXPECT_EQ(x.prop8(g_xb->leader, "_NET_STARTUP_ID"), "launch me_TIME4242");
+
+    Window *w = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(w, nullptr);
+    run_until(w, [] { return true; });
+    XSync(x.d, False);
+    std::string text;
+    int begins = 0;
+    XEvent ev;
+    while (XCheckTypedEvent(x.d, ClientMessage, &ev)) {
+        if (ev.xclient.message_type == x.atom("_NET_STARTUP_INFO_BEGIN"))
+            begins++;
+        else if (ev.xclient.message_type != x.atom("_NET_STARTUP_INFO"))
+            continue;
+        text.append(ev.xclient.data.b, 20);
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(std::string(text.c_str()), "remove: ID=\"launch\\ me_TIME4242\"");
+}
+
+} // namespace

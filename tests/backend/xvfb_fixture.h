@@ -1,0 +1,134 @@
+// A private X server for GUI tests: Xvfb on a display number it picks
+// itself (-displayfd), with or without the MIT-SHM extension. Servers are
+// started on first use and stopped when the test program ends.
+//
+//   const XvfbServer &x = xvfb_shared(true);   // with MIT-SHM
+//   if (!x.ok()) GTEST_SKIP() << x.error();
+//   ... XOpenDisplay(x.display().c_str()) or "--display=" + x.display() ...
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+    ~XvfbServer() { stop(); }
+
+    // Start the server; false with error() set when it does not come up
+    // within timeout_ms.
+    bool start(bool shm, int timeout_ms = 10000)
+    {
+        stop();
+        int fds[2];
+        if (pipe(fds) != 0)
+            return fail("pipe failed");
+        std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp", "-noreset"};
+        if (!shm) {
+            args.push_back("-extension");
+            args.push_back("MIT-SHM");
+        }
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid_ = -1;
+            return fail("cannot run Xvfb");
+        }
+        std::string num;
+        long long deadline = now_ms() + timeout_ms;
+        while (num.empty() || num.back() != '\n') {
+            long long left = deadline - now_ms();
+            pollfd p{fds[0], POLLIN, 0};
+            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+                break;
+            char c;
+            ssize_t n = read(fds[0], &c, 1);
+            if (n <= 0)
+                break;
+            num += c;
+        }
+        close(fds[0]);
+        if (num.empty() || num.back() != '\n') {
+            stop();
+            return fail("Xvfb did not report a display");
+        }
+        num.pop_back();
+        display_ = ":" + num;
+        shm_ = shm;
+        return true;
+    }
+
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status;
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+        display_.clear();
+    }
+
+    bool ok() const { return pid_ > 0; }
+    bool shm() const { return shm_; }
+    const std::string &display() const { return display_; }
+    const std::string &error() const { return error_; }
+
+private:
+    static long long now_ms()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+    }
+    bool fail(const char *what)
+    {
+        error_ = what;
+        return false;
+    }
+
+    pid_t pid_ = -1;
+    bool shm_ = false;
+    std::string display_;
+    std::string error_;
+};
+
+// One server per mode for the whole test program.
+inline const XvfbServer &xvfb_shared(bool shm)
+{
+    static XvfbServer servers[2];
+    static bool tried[2];
+    XvfbServer &s = servers[shm ? 1 : 0];
+    if (!tried[shm ? 1 : 0]) {
+        tried[shm ? 1 : 0] = true;
+        s.start(shm);
+    }
+    return s;
+}

@@ -1,0 +1,105 @@
+// The application data directory and the per-user configuration directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/backend/app.h"
+#include "toolkit/base/result.h"
+
+namespace {
+
+void join(std::string &out, const std::string &dir, const char *name)
+{
+    out = dir;
+    if (!out.empty() && out.back() != '/')
+        out += '/';
+    out += name ? name : "";
+}
+
+bool executable_path(std::string &out)
+{
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return false;
+    out.assign(buf, static_cast<size_t>(n));
+    return true;
+}
+
+int make_dirs(const std::string &path)
+{
+    if (path.empty())
+        return RESULT_FAILED;
+    for (size_t i = 1; i <= path.size(); i++) {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return RESULT_FAILED;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? RESULT_OK : RESULT_FAILED;
+}
+
+} // namespace
+
+void app_set_data_dir(const char *relpath)
+{
+    App *app = g_app;
+    if (const char *env = getenv("RUV_APPDATADIR")) {
+        app->dataDir = env;
+        app->hasDataDir = true;
+        return;
+    }
+    std::string exe;
+    if (!executable_path(exe))
+        return;
+    size_t slash = exe.rfind('/');
+    exe.erase(slash == std::string::npos ? 0 : slash);
+    std::string joined = exe + "/" + (relpath ? relpath : "");
+    char *real = realpath(joined.c_str(), nullptr);
+    app->dataDir = real ? real : joined;
+    free(real);
+    app->hasDataDir = true;
+}
+
+void app_set_config_dir(const char *relpath)
+{
+    const char *home = getenv("HOME");
+    if (home)
+        join(g_app->configDir, home, relpath);
+    else
+        g_app->configDir = relpath ? relpath : "";
+}
+
+const char *app_get_config_dir() { return g_app && !g_app->configDir.empty() ? g_app->configDir.c_str() : nullptr; }
+
+void app_config_path(std::string &out, const char *name) { join(out, g_app->configDir, name); }
+
+void app_data_path(std::string &out, const char *name) { join(out, g_app->dataDir, name); }
+
+std::string app_resolve_data_path(const char *path)
+{
+    if (path && path[0] == '!' && path[1] == '/') {
+        std::string out;
+        app_data_path(out, path + 2);
+        return out;
+    }
+    return path ? path : "";
+}
+
+int app_make_config_dir(const char *subpath)
+{
+    if (!g_app || g_app->configDir.empty())
+        return RESULT_FAILED;
+    std::string path;
+    if (subpath)
+        app_config_path(path, subpath);
+    else
+        path = g_app->configDir;
+    return make_dirs(path);
+}

@@ -1,0 +1,168 @@
+// Toolkit events: the records kept in the application's event queue.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Widget;
+
+enum EventType : int {
+    EVENT_CLOSE = 1,
+    EVENT_MAPPED = 2,
+    EVENT_UNMAPPED = 3,
+    EVENT_CONFIGURE = 4,
+    EVENT_FOCUS = 5,
+    EVENT_ENTER = 6,
+    EVENT_LEAVE = 7,
+    EVENT_KEY_PRESS = 8,
+    EVENT_KEY_RELEASE = 9,
+    EVENT_CHAR = 10,
+    EVENT_TEXT = 11,
+    EVENT_POINTER = 12,
+    EVENT_POINTER_BLOCKED = 13,
+    EVENT_SCROLL = 14,
+    EVENT_TIMER = 15,
+    EVENT_NOTIFY = 16,
+    EVENT_COMMAND = 17,
+    EVENT_PEN = 19,
+    EVENT_PEN_BLOCKED = 20,
+    EVENT_DROP = 23,
+};
+
+// Modifier state bits.
+enum : uint32_t {
+    MOD_SHIFT = 0x01,
+    MOD_CTRL = 0x02,
+    MOD_ALT = 0x04,
+    MOD_LOGO = 0x08,
+    MOD_NUMLOCK = 0x10,
+    MOD_CAPSLOCK = 0x20,
+};
+
+// Key code modifier bits (key symbol in the low 16 bits).
+enum : uint32_t {
+    KEY_SHIFT = 0x10000,
+    KEY_CTRL = 0x20000,
+    KEY_ALT = 0x40000,
+    KEY_LOGO = 0x80000,
+};
+
+// Key symbols the toolkit itself looks at (X keysym values).
+enum : uint32_t {
+    KEYSYM_TAB = 0xff09,
+    KEYSYM_RETURN = 0xff0d,
+    KEYSYM_ESCAPE = 0xff1b,
+    KEYSYM_KP_TAB = 0xff89,
+    KEYSYM_KP_ENTER = 0xff8d,
+    KEYSYM_LEFT = 0xff51,
+    KEYSYM_UP = 0xff52,
+    KEYSYM_RIGHT = 0xff53,
+    KEYSYM_DOWN = 0xff54,
+    KEYSYM_PAGE_UP = 0xff55,
+    KEYSYM_PAGE_DOWN = 0xff56,
+    KEYSYM_KP_PAGE_UP = 0xff9a,
+    KEYSYM_KP_PAGE_DOWN = 0xff9b,
+};
+
+struct Event {
+    int type;
+    Widget *target;
+};
+
+struct EventConfigure : Event {
+    int width, height;
+    int state;
+    int changedState;
+    int what; // 1 size, 2 state
+};
+
+struct EventFocus : Event {
+    int reason;
+    uint8_t lost;
+};
+
+struct EventEnter : Event {
+    int x, y;
+    int fx, fy; // 1/256 pixel
+};
+
+struct EventKey : Event {
+    uint32_t key;      // 0 when the symbol is >= 0x10000
+    uint32_t state;
+    uint32_t rawKey;
+    uint32_t hwCode;
+    uint8_t grabbed;
+};
+
+struct EventChar : Event {
+    uint8_t ch;
+};
+
+struct EventText : Event {
+    int len;
+    char text[1]; // len bytes, allocated with the record
+};
+
+struct EventPointer : Event {
+    int action; // 0 motion, 1 press, 2 release, 3 double click
+    int x, y;
+    int button;
+    int xbutton;
+    int fx, fy;
+    int state;
+};
+
+struct EventScroll : Event {
+    int horz, vert;
+    int horzStep, vertStep;
+    int state;
+    uint8_t grabbed;
+};
+
+struct EventTimer : Event {
+    int id;
+    void *param;
+};
+
+struct EventNotify : Event {
+    Widget *sender;
+    int notifyType;
+    int senderId;
+    int64_t param1, param2;
+};
+
+struct EventCommand : Event {
+    int cmdId;
+    int sourceKind; // 1 menu, 2 accelerator, 3 tool bar, 4 tool-bar drop-down
+    int64_t value;
+    void *source;
+};
+
+struct EventPen : Event {
+    int action;
+    int button;
+    int xbutton;
+    int state;
+    double x, y;
+    double pressure;
+};
+
+struct EventDrop : Event {
+    char *text; // owned
+};
+
+// Queue a zeroed event record of the given size for the widget; the caller
+// fills the type-specific fields. None when the allocation failed.
+Event *event_queue_add(Widget *widget, int type, size_t size);
+Event *event_queue_add_simple(Widget *widget, int type);
+
+// Drop every queued event of the widget.
+void event_queue_remove_widget(Widget *widget);
+
+// Free one event record (type 23 also frees its text).
+void event_free(Event *ev);
+
+// Key code of a key event: symbol plus modifier bits 16 to 19, lower-case
+// letters folded to upper case.
+uint32_t key_code_of_event(const EventKey *ev);
+uint32_t key_code_make(uint32_t keysym, uint32_t state);

@@ -1,0 +1,95 @@
+// Running loops: main, modal dialog and popup loops.
+#include "toolkit/backend/loop.h"
+
+#include "toolkit/backend/app.h"
+#include "toolkit/backend/event.h"
+#include "toolkit/backend/widget_core.h"
+
+namespace {
+
+void run_frame(uint8_t kind, Widget *w, Widget *w2)
+{
+    App *app = g_app;
+    LoopFrame frame{app->currentLoop, w, w2, kind, 1};
+    app->currentLoop = &frame;
+    app->loopDepth++;
+    app->ops.run_loop(&frame, true);
+    app->currentLoop = frame.previous;
+    app->loopDepth--;
+}
+
+} // namespace
+
+void app_run() { run_frame(LOOP_MAIN, nullptr, nullptr); }
+
+void loop_quit()
+{
+    if (g_app && g_app->currentLoop)
+        g_app->currentLoop->running = 0;
+}
+
+int64_t dialog_run(Window *dialog, bool destroy)
+{
+    run_frame(LOOP_MODAL, dialog, nullptr);
+    int64_t result = dialog->result;
+    if (destroy)
+        widget_destroy(dialog);
+    return result;
+}
+
+void dialog_end(Window *dialog, int64_t result)
+{
+    dialog->result = result;
+    loop_quit();
+}
+
+int dialog_default_handler(Widget *, Event *ev)
+{
+    if (ev->type == EVENT_CLOSE) {
+        loop_quit();
+        return 1;
+    }
+    if (ev->type == EVENT_KEY_PRESS) {
+        auto *k = static_cast<EventKey *>(ev);
+        if (k->key == KEYSYM_ESCAPE && !k->grabbed) {
+            loop_quit();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int dialog_ok_cancel_handler(Widget *w, Event *ev)
+{
+    if (ev->type == EVENT_NOTIFY) {
+        auto *n = static_cast<EventNotify *>(ev);
+        if (n->senderId == 1 || n->senderId == 2) {
+            dialog_end(static_cast<Window *>(w), n->senderId == 1 ? 1 : 0);
+            return 1;
+        }
+        return 0;
+    }
+    return dialog_default_handler(w, ev);
+}
+
+bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh, const PopupAnchor *anchor,
+               uint32_t placement)
+{
+    popup->owner = owner;
+    g_app->ops.popup_show(popup, x, y, maxw, maxh, anchor, placement);
+    if (!(popup->stateFlags & WIDGET_STATE_VISIBLE))
+        return false;
+    run_frame(LOOP_POPUP, popup, nullptr);
+    return true;
+}
+
+void popup_end(Window *popup, int reason)
+{
+    if (popup->endHook)
+        popup->endHook(popup, reason);
+    loop_quit();
+}
+
+void thread_lock() { g_app->ops.lock(true); }
+void thread_unlock() { g_app->ops.lock(false); }
+void loop_wakeup() { g_app->ops.wakeup(); }

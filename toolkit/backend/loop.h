@@ -1,0 +1,56 @@
+// Event loops: main, modal dialog and popup loops, timers.
+#pragma once
+
+#include <cstdint>
+
+struct Widget;
+struct Window;
+struct Event;
+
+enum : uint8_t {
+    LOOP_MAIN = 0,
+    LOOP_MODAL = 1,
+    LOOP_POPUP = 2,
+};
+
+struct LoopFrame {
+    LoopFrame *previous;
+    Widget *widget;
+    Widget *widget2;
+    uint8_t kind;
+    uint8_t running;
+};
+
+void app_run();
+void loop_quit();
+int64_t dialog_run(Window *dialog, bool destroy);
+void dialog_end(Window *dialog, int64_t result);
+int dialog_default_handler(Widget *w, Event *ev);
+int dialog_ok_cancel_handler(Widget *w, Event *ev);
+
+struct PopupAnchor {
+    int x, y, width, height;
+};
+bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh,
+               const PopupAnchor *anchor, uint32_t placement);
+void popup_end(Window *popup, int reason);
+
+// Timers, identified by (widget, id).
+struct Timer;
+Timer *timer_add(Widget *widget, int id, uint32_t interval_ms, void *param);
+bool timer_add_if_absent(Widget *widget, int id, uint32_t interval_ms, void *param);
+bool timer_exists(Widget *widget, int id);
+bool timer_remove(Widget *widget, int id);
+void timer_remove_widget(Widget *widget);
+
+// Queue timer events for every due timer and reschedule them.
+void timer_fire_due();
+// Milliseconds until the first timer is due: -1 none, 0 already due.
+int64_t timer_next_wait_ms();
+void timers_free_all();
+
+// Worker threads take the toolkit mutex around every toolkit call and wake
+// the loop after a change.
+void thread_lock();
+void thread_unlock();
+void loop_wakeup();

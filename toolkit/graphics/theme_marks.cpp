@@ -1,0 +1,110 @@
+// Check boxes, radio buttons, menu marks and arrows.
+#include <array>
+#include <cstdlib>
+
+#include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_elements.h"
+
+namespace {
+
+// Rows of 16 bits, bit 0 the leftmost pixel, stored low byte first.
+const uint8_t CHECK_MARK[9 * 2] = {0x00, 0x02, 0x00, 0x03, 0x80, 0x03, 0xC3, 0x03, 0xE7,
+                                   0x01, 0xFF, 0x00, 0x7E, 0x00, 0x3C, 0x00, 0x18, 0x00};
+const uint8_t MENU_CHECK[7] = {0x80, 0xC0, 0x60, 0x31, 0x1B, 0x0E, 0x04};
+const uint8_t MENU_DOT[5] = {0x0E, 0x1F, 0x1F, 0x1F, 0x0E};
+
+// The two radio images, 2 bits per pixel: 0 frame, 1 mark, 2 transparent,
+// 3 face; rows of 4 bytes.
+using Radio = std::array<uint8_t, 13 * 4>;
+
+Radio make_radio(bool checked)
+{
+    Radio img{};
+    auto set = [&](int col, int row, int v) {
+        uint8_t &b = img[static_cast<size_t>(row * 4 + col / 4)];
+        b = static_cast<uint8_t>((b & ~(3 << ((col % 4) * 2))) | (v << ((col % 4) * 2)));
+    };
+    for (int r = 0; r < 13; r++) {
+        for (int c = 0; c < 13; c++) {
+            int v = 2;
+            if (r == 0 || r == 12)
+                v = c >= 2 && c <= 10 ? 0 : 2;
+            else if (r == 1 || r == 11)
+                v = c == 1 || c == 11 ? 0 : c > 1 && c < 11 ? 3 : 2;
+            else
+                v = c == 0 || c == 12 ? 0 : 3;
+            if (checked && (((r == 3 || r == 9) && c >= 4 && c <= 8) || (r >= 4 && r <= 8 && c >= 3 && c <= 9)))
+                v = 1;
+            set(c, r, v);
+        }
+        for (int c = 13; c < 16; c++)
+            set(c, r, 2);
+    }
+    return img;
+}
+
+const Radio RADIO_OFF = make_radio(false);
+const Radio RADIO_ON = make_radio(true);
+
+uint32_t theme_px(PixBuf *pb, int index) { return pixbuf_rgb_to_pixel(pb, theme_rgb(index)); }
+
+} // namespace
+
+void pixbuf_draw_checkbox(PixBuf *pb, int x, int y, uint32_t flags)
+{
+    bool disabled = flags & CHECKBOX_DISABLED;
+    uint32_t frame = theme_px(pb, THEME_FRAME);
+    uint32_t face = theme_px(pb, disabled ? THEME_FACE_DISABLE : THEME_FACE_TEXTBOX);
+    uint32_t mark = theme_px(pb, disabled ? THEME_TEXT_DISABLE : THEME_TEXT);
+    if (flags & CHECKBOX_RADIO) {
+        const uint32_t palette[4] = {frame, mark, PIXEL_NONE, face};
+        const Radio &img = (flags & CHECKBOX_CHECKED) ? RADIO_ON : RADIO_OFF;
+        pixbuf_draw_bits2(pb, x, y, img.data(), 13, 13, palette);
+        return;
+    }
+    pixbuf_box(pb, x, y, 13, 13, frame);
+    pixbuf_fill_box(pb, x + 1, y + 1, 11, 11, face);
+    if (flags & CHECKBOX_CHECKED)
+        pixbuf_draw_bits1(pb, x + 2, y + 2, CHECK_MARK, 10, 9, PIXEL_NONE, mark);
+}
+
+void pixbuf_draw_menu_check(PixBuf *pb, int x, int y, uint32_t pixel)
+{
+    if (pixel != PIXEL_NONE)
+        pixbuf_draw_bits1(pb, x, y, MENU_CHECK, 8, 7, PIXEL_NONE, pixel);
+}
+
+void pixbuf_draw_menu_dot(PixBuf *pb, int x, int y, uint32_t pixel)
+{
+    if (pixel != PIXEL_NONE)
+        pixbuf_draw_bits1(pb, x, y, MENU_DOT, 5, 5, PIXEL_NONE, pixel);
+}
+
+void pixbuf_draw_arrow(PixBuf *pb, int x, int y, int direction, int s, uint32_t pixel)
+{
+    if (s < 3 || s > 5 || pixel == PIXEL_NONE)
+        return;
+    switch (direction) {
+    case ARROW_DOWN:
+        for (int r = 0; r < s; r++)
+            pixbuf_hline(pb, x + r, y + r, 2 * s - 1 - 2 * r, pixel);
+        break;
+    case ARROW_UP:
+        for (int r = 0; r < s; r++)
+            pixbuf_hline(pb, x + s - 1 - r, y + r, 2 * r + 1, pixel);
+        break;
+    case ARROW_LEFT:
+        for (int r = 0; r < 2 * s - 1; r++) {
+            int from = std::abs(s - 1 - r);
+            pixbuf_hline(pb, x + from, y + r, s - from, pixel);
+        }
+        break;
+    case ARROW_RIGHT:
+        for (int r = 0; r < 2 * s - 1; r++) {
+            int from = std::abs(s - 1 - r);
+            pixbuf_hline(pb, x, y + r, s - from, pixel);
+        }
+        break;
+    default: break;
+    }
+}
