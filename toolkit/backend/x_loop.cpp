@@ -199,6 +199,17 @@ void route_key(Window *win, XKeyEvent *xev, bool press, bool repeated)
             return;
         }
     }
+    if (press && managed && !grabbed && win->menuBar && win->menuBar->onEvent) {
+        // The menu bar sees the key first (Alt with an access key).
+        EventKey k{};
+        k.type = EVENT_KEY_PRESS;
+        k.target = win->menuBar;
+        k.key = keysym >= 0x10000 ? 0 : keysym;
+        k.state = state;
+        k.hwCode = xev->keycode;
+        if (win->menuBar->onEvent(win->menuBar, &k))
+            return;
+    }
     bool is_return = keysym == KEYSYM_RETURN || keysym == KEYSYM_KP_ENTER;
     bool is_tab = keysym == KEYSYM_TAB || keysym == KEYSYM_KP_TAB;
     Widget *target = nullptr;
@@ -382,8 +393,11 @@ void handle_button(Window *win, XButtonEvent *e)
     }
     if (in_popup_loop()) {
         auto *popup = static_cast<Window *>(frame()->widget);
-        bool outside = win != popup || e->x < 0 || e->y < 0 || e->x >= popup->width || e->y >= popup->height;
-        if (press && (!(win->typeFlags & WIDGET_TYPE_POPUP) || outside)) {
+        // Presses on the popup or on another popup of its chain (submenus)
+        // stay with the popups.
+        bool outside = !(win->typeFlags & WIDGET_TYPE_POPUP) || e->x < 0 || e->y < 0 || e->x >= win->width ||
+                       e->y >= win->height;
+        if (press && outside) {
             popup_end(popup, 1);
             return;
         }

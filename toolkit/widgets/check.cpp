@@ -1,0 +1,200 @@
+#include <algorithm>
+
+#include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_elements.h"
+#include "toolkit/widgets/button.h"
+
+namespace {
+
+const uint32_t KEYSYM_SPACE = 0x20, KEYSYM_KP_SPACE = 0xff80;
+
+CheckButton *as_check(Widget *w) { return widget_as<CheckButton>(w); }
+
+void check_destroy(Widget *w) { label_text_free(&static_cast<CheckButton *>(w)->label); }
+
+void check_hint(Widget *w)
+{
+    auto *c = static_cast<CheckButton *>(w);
+    int tw = c->label.width, th = c->label.height;
+    if (c->style & CHECK_STYLE_PUSH) {
+        w->hintHeight = th + 8;
+        w->hintWidth = std::max(tw + 10, w->hintHeight);
+    } else {
+        w->hintWidth = c->label.text && *c->label.text ? tw + 22 : 17;
+        w->hintHeight = th < 14 ? 17 : th + 4;
+    }
+}
+
+void check_draw(Widget *w, PixBuf *pb)
+{
+    auto *c = static_cast<CheckButton *>(w);
+    bool enabled = widget_is_enabled(w);
+    bool checked = c->state & CHECK_STATE_CHECKED;
+    uint32_t rgb = theme_rgb(enabled ? THEME_TEXT : THEME_TEXT_DISABLE);
+    if (c->style & CHECK_STYLE_PUSH) {
+        uint32_t flags = bit_if(checked, BUTTON_PRESSED) | bit_if(w->stateFlags & WIDGET_STATE_FOCUSED, BUTTON_FOCUSED) |
+                         bit_if(!enabled, BUTTON_DISABLED);
+        pixbuf_draw_button(pb, 0, 0, w->width, w->height, flags);
+        label_text_draw(&c->label, w, pb, 0, (w->height - c->label.height) / 2, w->width, rgb, LABEL_ALIGN_CENTRE);
+        return;
+    }
+    widget_draw_background(w, pb, nullptr);
+    if (w->stateFlags & WIDGET_STATE_FOCUSED)
+        pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_FRAME_FOCUS));
+    int fh = widget_font_height(w);
+    int by = 2 + (fh < 15 ? 0 : (fh - 13) / 2);
+    pixbuf_draw_checkbox(pb, 2, by,
+                         bit_if(checked, CHECKBOX_CHECKED) | bit_if(c->style & CHECK_STYLE_RADIO, CHECKBOX_RADIO) |
+                             bit_if(!enabled, CHECKBOX_DISABLED));
+    label_text_draw(&c->label, w, pb, 20, 2 + std::max(0, (13 - c->label.height) / 2), w->width - 20, rgb, 0);
+}
+
+void end_press(CheckButton *c)
+{
+    if (widget_get_grab() == c)
+        widget_ungrab_pointer();
+    bool changed = c->state & CHECK_STATE_CHANGED;
+    c->state &= CHECK_STATE_CHECKED;
+    c->pressKey = -1;
+    widget_redraw(c);
+    if (changed)
+        widget_notify(c, nullptr, NOTIFY_CHANGED, (c->state & CHECK_STATE_CHECKED) ? 1 : 0, 0);
+}
+
+void start_press(CheckButton *c, int key)
+{
+    c->state |= CHECK_STATE_PRESSING;
+    c->state &= ~CHECK_STATE_CHANGED;
+    c->pressKey = key;
+    if (check_set(c, -1))
+        c->state |= CHECK_STATE_CHANGED;
+    widget_redraw(c);
+}
+
+int check_event(Widget *w, Event *ev)
+{
+    auto *c = static_cast<CheckButton *>(w);
+    bool pressing = c->state & CHECK_STATE_PRESSING;
+    switch (ev->type) {
+    case EVENT_POINTER: {
+        auto *p = static_cast<EventPointer *>(ev);
+        if ((p->action == 1 || p->action == 3) && p->button == 1 && !pressing) {
+            widget_set_focus_redraw(w);
+            widget_grab_pointer(w);
+            start_press(c, -1);
+            return 1;
+        }
+        if (p->action == 2 && p->button == 1 && pressing && c->pressKey == -1) {
+            end_press(c);
+            return 1;
+        }
+        return 0;
+    }
+    case EVENT_KEY_PRESS: {
+        auto *k = static_cast<EventKey *>(ev);
+        if ((k->key == KEYSYM_SPACE || k->key == KEYSYM_KP_SPACE) && !pressing) {
+            start_press(c, static_cast<int>(k->key));
+            return 1;
+        }
+        return widget_move_focus_by_arrow(w, k->key) ? 1 : 0;
+    }
+    case EVENT_KEY_RELEASE: {
+        auto *k = static_cast<EventKey *>(ev);
+        if (pressing && c->pressKey >= 0 && static_cast<uint32_t>(c->pressKey) == k->key) {
+            end_press(c);
+            return 1;
+        }
+        return 0;
+    }
+    case EVENT_FOCUS:
+        if (static_cast<EventFocus *>(ev)->lost && pressing)
+            end_press(c);
+        widget_redraw(w);
+        return 1;
+    default: return 0;
+    }
+}
+
+bool is_group_start(Widget *w)
+{
+    CheckButton *c = as_check(w);
+    return c && (c->style & CHECK_STYLE_GROUP_START);
+}
+
+bool is_radio(Widget *w)
+{
+    CheckButton *c = as_check(w);
+    return c && (c->style & CHECK_STYLE_RADIO);
+}
+
+} // namespace
+
+CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
+                       const char *text, bool checked)
+{
+    auto *c = static_cast<CheckButton *>(widget_new_typed(parent, sizeof(CheckButton), WIDGET_KIND_CHECK));
+    if (!c)
+        return nullptr;
+    widget_setup(c, id, layout_flags, packed_margins);
+    c->style = style;
+    c->state = bit_if(checked, CHECK_STATE_CHECKED);
+    c->pressKey = -1;
+    c->typeFlags |= WIDGET_TYPE_CHECK_BUTTON;
+    c->stateFlags |= WIDGET_STATE_TAKE_FOCUS;
+    c->eventMask |= EVENT_MASK_POINTER | EVENT_MASK_KEY;
+    c->onDestroy = check_destroy;
+    c->onEvent = check_event;
+    c->onDraw = check_draw;
+    c->onCalcHint = check_hint;
+    label_text_set(&c->label, c, text, style & CHECK_STYLE_OWN_TEXT);
+    return c;
+}
+
+bool check_is_checked(const CheckButton *c) { return c->state & CHECK_STATE_CHECKED; }
+
+void check_set_quiet(CheckButton *c, bool on)
+{
+    if (on)
+        c->state |= CHECK_STATE_CHECKED;
+    else
+        c->state &= ~CHECK_STATE_CHECKED;
+    widget_redraw(c);
+}
+
+bool check_set(CheckButton *c, int request)
+{
+    bool on = check_is_checked(c);
+    if (!(c->style & CHECK_STYLE_RADIO) || request == 0) {
+        bool want = request < 0 ? !on : request > 0;
+        if (want == on)
+            return false;
+        check_set_quiet(c, want);
+        return true;
+    }
+    if (on)
+        return false;
+    // The group: back to the nearest group start (or the earliest radio
+    // button on the way), then forward up to the next group start.
+    Widget *first = c;
+    if (!(c->style & CHECK_STYLE_GROUP_START))
+        for (Widget *p = c->prev; p; p = p->prev) {
+            if (!(p->typeFlags & WIDGET_TYPE_CHECK_BUTTON))
+                continue;
+            if (is_radio(p))
+                first = p;
+            if (is_group_start(p)) {
+                first = p;
+                break;
+            }
+        }
+    for (Widget *s = first; s; s = s->next) {
+        if (s != first && is_group_start(s))
+            break;
+        CheckButton *o = as_check(s);
+        if (o && o != c && is_radio(o) && check_is_checked(o))
+            check_set_quiet(o, false);
+    }
+    check_set_quiet(c, true);
+    return true;
+}

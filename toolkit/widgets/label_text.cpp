@@ -1,0 +1,136 @@
+#include "toolkit/widgets/label_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/pixbuf.h"
+#include "toolkit/widgets/widget_tree.h"
+
+namespace {
+
+struct TextPen {
+    PixBuf *pb;
+    uint32_t rgb;
+};
+
+void pen_pixel(int x, int y, void *u)
+{
+    auto *p = static_cast<TextPen *>(u);
+    pixbuf_set_pixel(p->pb, x, y, pixbuf_rgb_to_pixel(p->pb, p->rgb));
+}
+
+void pen_alpha(int x, int y, int coverage, void *u)
+{
+    auto *p = static_cast<TextPen *>(u);
+    pixbuf_blend_pixel(p->pb, x, y, p->rgb, coverage);
+}
+
+void pen_subpixel(int x, int y, int r, int g, int b, void *u)
+{
+    auto *p = static_cast<TextPen *>(u);
+    pixbuf_blend_pixel_lcd(p->pb, x, y, p->rgb, r, g, b);
+}
+
+void pen_box(int x, int y, int w, int h, void *u)
+{
+    auto *p = static_cast<TextPen *>(u);
+    pixbuf_fill_box(p->pb, x, y, w, h, pixbuf_rgb_to_pixel(p->pb, p->rgb));
+}
+
+const GlyphDrawOps PEN = {pen_pixel, pen_alpha, pen_subpixel, pen_box};
+
+} // namespace
+
+int widget_draw_text(const Widget *w, PixBuf *pb, int x, int y, const char *text, int64_t len, uint32_t rgb,
+                     bool accel)
+{
+    Font *f = widget_get_font(w);
+    if (!f || !text)
+        return x;
+    if (len < 0)
+        len = static_cast<int64_t>(strlen(text));
+    TextPen pen{pb, rgb};
+    return accel ? font_draw_text_accel(f, x, y, text, len, &PEN, &pen) : font_draw_text(f, x, y, text, len, &PEN, &pen);
+}
+
+int widget_text_width(const Widget *w, const char *text, int64_t len, bool accel)
+{
+    Font *f = widget_get_font(w);
+    if (!f || !text)
+        return 0;
+    if (len < 0)
+        len = static_cast<int64_t>(strlen(text));
+    return accel ? font_text_width_accel(f, text, len) : font_text_width(f, text, len);
+}
+
+void label_text_free(LabelText *lt)
+{
+    free(lt->owned);
+    free(lt->lines);
+    lt->owned = nullptr;
+    lt->lines = nullptr;
+    lt->text = nullptr;
+    lt->width = lt->height = 0;
+}
+
+void label_text_set(LabelText *lt, Widget *w, const char *text, bool own)
+{
+    label_text_free(lt);
+    if (!text)
+        text = "";
+    if (own) {
+        lt->owned = strdup(text);
+        lt->text = lt->owned ? lt->owned : "";
+    } else
+        lt->text = text;
+    int n = 1;
+    for (const char *p = lt->text; *p; p++)
+        n += *p == '\n';
+    Font *f = widget_get_font(w);
+    int fh = f ? font_get_height(f) : 12;
+    int ls = f ? font_get_line_height(f) : fh;
+    if (n > 1) {
+        lt->lines = static_cast<LabelLine *>(calloc(static_cast<size_t>(n) + 1, sizeof(LabelLine)));
+        if (lt->lines) {
+            int i = 0, start = 0, len = static_cast<int>(strlen(lt->text));
+            for (int pos = 0; pos <= len; pos++)
+                if (pos == len || lt->text[pos] == '\n') {
+                    LabelLine &l = lt->lines[i++];
+                    l.offset = start;
+                    l.length = pos - start;
+                    l.width = widget_text_width(w, lt->text + start, l.length);
+                    lt->width = std::max(lt->width, l.width);
+                    start = pos + 1;
+                }
+            lt->lines[i].offset = -1;
+        }
+    } else
+        lt->width = widget_text_width(w, lt->text, -1);
+    lt->height = fh + (n - 1) * ls;
+    if (w->internalFlags & WIDGET_INT_PLACED)
+        widget_redraw(w);
+}
+
+void label_text_draw(const LabelText *lt, const Widget *w, PixBuf *pb, int x, int y, int avail_w, uint32_t rgb,
+                     int align)
+{
+    if (!lt->text)
+        return;
+    auto place = [&](int width) {
+        if (align & LABEL_ALIGN_RIGHT)
+            return x + avail_w - width;
+        if (align & LABEL_ALIGN_CENTRE)
+            return x + (avail_w - width) / 2;
+        return x;
+    };
+    if (!lt->lines) {
+        widget_draw_text(w, pb, place(lt->width), y, lt->text, -1, rgb);
+        return;
+    }
+    Font *f = widget_get_font(w);
+    int ls = f ? font_get_line_height(f) : 12;
+    for (const LabelLine *l = lt->lines; l->offset >= 0; l++, y += ls)
+        widget_draw_text(w, pb, place(l->width), y, lt->text + l->offset, l->length, rgb);
+}

@@ -1,0 +1,388 @@
+// The menu popup window: one window per open menu of a chain that runs in
+// one popup loop; keys go to the innermost popup.
+#include <algorithm>
+#include <cctype>
+
+#include "toolkit/backend/app.h"
+#include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_elements.h"
+#include "toolkit/widgets/label_text.h"
+#include "toolkit/widgets/menu.h"
+
+namespace {
+
+const int SUBMENU_DELAY_MS = 200;
+const int TIMER_SUBMENU = 1;
+
+struct MenuPopup;
+
+struct MenuChain {
+    MenuChainResult *result;
+    bool fromBar;
+    Widget *owner;
+    MenuPopup *root;
+};
+
+struct MenuPopup : Window {
+    Menu *menu;
+    int selected; // -1 none
+    MenuPopup *child;
+    MenuPopup *parentPopup;
+    MenuChain *chain;
+};
+
+bool selectable(const MenuItem *it) { return !(it->flags & (MENU_ITEM_SEPARATOR | MENU_ITEM_DISABLED)); }
+
+void measure(MenuPopup *p)
+{
+    int fh = widget_font_height(p);
+    for (auto &it : p->menu->items) {
+        if (it->flags & MENU_ITEM_SEPARATOR) {
+            it->textWidth = 1;
+            it->shortcutWidth = 0;
+            it->height = 5;
+            continue;
+        }
+        it->textWidth = widget_text_width(p, it->text.c_str(), -1, true);
+        it->shortcutWidth = widget_text_width(p, it->shortcutText.c_str(), -1);
+        it->height = std::max(15, fh + 6);
+    }
+}
+
+void content_size(MenuPopup *p, int *w, int *h)
+{
+    int cw = 0, ch = 0;
+    for (auto &it : p->menu->items) {
+        int iw = it->shortcutWidth > 0 ? it->textWidth + it->shortcutWidth + 11 : it->textWidth;
+        cw = std::max(cw, iw + 36);
+        ch += it->height;
+    }
+    *w = cw + 2;
+    *h = ch + 2;
+}
+
+int item_top(const MenuPopup *p, int index)
+{
+    int y = 1;
+    for (int i = 0; i < index; i++)
+        y += p->menu->items[static_cast<size_t>(i)]->height;
+    return y;
+}
+
+int item_at(const MenuPopup *p, int x, int y)
+{
+    if (x < 1 || x >= p->width - 1)
+        return -1;
+    int top = 1;
+    for (size_t i = 0; i < p->menu->items.size(); i++) {
+        const MenuItem *it = p->menu->items[i].get();
+        if (y >= top && y < top + it->height)
+            return (it->flags & MENU_ITEM_SEPARATOR) ? -1 : static_cast<int>(i);
+        top += it->height;
+    }
+    return -1;
+}
+
+void popup_draw(Widget *w, PixBuf *pb)
+{
+    auto *p = static_cast<MenuPopup *>(w);
+    pixbuf_fill_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_MENU_FACE));
+    pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_MENU_FRAME));
+    int y = 1;
+    int fh = widget_font_height(w);
+    for (size_t i = 0; i < p->menu->items.size(); i++) {
+        const MenuItem *it = p->menu->items[i].get();
+        if (it->flags & MENU_ITEM_SEPARATOR) {
+            pixbuf_hline(pb, 2, y + 2, w->width - 4, theme_pixel(THEME_MENU_SEP));
+            y += it->height;
+            continue;
+        }
+        bool sel = static_cast<int>(i) == p->selected && selectable(it);
+        bool disabled = it->flags & MENU_ITEM_DISABLED;
+        if (sel)
+            pixbuf_fill_box(pb, 1, y, w->width - 2, it->height, theme_pixel(THEME_MENU_SELECT));
+        uint32_t text = theme_pixel(disabled ? THEME_MENU_TEXT_DISABLE : THEME_MENU_TEXT);
+        if (it->flags & MENU_ITEM_CHECKED) {
+            if (it->flags & MENU_ITEM_RADIO)
+                pixbuf_draw_menu_dot(pb, 7, y + (it->height - 5) / 2, text);
+            else
+                pixbuf_draw_menu_check(pb, 6, y + (it->height - 7) / 2, text);
+        }
+        if (menu_item_opens_submenu(it))
+            pixbuf_draw_arrow(pb, w->width - 12, y + (it->height - 7) / 2, ARROW_RIGHT, 4, text);
+        int ty = y + (it->height - fh) / 2;
+        uint32_t rgb = theme_rgb(disabled ? THEME_MENU_TEXT_DISABLE : THEME_MENU_TEXT);
+        widget_draw_text(w, pb, 19, ty, it->text.c_str(), -1, rgb, true);
+        if (!it->shortcutText.empty())
+            widget_draw_text(w, pb, w->width - 19 - it->shortcutWidth, ty, it->shortcutText.c_str(), -1,
+                             sel ? rgb : theme_rgb(THEME_MENU_TEXT_SHORTCUT));
+        y += it->height;
+    }
+}
+
+void close_child(MenuPopup *p)
+{
+    if (!p->child)
+        return;
+    close_child(p->child);
+    widget_destroy(p->child);
+    p->child = nullptr;
+}
+
+MenuPopup *innermost(MenuPopup *p)
+{
+    while (p->child)
+        p = p->child;
+    return p;
+}
+
+void end_chain(MenuPopup *p) { popup_end(p->chain->root, 0); }
+
+int popup_event(Widget *w, Event *ev);
+
+MenuPopup *create_popup(Menu *menu, MenuChain *chain, Font *font)
+{
+    auto *p = static_cast<MenuPopup *>(popup_new(sizeof(MenuPopup), 0));
+    if (!p)
+        return nullptr;
+    p->menu = menu;
+    p->selected = -1;
+    p->chain = chain;
+    p->font = font;
+    p->onDraw = popup_draw;
+    p->onEvent = popup_event;
+    p->eventMask |= EVENT_MASK_POINTER | EVENT_MASK_KEY;
+    measure(p);
+    return p;
+}
+
+void open_submenu(MenuPopup *p, bool enter)
+{
+    timer_remove(p, TIMER_SUBMENU);
+    if (p->selected < 0 || p->child)
+        return;
+    MenuItem *it = p->menu->items[static_cast<size_t>(p->selected)].get();
+    if (!menu_item_opens_submenu(it))
+        return;
+    if (p->chain->owner)
+        widget_notify(p->chain->owner, p->chain->owner, NOTIFY_SUBMENU_SHOWING, reinterpret_cast<intptr_t>(it->submenu),
+                      it->id);
+    MenuPopup *c = create_popup(it->submenu, p->chain, p->font);
+    if (!c)
+        return;
+    c->parentPopup = p;
+    c->owner = p;
+    p->child = c;
+    int w, h;
+    content_size(c, &w, &h);
+    g_app->ops.popup_show(c, p->width - 4, item_top(p, p->selected) - 2, w, h, nullptr, 0x01 | 0x02 | 0x100);
+    if (enter) {
+        for (size_t i = 0; i < c->menu->items.size(); i++)
+            if (selectable(c->menu->items[i].get())) {
+                c->selected = static_cast<int>(i);
+                break;
+            }
+        widget_redraw(c);
+    }
+}
+
+void select_item(MenuPopup *p, int index, bool by_key, bool by_access)
+{
+    if (index == p->selected && !by_access) {
+        return;
+    }
+    close_child(p);
+    timer_remove(p, TIMER_SUBMENU);
+    p->selected = index;
+    widget_redraw(p);
+    if (index < 0)
+        return;
+    MenuItem *it = p->menu->items[static_cast<size_t>(index)].get();
+    if (!menu_item_opens_submenu(it))
+        return;
+    if (by_access)
+        open_submenu(p, true);
+    else if (!by_key)
+        timer_add(p, TIMER_SUBMENU, SUBMENU_DELAY_MS, nullptr);
+}
+
+void choose(MenuPopup *p, MenuItem *it)
+{
+    menu_item_apply_choice(it);
+    p->chain->result->chosen = it;
+    end_chain(p);
+}
+
+int step_selectable(MenuPopup *p, int from, int dir)
+{
+    int n = static_cast<int>(p->menu->items.size());
+    if (n == 0)
+        return -1;
+    int i = from;
+    for (int k = 0; k < n; k++) {
+        i = i < 0 ? (dir > 0 ? 0 : n - 1) : (i + dir + n) % n;
+        if (selectable(p->menu->items[static_cast<size_t>(i)].get()))
+            return i;
+    }
+    return -1;
+}
+
+void key_press(MenuPopup *p, EventKey *k)
+{
+    uint32_t key = k->key;
+    MenuChain *chain = p->chain;
+    switch (key) {
+    case KEYSYM_ESCAPE: end_chain(p); return;
+    case KEYSYM_UP:
+    case 0xff97:
+    case KEYSYM_DOWN:
+    case 0xff99: {
+        int dir = (key == KEYSYM_UP || key == 0xff97) ? -1 : 1;
+        int i = step_selectable(p, p->selected, dir);
+        if (i >= 0)
+            select_item(p, i, true, false);
+        return;
+    }
+    case 0xff50: case 0xff95: case 0xff57: case 0xff9c: {
+        bool home = key == 0xff50 || key == 0xff95;
+        int i = step_selectable(p, -1, home ? 1 : -1);
+        if (i >= 0)
+            select_item(p, i, true, false);
+        return;
+    }
+    case KEYSYM_RIGHT:
+    case 0xff98:
+        if (p->selected >= 0 && menu_item_opens_submenu(p->menu->items[static_cast<size_t>(p->selected)].get())) {
+            if (!p->child)
+                open_submenu(p, true);
+            else if (p->child->selected < 0) {
+                p->child->selected = step_selectable(p->child, -1, 1);
+                widget_redraw(p->child);
+            }
+            return;
+        }
+        if (chain->fromBar) {
+            chain->result->switchBar = 1;
+            end_chain(p);
+        }
+        return;
+    case KEYSYM_LEFT:
+    case 0xff96:
+        if (p->parentPopup) {
+            close_child(p->parentPopup);
+            return;
+        }
+        if (chain->fromBar) {
+            chain->result->switchBar = -1;
+            end_chain(p);
+        }
+        return;
+    case 0x20: case 0xff80: case KEYSYM_RETURN: case KEYSYM_KP_ENTER:
+        if (p->selected >= 0) {
+            MenuItem *it = p->menu->items[static_cast<size_t>(p->selected)].get();
+            if (selectable(it) && !menu_item_opens_submenu(it))
+                choose(p, it);
+        }
+        return;
+    default: break;
+    }
+    if (key < 0x80 && isalnum(static_cast<int>(key))) {
+        uint8_t ch = static_cast<uint8_t>(toupper(static_cast<int>(key)));
+        for (size_t i = 0; i < p->menu->items.size(); i++) {
+            MenuItem *it = p->menu->items[i].get();
+            if (it->accessKey != ch || (it->flags & MENU_ITEM_SEPARATOR))
+                continue;
+            if (menu_item_opens_submenu(it))
+                select_item(p, static_cast<int>(i), true, true);
+            else if (selectable(it))
+                choose(p, it);
+            return;
+        }
+    }
+}
+
+int popup_event(Widget *w, Event *ev)
+{
+    auto *p = static_cast<MenuPopup *>(w);
+    switch (ev->type) {
+    case EVENT_KEY_PRESS:
+        key_press(innermost(p), static_cast<EventKey *>(ev));
+        return 1;
+    case EVENT_FOCUS:
+        if (static_cast<EventFocus *>(ev)->lost && w == p->chain->root)
+            end_chain(p);
+        return 1;
+    case EVENT_TIMER:
+        if (static_cast<EventTimer *>(ev)->id == TIMER_SUBMENU)
+            open_submenu(p, false);
+        return 1;
+    case EVENT_ENTER:
+    case EVENT_POINTER: {
+        int x, y;
+        if (ev->type == EVENT_ENTER) {
+            x = static_cast<EventEnter *>(ev)->x;
+            y = static_cast<EventEnter *>(ev)->y;
+        } else {
+            auto *pe = static_cast<EventPointer *>(ev);
+            x = pe->x;
+            y = pe->y;
+            if (pe->action == 2 && pe->button == 1) {
+                int i = item_at(p, x, y);
+                if (i >= 0) {
+                    MenuItem *it = p->menu->items[static_cast<size_t>(i)].get();
+                    if (selectable(it) && !menu_item_opens_submenu(it))
+                        choose(p, it);
+                }
+                return 1;
+            }
+            if (pe->action != 0)
+                return 1;
+        }
+        int i = item_at(p, x, y);
+        if (i < 0 && p->child)
+            return 1;
+        if (p->parentPopup && p->parentPopup->selected >= 0)
+            timer_remove(p->parentPopup, TIMER_SUBMENU);
+        select_item(p, i, false, false);
+        return 1;
+    }
+    case EVENT_LEAVE:
+        if (!p->child)
+            select_item(p, -1, false, false);
+        return 1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
+                               Menu *menu, bool from_bar, MenuChainResult *result)
+{
+    result->chosen = nullptr;
+    result->switchBar = 0;
+    if (!menu || menu->items.empty())
+        return nullptr;
+    MenuChain chain{result, from_bar, owner, nullptr};
+    MenuPopup *p = create_popup(menu, &chain, owner ? widget_get_font(owner) : nullptr);
+    if (!p)
+        return nullptr;
+    chain.root = p;
+    int w, h;
+    content_size(p, &w, &h);
+    popup_run(p, owner, x, y, w, h, anchor, placement & 0xffff);
+    close_child(p);
+    widget_destroy(p);
+    return result->chosen;
+}
+
+MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement, Menu *menu,
+                     Widget *target)
+{
+    MenuChainResult r;
+    MenuItem *it = menu_popup_run_chain(owner, x, y, anchor, placement, menu, false, &r);
+    if (it && target && (placement & MENU_POPUP_SEND_COMMAND))
+        widget_send_command(target, it->id, 1, it->parent, 0);
+    return it;
+}

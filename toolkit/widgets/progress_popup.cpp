@@ -1,0 +1,110 @@
+#include <algorithm>
+
+#include "toolkit/backend/app.h"
+#include "toolkit/base/thread.h"
+#include "toolkit/widgets/progress.h"
+
+namespace {
+
+void run_work(WorkerThread *t)
+{
+    auto *p = static_cast<ProgressPopup *>(t->user_data);
+    p->work(p);
+    progress_popup_end(p);
+}
+
+// Runs under the lock; wakes the loop when something changed.
+template <class F> void locked(F f)
+{
+    thread_lock();
+    if (f())
+        loop_wakeup();
+    thread_unlock();
+}
+
+} // namespace
+
+ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style)
+{
+    auto *p = static_cast<ProgressPopup *>(
+        popup_new(std::max<uint32_t>(size, sizeof(ProgressPopup)), POPUP_NO_GRAB | POPUP_NO_DEFAULT_HANDLER));
+    if (!p)
+        return nullptr;
+    window_init_layout(p);
+    p->bar = progress_new(p, 0, LAYOUT_FILL, 0, progress_style);
+    if (!p->bar) {
+        widget_destroy(p);
+        return nullptr;
+    }
+    return p;
+}
+
+bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor,
+                        uint32_t placement, void (*work)(ProgressPopup *))
+{
+    App *app = g_app;
+    p->work = work;
+    p->thread = worker_new(run_work, p);
+    if (!p->thread)
+        return false;
+    app_recalc_hints();
+    p->owner = owner;
+    int w = std::max(widget_layout_hint(p, 0), 1), h = std::max(widget_layout_hint(p, 1), 1);
+    app->ops.popup_show(p, x, y, w, h, anchor, placement);
+    widget_layout(p);
+    app_block_input(true);
+    bool started = worker_start(p->thread);
+    if (started) {
+        LoopFrame frame{app->currentLoop, p, nullptr, LOOP_MAIN, 1};
+        app->currentLoop = &frame;
+        app->loopDepth++;
+        app->ops.run_loop(&frame, true);
+        app->currentLoop = frame.previous;
+        app->loopDepth--;
+    }
+    app_block_input(false);
+    // The worker may still be between its last call and its end.
+    thread_unlock();
+    worker_join(p->thread);
+    thread_lock();
+    worker_free(p->thread);
+    p->thread = nullptr;
+    window_show(p, false);
+    return started;
+}
+
+void progress_popup_set_status(ProgressPopup *p, int min, int max, int pos)
+{
+    locked([&] {
+        progress_set_status(p->bar, min, max, pos);
+        return true;
+    });
+}
+
+void progress_popup_set_pos(ProgressPopup *p, int pos)
+{
+    locked([&] { return progress_set_pos(p->bar, pos); });
+}
+
+void progress_popup_step(ProgressPopup *p)
+{
+    locked([&] { return progress_set_pos(p->bar, p->bar->pos + 1); });
+}
+
+void progress_popup_set_text(ProgressPopup *p, const char *text)
+{
+    locked([&] {
+        progress_set_text(p->bar, text);
+        return true;
+    });
+}
+
+void progress_popup_end(ProgressPopup *p)
+{
+    thread_lock();
+    // The nested loop is the innermost one while the worker runs.
+    if (g_app->currentLoop && g_app->currentLoop->widget == p)
+        g_app->currentLoop->running = 0;
+    loop_wakeup();
+    thread_unlock();
+}
