@@ -1,0 +1,90 @@
+// The progress bar and the progress popup: a worker moves the bar while the
+// calling thread runs a nested loop that blocks input to other windows.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/widgets/gui_fixture.h"
+#include "toolkit/widgets/button.h"
+#include "toolkit/widgets/container.h"
+#include "toolkit/widgets/progress.h"
+
+namespace {
+
+using ProgressTest = GuiTest;
+
+TEST_F(ProgressTest, PercentTextRoundsPosition)
+{
+    ProgressBar *b = progress_new(win_, 0, 0, 0, PROGRESS_PERCENT);
+    progress_set_status(b, 0, 3, 1);
+    char buf[16];
+    progress_percent_text(b, buf);
+    EXPECT_STREQ(buf, "33%");
+    EXPECT_FALSE(progress_set_pos(b, 7) && b->pos != 3);
+    EXPECT_EQ(b->pos, 3);
+    progress_set_status(b, 5, 5, 0); // max raised to min + 1, pos clamped
+    EXPECT_EQ(b->max, 6);
+    EXPECT_EQ(b->pos, 5);
+}
+
+struct Work {
+    GuiTest *test;
+    XClient *x;
+    Button *button;
+    int steps;
+    std::atomic<bool> clicked{false};
+    std::atomic<bool> release{false};
+    int popupShown = 0;
+};
+
+Work *g_work;
+
+void work(ProgressPopup *p)
+{
+    Work *w = g_work;
+    progress_popup_set_status(p, 0, 4, 0);
+    thread_lock();
+    w->popupShown = (p->stateFlags & WIDGET_STATE_VISIBLE) ? 1 : 0;
+    int bx = 100 + w->button->absX + w->button->width / 2, by = 100 + w->button->absY + w->button->height / 2;
+    thread_unlock();
+    // Click the button of the other window and press a key while working.
+    XTestFakeMotionEvent(w->x->d, 0, bx, by, CurrentTime);
+    XTestFakeButtonEvent(w->x->d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(w->x->d, 1, False, CurrentTime);
+    w->x->tap(XK_space);
+    XSync(w->x->d, False);
+    for (int i = 0; i < 4; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        progress_popup_step(p);
+        w->steps++;
+    }
+}
+
+TEST_F(ProgressTest, PopupBlocksInputWhileWorkerRunsAndEndsWithIt)
+{
+    Container *box = vbox_new(win_, 0, LAYOUT_FILL, margins_all(10));
+    Button *b = button_new(box, 5, 0, 0, 0, "Target");
+    show(200, 100);
+    Work w{this, x_.get(), b, 0};
+    g_work = &w;
+    ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
+    ASSERT_NE(p, nullptr);
+    p->bar->minHintWidth = 150;
+    ASSERT_TRUE(progress_popup_run(p, win_, 20, 20, nullptr, 0x01 | 0x02, work));
+    EXPECT_EQ(w.steps, 4);
+    EXPECT_EQ(w.popupShown, 1);
+    EXPECT_EQ(p->bar->pos, 4);
+    EXPECT_FALSE(g_app->flags & APP_INPUT_BLOCKED);
+    EXPECT_FALSE(p->stateFlags & WIDGET_STATE_VISIBLE);
+    EXPECT_GE(p->width, 150);
+    settle();
+    // The click and the key made during the work reached nobody.
+    EXPECT_TRUE(notes().empty());
+    EXPECT_FALSE(button_drawn_pressed(b));
+    // Afterwards input flows again.
+    click(cx(b), cy(b));
+    ASSERT_TRUE(wait([&] { return notes().size() == 1; }));
+    widget_destroy(p);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// ruv-gallery: a window with the toolkit's widgets. The menu bar (Alt+F,
+// Alt+V) holds check, radio and submenu items and runs the progress popup;
+// Tab walks the focus; the slider drives the progress bar. Closing the
+// window or File > Quit ends it. --auto-quit MS ends it after MS ms.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "toolkit/backend/accel.h"
+#include "toolkit/backend/app.h"
+#include "toolkit/backend/loop.h"
+#include "toolkit/widgets/button.h"
+#include "toolkit/widgets/container.h"
+#include "toolkit/widgets/menu.h"
+#include "toolkit/widgets/progress.h"
+#include "toolkit/widgets/slider.h"
+
+namespace {
+
+enum {
+    CMD_PROGRESS = 100,
+    CMD_QUIT,
+    CMD_WRAP,
+    CMD_SMALL = 110,
+    CMD_MEDIUM,
+    CMD_LARGE,
+    CMD_ABOUT = 120,
+    ID_SLIDER = 1,
+    ID_BUTTON,
+    ID_CHECK,
+    ID_COLOUR,
+};
+
+struct Gallery {
+    Window *win;
+    MenuBar *bar;
+    Slider *slider;
+    ProgressBar *progress;
+    ColourButton *colour;
+};
+
+Gallery g;
+
+void slow_work(ProgressPopup *p)
+{
+    progress_popup_set_status(p, 0, 20, 0);
+    for (int i = 0; i < 20; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        progress_popup_step(p);
+    }
+}
+
+int gallery_event(Widget *w, Event *ev)
+{
+    if (ev->type == EVENT_NOTIFY) {
+        auto *n = static_cast<EventNotify *>(ev);
+        if (n->senderId == ID_SLIDER)
+            progress_set_pos(g.progress, static_cast<int>(n->param1));
+        else if (n->senderId == ID_COLOUR)
+            colour_button_set(g.colour, (colour_button_get(g.colour) * 7 + 0x302010) & 0xffffff);
+        fprintf(stderr, "notify id %d type %d %lld %lld\n", n->senderId, n->notifyType,
+                static_cast<long long>(n->param1), static_cast<long long>(n->param2));
+        return 1;
+    }
+    if (ev->type == EVENT_COMMAND) {
+        auto *c = static_cast<EventCommand *>(ev);
+        fprintf(stderr, "command %d\n", c->cmdId);
+        if (c->cmdId == CMD_QUIT)
+            loop_quit();
+        else if (c->cmdId == CMD_PROGRESS) {
+            ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
+            if (p) {
+                p->bar->minHintWidth = 200;
+                progress_popup_run(p, g.win, 40, 40, nullptr, 0x01 | 0x02, slow_work);
+                widget_destroy(p);
+            }
+        }
+        return 1;
+    }
+    if (ev->type == EVENT_TIMER) {
+        loop_quit();
+        return 1;
+    }
+    return widget_default_event(w, ev);
+}
+
+void build_menu(MenuBar *bar)
+{
+    Menu *m = menu_bar_get_menu(bar);
+    Menu *file = menu_add_submenu(m, 1, "&File");
+    menu_add_item(file, CMD_PROGRESS, "&Progress...", KEY_CTRL | 'P', 0, 0);
+    menu_add_separator(file);
+    menu_add_item(file, CMD_QUIT, "&Quit", KEY_CTRL | 'Q', 0, 0);
+    Menu *view = menu_add_submenu(m, 2, "&View");
+    menu_add_item(view, CMD_WRAP, "&Wrap lines", 0, MENU_ITEM_CHECK | MENU_ITEM_CHECKED, 0);
+    Menu *size = menu_add_submenu(view, 3, "&Size");
+    menu_add_item(size, CMD_SMALL, "&Small", 0, MENU_ITEM_RADIO, 0);
+    menu_add_item(size, CMD_MEDIUM, "&Medium", 0, MENU_ITEM_RADIO | MENU_ITEM_CHECKED, 0);
+    menu_add_item(size, CMD_LARGE, "&Large", 0, MENU_ITEM_RADIO, 0);
+    menu_add_separator(view);
+    menu_add_item(view, 0, "&Disabled", 0, MENU_ITEM_DISABLED, 0);
+    Menu *help = menu_add_submenu(m, 4, "&Help");
+    menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
+}
+
+const uint8_t STAR[] = {0x08, 0x08, 0x1c, 0x7f, 0x3e, 0x1c, 0x36, 0x63};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int first = 0;
+    if (app_init(argc, argv, &first) != 0)
+        return 1;
+    long auto_quit = 0;
+    for (int i = first; i < argc; i++)
+        if (!strcmp(argv[i], "--auto-quit") && i + 1 < argc)
+            auto_quit = strtol(argv[++i], nullptr, 10);
+    app_set_wm_names("ruv-gallery", "RuvGallery");
+    if (app_open() != 0) {
+        app_end();
+        return 1;
+    }
+    g.win = window_new(nullptr, 0, WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE | WINDOW_STYLE_MINIMIZE |
+                                       WINDOW_STYLE_MAXIMIZE | WINDOW_STYLE_TAB_MOVES_FOCUS);
+    if (!g.win) {
+        app_end();
+        return 1;
+    }
+    window_init_layout(g.win);
+    window_set_title(g.win, "ruv widget gallery");
+    g.win->onEvent = gallery_event;
+    Container *top = vbox_new(g.win, 0, LAYOUT_FILL, 0);
+    g.bar = menu_bar_new(top, 0, 0, 0, 0x01);
+    build_menu(g.bar);
+    Container *body = vbox_new(top, 8, LAYOUT_FILL, 0);
+    container_set_padding(body, 10);
+
+    Container *buttons = hbox_new(body, 6, LAYOUT_FILL_W, 0);
+    Button *ok = button_new(buttons, ID_BUTTON, 0, 0, 0, "Push me");
+    ok->stateFlags |= WIDGET_STATE_DEFAULT_BUTTON;
+    button_new(buttons, ID_BUTTON + 10, 0, 0, BUTTON_STYLE_COMPACT_W, "Compact");
+    Button *off = button_new(buttons, ID_BUTTON + 11, 0, 0, 0, "Disabled");
+    widget_enable(off, 0);
+    arrow_button_new(buttons, 20, LAYOUT_CENTER_V, 0, ARROW_BUTTON_LEFT);
+    arrow_button_new(buttons, 21, LAYOUT_CENTER_V, 0, 0);
+    BitmapButton *bmp = bitmap_button_new(buttons, 22, 0, 0);
+    bitmap_button_set_image(bmp, STAR, 0, 8, 8);
+
+    Container *checks = grid_new(body, 3, 12, 4, LAYOUT_FILL_W, 0);
+    check_new(checks, ID_CHECK, 0, 0, 0, "Check box", true);
+    check_new(checks, 31, 0, 0, CHECK_STYLE_RADIO | CHECK_STYLE_GROUP_START, "Radio A", true);
+    check_new(checks, 32, 0, 0, CHECK_STYLE_RADIO, "Radio B", false);
+    check_new(checks, 33, 0, 0, CHECK_STYLE_PUSH, "Toggle", false);
+    check_new(checks, 34, 0, 0, CHECK_STYLE_RADIO, "Radio C", false);
+    CheckButton *dis = check_new(checks, 35, 0, 0, 0, "Disabled", true);
+    widget_enable(dis, 0);
+
+    Container *colours = hbox_new(body, 6, LAYOUT_FILL_W, 0);
+    g.colour = colour_button_new(colours, ID_COLOUR, 0, 0, 0, 0x3080c0);
+    colour_box_new(colours, 40, 25, 0, 0x01, 0xc04030);
+    colour_box_new(colours, 40, 25, 0, 0, 0x40a040);
+
+    g.slider = slider_new(body, ID_SLIDER, LAYOUT_FILL_W, 0, 0);
+    slider_set_status(g.slider, 0, 100, 30);
+    g.progress = progress_new(body, 0, LAYOUT_FILL_W, 0, PROGRESS_FRAME | PROGRESS_PERCENT);
+    progress_set_status(g.progress, 0, 100, 30);
+
+    AccelTable *accel = accel_new();
+    accel_add(accel, CMD_PROGRESS, KEY_CTRL | 'P', g.win);
+    accel_add(accel, CMD_QUIT, KEY_CTRL | 'Q', g.win);
+    window_set_accelerators(g.win, accel);
+    window_show_sized(g.win, 420, 0);
+    if (auto_quit > 0)
+        timer_add(g.win, 1, static_cast<uint32_t>(auto_quit), nullptr);
+    app_run();
+    window_set_accelerators(g.win, nullptr);
+    app_end();
+    accel_free(accel);
+    return 0;
+}
