@@ -1,41 +1,44 @@
 #include "reader/ui/layout_progress.h"
 
+#include <algorithm>
+
 #include "reader/core/layout_document.h"
 #include "reader/core/reader_state.h"
 #include "toolkit/backend/app.h"
-#include "toolkit/backend/loop.h"
-#include "toolkit/base/thread.h"
+#include "toolkit/widgets/progress.h"
 
 namespace {
 
-struct WorkerFree {
-    void operator()(WorkerThread* w) const { worker_free(w); }
-};
+constexpr int POPUP_MAX_WIDTH = 200;
 
-void layoutJob(WorkerThread*) {
-    layoutDocument(readerState->pageList, LayoutProgress());
-    // The main thread holds the toolkit lock except while it waits inside
-    // the nested loop, so the loop that ends here is always that one.
-    thread_lock();
-    loop_quit();
-    thread_unlock();
-    loop_wakeup();
+void reportProgress(void* user, int32_t percent) {
+    progress_popup_set_pos(static_cast<ProgressPopup*>(user), percent);
+}
+
+void layoutWork(ProgressPopup* popup) {
+    LayoutProgress progress;
+    progress.report = reportProgress;
+    progress.user = popup;
+    layoutDocument(readerState->pageList, progress);
 }
 
 }  // namespace
 
-void runLayoutWithProgress(Window*) {
+void runLayoutWithProgress(Window* owner) {
     ReaderState* rs = readerState;
     if (!rs || !rs->pageList) return;
+    ProgressPopup* popup = g_app ? progress_popup_new(sizeof(ProgressPopup), PROGRESS_FRAME | PROGRESS_PERCENT) : nullptr;
     rs->layoutInProgress = 1;
-    std::unique_ptr<WorkerThread, WorkerFree> worker(worker_new(layoutJob, nullptr));
-    if (worker && g_app && worker_start(worker.get())) {
-        app_block_input(true);
-        app_run();
-        app_block_input(false);
-        worker_join(worker.get());
-    } else {
-        layoutDocument(rs->pageList, LayoutProgress());
+    bool ran = false;
+    if (popup) {
+        const int ownerWidth = owner ? owner->width : POPUP_MAX_WIDTH;
+        popup->fixedHintWidth = static_cast<uint16_t>(std::max(1, std::min(POPUP_MAX_WIDTH, ownerWidth)));
+        progress_set_status(popup->bar, 0, 100, 0);
+        PopupAnchor anchor{0, 0, owner ? owner->width : 1, owner ? owner->height : 1};
+        ran = progress_popup_run(popup, owner, 0, 0, owner ? &anchor : nullptr, 0, layoutWork);
     }
+    // Without a popup or a thread the layout runs here, blocking.
+    if (!ran) layoutDocument(rs->pageList, LayoutProgress());
     rs->layoutInProgress = 0;
+    if (popup) widget_destroy(popup);
 }

@@ -275,6 +275,8 @@ void relayoutWithProgress() {
     rs->currentPage = nullptr;
     runLayoutWithProgress(mainWindow());
     resetSliderRange();
+    // A close request that came during the layout ends the loop now.
+    if (g_app && g_app->currentLoop && takePendingQuit()) loop_quit();
 }
 
 void relayoutKeepingPosition() {
@@ -329,7 +331,7 @@ void buildStyleMenu() {
         if (!name) break;
         const bool current = rs->style->name == name;
         menu_add_item(win->styleMenu, CMD_STYLE_FIRST + i, name, 0,
-                      MENU_ITEM_RADIO | (current ? MENU_ITEM_CHECKED : 0), 0);
+                      MENU_ITEM_RADIO | (current ? uint32_t(MENU_ITEM_CHECKED) : 0u), 0);
         added++;
     }
     if (added == 0)

@@ -103,5 +103,6 @@ void setPageViewRequest(Widget* view, int width, int height) {
     auto* v = static_cast<PageView*>(view);
     v->requestWidth = width < 1 ? 1 : width;
     v->requestHeight = height < 1 ? 1 : height;
-    widget_hint_changed(v);
+    // The containers above take their hints from it again.
+    for (Widget* w = v; w; w = w->parent) widget_hint_changed(w);
 }
