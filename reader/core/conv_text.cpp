@@ -5,7 +5,6 @@
 namespace {
 
 constexpr uint64_t WRITER_STEP = 16384;
-constexpr size_t CHUNK = 256;
 
 template <typename T>
 T load(const uint8_t* p) {
@@ -18,6 +17,12 @@ template <typename T>
 uint8_t* store(uint8_t* p, T v) {
     std::memcpy(p, &v, sizeof v);
     return p + sizeof v;
+}
+
+// Copies n code points; runs are short, so a plain loop beats a memcpy call.
+uint8_t* storeChars(uint8_t* p, const uint32_t* chars, size_t n) {
+    for (size_t i = 0; i < n; i++) p = store(p, chars[i]);
+    return p;
 }
 
 // Room for n more bytes at the end of the stream, counted as used; nullptr
@@ -81,15 +86,9 @@ bool convTextPutText(Buf* out, const uint32_t* chars, size_t n) {
         *p = CT_TEXT16;
         uint8_t* q = store(p + 1, static_cast<uint16_t>(k));
         uint32_t high = 0;
-        uint16_t narrow[CHUNK];
-        for (size_t i = 0; i < k; i += CHUNK) {
-            const size_t m = k - i < CHUNK ? k - i : CHUNK;
-            for (size_t j = 0; j < m; j++) {
-                high |= chars[i + j];
-                narrow[j] = static_cast<uint16_t>(chars[i + j]);
-            }
-            std::memcpy(q, narrow, m * 2);
-            q += m * 2;
+        for (size_t i = 0; i < k; i++) {
+            high |= chars[i];
+            q = store(q, static_cast<uint16_t>(chars[i]));
         }
         if (high > 0xFFFF) {
             const size_t at = static_cast<size_t>(p - out->data);
@@ -112,9 +111,9 @@ bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* r
         if (!p) return false;
         *p = CT_RUBY;
         p = store(p + 1, static_cast<uint16_t>(k));
-        std::memcpy(p, base, 4 * k);
-        p = store(p + 4 * k, static_cast<uint16_t>(m));
-        std::memcpy(p, ruby, 4 * m);
+        p = storeChars(p, base, k);
+        p = store(p, static_cast<uint16_t>(m));
+        storeChars(p, ruby, m);
         base += k;
         n -= k;
     }

@@ -1,47 +1,30 @@
 #include "reader/core/document_load.h"
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "reader/core/encoding.h"
 #include "reader/core/zip_member.h"
+#include "toolkit/base/file.h"
+#include "toolkit/base/result.h"
 
 namespace {
 
 constexpr uint32_t ZIP_SIGNATURE = 0x04034b50;
 
-struct FileClose {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<FILE, FileClose>;
-
 bool startsAsZip(const char* path) {
-    FileHandle f(std::fopen(path, "rb"));
-    if (!f) return false;
     uint8_t b[4];
-    if (std::fread(b, 1, 4, f.get()) != 4) return false;
+    if (file_read_head(path, b, 4) != RESULT_OK) return false;
     uint32_t v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
     return v == ZIP_SIGNATURE;
 }
 
+// Empty files and files of 2 GiB or more are refused by file_read_all.
 bool readWholeFile(const char* path, MemBlock* data, size_t* size) {
-    FileHandle f(std::fopen(path, "rb"));
-    if (!f) return false;
-    struct stat st;
-    if (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size <= 0 || static_cast<uint64_t>(st.st_size) >= DOCUMENT_SIZE_LIMIT) return false;
-    const size_t n = static_cast<size_t>(st.st_size);
-    MemBlock block(static_cast<uint8_t*>(mem_alloc(n)));
-    if (!block) return false;
-    size_t got = 0;
-    while (got < n) {
-        size_t r = std::fread(block.get() + got, 1, n - got, f.get());
-        if (r == 0) return false;
-        got += r;
-    }
-    *data = std::move(block);
-    *size = n;
+    uint8_t* block = nullptr;
+    int64_t n = 0;
+    if (file_read_all(path, 0, &block, &n) != RESULT_OK || !block) return false;
+    data->reset(block);
+    *size = static_cast<size_t>(n);
     return true;
 }
 

@@ -15,8 +15,6 @@ enum LoadResult : int {
     LOAD_CONVERT_FAILED = 2,  // the bytes are not valid in the encoding
 };
 
-// Plain files of this size or more are not read.
-constexpr size_t DOCUMENT_SIZE_LIMIT = size_t(1) << 31;
 
 struct LoadedDocument {
     ConvTextBlock text;

@@ -254,7 +254,19 @@ struct RubyText {
     uint32_t start, len;  // in the line
 };
 
-bool isNotation(uint32_t c) { return c == RUBY_BAR || c == RUBY_OPEN || c == GAIJI_MARK || c == NOTE_OPEN; }
+
+// One bit per UTF-16 unit that the line reader must look at: line ends,
+// U+0000, surrogates, U+FEFF and the notation characters.
+struct SpecialUnits {
+    uint64_t bits[1024] = {};
+    constexpr SpecialUnits() {
+        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu, RUBY_BAR, RUBY_OPEN, GAIJI_MARK, NOTE_OPEN})
+            bits[u >> 6] |= uint64_t(1) << (u & 63);
+        for (uint32_t u = 0xD800; u <= 0xDFFF; u++) bits[u >> 6] |= uint64_t(1) << (u & 63);
+    }
+    bool operator()(uint32_t u) const { return (bits[u >> 6] >> (u & 63)) & 1; }
+};
+constexpr SpecialUnits isSpecialUnit;
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
 bool readDecimal(Span text, size_t* i, unsigned* value) {
@@ -354,7 +366,7 @@ bool Parser::run(const uint8_t* text, size_t size) {
         while (pos < units) {
             uint32_t u = (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1];
             pos++;
-            if (u < 0x20) {
+            if (isSpecialUnit(u)) {
                 if (u == '\n') {
                     ended = true;
                     break;
@@ -369,18 +381,18 @@ bool Parser::run(const uint8_t* text, size_t size) {
                     ended = true;
                     break;
                 }
-            } else if (u - 0xD800 < 0x800) {
-                const uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
-                if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                    pos++;
+                if (u == 0xFEFF) continue;
+                if (u - 0xD800 < 0x800) {
+                    const uint32_t low = pos < units ? (uint32_t(text[2 * pos]) << 8) | text[2 * pos + 1] : 0;
+                    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                        pos++;
+                    } else {
+                        u = REPLACEMENT;  // unpaired surrogate
+                    }
                 } else {
-                    u = REPLACEMENT;  // unpaired surrogate
+                    notes_.push_back(static_cast<uint32_t>(n));
                 }
-            } else if (u == 0xFEFF) {
-                continue;
-            } else if (isNotation(u)) {
-                notes_.push_back(static_cast<uint32_t>(n));
             }
             if (n == cap) {
                 line_.resize(cap ? cap * 2 : LINE_INITIAL);
@@ -515,7 +527,7 @@ void Parser::externalChar(Span x, size_t at) {
     Span rest = x.from(comma + 1);
     if (rest.n == 0) return;
     uint32_t cp = 0;
-    if ((rest[0] == 'U' || rest[0] == 'u') && rest.n > 2 && rest[1] == '+') {
+    if (rest[0] == 'U' && rest.n > 2 && rest[1] == '+') {
         size_t i = 2;
         uint32_t v = 0;
         for (; i < rest.n && hexValue(rest[i]) >= 0; i++) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/base/file.h"
 #include "toolkit/base/zstream.h"
 
 namespace {
@@ -114,7 +115,7 @@ bool readMemberData(FILE* f, ArchiveWalk& walk, const LocalHeader& h, MemBlock* 
 
 bool readZipMember(const char* archivePath, const char* memberName, MemBlock* data, size_t* size) {
     if (!archivePath) return false;
-    FileHandle f(std::fopen(archivePath, "rb"));
+    FileHandle f(file_open(archivePath, "rb"));
     if (!f) return false;
     ArchiveWalk walk(f.get());
     std::string name;

@@ -31,13 +31,14 @@ std::vector<std::string> books() {
 #define SKIP_WITHOUT_CORPUS(list)                                                                  \
     if ((list).empty()) GTEST_SKIP() << "no books in " << coretest::corpusDir() << " (corpus absent)"
 
-std::string dumpOfFile(const std::string& path, int encoding, int* used, bool* fromZip) {
+// The ConvText stream of a file, or a note of the failure.
+std::string streamOfFile(const std::string& path, int encoding, int* used, bool* fromZip) {
     LoadedDocument doc;
     LoadResult rc = loadDocument(path.c_str(), encoding, &doc);
     if (rc != LOAD_OK) return "load failed: " + std::to_string(rc);
     *used = doc.encoding;
     *fromZip = doc.fromZip;
-    return convTextDump(doc.text.data.get(), doc.text.size);
+    return std::string(reinterpret_cast<const char*>(doc.text.data.get()), doc.text.size);
 }
 
 // Source lines split at CR LF, CR or LF; a final empty piece is no line.
@@ -91,7 +92,7 @@ TEST(Corpus, DetectsParsesAndKeepsPlainLines) {
         EXPECT_EQ(detectEncoding(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()), ENCODING_SHIFT_JIS);
         int used = -1;
         bool zip = true;
-        const std::string dump = dumpOfFile(path, ENCODING_AUTO, &used, &zip);
+        const std::string dump = coretest::dumpOf(streamOfFile(path, ENCODING_AUTO, &used, &zip));
         ASSERT_EQ(dump.rfind("L 0\n", 0), 0u) << dump.substr(0, 40);
         EXPECT_EQ(used, ENCODING_SHIFT_JIS);
         EXPECT_FALSE(zip);
@@ -119,7 +120,7 @@ TEST(Corpus, EveryEncodingAndZipGiveTheSameText) {
         const std::string raw = coretest::readFile(path);
         int used = -1;
         bool zip = false;
-        const std::string want = dumpOfFile(path, ENCODING_AUTO, &used, &zip);
+        const std::string want = streamOfFile(path, ENCODING_AUTO, &used, &zip);
         const std::string utf8 = convert(raw, "CP932", "UTF-8");
         struct Variant {
             const char* name;
@@ -142,7 +143,9 @@ TEST(Corpus, EveryEncodingAndZipGiveTheSameText) {
             std::string file = dir.write("variant", v.bytes);
             int vUsed = -1;
             bool vZip = !v.zip;
-            EXPECT_EQ(dumpOfFile(file, ENCODING_AUTO, &vUsed, &vZip), want) << v.name;
+            // Compared as bytes; the dump only shows where they differ.
+            const std::string got = streamOfFile(file, ENCODING_AUTO, &vUsed, &vZip);
+            if (got != want) ADD_FAILURE() << v.name << " differs:\n" << coretest::dumpOf(got).substr(0, 2000);
             EXPECT_EQ(vUsed, v.encoding) << v.name;
             EXPECT_EQ(vZip, v.zip) << v.name;
         }

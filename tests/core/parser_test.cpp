@@ -157,6 +157,7 @@ const ParseCase EXTERNAL_CASES[] = {
     {"RowTooLargeVanishes", "※［＃字、1-97-1］", "L 0\nE\n"},
     {"TwoNumbersVanish", "※［＃字、1-84］", "L 0\nE\n"},
     {"NoLevelMarkVanishes", "※［＃字、第3水1-84-77］", "L 0\nE\n"},
+    {"LowerCaseUVanishes", "※［＃字、u+6E03］", "L 0\nE\n"},
     {"UnicodeTooLargeVanishes", "※［＃字、U+110000］", "L 0\nE\n"},
     {"UnicodeWithoutDigitsVanishes", "※［＃字、U+］", "L 0\nE\n"},
     {"UnclosedStays", "※［＃字、1-8-75", "L 0\nT ※［＃字、1-8-75\nE\n"},
