@@ -2,6 +2,7 @@
 // SFNT tables, face listings, and text measuring and drawing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "tests/graphics/font_test_support.h"
@@ -208,6 +209,76 @@ const GlyphDrawOps RECORDER_OPS = {
     [](int, int, int, int, int, void* u) { static_cast<Recorder*>(u)->subpixels++; },
     [](int x, int y, int w, int h, void* u) { static_cast<Recorder*>(u)->boxes.push_back({x, y, w, h}); },
 };
+
+// Records every pixel handed out, as (x, y, r, g, b); pixel gives 255s and
+// alpha its coverage in all three.
+struct PixelLog {
+    std::vector<std::array<int, 5>> px;
+};
+
+const GlyphDrawOps PIXEL_LOG_OPS = {
+    [](int x, int y, void* u) { static_cast<PixelLog*>(u)->px.push_back({x, y, 255, 255, 255}); },
+    [](int x, int y, int c, void* u) { static_cast<PixelLog*>(u)->px.push_back({x, y, c, c, c}); },
+    [](int x, int y, int r, int g, int b, void* u) {
+        static_cast<PixelLog*>(u)->px.push_back({x, y, r, g, b});
+    },
+    [](int, int, int, int, void*) {},
+};
+
+struct BitmapCase {
+    const char* name;
+    unsigned char mode;
+    unsigned rows, width;
+    int pitch;
+    std::vector<unsigned char> bytes;
+    uint8_t draw_flags;
+    std::vector<std::array<int, 5>> expected; // relative to (10, 20)
+};
+
+void PrintTo(const BitmapCase& c, std::ostream* os) { *os << c.name; }
+
+class BitmapDelivery : public FontTest, public ::testing::WithParamInterface<BitmapCase> {};
+
+// The glyph slot's bitmap is swapped for a hand-made one and put back.
+TEST_P(BitmapDelivery, PixelsInRowOrder)
+{
+    const BitmapCase& c = GetParam();
+    FontPtr f(font_open_file(fs_, test_font("vtest-vrt2.ttf").c_str(), 0));
+    ASSERT_TRUE(f);
+    f->draw_flags = c.draw_flags;
+    FT_Bitmap saved = f->face->glyph->bitmap;
+    std::vector<unsigned char> bytes = c.bytes;
+    FT_Bitmap& bm = f->face->glyph->bitmap;
+    bm.rows = c.rows;
+    bm.width = c.width;
+    bm.pitch = c.pitch;
+    bm.buffer = bytes.data();
+    bm.pixel_mode = c.mode;
+    PixelLog log;
+    font_draw_glyph_bitmap(f.get(), 10, 20, &PIXEL_LOG_OPS, &log);
+    f->face->glyph->bitmap = saved;
+    std::vector<std::array<int, 5>> expected;
+    for (auto e : c.expected) expected.push_back({e[0] + 10, e[1] + 20, e[2], e[3], e[4]});
+    EXPECT_EQ(log.px, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BitmapDelivery,
+    ::testing::Values(
+        BitmapCase{"Mono", FT_PIXEL_MODE_MONO, 2, 9, 2, {0x81, 0x80, 0x40, 0x00}, 0,
+                   {{0, 0, 255, 255, 255}, {7, 0, 255, 255, 255}, {8, 0, 255, 255, 255},
+                    {1, 1, 255, 255, 255}}},
+        BitmapCase{"MonoUpwards", FT_PIXEL_MODE_MONO, 2, 2, -1, {0x40, 0x80}, 0,
+                   {{0, 0, 255, 255, 255}, {1, 1, 255, 255, 255}}},
+        BitmapCase{"Gray", FT_PIXEL_MODE_GRAY, 1, 3, 4, {0, 7, 255, 9}, 0,
+                   {{1, 0, 7, 7, 7}, {2, 0, 255, 255, 255}}},
+        BitmapCase{"LcdPartialTriple", FT_PIXEL_MODE_LCD, 1, 7, 8, {1, 2, 3, 0, 0, 0, 9, 9}, 0,
+                   {{0, 0, 1, 2, 3}}},
+        BitmapCase{"LcdBgr", FT_PIXEL_MODE_LCD, 1, 6, 6, {1, 2, 3, 4, 5, 6}, FONTDRAW_BGR,
+                   {{0, 0, 3, 2, 1}, {1, 0, 6, 5, 4}}},
+        BitmapCase{"LcdVertical", FT_PIXEL_MODE_LCD_V, 4, 1, 1, {1, 2, 3, 4}, 0, {{0, 0, 1, 2, 3}}},
+        BitmapCase{"TwoBitGrayIgnored", FT_PIXEL_MODE_GRAY2, 1, 4, 1, {0xff}, 0, {}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(FontFace, AcceleratorText)
 {

@@ -302,6 +302,11 @@ TEST_F(VFont, DefaultMainFontCoversJapanese)
     EXPECT_LE(ink.x2, 50 + f->pixel_size); // a pixel of antialiasing may spill over
     EXPECT_GE(ink.y1, 50);
     EXPECT_LE(ink.y2, 50 + advance);
+    // So is the fallback for a file that cannot be opened.
+    Font* missing = vfont_open(fs_, "file=/nonexistent/font.ttf;size=13", false);
+    fonts_.emplace_back(missing);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_NE(FT_Get_Char_Index(missing->face, 0x6F22), 0u) << missing->face->family_name;
     // A family that is given is left alone.
     Font* named = vfont_open(fs_, "family=DejaVu Sans;size=13", false);
     fonts_.emplace_back(named);

@@ -55,7 +55,7 @@ Font* font_open_file(FontSystem* fs, const char* path, int32_t index);
 Font* font_open_info(FontSystem* fs, const FontInfo* info);
 Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info);
 // The same with a language for the fontconfig match of a description that
-// names no family and no file (see font_match_lang).
+// names no family (see font_match_lang); a file is opened without a match.
 Font* font_open_info_lang(FontSystem* fs, const FontInfo* info, const char* lang);
 Font* font_open_info_fallback_lang(FontSystem* fs, const FontInfo* info, const char* lang);
 Font* font_open_text(FontSystem* fs, const char* text);

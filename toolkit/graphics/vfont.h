@@ -48,8 +48,9 @@ struct VGlyph {
 };
 
 // Opens a page font in `fs` from a description text. A description that
-// names no family and no file is matched with lang "ja", so that the default
-// face covers Japanese.
+// names no family and no file (also the fallback for one whose file cannot be
+// opened) is matched with lang "ja", so that the default face covers
+// Japanese.
 Font* vfont_open(FontSystem* fs, const char* text, bool ruby);
 void vfont_free_data(void* data);
 VerticalFontData* vfont_data(const Font* font);

@@ -22,13 +22,6 @@ GlyphMapPtr feature_map(OtLayout* layout, uint32_t feature)
     return map;
 }
 
-bool names_no_face(const FontInfo& info)
-{
-    bool family = (info.mask & FONTINFO_FAMILY) && !str_is_empty(&info.family);
-    bool file = (info.mask & FONTINFO_FILE) && !str_is_empty(&info.file);
-    return !family && !file;
-}
-
 } // namespace
 
 void vfont_free_data(void* data) { delete static_cast<VerticalFontData*>(data); }
@@ -46,8 +39,10 @@ Font* vfont_open(FontSystem* fs, const char* text, bool ruby)
     fontinfo_set_text(&info, text);
     fontinfo_default_embedded_bitmap(&info, false);
     // Without a family fontconfig would give "sans-serif", usually a face
-    // without Japanese glyphs; ask for one that covers Japanese instead.
-    Font* font = font_open_info_fallback_lang(fs, &info, names_no_face(info) ? "ja" : nullptr);
+    // without Japanese glyphs; ask for one that covers Japanese instead. This
+    // holds for the fallback too, which drops family and file. A description
+    // with a family or a readable file is opened as it says.
+    Font* font = font_open_info_fallback_lang(fs, &info, "ja");
     if (!font) return nullptr;
     auto* data = new (std::nothrow) VerticalFontData;
     if (!data) {
