@@ -111,6 +111,27 @@ constexpr int32_t BREAK_SPREAD = 4;  // to a new spread (right-hand page)
 
 constexpr size_t NO_ILLUSTRATION = static_cast<size_t>(-1);
 
+// A composed source line kept for the page after the one on which it
+// began, so that a long line is read and measured once, with what reading
+// it left behind.
+struct ComposedLine {
+    bool valid = false;
+    size_t start = 0;
+    TextState state;
+    uint8_t headingLevel = 0;
+    size_t pos = 0;
+    int32_t lineNo = 0;
+    TextState stateAfter;
+    uint8_t headingAfter = 0;
+    bool centre = false;
+    int32_t singleIndent = -1, singleRaise = 0;
+    uint8_t emphasis = 0, sideLine = 0;
+    int32_t tcyState = 0, tcyItem = -1;
+    std::vector<CharItem> items;
+    std::vector<RubyItem> rubies;
+    std::vector<uint32_t> rubyChars;
+};
+
 struct LayoutContext {
     // The converted text and the read position.
     const uint8_t* doc = nullptr;
@@ -165,6 +186,7 @@ struct LayoutContext {
 
     // State that commands change.
     bool centre = false;
+    bool lineCentre = false;  // the current line holds the centring command
     size_t illustration = NO_ILLUSTRATION;
     TextState state;
     uint8_t headingLevel = 0;
@@ -174,6 +196,8 @@ struct LayoutContext {
     int32_t singleRaise = 0;
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
+
+    ComposedLine kept;
 };
 
 // Sets up a context: copies the style values and sets, computes the page

@@ -14,7 +14,10 @@ namespace {
 
 void commandWithoutOperands(LayoutContext& ctx, uint8_t cmd) {
     switch (cmd) {
-    case CMD_CENTER_PAGE: ctx.centre = true; break;
+    case CMD_CENTER_PAGE:
+        ctx.centre = true;
+        ctx.lineCentre = true;
+        break;
     case CMD_HEADING_END:
         ctx.headingLevel = 0;
         headingComplete(ctx);
@@ -73,6 +76,56 @@ int32_t lineAtPosition(const LayoutContext& ctx) {
     return ctx.lineNo;
 }
 
+// Keeps the placed line that continues on the next page, read from start.
+void keepLine(LayoutContext& ctx, size_t start, const TextState& state, uint8_t headingLevel) {
+    ComposedLine& k = ctx.kept;
+    k.valid = true;
+    k.start = start;
+    k.state = state;
+    k.headingLevel = headingLevel;
+    k.pos = ctx.pos;
+    k.lineNo = ctx.lineNo;
+    k.stateAfter = ctx.state;
+    k.headingAfter = ctx.headingLevel;
+    k.centre = ctx.lineCentre;
+    k.singleIndent = ctx.singleIndent;
+    k.singleRaise = ctx.singleRaise;
+    k.emphasis = ctx.emphasis;
+    k.sideLine = ctx.sideLine;
+    k.tcyState = ctx.tcyState;
+    k.tcyItem = ctx.tcyItem;
+    k.items.swap(ctx.items);
+    k.rubies.swap(ctx.rubies);
+    k.rubyChars.swap(ctx.rubyChars);
+    clearLine(ctx);
+}
+
+// Takes the kept line back when the read position and state are those it
+// was read from; what reading it again would give.
+bool takeKeptLine(LayoutContext& ctx) {
+    ComposedLine& k = ctx.kept;
+    if (!k.valid || k.start != ctx.pos || !(k.state == ctx.state) || k.headingLevel != ctx.headingLevel) return false;
+    k.valid = false;
+    clearLine(ctx);
+    ctx.lineHeadings.clear();
+    ctx.pos = k.pos;
+    ctx.lineNo = k.lineNo;
+    ctx.state = k.stateAfter;
+    ctx.headingLevel = k.headingAfter;
+    ctx.lineCentre = k.centre;
+    if (k.centre) ctx.centre = true;
+    ctx.singleIndent = k.singleIndent;
+    ctx.singleRaise = k.singleRaise;
+    ctx.emphasis = k.emphasis;
+    ctx.sideLine = k.sideLine;
+    ctx.tcyState = k.tcyState;
+    ctx.tcyItem = k.tcyItem;
+    ctx.items.swap(k.items);
+    ctx.rubies.swap(k.rubies);
+    ctx.rubyChars.swap(k.rubyChars);
+    return true;
+}
+
 }  // namespace
 
 void restorePageState(LayoutContext& ctx, const Page& page) {
@@ -93,6 +146,7 @@ bool readLine(LayoutContext& ctx, int32_t* breakKind) {
     ctx.singleRaise = 0;
     ctx.emphasis = 0;
     ctx.sideLine = 0;
+    ctx.lineCentre = false;
 
     std::vector<uint32_t> chars, ruby;
     const uint8_t* const base = ctx.doc;
@@ -155,6 +209,7 @@ bool readLine(LayoutContext& ctx, int32_t* breakKind) {
 
 bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
     ctx.centre = false;
+    ctx.lineCentre = false;
     ctx.illustration = NO_ILLUSTRATION;
     restorePageState(ctx, s);
     s.shift = 0;
@@ -180,7 +235,7 @@ bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
             // A source line continued from the page before was collected there.
             ctx.collecting = !(firstLine && skip > 0);
             int32_t kind = BREAK_NONE;
-            const bool more = readLine(ctx, &kind);
+            const bool more = (firstLine && skip > 0 && takeKeptLine(ctx)) || readLine(ctx, &kind);
             ctx.collecting = true;
             if (!more) break;
             if (ctx.illustration != NO_ILLUSTRATION && showIllustrations) {
@@ -209,8 +264,11 @@ bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
             headingFixPages(ctx);
             x = nextX;
             firstLine = false;
+            if (x < 0) {
+                if (skip > 0) keepLine(ctx, lineStart, lineState, lineHeading);
+                break;
+            }
             clearLine(ctx);
-            if (x < 0) break;
         }
     }
 

@@ -102,7 +102,10 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         }
         item.x = x - shift;
         item.y = y;
-        if (wrapped && i > 0) item.flags |= ITEM_WRAPPED;
+        if (wrapped && i > 0)
+            item.flags |= ITEM_WRAPPED;
+        else
+            item.flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
         wrapped = false;
         y += adv + cs;
         if (placedHanging) {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/page_draw.h"
 #include "reader/core/page_list.h"
+#include "toolkit/graphics/pixbuf.h"
 #include "tests/core/layout_fixture.h"
 
 // Shown by the test framework when two headings differ.
@@ -226,6 +228,38 @@ TEST(Headings, UnfinishedHeadingFlowsIntoTheNext) {
     f.layout();
     ASSERT_EQ(f.list.headings.size(), 1u);
     EXPECT_EQ(f.list.headings[0], (Heading{1, 0, "前後"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageLayout, DamagedTextStopsSafely) {
+    // Records cut short and bytes of every value: the layout ends, every
+    // page lies inside the text.
+    std::vector<uint8_t> good = ConvWriter()
+                                    .para(0, U"あいうえお")
+                                    .line(1).ruby(U"漢字", U"かんじ").cmd(22, 3).text(U"𠮟る").end()
+                                    .line(2).illustration("x.png")
+                                    .finish();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    PixBuf* target = pixbuf_new(1, 1, 0);
+    for (int round = 0; round < 200; round++) {
+        std::vector<uint8_t> doc(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(next() % good.size()));
+        for (int k = 0; k < 4 && !doc.empty(); k++) doc[next() % doc.size()] = static_cast<uint8_t>(next());
+        for (int k = static_cast<int>(next() % 8); k > 0; k--) doc.push_back(static_cast<uint8_t>(next()));
+        LayoutFixture f(doc, 5, 3, static_cast<uint8_t>(1 + round % 2));
+        f.layout();
+        for (const Page& p : f.list.pages) ASSERT_LE(p.start, doc.size());
+        // And every page draws (the fixed operations paint nothing).
+        f.ctx.target = target;
+        for (Page& p : f.list.pages) drawPageOrSpreadWith(f.ctx, &f.list, &p);
+    }
+    pixbuf_free(target);
 }
 
 }  // namespace

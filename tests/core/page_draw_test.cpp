@@ -2,8 +2,13 @@
 // operations: every character fills its cell, so places can be read back.
 #include <gtest/gtest.h>
 
+// Zip entries name only the fields that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -12,6 +17,7 @@
 #include "reader/core/page_draw.h"
 #include "reader/core/page_draw_steps.h"
 #include "tests/core/layout_fixture.h"
+#include "tests/core/zip_fixture.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -259,6 +265,18 @@ TEST(PageDraw, RubyPlaces) {
     }
 }
 
+TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn) {
+    DrawFixture f(ConvWriter().line(0).text(U"ああああああああ").ruby(U"漢字字字", U"かかかかかかかか").end().finish());
+    f.draw();
+    std::vector<std::pair<int, int>> places;  // column, row
+    for (const Call& call : g_calls)
+        if (call.flags & VGLYPH_RUBY)
+            places.emplace_back((f.column(0) + FS - call.x) / f.ctx.pitch, call.y - DrawFixture::TOP);
+    const std::vector<std::pair<int, int>> expected = {{0, 80}, {0, 85}, {0, 90}, {0, 95},
+                                                       {1, 0},  {1, 5},  {1, 10}, {1, 15}};
+    EXPECT_EQ(places, expected);
+}
+
 TEST(Illustrations, NamesOutsideTheFolderAreRefused) {
     struct {
         const char* name;
@@ -312,6 +330,24 @@ TEST_F(IllustrationDraw, CentredOrScaledToFit) {
             EXPECT_EQ(f.at(10 + c.x, 10 + c.y), RED) << c.name;
             EXPECT_EQ(f.at(10 + c.x + c.w - 1, 10 + c.y + c.h - 1), RED) << c.name;
         }
+    }
+}
+
+TEST_F(IllustrationDraw, FromTheDocumentsArchive) {
+    writeImage("pic.png", 20, 10);
+    std::ifstream png(dir_ + "/pic.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    const std::string zip = dir_ + "/book.zip";
+    std::ofstream(zip, std::ios::binary)
+        << coretest::zipArchive({{.name = "book.txt", .data = "x"}, {.name = "img/pic.png", .data = bytes}});
+    files_.push_back(zip);
+    for (const char* name : {"img/pic.png", "pic.png", "../img/pic.png"}) {
+        DrawFixture f(ConvWriter().line(0).illustration(name).finish());
+        f.ctx.filePath = zip.c_str();
+        f.ctx.fromZip = true;
+        f.draw();
+        const bool shown = std::strcmp(name, "img/pic.png") == 0;
+        EXPECT_EQ(f.count(0, 0, f.width, f.height, 0xFF0000), shown ? 200 : 0) << name;
     }
 }
 

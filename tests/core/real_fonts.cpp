@@ -1,5 +1,9 @@
 #include "tests/core/real_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "toolkit/graphics/font.h"
@@ -27,7 +31,26 @@ void RealFonts::prepare(LayoutContext& ctx, const uint8_t* doc, size_t size, uin
     setLayoutText(ctx, doc, size, widthCache);
 }
 
+namespace {
+
+std::unique_ptr<RealFonts> g_fonts;
+
+// Closes the fonts at the end of the test program and finalises fontconfig,
+// so that the leak checker sees its memory released.
+class RealFontsEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!g_fonts) return;
+        g_fonts.reset();
+        FcFini();
+    }
+};
+
+::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new RealFontsEnvironment);
+
+}  // namespace
+
 RealFonts& realFonts() {
-    static RealFonts fonts;
-    return fonts;
+    if (!g_fonts) g_fonts = std::make_unique<RealFonts>();
+    return *g_fonts;
 }

@@ -4,6 +4,7 @@
 //
 //   yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N]
 //                 [--spread] [--info] FILE [OUT.png]
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <climits>
@@ -166,6 +167,8 @@ struct Resources {
         delete style;
         freeReaderState();
         font_system_free(fonts);
+        // fontconfig keeps its configuration until it is finalised.
+        FcFini();
     }
 };
 

@@ -1,0 +1,165 @@
+// Layout and page drawing with the default style in Noto Serif CJK JP: the
+// full layout of a long book and of the largest corpus book, one two-page
+// spread, and the peak memory after opening the largest book.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "reader/core/document_load.h"
+#include "reader/core/encoding.h"
+#include "reader/core/layout_context.h"
+#include "reader/core/layout_document.h"
+#include "reader/core/page_draw.h"
+#include "reader/core/style.h"
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/pixbuf.h"
+
+namespace {
+
+// The corpus beside the source tree (or one level higher for a work tree),
+// or where YOMITE_CORPUS_DIR says.
+std::string corpusDir() {
+    if (const char* env = std::getenv("YOMITE_CORPUS_DIR"); env && *env) return std::string(env) + "/";
+    for (const char* up : {"/../shared/corpus/", "/../../shared/corpus/"}) {
+        const std::string dir = std::string(YOMITE_SOURCE_DIR) + up;
+        if (access(dir.c_str(), R_OK) == 0) return dir;
+    }
+    return std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/";
+}
+const std::string CORPUS = corpusDir();
+const char* LONG_BOOK = "000148-789_ruby_5639.txt";
+const char* LARGEST_BOOK = "001529-50685_ruby_67979.txt";
+
+struct Fonts {
+    FontSystem* system = font_system_new();
+    Style style;
+    Fonts() {
+        styleInitDefault(&style, "default");
+        style.fontmain = "family=Noto Serif CJK JP;size=13";
+        style.fontbold = "family=Noto Serif CJK JP;style=Bold;size=13";
+        style.fontruby = "family=Noto Serif CJK JP;size=7";
+        StyleFontEnv env;
+        env.readerFonts = system;
+        styleCreateFonts(&style, &env);
+    }
+    ~Fonts() {
+        styleFree(&style);
+        font_system_free(system);
+    }
+};
+
+Fonts& fonts() {
+    static Fonts f;
+    return f;
+}
+
+// Resident memory now, from /proc/self/statm.
+long rssKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long maxRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+bool open(const char* name, LoadedDocument* doc, benchmark::State& state) {
+    const std::string path = CORPUS + name;
+    if (loadDocument(path.c_str(), ENCODING_AUTO, doc) != LOAD_OK) {
+        state.SkipWithError(("cannot read " + path).c_str());
+        return false;
+    }
+    return true;
+}
+
+void layoutBook(benchmark::State& state, const char* name) {
+    LoadedDocument doc;
+    if (!open(name, &doc, state)) return;
+    PageList list;
+    for (auto _ : state) {
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        benchmark::DoNotOptimize(list.pageCount);
+    }
+    state.counters["pages"] = list.pageCount;
+    state.counters["text_bytes"] = static_cast<double>(doc.text.size);
+}
+
+void BM_LayoutLongBook(benchmark::State& state) { layoutBook(state, LONG_BOOK); }
+void BM_LayoutLargestBook(benchmark::State& state) { layoutBook(state, LARGEST_BOOK); }
+
+void BM_DrawSpread(benchmark::State& state) {
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state)) return;
+    Style& style = fonts().style;
+    style.pages = 2;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    Page* page = pageAtIndex(&list, list.pageCount / 2);
+    for (auto _ : state) {
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, page);
+    }
+    pixbuf_free(pb);
+    style.pages = 1;
+}
+
+// Peak resident memory after the fonts are open, after opening the largest
+// book, and after laying it out; with the resident growth of the layout
+// alone. Run it on its own (--benchmark_filter=Peak): the peak only grows.
+void BM_PeakMemoryLargestBook(benchmark::State& state) {
+    fonts();
+    const long withFonts = maxRssKb();
+    long opened = 0, beforeLayout = 0, afterLayout = 0;
+    size_t textBytes = 0;
+    for (auto _ : state) {
+        LoadedDocument doc;
+        if (!open(LARGEST_BOOK, &doc, state)) return;
+        opened = maxRssKb();
+        beforeLayout = rssKb();
+        PageList list;
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        afterLayout = rssKb();
+        textBytes = doc.text.size;
+    }
+    state.counters["peak_fonts_kb"] = static_cast<double>(withFonts);
+    state.counters["peak_opened_kb"] = static_cast<double>(opened);
+    state.counters["peak_laid_out_kb"] = static_cast<double>(maxRssKb());
+    state.counters["layout_growth_kb"] = static_cast<double>(afterLayout - beforeLayout);
+    state.counters["text_kb"] = static_cast<double>(textBytes) / 1024;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LayoutLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutLargestBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryLargestBook)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
