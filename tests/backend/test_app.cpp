@@ -11,6 +11,8 @@
 
 #include "tests/backend/app_session.h"
 #include "toolkit/backend/theme.h"
+#include "toolkit/base/result.h"
+#include "toolkit/base/str.h"
 
 namespace {
 
@@ -206,7 +208,11 @@ TEST(Directories, MakeConfigDirCreatesParents)
     struct stat st;
     EXPECT_EQ(stat((std::string(tmpl) + "/.config/yomite/bookmarks/local").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(app_make_config_dir(nullptr), 0);
+    EXPECT_EQ(app_make_config_dir(nullptr), RESULT_EXISTS);
+    Str path{};
+    app_config_path(&path, "main.conf");
+    EXPECT_EQ(std::string(path.c_str()), std::string(tmpl) + "/.config/yomite/main.conf");
+    str_free(&path);
     std::string cmd = std::string("rm -rf ") + tmpl;
     EXPECT_EQ(system(cmd.c_str()), 0);
 }

@@ -11,6 +11,8 @@
 #include "tests/backend/x_client.h"
 #include "tests/backend/xvfb_fixture.h"
 
+extern char **environ;
+
 namespace {
 
 const std::string DEMO = std::string(YOMITE_STAGE_DIR) + "/bin/ruv-demo";

@@ -207,7 +207,7 @@ TEST_F(LoopTest, AutoRepeatIsOnePressPerRepeatWithoutReleases)
         send(KeyRelease, 300);
         send(KeyPress, 300);
         send(KeyRelease, 400);
-        XFlush(x_->d);
+        x_->sync(g_xb->display); // all six in the toolkit's queue at once, as the server sends repeats
         ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_KEY_RELEASE) == 1; }));
         run_until(win_, [] { return false; }, 30);
         EXPECT_EQ(rec_.count(EVENT_KEY_PRESS), repeat ? 3 : 1);
@@ -327,7 +327,13 @@ int modal_script(Widget *w, Event *ev)
         cm.xclient.format = 32;
         cm.xclient.data.l[0] = static_cast<long>(s->x->atom("WM_DELETE_WINDOW"));
         XSendEvent(s->x->d, s->main->backend->xwin, False, 0, &cm);
-        XFlush(s->x->d);
+        // And the user clicks into the main window.
+        XTestFakeMotionEvent(s->x->d, 0, 250, 200, CurrentTime);
+        XTestFakeButtonEvent(s->x->d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(s->x->d, 1, False, CurrentTime);
+        // Translate it now, while the modal loop runs.
+        s->x->sync(g_xb->display);
+        xloop_translate_pending();
     } else if (id == 2) {
         auto *n = static_cast<EventNotify *>(event_queue_add(s->dialog, EVENT_NOTIFY, sizeof(EventNotify)));
         n->sender = w;
@@ -357,6 +363,8 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
         int64_t result = dialog_run(d, true);
         EXPECT_EQ(result, sender == 1 ? 1 : 0);
         EXPECT_EQ(rec_.count(EVENT_CLOSE), 0) << "close request queued during the modal loop";
+        EXPECT_EQ(rec_.count(EVENT_POINTER), 0);
+        EXPECT_GE(rec_.count(EVENT_POINTER_BLOCKED), 2); // press and release, marked as blocked
     }
     // Without a modal loop the same message is a close request.
     XEvent cm{};
@@ -368,6 +376,65 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
     XSendEvent(x_->d, win_->backend->xwin, False, 0, &cm);
     XFlush(x_->d);
     EXPECT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_CLOSE) == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+Widget *focusable_child(Window *win, Recorder *rec, uint32_t extra_state)
+{
+    Widget *c = widget_new(win, sizeof(Widget));
+    c->stateFlags |= WIDGET_STATE_TAKE_FOCUS | extra_state;
+    c->eventMask = EVENT_MASK_KEY;
+    c->userPtr = rec;
+    c->onEvent = record_event;
+    return c;
+}
+
+TEST_F(LoopTest, FocusTabAndDefaultButton)
+{
+    // A window whose Tab key moves the focus, with an edit-like child and a default button.
+    Window *w = window_new(nullptr, 0, 0x1fe);
+    ASSERT_NE(w, nullptr);
+    Recorder wrec, arec, brec;
+    w->userPtr = &wrec;
+    w->onEvent = record_event;
+    w->eventMask = EVENT_MASK_KEY;
+    Widget *a = focusable_child(w, &arec, 0);
+    Widget *b = focusable_child(w, &brec, WIDGET_STATE_DEFAULT_BUTTON);
+    window_resize(w, 120, 80);
+    window_show(w, true);
+    XSetInputFocus(x_->d, w->backend->xwin, RevertToParent, CurrentTime);
+    x_->sync();
+    ASSERT_TRUE(run_until(w, [&] { return w->focusWidget == a; })); // first focusable on activation
+    x_->tap(XK_x);
+    x_->tap(XK_Return);
+    ASSERT_TRUE(run_until(w, [&] { return brec.count(EVENT_KEY_RELEASE) == 1; }));
+    EXPECT_EQ(arec.count(EVENT_KEY_PRESS), 1); // x went to the focus widget
+    EXPECT_EQ(brec.count(EVENT_KEY_PRESS), 1); // Return to the default button
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(run_until(w, [&] { return w->focusWidget == b; }));
+    x_->tap(XK_KP_Enter);
+    ASSERT_TRUE(run_until(w, [&] { return brec.count(EVENT_KEY_PRESS) == 2; }));
+    EXPECT_EQ(wrec.count(EVENT_KEY_PRESS), 0);
+    // A window losing the focus remembers its focus widget.
+    XSetInputFocus(x_->d, win_->backend->xwin, RevertToParent, CurrentTime);
+    x_->sync();
+    ASSERT_TRUE(run_until(w, [&] { return g_app->activeWindow == win_; }));
+    EXPECT_EQ(w->focusWidget, nullptr);
+    EXPECT_EQ(w->rememberedFocus, b);
+}
+
+TEST_F(LoopTest, ConfigureNotifiesMergeIntoOneResize)
+{
+    for (int i = 1; i <= 3; i++)
+        XResizeWindow(x_->d, win_->backend->xwin, 300 + i, 200 + i);
+    x_->sync(g_xb->display);
+    ASSERT_TRUE(run_until(win_, [this] { return win_->width == 303; }));
+    EXPECT_EQ(win_->height, 203);
+    EXPECT_EQ(rec_.count(EVENT_CONFIGURE), 1);
+    EXPECT_EQ(win_->image->alloc_width, 320u);
 }
 
 } // namespace

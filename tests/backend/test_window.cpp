@@ -38,6 +38,7 @@ TEST_F(WindowProps, MainWindowProperties)
     Window *w = window_new(nullptr, 0, 0x17e);
     ASSERT_NE(w, nullptr);
     window_set_title(w, "読書 view");
+    XSync(g_xb->display, False);
     XWin id = xwin(w);
     Atom type;
     EXPECT_EQ(x_->prop8(id, "_NET_WM_NAME", &type), "読書 view");
@@ -64,6 +65,7 @@ TEST_F(WindowProps, MainWindowProperties)
 
     const uint8_t rgba[8] = {0x11, 0x22, 0x33, 0xff, 0xff, 0xff, 0xff, 0x00};
     window_set_icon_rgba(w, 2, 1, rgba);
+    XSync(g_xb->display, False);
     std::vector<long> icon = x_->prop32(id, "_NET_WM_ICON");
     ASSERT_EQ(icon.size(), 4u);
     EXPECT_EQ(icon[0], 2);
@@ -72,6 +74,7 @@ TEST_F(WindowProps, MainWindowProperties)
     EXPECT_EQ(static_cast<uint32_t>(icon[3]), 0x00ffffffu);
 
     window_set_title(w, nullptr);
+    XSync(g_xb->display, False);
     EXPECT_EQ(x_->prop8(id, "_NET_WM_NAME", &type), "");
     EXPECT_EQ(type, x_->atom("UTF8_STRING"));
     EXPECT_EQ(x_->prop8(id, "WM_NAME", &type), "");
@@ -84,6 +87,7 @@ TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
     ASSERT_NE(main, nullptr);
     Window *d = dialog_new(main, 0, 0x23e);
     ASSERT_NE(d, nullptr);
+    XSync(g_xb->display, False);
     XWin id = xwin(d);
     EXPECT_EQ(x_->prop32(id, "_NET_WM_WINDOW_TYPE"),
               std::vector<long>{static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_DIALOG"))});
@@ -100,6 +104,7 @@ TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
     window_resize(d, 50, 40);
     window_show(d, true);
     EXPECT_TRUE(d->winState & WINDOW_MAPPED);
+    XSync(g_xb->display, False);
     XSync(x_->d, False);
     std::vector<Atom> requested;
     XEvent ev;
@@ -230,6 +235,7 @@ TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
     setenv("DESKTOP_STARTUP_ID", "launch me_TIME4242", 1);
     AppSession s(server.display());
     ASSERT_TRUE(s.ok());
+    XSync(g_xb->display, False);
     EXPECT_EQ(getenv("DESKTOP_STARTUP_ID"), nullptr);
     EXPECT_EQ(g_xb->lastUserTime, 4242u);
     EXPECT_EQ(x.prop8(g_xb->leader, "_NET_STARTUP_ID"), "launch me_TIME4242");
@@ -237,6 +243,7 @@ TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
     Window *w = window_new(nullptr, 0, 0x17e);
     ASSERT_NE(w, nullptr);
     run_until(w, [] { return true; });
+    XSync(g_xb->display, False);
     XSync(x.d, False);
     std::string text;
     int begins = 0;

@@ -1,5 +1,6 @@
 // A second X connection for tests: reads back what the server holds
-// (properties, pixels) and injects input with XTest.
+// (properties, pixels) and injects input with XTest. A test program that
+// includes it links libXtst (see tests/backend/xtst.cmake).
 #pragma once
 
 #include <string>
@@ -25,6 +26,16 @@ struct XClient {
     XClient &operator=(const XClient &) = delete;
 
     Atom atom(const char *name) { return XInternAtom(d, name, False); }
+
+    // After this, everything this connection sent has been handled by the
+    // server, and every event it caused for the other connection is in that
+    // connection's queue (when other is given).
+    void sync(Display *other = nullptr)
+    {
+        XSync(d, False);
+        if (other)
+            XSync(other, False);
+    }
 
     // Raw 32-bit property values (longs) or 8-bit bytes; empty when absent.
     std::vector<long> prop32(XWin w, const char *name, Atom *type = nullptr)

@@ -4,6 +4,7 @@
 
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
+#include "toolkit/base/str.h"
 
 AccelTable *accel_new() { return new (std::nothrow) AccelTable{}; }
 
@@ -39,4 +40,11 @@ void accel_key_text(std::string &out, uint32_t key_code)
         out += "Logo+";
     if (g_app && g_app->ops.key_name)
         g_app->ops.key_name(out, key_code & 0xffff);
+}
+
+void accel_key_text(Str *out, uint32_t key_code)
+{
+    std::string s;
+    accel_key_text(s, key_code);
+    str_set(out, s.c_str());
 }

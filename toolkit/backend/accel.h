@@ -6,6 +6,7 @@
 #include <vector>
 
 struct Widget;
+struct Str;
 
 struct AccelEntry {
     int cmdId;
@@ -26,3 +27,4 @@ void accel_free(AccelTable *t);
 const AccelEntry *accel_find(const AccelTable *t, uint32_t key_code);
 // "Shift+", "Ctrl+", "Alt+", "Logo+" and the key name; empty for 0.
 void accel_key_text(std::string &out, uint32_t key_code);
+void accel_key_text(Str *out, uint32_t key_code);

@@ -1,7 +1,6 @@
 // The application record: start-up in two stages and teardown.
 #include "toolkit/backend/app.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,8 @@
 #include "toolkit/backend/theme.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/charset.h"
+#include "toolkit/base/message.h"
 #include "toolkit/base/tr_table.h"
 #include "toolkit/graphics/font.h"
 
@@ -54,7 +55,7 @@ int app_init(int argc, char **argv, int *first_arg)
 {
     if (g_app)
         return 0;
-    setlocale(LC_ALL, "");
+    initLocaleCharset();
     App *app = new (std::nothrow) App();
     if (!app)
         return -1;
@@ -77,8 +78,7 @@ int app_init(int argc, char **argv, int *first_arg)
 
     Display *probe = XOpenDisplay(app->optDisplay);
     if (!probe) {
-        fprintf(stderr, "[Error] open display\n");
-        fflush(stderr);
+        msg_error("open display\n");
         app_end();
         return -1;
     }
@@ -114,8 +114,7 @@ int app_open()
 {
     App *app = g_app;
     if (!app->ops.open(app->backend)) {
-        fprintf(stderr, "[Error] open display\n");
-        fflush(stderr);
+        msg_error("open display\n");
         app_end();
         return -1;
     }

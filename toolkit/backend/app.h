@@ -20,6 +20,7 @@ struct WindowState;
 struct PopupAnchor;
 struct FontSystem;
 struct TrTable;
+struct Str;
 
 // The table of display-backend operations, slot by slot. Slots 11 to 17
 // (selections) and 22 to 24 (pixel functions, see window_image.h) are filled
@@ -134,9 +135,14 @@ int app_open();
 void app_end();
 
 const char *app_get_config_dir();
+// out = directory + "/" (unless empty or already ending in one) + name.
 void app_config_path(std::string &out, const char *name);
 void app_data_path(std::string &out, const char *name);
+void app_config_path(Str *out, const char *name);
+void app_data_path(Str *out, const char *name);
 std::string app_resolve_data_path(const char *path);
+// Create the configuration directory (joined with subpath when given) with
+// its parents: a result code of dir_create_path, 1 without a directory.
 int app_make_config_dir(const char *subpath);
 FontSystem *app_get_font_system();
 Font *app_get_default_font();

@@ -1,14 +1,12 @@
 // The application data directory and the per-user configuration directory.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "toolkit/backend/app.h"
+#include "toolkit/base/dir.h"
+#include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
+#include "toolkit/base/str.h"
 
 namespace {
 
@@ -22,27 +20,12 @@ void join(std::string &out, const std::string &dir, const char *name)
 
 bool executable_path(std::string &out)
 {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return false;
-    out.assign(buf, static_cast<size_t>(n));
-    return true;
-}
-
-int make_dirs(const std::string &path)
-{
-    if (path.empty())
-        return RESULT_FAILED;
-    for (size_t i = 1; i <= path.size(); i++) {
-        if (i < path.size() && path[i] != '/')
-            continue;
-        std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return RESULT_FAILED;
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? RESULT_OK : RESULT_FAILED;
+    Str s{};
+    bool ok = program_path(&s);
+    if (ok)
+        out = s.c_str();
+    str_free(&s);
+    return ok;
 }
 
 } // namespace
@@ -82,6 +65,20 @@ void app_config_path(std::string &out, const char *name) { join(out, g_app->conf
 
 void app_data_path(std::string &out, const char *name) { join(out, g_app->dataDir, name); }
 
+void app_config_path(Str *out, const char *name)
+{
+    std::string s;
+    app_config_path(s, name);
+    str_set(out, s.c_str());
+}
+
+void app_data_path(Str *out, const char *name)
+{
+    std::string s;
+    app_data_path(s, name);
+    str_set(out, s.c_str());
+}
+
 std::string app_resolve_data_path(const char *path)
 {
     if (path && path[0] == '!' && path[1] == '/') {
@@ -101,5 +98,5 @@ int app_make_config_dir(const char *subpath)
         app_config_path(path, subpath);
     else
         path = g_app->configDir;
-    return make_dirs(path);
+    return dir_create_path(path.c_str(), 0755);
 }

@@ -8,6 +8,7 @@
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/theme_colors.h"
 
 namespace {
 
@@ -147,12 +148,20 @@ Widget *hit(Widget *w, int x, int y)
     return w;
 }
 
+// Windows fill their background with the face colour.
+void window_draw_background(Widget *, PixBuf *pb, const WidgetRect *r)
+{
+    pixbuf_fill_box(pb, r->x1, r->y1, r->x2 - r->x1 + 1, r->y2 - r->y1 + 1, pixbuf_rgb_to_pixel(pb, theme_rgb(THEME_FACE)));
+}
+
 Window *new_toplevel(uint32_t size, uint32_t type)
 {
     Widget *w = widget_new(nullptr, std::max<uint32_t>(size, sizeof(Window)));
     if (!w)
         return nullptr;
     auto *win = static_cast<Window *>(w);
+    win->window = win;
+    win->onDrawBackground = window_draw_background;
     win->typeFlags |= WIDGET_TYPE_CONTAINER | WIDGET_TYPE_WINDOW | type;
     win->stateFlags &= ~WIDGET_STATE_VISIBLE;
     win->notifyMode = 1;
@@ -200,7 +209,9 @@ Widget *widget_new(Widget *parent, uint32_t size)
         parent = g_app->rootWidget;
     if (parent) {
         w->parent = parent;
-        w->window = parent == g_app->rootWidget ? static_cast<Window *>(w) : parent->window;
+        // A child of the root belongs to no window until new_toplevel makes
+        // it a window of its own.
+        w->window = parent == g_app->rootWidget ? nullptr : parent->window;
         w->prev = parent->lastChild;
         if (parent->lastChild)
             parent->lastChild->next = w;
@@ -338,6 +349,8 @@ bool app_draw_and_copy()
     }
     bool copied = false;
     for (Widget *c = root->firstChild; c; c = c->next) {
+        if (!(c->typeFlags & WIDGET_TYPE_WINDOW))
+            continue;
         auto *win = static_cast<Window *>(c);
         if (!(win->internalFlags & WIDGET_INT_UPDATE_RECT))
             continue;
@@ -474,6 +487,12 @@ void window_set_accelerators(Window *win, AccelTable *table)
 {
     if (win->typeFlags & WIDGET_TYPE_MANAGED)
         win->accel = table;
+}
+
+void window_set_menu_bar(Window *win, Widget *menu_bar)
+{
+    if (win->typeFlags & WIDGET_TYPE_MANAGED)
+        win->menuBar = menu_bar;
 }
 
 void window_set_title(Window *win, const char *utf8) { g_app->ops.window_set_title(win, utf8); }

@@ -45,6 +45,7 @@ Window *window_new(Widget *owner, uint32_t size, uint32_t style);
 Window *dialog_new(Widget *owner, uint32_t size, uint32_t style);
 Window *popup_new(uint32_t size, uint32_t popup_flags);
 void window_set_accelerators(Window *win, AccelTable *table);
+void window_set_menu_bar(Window *win, Widget *menu_bar);
 void window_set_title(Window *win, const char *utf8);
 void window_set_icon_rgba(Window *win, int w, int h, const uint8_t *rgba);
 // Decode a PNG in memory to RGBA and set it as the icon; false when it cannot be decoded.

@@ -561,10 +561,105 @@ Time event_time(const XEvent &ev)
     }
 }
 
+void on_key_press(Window *win, XEvent &ev)
+{
+    g_xb->lastUserTime = ev.xkey.time;
+    xwindow_set_user_time(win, ev.xkey.time);
+    if (!(g_app->flags & APP_INPUT_BLOCKED))
+        route_key(win, &ev.xkey, true, false);
+}
+
+void on_key_release(Window *win, XEvent &ev)
+{
+    XBackend *xb = g_xb;
+    if (g_app->flags & APP_INPUT_BLOCKED)
+        return;
+    // A release followed by a press of the same key at the same time is auto-repeat.
+    if (XEventsQueued(xb->display, QueuedAfterReading)) {
+        XEvent next;
+        XPeekEvent(xb->display, &next);
+        if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode && next.xkey.time == ev.xkey.time) {
+            XNextEvent(xb->display, &next);
+            route_key(win, &next.xkey, true, true);
+            return;
+        }
+    }
+    route_key(win, &ev.xkey, false, false);
+}
+
+void on_button(Window *win, XEvent &ev) { handle_button(win, &ev.xbutton); }
+void on_motion(Window *win, XEvent &ev) { handle_motion(win, &ev.xmotion); }
+void on_crossing(Window *win, XEvent &ev) { handle_crossing(win, &ev.xcrossing); }
+void on_focus(Window *win, XEvent &ev) { handle_focus(win, &ev.xfocus); }
+
+void on_expose(Window *win, XEvent &ev)
+{
+    const XExposeEvent &e = ev.xexpose;
+    window_add_update_rect(win, e.x, e.y, e.x + e.width - 1, e.y + e.height - 1);
+}
+
+void on_graphics_expose(Window *win, XEvent &ev)
+{
+    const XGraphicsExposeEvent &e = ev.xgraphicsexpose;
+    window_add_update_rect(win, e.x, e.y, e.x + e.width - 1, e.y + e.height - 1);
+}
+
+void on_destroy(Window *win, XEvent &ev)
+{
+    if (ev.xdestroywindow.window == win->backend->xwin)
+        win->backend->destroyed = 1;
+}
+
+void on_map(Window *win, XEvent &ev) { xwindow_handle_map(win, ev.type == MapNotify); }
+void on_configure(Window *win, XEvent &ev) { xwindow_handle_configure(win, &ev.xconfigure); }
+
+void on_property(Window *win, XEvent &ev)
+{
+    if (ev.xproperty.atom == g_xb->atoms[ATOM_NET_WM_STATE])
+        xwindow_handle_state_property(win);
+}
+
+void on_client_message(Window *win, XEvent &ev)
+{
+    if (ev.xclient.message_type == g_xb->atoms[ATOM_WM_PROTOCOLS] && ev.xclient.format == 32)
+        handle_protocols(win, &ev.xclient);
+}
+
+using Handler = void (*)(Window *, XEvent &);
+
+struct HandlerTable {
+    Handler of[LASTEvent];
+};
+
+constexpr HandlerTable make_handlers()
+{
+    HandlerTable t{};
+    t.of[KeyPress] = on_key_press;
+    t.of[KeyRelease] = on_key_release;
+    t.of[ButtonPress] = on_button;
+    t.of[ButtonRelease] = on_button;
+    t.of[MotionNotify] = on_motion;
+    t.of[EnterNotify] = on_crossing;
+    t.of[LeaveNotify] = on_crossing;
+    t.of[FocusIn] = on_focus;
+    t.of[FocusOut] = on_focus;
+    t.of[Expose] = on_expose;
+    t.of[GraphicsExpose] = on_graphics_expose;
+    t.of[DestroyNotify] = on_destroy;
+    t.of[UnmapNotify] = on_map;
+    t.of[MapNotify] = on_map;
+    t.of[ConfigureNotify] = on_configure;
+    t.of[PropertyNotify] = on_property;
+    t.of[ClientMessage] = on_client_message;
+    return t;
+}
+
+// X event type to its handler; types without one are dropped.
+constexpr HandlerTable HANDLERS = make_handlers();
+
 void translate(XEvent &ev)
 {
     XBackend *xb = g_xb;
-    App *app = g_app;
     if (Time t = event_time(ev); t > xb->lastServerTime)
         xb->lastServerTime = t;
     if (ev.type == MappingNotify) {
@@ -572,63 +667,12 @@ void translate(XEvent &ev)
             XRefreshKeyboardMapping(&ev.xmapping);
         return;
     }
+    if (ev.type < 0 || ev.type >= LASTEvent || !HANDLERS.of[ev.type])
+        return;
     Window *win = xwindow_find(ev.xany.window);
     if (!win || win->backend->destroyed)
         return;
-    switch (ev.type) {
-    case KeyPress:
-        xb->lastUserTime = ev.xkey.time;
-        xwindow_set_user_time(win, ev.xkey.time);
-        if (!(app->flags & APP_INPUT_BLOCKED))
-            route_key(win, &ev.xkey, true, false);
-        break;
-    case KeyRelease:
-        if (app->flags & APP_INPUT_BLOCKED)
-            break;
-        if (XEventsQueued(xb->display, QueuedAfterReading)) {
-            XEvent next;
-            XPeekEvent(xb->display, &next);
-            if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode && next.xkey.time == ev.xkey.time) {
-                XNextEvent(xb->display, &next);
-                route_key(win, &next.xkey, true, true);
-                break;
-            }
-        }
-        route_key(win, &ev.xkey, false, false);
-        break;
-    case ButtonPress:
-    case ButtonRelease: handle_button(win, &ev.xbutton); break;
-    case MotionNotify: handle_motion(win, &ev.xmotion); break;
-    case EnterNotify:
-    case LeaveNotify: handle_crossing(win, &ev.xcrossing); break;
-    case FocusIn:
-    case FocusOut: handle_focus(win, &ev.xfocus); break;
-    case Expose:
-        window_add_update_rect(win, ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width - 1,
-                               ev.xexpose.y + ev.xexpose.height - 1);
-        break;
-    case GraphicsExpose:
-        window_add_update_rect(win, ev.xgraphicsexpose.x, ev.xgraphicsexpose.y,
-                               ev.xgraphicsexpose.x + ev.xgraphicsexpose.width - 1,
-                               ev.xgraphicsexpose.y + ev.xgraphicsexpose.height - 1);
-        break;
-    case DestroyNotify:
-        if (ev.xdestroywindow.window == win->backend->xwin)
-            win->backend->destroyed = 1;
-        break;
-    case MapNotify:
-    case UnmapNotify: xwindow_handle_map(win, ev.type == MapNotify); break;
-    case ConfigureNotify: xwindow_handle_configure(win, &ev.xconfigure); break;
-    case PropertyNotify:
-        if (ev.xproperty.atom == xb->atoms[ATOM_NET_WM_STATE])
-            xwindow_handle_state_property(win);
-        break;
-    case ClientMessage:
-        if (ev.xclient.message_type == xb->atoms[ATOM_WM_PROTOCOLS] && ev.xclient.format == 32)
-            handle_protocols(win, &ev.xclient);
-        break;
-    default: break;
-    }
+    HANDLERS.of[ev.type](win, ev);
 }
 
 } // namespace
