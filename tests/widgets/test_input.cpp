@@ -82,6 +82,23 @@ TEST_F(ButtonsTest, CheckAndRadioGroupsReportNewState)
     EXPECT_TRUE(check_is_checked(r2_));
 }
 
+TEST_F(ButtonsTest, ColourButtonWithoutDialogNotifiesItsColourOnEveryClick)
+{
+    ColourButton *c = colour_button_new(b1_->parent, 8, 0, 0, 0, 0x12345678);
+    EXPECT_EQ(colour_button_get(c), 0x345678u);
+    widget_hint_changed(c);
+    widget_grow_to_hint(win_); // the window grows to hold the new button
+    widget_relayout(win_);
+    ASSERT_LE(c->absY + c->height, win_->height);
+    settle();
+    for (int i = 1; i <= 2; i++) {
+        click(cx(c), cy(c));
+        ASSERT_TRUE(wait([&] { return static_cast<int>(notes().size()) == i; }));
+        EXPECT_EQ(notes().back().param1, 0x345678);
+    }
+    EXPECT_EQ(c->hintWidth, 60);
+}
+
 TEST_F(ButtonsTest, HintsFollowTextWidth)
 {
     app_recalc_hints();

@@ -69,6 +69,11 @@ TEST_F(MenuTest, AltLetterOpensArrowsWalkIntoSubmenuReturnChooses)
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].cmdId, ID_SECOND);
     EXPECT_EQ(commands()[0].sourceKind, 1);
+    // The window heard of every menu before it showed.
+    std::vector<int64_t> shown;
+    for (const Received &r : notes(NOTIFY_SUBMENU_SHOWING))
+        shown.push_back(r.param2);
+    EXPECT_EQ(shown, (std::vector<int64_t>{ID_FILE, ID_VIEW, ID_FILE, ID_RECENT}));
     EXPECT_EQ(bar_->openItem, nullptr);
 }
 
@@ -112,6 +117,64 @@ TEST_F(MenuTest, EscapeAndOutsideClickEndWithoutChoiceDisabledEntryIgnored)
     EXPECT_TRUE(commands().empty());
 }
 
+TEST_F(MenuTest, PointerOverAnotherBarEntrySwitchesMenus)
+{
+    int view_x = 0;
+    for (auto &it : menu_->items) {
+        if (it->id == ID_VIEW)
+            break;
+        view_x += widget_text_width(bar_, it->text.c_str(), -1, true) + 12;
+    }
+    ASSERT_TRUE(script({
+        {nullptr, [&] { click(8, cy(bar_)); }},
+        {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_FILE; },
+         [&] { move(view_x + 10, cy(bar_)); }},
+        {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_VIEW; },
+         [&] { x_->tap(XK_Return); }}, // nothing selected yet: Return does nothing
+        {after(40), [&] { x_->tap(XK_z); }}, // the access letter chooses Zoom
+        {[&] { return popups() == 0 && !commands().empty(); }, nullptr},
+    }));
+    EXPECT_EQ(commands()[0].cmdId, ID_ZOOM);
+}
+
+TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
+{
+    int ih = item_h();
+    int n = (768 + 150) / ih;
+    Menu *tall = menu_new();
+    for (int i = 0; i < n; i++)
+        menu_add_item(tall, 1000 + i, "Item", 0, 0, 0);
+    MenuItem *chosen = nullptr;
+    bool done = false;
+    int px = 0, py = 0, offset = -1, max = -1;
+    ASSERT_TRUE(script({
+        {nullptr, [&] {
+             chosen = menu_popup(win_, 10, 10, nullptr, 0x01 | 0x02 | MENU_POPUP_SEND_COMMAND, tall, win_);
+             done = true;
+         }},
+        {[&] { return popups() == 1; }, [&] {
+             ASSERT_TRUE(menu_popup_scroll_state(popup(0), &offset, &max));
+             EXPECT_EQ(offset, 0);
+             EXPECT_GT(max, 0);
+             root_pos(popup(0), &px, &py);
+             XTestFakeMotionEvent(x_->d, 0, px + 30, py + popup(0)->height - 8, CurrentTime);
+             button(1, true);
+         }},
+        {[&] { return menu_popup_scroll_state(popup(0), &offset, &max) && offset == max; }, [&] {
+             button(1, false);
+             // The last item sits just above the bottom band.
+             root_click(px + 30, py + popup(0)->height - 17 - ih / 2);
+         }},
+        {[&] { return done; }, nullptr},
+    }));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->id, 1000 + n - 1);
+    settle();
+    ASSERT_EQ(commands().size(), 1u);
+    EXPECT_EQ(commands()[0].cmdId, 1000 + n - 1);
+    menu_free(tall);
+}
+
 TEST(MenuData, AccessKeysRadioRunsAndDescriptions)
 {
     EXPECT_EQ(menu_access_key("&&x & y"), 0);
@@ -128,6 +191,33 @@ TEST(MenuData, AccessKeysRadioRunsAndDescriptions)
     EXPECT_TRUE(menu_find_by_id(m, 3)->flags & MENU_ITEM_CHECKED);
     EXPECT_TRUE(menu_find_by_id(m, 4)->flags & MENU_ITEM_CHECKED); // another run
     menu_free(m);
+}
+
+TEST(MenuData, BuildFromDescriptionWithSubmenusChecksAndRadioIds)
+{
+    const uint16_t desc[] = {1, MENU_DESC_SUB, 0x8002, MENU_DESC_SEPARATOR, 0x4003, 0x4004, MENU_DESC_SUB_END, 5,
+                             MENU_DESC_END};
+    Menu *m = menu_new();
+    menu_build(m, desc, true);
+    ASSERT_EQ(m->items.size(), 2u);
+    Menu *sub = menu_get_submenu(m, 1);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->items.size(), 4u);
+    EXPECT_EQ(sub->items[0]->id, 2);
+    EXPECT_EQ(sub->items[0]->flags & (MENU_ITEM_CHECK | MENU_ITEM_RADIO), MENU_ITEM_CHECK);
+    EXPECT_TRUE(sub->items[1]->flags & MENU_ITEM_SEPARATOR);
+    EXPECT_EQ(sub->items[2]->id, 3);
+    EXPECT_TRUE(sub->items[2]->flags & MENU_ITEM_RADIO);
+    EXPECT_EQ(menu_find_by_id(m, 4), sub->items[3].get()); // found in the submenu
+    EXPECT_EQ(m->items[1]->id, 5);
+    menu_free(m);
+    // Without radio ids the value keeps 15 bits and makes a plain item.
+    const uint16_t plain[] = {0x4003, MENU_DESC_END};
+    Menu *p = menu_new();
+    menu_build(p, plain, false);
+    EXPECT_EQ(p->items[0]->id, 0x4003);
+    EXPECT_FALSE(p->items[0]->flags & MENU_ITEM_RADIO);
+    menu_free(p);
 }
 
 } // namespace

@@ -429,8 +429,21 @@ void handle_button(Window *win, XButtonEvent *e)
 void handle_motion(Window *win, XMotionEvent *e)
 {
     App *app = g_app;
-    if (in_popup_loop() && !(win->typeFlags & WIDGET_TYPE_POPUP))
+    if (in_popup_loop() && !(win->typeFlags & WIDGET_TYPE_POPUP)) {
+        // Only the loop's second widget (a menu bar) sees motion there.
+        Widget *w2 = frame()->widget2;
+        if (!w2 || w2->window != win || (app->flags & APP_INPUT_BLOCKED) || !(w2->eventMask & EVENT_MASK_POINTER))
+            return;
+        auto *ev = static_cast<EventPointer *>(event_queue_add(w2, EVENT_POINTER, sizeof(EventPointer)));
+        if (ev) {
+            ev->x = e->x - w2->absX;
+            ev->y = e->y - w2->absY;
+            ev->fx = ev->x << 8;
+            ev->fy = ev->y << 8;
+            ev->state = static_cast<int>(xkey_state(e->state));
+        }
         return;
+    }
     if (app->flags & APP_INPUT_BLOCKED)
         return;
     app->windowUnderPointer = win;

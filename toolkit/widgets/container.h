@@ -41,3 +41,7 @@ void container_set_hbox(Container *c, int spacing);
 void container_set_grid(Container *c, int columns, int col_spacing, int row_spacing);
 void container_set_padding(Container *c, int all);
 void container_set_padding_packed(Container *c, uint32_t packed);
+
+// A right-aligned row with the default button "OK" (id 1) and "Cancel"
+// (id 2), texts from translation group -1.
+Container *ok_cancel_row_new(Widget *parent, uint32_t packed_padding);

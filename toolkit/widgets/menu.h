@@ -75,9 +75,16 @@ bool menu_item_opens_submenu(const MenuItem *it);
 MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement, Menu *menu,
                      Widget *target);
 
-// The notification a menu's owner gets before a submenu shows
-// (parameter 1 = the submenu as a pointer value).
+// For a menu popup taller than its window: the scroll offset and its
+// largest value; false for other windows and menus that fit.
+bool menu_popup_scroll_state(Window *popup, int *offset, int *max_offset);
+
+// The notification the receiver of a menu owner's notifications gets,
+// synchronously, before a submenu (or a menu-bar entry's menu) shows, so
+// that it may update the items: parameter 1 = the submenu as a pointer
+// value, parameter 2 = the item id.
 enum : int { NOTIFY_SUBMENU_SHOWING = 100 };
+void menu_tell_submenu_showing(Widget *owner, MenuItem *item);
 
 // Menu bar.
 struct MenuBar : WidgetTyped {
@@ -85,6 +92,7 @@ struct MenuBar : WidgetTyped {
     Menu *menu; // owned
     uint32_t style;
     MenuItem *openItem;
+    int switchTo; // entry the pointer moved to while a menu was open, or -1
 };
 
 MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style);

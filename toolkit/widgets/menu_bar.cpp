@@ -76,11 +76,19 @@ void open_loop(MenuBar *b, int index)
     size_t n = b->menu->items.size();
     while (index >= 0 && static_cast<size_t>(index) < n) {
         MenuItem *it = b->menu->items[static_cast<size_t>(index)].get();
+        menu_tell_submenu_showing(b, it);
+        if (!can_open(it))
+            break;
         b->openItem = it;
         widget_redraw(b);
         PopupAnchor anchor{item_x(b, static_cast<size_t>(index)), 0, item_width(b, it), b->height + 1};
         MenuChainResult r;
         menu_popup_run_chain(b, 0, 0, &anchor, 0x01 | 0x08 | 0x200, it->submenu, true, &r);
+        if (b->switchTo >= 0) {
+            index = b->switchTo;
+            b->switchTo = -1;
+            continue;
+        }
         if (r.chosen) {
             widget_send_command(b->window, r.chosen->id, 1, r.chosen->parent, 0);
             break;
@@ -107,6 +115,16 @@ int bar_event(Widget *w, Event *ev)
     switch (ev->type) {
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
+        LoopFrame *f = g_app->currentLoop;
+        if (p->action == 0 && b->openItem && f && f->kind == LOOP_POPUP && f->widget2 == b) {
+            int i = p->y >= 0 && p->y < b->height ? item_at(b, p->x) : -1;
+            if (i >= 0 && b->menu->items[static_cast<size_t>(i)].get() != b->openItem &&
+                can_open(b->menu->items[static_cast<size_t>(i)].get())) {
+                b->switchTo = i;
+                popup_end(static_cast<Window *>(f->widget), 0);
+            }
+            return 1;
+        }
         if (p->action != 1 || (p->button != 1 && p->button != 2))
             return 0;
         int i = item_at(b, p->x);
@@ -155,6 +173,7 @@ MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t pa
     widget_setup(b, id, layout_flags | LAYOUT_FILL_W, packed_margins);
     b->menu = menu_new();
     b->style = style;
+    b->switchTo = -1;
     b->eventMask |= EVENT_MASK_POINTER;
     b->onDestroy = bar_destroy;
     b->onEvent = bar_event;

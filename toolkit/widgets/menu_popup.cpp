@@ -14,6 +14,10 @@ namespace {
 
 const int SUBMENU_DELAY_MS = 200;
 const int TIMER_SUBMENU = 1;
+const int TIMER_SCROLL = 2;
+const int SCROLL_MS = 60;
+const int SCROLL_STEP = 20;
+const int BAND = 16;
 
 struct MenuPopup;
 
@@ -30,7 +34,15 @@ struct MenuPopup : Window {
     MenuPopup *child;
     MenuPopup *parentPopup;
     MenuChain *chain;
+    int contentHeight; // sum of the item heights
+    int scroll;        // offset of the items in a menu taller than its window
+    int scrollDir;     // direction of the held arrow band
 };
+
+bool scrollable(const MenuPopup *p) { return p->contentHeight + 2 > p->height; }
+int items_top(const MenuPopup *p) { return scrollable(p) ? 1 + BAND : 1; }
+int items_bottom(const MenuPopup *p) { return scrollable(p) ? p->height - 1 - BAND : p->height - 1; }
+int max_scroll(const MenuPopup *p) { return std::max(0, p->contentHeight - (items_bottom(p) - items_top(p))); }
 
 bool selectable(const MenuItem *it) { return !(it->flags & (MENU_ITEM_SEPARATOR | MENU_ITEM_DISABLED)); }
 
@@ -64,7 +76,7 @@ void content_size(MenuPopup *p, int *w, int *h)
 
 int item_top(const MenuPopup *p, int index)
 {
-    int y = 1;
+    int y = items_top(p) - p->scroll;
     for (int i = 0; i < index; i++)
         y += p->menu->items[static_cast<size_t>(i)]->height;
     return y;
@@ -72,9 +84,9 @@ int item_top(const MenuPopup *p, int index)
 
 int item_at(const MenuPopup *p, int x, int y)
 {
-    if (x < 1 || x >= p->width - 1)
+    if (x < 1 || x >= p->width - 1 || y < items_top(p) || y >= items_bottom(p))
         return -1;
-    int top = 1;
+    int top = items_top(p) - p->scroll;
     for (size_t i = 0; i < p->menu->items.size(); i++) {
         const MenuItem *it = p->menu->items[i].get();
         if (y >= top && y < top + it->height)
@@ -84,12 +96,42 @@ int item_at(const MenuPopup *p, int x, int y)
     return -1;
 }
 
+void scroll_to(MenuPopup *p, int offset)
+{
+    offset = std::clamp(offset, 0, max_scroll(p));
+    if (offset == p->scroll)
+        return;
+    p->scroll = offset;
+    widget_redraw(p);
+}
+
+void make_visible(MenuPopup *p, int index)
+{
+    if (!scrollable(p) || index < 0)
+        return;
+    int top = item_top(p, index), h = p->menu->items[static_cast<size_t>(index)]->height;
+    if (top < items_top(p))
+        scroll_to(p, p->scroll - (items_top(p) - top));
+    else if (top + h > items_bottom(p))
+        scroll_to(p, p->scroll + (top + h - items_bottom(p)));
+}
+
 void popup_draw(Widget *w, PixBuf *pb)
 {
     auto *p = static_cast<MenuPopup *>(w);
     pixbuf_fill_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_MENU_FACE));
     pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_MENU_FRAME));
-    int y = 1;
+    bool clipped = false;
+    if (scrollable(p)) {
+        uint32_t on = theme_pixel(THEME_MENU_TEXT), off = theme_pixel(THEME_MENU_TEXT_DISABLE);
+        pixbuf_draw_arrow(pb, w->width / 2 - 4, 1 + (BAND - 5) / 2, ARROW_UP, 5, p->scroll > 0 ? on : off);
+        pixbuf_draw_arrow(pb, w->width / 2 - 4, items_bottom(p) + (BAND - 5) / 2, ARROW_DOWN, 5,
+                          p->scroll < max_scroll(p) ? on : off);
+        clipped = pixbuf_set_clip(pb, 1, items_top(p), w->width - 2, items_bottom(p) - items_top(p));
+        if (!clipped)
+            return;
+    }
+    int y = items_top(p) - p->scroll;
     int fh = widget_font_height(w);
     for (size_t i = 0; i < p->menu->items.size(); i++) {
         const MenuItem *it = p->menu->items[i].get();
@@ -119,6 +161,8 @@ void popup_draw(Widget *w, PixBuf *pb)
                              sel ? rgb : theme_rgb(THEME_MENU_TEXT_SHORTCUT));
         y += it->height;
     }
+    if (clipped)
+        pixbuf_reset_clip(pb);
 }
 
 void close_child(MenuPopup *p)
@@ -154,6 +198,8 @@ MenuPopup *create_popup(Menu *menu, MenuChain *chain, Font *font)
     p->onEvent = popup_event;
     p->eventMask |= EVENT_MASK_POINTER | EVENT_MASK_KEY;
     measure(p);
+    for (auto &it : menu->items)
+        p->contentHeight += it->height;
     return p;
 }
 
@@ -165,9 +211,9 @@ void open_submenu(MenuPopup *p, bool enter)
     MenuItem *it = p->menu->items[static_cast<size_t>(p->selected)].get();
     if (!menu_item_opens_submenu(it))
         return;
-    if (p->chain->owner)
-        widget_notify(p->chain->owner, p->chain->owner, NOTIFY_SUBMENU_SHOWING, reinterpret_cast<intptr_t>(it->submenu),
-                      it->id);
+    menu_tell_submenu_showing(p->chain->owner, it);
+    if (p->selected < 0 || p->menu->items[static_cast<size_t>(p->selected)].get() != it || !menu_item_opens_submenu(it))
+        return; // the handler changed the menu
     MenuPopup *c = create_popup(it->submenu, p->chain, p->font);
     if (!c)
         return;
@@ -198,6 +244,8 @@ void select_item(MenuPopup *p, int index, bool by_key, bool by_access)
     widget_redraw(p);
     if (index < 0)
         return;
+    if (by_key)
+        make_visible(p, index);
     MenuItem *it = p->menu->items[static_cast<size_t>(index)].get();
     if (!menu_item_opens_submenu(it))
         return;
@@ -316,6 +364,11 @@ int popup_event(Widget *w, Event *ev)
     case EVENT_TIMER:
         if (static_cast<EventTimer *>(ev)->id == TIMER_SUBMENU)
             open_submenu(p, false);
+        else if (static_cast<EventTimer *>(ev)->id == TIMER_SCROLL) {
+            scroll_to(p, p->scroll + p->scrollDir * SCROLL_STEP);
+            if (p->scroll == 0 || p->scroll == max_scroll(p))
+                timer_remove(p, TIMER_SCROLL);
+        }
         return 1;
     case EVENT_ENTER:
     case EVENT_POINTER: {
@@ -327,6 +380,14 @@ int popup_event(Widget *w, Event *ev)
             auto *pe = static_cast<EventPointer *>(ev);
             x = pe->x;
             y = pe->y;
+            if ((pe->action == 1 || pe->action == 3) && pe->button == 1 && scrollable(p) &&
+                (y < items_top(p) || y >= items_bottom(p))) {
+                p->scrollDir = y < items_top(p) ? -1 : 1;
+                timer_add(p, TIMER_SCROLL, SCROLL_MS, nullptr);
+                return 1;
+            }
+            if (pe->action == 2 && pe->button == 1 && timer_remove(p, TIMER_SCROLL))
+                return 1;
             if (pe->action == 2 && pe->button == 1) {
                 int i = item_at(p, x, y);
                 if (i >= 0) {
@@ -357,6 +418,22 @@ int popup_event(Widget *w, Event *ev)
 
 } // namespace
 
+void menu_tell_submenu_showing(Widget *owner, MenuItem *item)
+{
+    Widget *to = owner ? widget_notify_receiver(owner, nullptr) : nullptr;
+    if (!to || !to->onEvent)
+        return;
+    EventNotify ev{};
+    ev.type = EVENT_NOTIFY;
+    ev.target = to;
+    ev.sender = owner;
+    ev.senderId = owner->id;
+    ev.notifyType = NOTIFY_SUBMENU_SHOWING;
+    ev.param1 = reinterpret_cast<intptr_t>(item->submenu);
+    ev.param2 = item->id;
+    to->onEvent(to, &ev);
+}
+
 MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
                                Menu *menu, bool from_bar, MenuChainResult *result)
 {
@@ -371,7 +448,19 @@ MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *a
     chain.root = p;
     int w, h;
     content_size(p, &w, &h);
-    popup_run(p, owner, x, y, w, h, anchor, placement & 0xffff);
+    // popup_run with the menu bar as the loop's second widget, so that it
+    // sees the pointer move over its other entries.
+    p->owner = owner;
+    App *app = g_app;
+    app->ops.popup_show(p, x, y, w, h, anchor, placement & 0xffff);
+    if (p->stateFlags & WIDGET_STATE_VISIBLE) {
+        LoopFrame frame{app->currentLoop, p, from_bar ? owner : nullptr, LOOP_POPUP, 1};
+        app->currentLoop = &frame;
+        app->loopDepth++;
+        app->ops.run_loop(&frame, true);
+        app->currentLoop = frame.previous;
+        app->loopDepth--;
+    }
     close_child(p);
     widget_destroy(p);
     return result->chosen;
@@ -385,4 +474,14 @@ MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uin
     if (it && target && (placement & MENU_POPUP_SEND_COMMAND))
         widget_send_command(target, it->id, 1, it->parent, 0);
     return it;
+}
+
+bool menu_popup_scroll_state(Window *popup, int *offset, int *max_offset)
+{
+    auto *p = static_cast<MenuPopup *>(popup);
+    if (popup->onEvent != popup_event || !scrollable(p))
+        return false;
+    *offset = p->scroll;
+    *max_offset = max_scroll(p);
+    return true;
 }

@@ -70,7 +70,8 @@ void window_draw(Widget *w, PixBuf *pb) { widget_draw_background(w, pb, nullptr)
 
 bool widget_kind_matches(const Widget *w, uint32_t kind, uint32_t min_size)
 {
-    if (!w || w->recordSize < min_size || w->recordSize < sizeof(WidgetTyped))
+    // Top-level windows are the backend's records, never a family's.
+    if (!w || (w->typeFlags & WIDGET_TYPE_WINDOW) || w->recordSize < min_size || w->recordSize < sizeof(WidgetTyped))
         return false;
     uint32_t k = static_cast<const WidgetTyped *>(w)->kind;
     return (kind & 0xf) ? k == kind : (k & ~0xfu) == kind;
@@ -212,9 +213,8 @@ int widget_layout_hint(const Widget *w, int axis)
 
 void widget_hint_changed(Widget *w)
 {
-    w->internalFlags |= WIDGET_INT_HINT | WIDGET_INT_HINT_DESCENDANT;
-    for (Widget *p = w->parent; p; p = p->parent)
-        p->internalFlags |= WIDGET_INT_HINT_DESCENDANT;
+    for (Widget *p = w; p; p = p->parent)
+        p->internalFlags |= WIDGET_INT_HINT | WIDGET_INT_HINT_DESCENDANT;
 }
 
 namespace {
@@ -225,6 +225,9 @@ void recalc(Widget *w)
         w->internalFlags &= ~WIDGET_INT_HINT_DESCENDANT;
         for (Widget *c = w->firstChild; c; c = c->next)
             recalc(c);
+        // A hint below changed, so this one may change too (widgets added
+        // by widget_new mark only their ancestors' descendant bit).
+        w->internalFlags |= WIDGET_INT_HINT;
     }
     if (w->internalFlags & WIDGET_INT_HINT) {
         w->internalFlags &= ~WIDGET_INT_HINT;

@@ -11,10 +11,13 @@
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/loop.h"
+#include "toolkit/graphics/pixbuf.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/container.h"
 #include "toolkit/widgets/menu.h"
 #include "toolkit/widgets/progress.h"
+#include "toolkit/widgets/scroll.h"
+#include "toolkit/widgets/tab_bar.h"
 #include "toolkit/widgets/slider.h"
 
 namespace {
@@ -105,6 +108,18 @@ void build_menu(MenuBar *bar)
     menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
 }
 
+// A 400 x 300 picture of numbered squares, drawn at the scroll position.
+void content_draw(Widget *w, PixBuf *pb)
+{
+    auto *area = static_cast<ScrollArea *>(w->parent);
+    int ox = scroll_area_get_h_pos(area), oy = scroll_area_get_v_pos(area);
+    pixbuf_fill_box(pb, 0, 0, w->width, w->height, pixbuf_rgb_to_pixel(pb, 0xffffff));
+    for (int gy = 0; gy < 300; gy += 25)
+        for (int gx = 0; gx < 400; gx += 25)
+            if ((gx / 25 + gy / 25) % 2)
+                pixbuf_fill_box(pb, gx - ox, gy - oy, 25, 25, pixbuf_rgb_to_pixel(pb, 0xc8d8f0));
+}
+
 const uint8_t STAR[] = {0x08, 0x08, 0x1c, 0x7f, 0x3e, 0x1c, 0x36, 0x63};
 
 } // namespace
@@ -172,6 +187,19 @@ int main(int argc, char **argv)
     accel_add(accel, CMD_PROGRESS, KEY_CTRL | 'P', g.win);
     accel_add(accel, CMD_QUIT, KEY_CTRL | 'Q', g.win);
     window_set_accelerators(g.win, accel);
+    Container *lower = hbox_new(body, 8, LAYOUT_FILL, 0);
+    TabBar *tabs = tab_bar_new(lower, 40, LAYOUT_FILL_W | LAYOUT_ALIGN_BOTTOM, 0, TAB_BAR_BASE_LINE | TAB_BAR_SQUEEZE);
+    for (const char *t : {"First", "Second", "Third", "Fourth"})
+        tab_bar_add(tabs, t, -1, 0, 0);
+    ScrollArea *area = scroll_area_new(lower, 0, SCROLL_AREA_H | SCROLL_AREA_V | SCROLL_AREA_FRAME);
+    area->fixedHintWidth = 160;
+    area->fixedHintHeight = 90;
+    Widget *content = widget_new(area, sizeof(Widget));
+    content->onDraw = content_draw;
+    scroll_area_set_content(area, content);
+    scroll_area_set_h_status(area, 0, 400, 0);
+    scroll_area_set_v_status(area, 0, 300, 0);
+
     window_show_sized(g.win, 420, 0);
     if (auto_quit > 0)
         timer_add(g.win, 1, static_cast<uint32_t>(auto_quit), nullptr);
