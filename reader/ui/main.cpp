@@ -1,6 +1,7 @@
 // yomite: a reader for Japanese e-books in the Aozora Bunko notation.
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "reader/core/main_conf.h"
 #include "reader/core/reader_state.h"
@@ -32,6 +33,21 @@ bool hasHelpArgument(int argc, char **argv, int first)
 }
 
 const MainConfHooks MAIN_CONF_HOOKS = {app_filedialog_load, app_filedialog_save};
+
+// A relative command-line path is taken from the working directory, so that
+// its recent-file entry names the file from anywhere. Links are kept.
+void makeAbsolute(Str *path)
+{
+    if (str_is_empty(path) || path->c_str()[0] == '/')
+        return;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd))
+        return;
+    StrHolder dir;
+    str_set_locale(dir.get(), cwd, -1);
+    str_append(dir.get(), "/");
+    str_prepend(path, dir->c_str());
+}
 
 } // namespace
 
@@ -72,6 +88,7 @@ int main(int argc, char **argv)
         if (first < argc) {
             StrHolder path;
             str_set_locale(path.get(), argv[first], -1);
+            makeAbsolute(path.get());
             openDocument(rs->mainWindow, path->c_str(), -1, 0, false);
         }
         if (!takePendingQuit())
