@@ -99,7 +99,11 @@ constexpr Picture PICTURES[4] = {fromRows(TO_END), fromRows(ARROW_LEFT), fromRow
 
 void addButton(Widget* bar, int id, int picture) {
     BitmapButton* b = bitmap_button_new(bar, id, 0, 0);
-    if (b) bitmap_button_set_image(b, PICTURES[picture].data(), 0, N, N);
+    if (!b) return;
+    bitmap_button_set_image(b, PICTURES[picture].data(), 0, N, N);
+    // Pointer-only buttons: the keyboard focus would let Space or Return
+    // jump through the book from a button the reader never chose.
+    b->stateFlags &= ~WIDGET_STATE_TAKE_FOCUS;
 }
 
 }  // namespace

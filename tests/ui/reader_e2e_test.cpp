@@ -316,30 +316,77 @@ INSTANTIATE_TEST_SUITE_P(Books, BadBooks, testing::ValuesIn(BAD_BOOKS),
                              return n;
                          });
 
-TEST(ReaderRun, AFailedOpenKeepsThePreviousBook)
+// Next and previous file in the book's directory; a failed open keeps the
+// book that was open; reload keeps the page, or shows the last one.
+TEST(ReaderRun, NeighbourFilesFailedOpenAndReload)
 {
     NEED_XVFB();
     TempHome home;
-    const std::string book = sampleBook(home, "a.txt");
-    e2e::writeFile(home.dir + "/books/b.txt", ""); // the next file: empty
+    const std::string a = sampleBook(home, "a.txt");
+    const std::string b = home.dir + "/books/b.txt";
+    e2e::writeFile(b, "短い本。\n");
+    e2e::writeFile(home.dir + "/books/c.txt", ""); // empty: cannot be opened
     Reader r(server(), home.dir);
-    ASSERT_TRUE(r.start({book}));
+    ASSERT_TRUE(r.start({a, b})); // only the first file is opened
     XWin w = r.waitTitle("a.txt [UTF-8]");
-    ASSERT_NE(w, 0u);
-    const PageArea a = pageArea(r, w);
-    const Image first = settledPage(r, w, a);
+    ASSERT_NE(w, 0u) << r.stderrText();
+    const PageArea area = pageArea(r, w);
+    const Image aFirst = settledPage(r, w, area);
     r.focus(w);
-    r.tap(XK_n, {XK_Control_L}); // next file
+    r.tap(XK_n, {XK_Control_L});
+    ASSERT_NE(r.waitTitle("b.txt [UTF-8]"), 0u);
+    const Image bFirst = settledPage(r, w, area);
+    r.tap(XK_n, {XK_Control_L});
     XWin err = r.waitTitle("error");
     ASSERT_NE(err, 0u);
     r.focus(err);
     r.tap(XK_Return);
     EXPECT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "error"; }) == 0; }));
-    EXPECT_EQ(r.title(w), "a.txt [UTF-8]");
-    EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+    EXPECT_EQ(r.title(w), "b.txt [UTF-8]");
+    EXPECT_TRUE(r.waitImage(w, area.x, area.y, bFirst, true));
+    r.focus(w);
+    r.tap(XK_p, {XK_Control_L});
+    ASSERT_NE(r.waitTitle("a.txt [UTF-8]"), 0u);
+    EXPECT_TRUE(r.waitImage(w, area.x, area.y, aFirst, true));
+
+    // F5 keeps the page; after the book got shorter it shows its last page.
+    r.tap(XK_Left);
+    r.tap(XK_Left);
+    ASSERT_TRUE(r.waitImage(w, area.x, area.y, aFirst, false));
+    const Image third = settledPage(r, w, area);
+    r.tap(XK_F5);
+    usleep(200000);
+    EXPECT_TRUE(r.waitImage(w, area.x, area.y, third, true));
+    e2e::writeFile(a, "一頁だけの本になった。\n");
+    r.tap(XK_F5);
+    ASSERT_TRUE(r.waitImage(w, area.x, area.y, third, false));
+    const Image only = settledPage(r, w, area);
+    r.tap(XK_Home);
+    r.tap(XK_End);
+    usleep(150000);
+    EXPECT_EQ(grabPage(r, w, area), only);
     r.close(w);
     EXPECT_EQ(r.wait(), 0);
-    EXPECT_EQ(keyOf(e2e::readFile(home.config("main.conf")), "recentfile", "0").rfind(book + "\t", 0), 0u);
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(keyOf(conf, "recentfile", "0").rfind(a + "\t", 0), 0u) << conf;
+    EXPECT_EQ(keyOf(conf, "recentfile", "1").rfind(b + "\t", 0), 0u) << conf;
+    EXPECT_EQ(keyOf(conf, "recentfile", "2"), "<none>") << conf;
+}
+
+// Without kenten.otf (an empty data directory) the program still reads.
+TEST(ReaderRun, StartsWithoutItsDataFiles)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    std::filesystem::create_directories(home.dir + "/nodata");
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}, {"RUV_APPDATADIR=" + home.dir + "/nodata"}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    EXPECT_TRUE(hasText(settledPage(r, w, pageArea(r, w))));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0);
 }
 
 class BadMainConf : public testing::TestWithParam<const char *> {};

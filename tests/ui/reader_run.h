@@ -89,7 +89,7 @@ public:
     ~Reader() { stop(); }
 
     // Starts yomite with the arguments; false when it cannot be run.
-    bool start(const std::vector<std::string> &args, bool capture_stdout = false)
+    bool start(const std::vector<std::string> &args, const std::vector<std::string> &extra_env = {})
     {
         std::vector<std::string> argv_s = {YOMITE_STAGE_DIR "/bin/yomite", "--display=" + display_};
         for (const std::string &a : args)
@@ -99,6 +99,7 @@ public:
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env_s = {"HOME=" + home_, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+        env_s.insert(env_s.end(), extra_env.begin(), extra_env.end());
         for (char **e = environ; *e; e++)
             if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0 || std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 ||
                 std::strncmp(*e, "LSAN_OPTIONS=", 13) == 0)
@@ -113,7 +114,6 @@ public:
         err_ = home_ + "/stderr.txt";
         posix_spawn_file_actions_addopen(&fa, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&fa, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        (void)capture_stdout;
         const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&fa);
         if (rc != 0)
