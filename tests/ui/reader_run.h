@@ -83,9 +83,16 @@ struct Image {
     bool operator!=(const Image &o) const { return !(*this == o); }
 };
 
+// Windows of the program come and go while the test looks at them (the
+// progress popup, dialogs): a request on one that is gone is no failure.
+inline int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
 class Reader {
 public:
-    Reader(const XvfbServer &x, const std::string &home) : x_(x.display()), display_(x.display()), home_(home) {}
+    Reader(const XvfbServer &x, const std::string &home) : x_(x.display()), display_(x.display()), home_(home)
+    {
+        XSetErrorHandler(ignoreXError);
+    }
     ~Reader() { stop(); }
 
     // Starts yomite with the arguments; false when it cannot be run.
