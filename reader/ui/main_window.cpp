@@ -1,31 +1,23 @@
 #include "reader/ui/main_window.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "reader/core/encoding.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
-#include "reader/core/shortcut_keys.h"
 #include "reader/core/style.h"
-#include "reader/ui/commands.h"
 #include "reader/ui/layout_progress.h"
 #include "reader/ui/main_commands.h"
-#include "reader/ui/menu_access.h"
 #include "reader/ui/open_document.h"
 #include "reader/ui/page_toolbar.h"
 #include "reader/ui/page_view.h"
-#include "reader/ui/recent_files.h"
 #include "reader/ui/window_icon.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
-#include "toolkit/backend/tr_access.h"
-#include "toolkit/base/ini_reader.h"
 #include "toolkit/base/str.h"
-#include "toolkit/widgets/menu.h"
 #include "toolkit/widgets/slider.h"
 #include "toolkit/widgets/widget_tree.h"
 
@@ -34,10 +26,6 @@ namespace {
 constexpr uint32_t MAIN_WINDOW_STYLE = 0x17e;
 
 std::string g_title = "yomite";
-
-struct IniFree {
-    void operator()(IniReader* ini) const { ini_free(ini); }
-};
 
 int32_t pagesPerView() {
     const ReaderState* rs = readerState;
@@ -129,23 +117,6 @@ void mainWindowDestroy(Widget* w) {
     if (readerState && readerState->mainWindow == win) readerState->mainWindow = nullptr;
 }
 
-void buildMenuBar(MainWindow* win) {
-    win->menuBar = menu_bar_new(win, 0, LAYOUT_FILL_W, 0, 1);
-    if (!win->menuBar) return;
-    Menu* root = menu_bar_get_menu(win->menuBar);
-    tr_set_group(TR_GROUP_MENU);
-    menu_build(root, MAIN_MENU_TABLE, false);
-    for (const uint16_t* v = MAIN_MENU_TABLE; *v != MENU_END; v++)
-        if (*v < MENU_CONTROL_MIN && commandUnavailable(*v & 0x3FFF)) menuSetEnabled(*v & 0x3FFF, false);
-    win->viewMenu = menu_get_submenu(root, CMD_MENU_VIEW);
-    win->recentMenu = menu_new();
-    if (Menu* parent = menuOwning(CMD_RECENT_MENU)) menu_set_submenu(parent, CMD_RECENT_MENU, win->recentMenu);
-    win->styleMenu = menu_new();
-    if (Menu* parent = menuOwning(CMD_STYLE_MENU)) menu_set_submenu(parent, CMD_STYLE_MENU, win->styleMenu);
-    win->toolsMenu = menu_new();
-    menu_set_submenu(root, CMD_MENU_TOOLS, win->toolsMenu);
-}
-
 }  // namespace
 
 MainWindow* mainWindow() { return readerState ? static_cast<MainWindow*>(readerState->mainWindow) : nullptr; }
@@ -167,7 +138,7 @@ bool createMainWindow(const int32_t* savedState) {
     drawWindowIcon(icon);
     window_set_icon_rgba(win, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, icon);
 
-    buildMenuBar(win);
+    buildMainMenuBar(win);
     setViewChecks();
     showShortcutTexts();
     buildRecentMenu();
@@ -298,45 +269,6 @@ void resetSliderRange() {
     slider_set_status(win->slider, 0, max > 0 ? max : 1, max);
     widget_enable(win->slider, max > 0 ? 1 : 0);
     setSliderToCurrent();
-}
-
-void setViewChecks() {
-    const ReaderState* rs = readerState;
-    if (!rs) return;
-    menuSetChecked(CMD_BOOKMARK_WINDOW, rs->viewFlags & VIEW_BOOKMARK_WINDOW);
-    menuSetChecked(CMD_TOOLBAR, rs->viewFlags & VIEW_PAGE_TOOLBAR);
-    menuSetChecked(CMD_PAGE_INFO, rs->viewFlags & VIEW_PAGE_INFO);
-}
-
-void buildRecentMenu() {
-    MainWindow* win = mainWindow();
-    if (!win || !win->recentMenu) return;
-    win->recentMenu->items.clear();
-    const int n = recentFileCount();
-    for (int i = 0; i < n; i++)
-        menu_add_item(win->recentMenu, CMD_RECENT_FIRST + i, recentMenuText(i).c_str(), 0, 0, 0);
-}
-
-void buildStyleMenu() {
-    MainWindow* win = mainWindow();
-    const ReaderState* rs = readerState;
-    if (!win || !win->styleMenu || !rs || !rs->style) return;
-    win->styleMenu->items.clear();
-    int count = 0;
-    std::unique_ptr<IniReader, IniFree> ini(stylesOpenRead(app_get_config_dir(), &count));
-    int added = 0;
-    for (int i = 0; ini && i < count && i < MAX_STYLE_ITEMS; i++) {
-        if (!ini_select_group_number(ini.get(), i)) break;
-        const char* name = ini_get_raw(ini.get(), "name", nullptr);
-        if (!name) break;
-        const bool current = rs->style->name == name;
-        menu_add_item(win->styleMenu, CMD_STYLE_FIRST + i, name, 0,
-                      MENU_ITEM_RADIO | (current ? uint32_t(MENU_ITEM_CHECKED) : 0u), 0);
-        added++;
-    }
-    if (added == 0)
-        menu_add_item(win->styleMenu, CMD_STYLE_FIRST, rs->style->name.c_str(), 0,
-                      MENU_ITEM_RADIO | MENU_ITEM_CHECKED, 0);
 }
 
 void mainWindowState(int32_t* values) {

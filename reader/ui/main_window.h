@@ -64,6 +64,9 @@ void showPage(Page* page);
 void resetSliderRange();
 // The view menu's check marks from the view flags.
 void setViewChecks();
+// The menu bar from the main menu table with its run-time submenus;
+// commands whose dialog does not exist yet are disabled.
+void buildMainMenuBar(MainWindow* win);
 // Rebuilds the recent-files and the style submenus.
 void buildRecentMenu();
 void buildStyleMenu();
