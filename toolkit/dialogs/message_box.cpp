@@ -13,14 +13,14 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonDef {
     uint32_t bit;
     int textId;
     char key;
 };
 
 // In the order they are shown, left to right.
-constexpr ButtonSpec BUTTONS[] = {
+constexpr ButtonDef BUTTONS[] = {
     {MB_SAVE, 5, 'S'}, {MB_DONT_SAVE, 6, 'U'}, {MB_YES, 3, 'Y'}, {MB_NO, 4, 'N'},
     {MB_OK, 1, 'O'},   {MB_CANCEL, 2, 'C'},    {MB_ABORT, 7, 'A'},
 };
@@ -60,7 +60,7 @@ void press_hook(Button *b)
 
 Button *button_for_key(MessageBox *mb, uint32_t letter)
 {
-    for (const ButtonSpec &s : BUTTONS)
+    for (const ButtonDef &s : BUTTONS)
         if ((mb->buttons & s.bit) && static_cast<uint32_t>(s.key) == letter)
             return widget_as<Button>(widget_find_by_id(mb, static_cast<int>(s.bit)));
     return nullptr;
@@ -121,7 +121,7 @@ std::string g_label;
 const char *message_box_button_label(uint32_t bit)
 {
     g_label.clear();
-    for (const ButtonSpec &s : BUTTONS)
+    for (const ButtonDef &s : BUTTONS)
         if (s.bit == bit) {
             g_label = tr_group_text(TR_GROUP_TOOLKIT, s.textId);
             g_label += '(';
@@ -157,7 +157,7 @@ uint32_t message_box(Window *parent, const char *title, const char *text, uint32
     }
     Container *row = hbox_new(box, 6, LAYOUT_CENTER_H, 0);
     Button *focus = nullptr;
-    for (const ButtonSpec &s : BUTTONS) {
+    for (const ButtonDef &s : BUTTONS) {
         if (!(buttons & s.bit) || !row)
             continue;
         Button *b = button_new(row, static_cast<int>(s.bit), 0, 0, BUTTON_STYLE_OWN_TEXT,
