@@ -185,8 +185,7 @@ TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
         third = settledPage(r, w, a);
 
         // Quit from the menu by keyboard: Alt+F, then X.
-        r.tap(XK_f, {XK_Alt_L});
-        usleep(150000);
+        ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
         r.tap(XK_x);
         ASSERT_EQ(r.wait(), 0) << r.stderrText();
     }
@@ -207,10 +206,8 @@ TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
     EXPECT_EQ(w2, width);
     EXPECT_EQ(h2, height);
     r.focus(w);
-    r.tap(XK_f, {XK_Alt_L});
-    usleep(150000);
-    r.tap(XK_r); // opens the submenu and selects its first entry
-    usleep(100000);
+    ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
+    ASSERT_TRUE(r.tapForMenus(2, XK_r)); // opens the submenu and selects its first entry
     r.tap(XK_Return);
     ASSERT_NE(r.waitTitle("sample.txt [UTF-8]"), 0u);
     EXPECT_TRUE(r.waitImage(w, 0, 30, third, true));
@@ -235,24 +232,20 @@ TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
 
     // View menu: ツールバー(&T) hides the toolbar, the page view takes its place.
     EXPECT_NE(r.x().pixel(w, width / 2, height - 3), 0xFAF2E3u);
-    r.tap(XK_v, {XK_Alt_L});
-    usleep(150000);
+    ASSERT_TRUE(r.tapForMenus(1, XK_v, {XK_Alt_L}));
     r.tap(XK_t);
     EXPECT_TRUE(e2e::waitFor([&] { return r.x().pixel(w, width / 2, height - 3) == 0xFAF2E3u; }));
     // ページ情報(&P) removes the page number at the top left.
     const PageArea a = pageArea(r, w);
     const Image withInfo = settledPage(r, w, a);
-    r.tap(XK_v, {XK_Alt_L});
-    usleep(150000);
+    ASSERT_TRUE(r.tapForMenus(1, XK_v, {XK_Alt_L}));
     r.tap(XK_p);
     EXPECT_TRUE(r.waitImage(w, a.x, a.y, withInfo, false));
 
     // スタイル(&S) opens the style submenu; the second style is chosen and
     // the window fits its smaller page.
-    r.tap(XK_v, {XK_Alt_L});
-    usleep(150000);
-    r.tap(XK_s); // opens the submenu and selects its first entry
-    usleep(100000);
+    ASSERT_TRUE(r.tapForMenus(1, XK_v, {XK_Alt_L}));
+    ASSERT_TRUE(r.tapForMenus(2, XK_s)); // opens the submenu and selects its first entry
     r.tap(XK_Down);
     r.tap(XK_Return);
     EXPECT_TRUE(e2e::waitFor([&] {

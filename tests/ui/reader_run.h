@@ -214,6 +214,32 @@ public:
         return waitWindow([&](const std::string &s) { return s == t; }, timeout_ms);
     }
 
+    // Mapped override-redirect windows: the open menu popups.
+    int popupCount()
+    {
+        XWin root_ret, parent;
+        XWin *children = nullptr;
+        unsigned n = 0;
+        int count = 0;
+        XSync(x_.d, False);
+        if (!XQueryTree(x_.d, DefaultRootWindow(x_.d), &root_ret, &parent, &children, &n))
+            return 0;
+        for (unsigned i = 0; i < n; i++) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(x_.d, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+                count++;
+        }
+        if (children)
+            XFree(children);
+        return count;
+    }
+    // Types a key and waits until that many menu popups are open.
+    bool tapForMenus(int popups, KeySym ks, std::vector<KeySym> mods = {})
+    {
+        tap(ks, std::move(mods));
+        return waitFor([&] { return popupCount() == popups; });
+    }
+
     void geometry(XWin w, int *width, int *height)
     {
         XWindowAttributes a{};
