@@ -134,9 +134,7 @@ bool createMainWindow(const int32_t* savedState) {
 
     g_title = "yomite";
     window_set_title(win, g_title.c_str());
-    static uint8_t icon[WINDOW_ICON_SIZE * WINDOW_ICON_SIZE * 4];
-    drawWindowIcon(icon);
-    window_set_icon_rgba(win, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, icon);
+    window_set_icon_png(win, WINDOW_ICON_PNG, WINDOW_ICON_PNG_SIZE);
 
     buildMainMenuBar(win);
     setViewChecks();

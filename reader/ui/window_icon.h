@@ -1,10 +1,8 @@
-// The main window's 48x48 icon, drawn by the program: an open book with
-// vertical columns of text.
+// The main window's 48x48 icon: a PNG image with alpha, drawn at build time
+// by tools/yomite-icon and carried by the program.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-constexpr int WINDOW_ICON_SIZE = 48;
-
-// Fills rgba (48 * 48 * 4 bytes, R, G, B, A per pixel, rows top to bottom).
-void drawWindowIcon(uint8_t* rgba);
+extern const unsigned char WINDOW_ICON_PNG[];
+extern const size_t WINDOW_ICON_PNG_SIZE;

@@ -107,6 +107,9 @@ TEST(ReaderRun, WithoutAFileTheWindowIsEmptyAndClosingSavesMainConf)
     ASSERT_EQ(icon.size(), 2u + 48 * 48);
     EXPECT_EQ(icon[0], 48);
     EXPECT_EQ(icon[1], 48);
+    // ARGB: transparent corners around an opaque book.
+    EXPECT_EQ((icon[2] >> 24) & 0xff, 0);
+    EXPECT_EQ((icon[2 + 24 * 48 + 24] >> 24) & 0xff, 0xff);
     // Only the background: keys and clicks do nothing without a document.
     const PageArea a = pageArea(r, w);
     e2e::waitFor([&] { return grabPage(r, w, a).px.size() > 0 && grabPage(r, w, a).px[0] == 0xFAF2E3; });

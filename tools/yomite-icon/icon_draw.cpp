@@ -1,11 +1,11 @@
-#include "reader/ui/window_icon.h"
+#include "tools/yomite-icon/icon_draw.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr int N = WINDOW_ICON_SIZE;
+constexpr int N = ICON_SIZE;
 
 struct Canvas {
     uint8_t* px;
@@ -34,7 +34,7 @@ bool inRounded(int x, int y, int x0, int y0, int x1, int y1, int r) {
 
 }  // namespace
 
-void drawWindowIcon(uint8_t* rgba) {
+void drawIcon(uint8_t* rgba) {
     std::memset(rgba, 0, N * N * 4);
     Canvas c{rgba};
     // Cover: a deep red rounded rectangle with a darker spine in the middle.
