@@ -172,6 +172,16 @@ uint32_t message_box(Window *parent, const char *title, const char *text, uint32
             b->stateFlags |= WIDGET_STATE_DEFAULT_BUTTON;
         }
     }
+    // Centred over the parent; a window manager may place it otherwise.
+    if (parent && (parent->winState & WINDOW_MAPPED)) {
+        app_recalc_hints();
+        const int w = widget_layout_hint(mb, 0), h = widget_layout_hint(mb, 1);
+        WindowState ps{};
+        window_get_state(parent, &ps);
+        WindowState st{ps.x + (parent->width - w) / 2, ps.y + (parent->height - h) / 2, w, h, 0, 0,
+                       WINDOW_STATE_POSITION};
+        window_apply_state(mb, &st);
+    }
     window_show_initial(mb);
     if (focus)
         widget_set_focus(focus);
