@@ -1,6 +1,24 @@
 // yomite: a reader for Japanese e-books in the Aozora Bunko notation.
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+
+#include "reader/core/main_conf.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/style.h"
+#include "reader/ui/main_commands.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/open_document.h"
+#include "reader/ui/reader_setup.h"
+#include "reader/ui/recent_files.h"
+#include "toolkit/backend/app.h"
+#include "toolkit/backend/app_filedialog.h"
+#include "toolkit/backend/loop.h"
+#include "toolkit/backend/tr_access.h"
+#include "toolkit/base/message.h"
+#include "toolkit/base/str.h"
+#include "toolkit/base/tr_builtin.h"
+#include "toolkit/graphics/font_system.h"
 
 namespace {
 
@@ -14,17 +32,79 @@ bool hasHelpArgument(int argc, char **argv, int first)
     return false;
 }
 
+const MainConfHooks MAIN_CONF_HOOKS = {app_filedialog_load, app_filedialog_save};
+
+// A relative command-line path is taken from the working directory, so that
+// its recent-file entry names the file from anywhere. Links are kept.
+void makeAbsolute(Str *path)
+{
+    if (str_is_empty(path) || path->c_str()[0] == '/')
+        return;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd))
+        return;
+    StrHolder dir;
+    str_set_locale(dir.get(), cwd, -1);
+    str_append(dir.get(), "/");
+    str_prepend(path, dir->c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The toolkit's own options are taken out first; until the toolkit
-    // exists every argument after the program name is the reader's.
-    int first = 1;
+    int first = argc;
+    if (app_init(argc, argv, &first) != 0)
+        return 1;
     if (hasHelpArgument(argc, argv, first)) {
         std::printf("%s\n", USAGE_TEXT);
+        std::fflush(stdout);
+        app_end();
         return 1;
     }
-    std::fprintf(stderr, "yomite: the reader window is not built yet; only --help works.\n");
-    return 1;
+    app_set_wm_names("yomite", "yomite");
+    app_set_data_dir("../share/yomite");
+    app_set_config_dir(".config/yomite");
+    app_load_translation(TR_BUILTIN_DATA, TR_BUILTIN_DATA_SIZE, nullptr, nullptr);
+    if (app_open() != 0)
+        return 1;
+    app_make_config_dir(nullptr);
+
+    FontSystem *readerFonts = font_system_new();
+    if (!readerFonts || !setupReaderState(readerFonts, g_app->hasDataDir ? g_app->dataDir.c_str() : nullptr)) {
+        msg_error("failed initialize\n");
+        font_system_free(readerFonts);
+        app_end();
+        return 1;
+    }
+    ReaderState *rs = readerState;
+    const char *configDir = app_get_config_dir();
+
+    MainConfRead conf;
+    readMainConf(configDir, &conf, &MAIN_CONF_HOOKS);
+    styleSelect(rs->style, configDir, conf.styleName.c_str(), readerFontEnv());
+
+    if (createMainWindow(conf.mainWindowState)) {
+        if (first < argc) {
+            StrHolder path;
+            str_set_locale(path.get(), argv[first], -1);
+            makeAbsolute(path.get());
+            openDocument(rs->mainWindow, path->c_str(), -1, 0, false);
+        }
+        if (!takePendingQuit())
+            app_run();
+    }
+
+    updateRecentLine();
+    int32_t state[READER_WINDOW_STATE_VALUES];
+    mainWindowState(state);
+    MainConfWrite out;
+    out.mainWindowState = state;
+    out.styleName = rs->style->name.c_str();
+    writeMainConf(configDir, out, &MAIN_CONF_HOOKS);
+
+    teardownReaderState();
+    font_system_free(readerFonts);
+    app_end();
+    return 0;
 }

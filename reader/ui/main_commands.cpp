@@ -1,0 +1,160 @@
+#include "reader/ui/main_commands.h"
+
+#include <string>
+
+#include "reader/core/page_list.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/style.h"
+#include "reader/ui/commands.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/menu_access.h"
+#include "reader/ui/neighbour_file.h"
+#include "reader/ui/open_document.h"
+#include "reader/ui/reader_setup.h"
+#include "reader/ui/recent_files.h"
+#include "toolkit/backend/accel.h"
+#include "toolkit/backend/app.h"
+#include "toolkit/backend/loop.h"
+#include "toolkit/widgets/widget_tree.h"
+
+namespace {
+
+bool g_pendingQuit = false;
+
+// The accelerator lookup folds letters to upper case, so a key stored with a
+// lowercase keysym a-z is registered as the uppercase letter.
+uint32_t foldLetter(uint32_t key) {
+    const uint32_t sym = key & 0xFFFF;
+    return sym >= 'a' && sym <= 'z' ? key - 0x20 : key;
+}
+
+void openNeighbour(bool next) {
+    ReaderState* rs = readerState;
+    if (!rs || !rs->document) return;
+    std::string path;
+    if (neighbourFile(rs->filePath.c_str(), next, &path))
+        openDocument(mainWindow(), path.c_str(), -1, 0, false);
+}
+
+void reload() {
+    ReaderState* rs = readerState;
+    if (!rs || !rs->document || str_is_empty(&rs->filePath)) return;
+    const std::string path = rs->filePath.c_str();
+    const int32_t page = rs->currentPage ? pageIndexOf(rs->currentPage) : 0;
+    openDocument(mainWindow(), path.c_str(), rs->encoding, page, true);
+}
+
+void toggleToolbar() {
+    ReaderState* rs = readerState;
+    MainWindow* win = mainWindow();
+    rs->viewFlags ^= VIEW_PAGE_TOOLBAR;
+    if (win && win->pageToolbar) {
+        widget_show(win->pageToolbar, (rs->viewFlags & VIEW_PAGE_TOOLBAR) ? 1 : 0);
+        widget_relayout(win);
+    }
+    menuSetChecked(CMD_TOOLBAR, rs->viewFlags & VIEW_PAGE_TOOLBAR);
+}
+
+void togglePageInfo() {
+    ReaderState* rs = readerState;
+    rs->viewFlags ^= VIEW_PAGE_INFO;
+    redrawPage();
+    menuSetChecked(CMD_PAGE_INFO, rs->viewFlags & VIEW_PAGE_INFO);
+}
+
+void selectStyle(int32_t command) {
+    ReaderState* rs = readerState;
+    const char* text = menuItemText(command);
+    if (!rs || !rs->style || !text) return;
+    const std::string name = text;
+    styleSelect(rs->style, app_get_config_dir(), name.c_str(), readerFontEnv());
+    buildStyleMenu();
+    relayoutKeepingPosition();
+    fitWindowToPage();
+    redrawPage();
+}
+
+}  // namespace
+
+void requestQuit() {
+    if (readerState && readerState->layoutInProgress) {
+        g_pendingQuit = true;
+        return;
+    }
+    loop_quit();
+}
+
+bool takePendingQuit() {
+    const bool q = g_pendingQuit;
+    g_pendingQuit = false;
+    return q;
+}
+
+void openRecentFile(int index) {
+    RecentFile f;
+    if (!parseRecentFile(index, &f)) return;
+    openDocument(mainWindow(), f.path.c_str(), f.encoding, f.line, false);
+}
+
+void runCommand(int32_t command) {
+    ReaderState* rs = readerState;
+    if (!rs || commandUnavailable(command)) return;
+    if (command >= CMD_RECENT_FIRST && command < CMD_RECENT_FIRST + READER_RECENT_FILES) {
+        openRecentFile(command - CMD_RECENT_FIRST);
+        return;
+    }
+    if (command >= CMD_STYLE_FIRST && command < CMD_STYLE_FIRST + MAX_STYLE_ITEMS) {
+        selectStyle(command);
+        return;
+    }
+    switch (command) {
+    case CMD_NEXT_FILE:
+        openNeighbour(true);
+        break;
+    case CMD_PREV_FILE:
+        openNeighbour(false);
+        break;
+    case CMD_RELOAD:
+        reload();
+        break;
+    case CMD_QUIT:
+        requestQuit();
+        break;
+    case CMD_NEXT_PAGE:
+        movePage(MOVE_NEXT);
+        break;
+    case CMD_PREV_PAGE:
+        movePage(MOVE_PREV);
+        break;
+    case CMD_FIRST_PAGE:
+        movePage(MOVE_FIRST);
+        break;
+    case CMD_LAST_PAGE:
+        movePage(MOVE_LAST);
+        break;
+    case CMD_TOOLBAR:
+        toggleToolbar();
+        break;
+    case CMD_PAGE_INFO:
+        togglePageInfo();
+        break;
+    default:
+        break;
+    }
+}
+
+void registerAccelerators(MainWindow* win) {
+    const ReaderState* rs = readerState;
+    if (!win || !win->accelTable || !rs) return;
+    win->accelTable->entries.clear();
+    if (rs->shortcutKeys)
+        for (const ShortcutKey* e = rs->shortcutKeys; e->command; e++)
+            if (e->key) accel_add(win->accelTable, e->command, foldLetter(e->key), nullptr);
+    // Tool keys come with the tools; a tool slot without a key adds nothing.
+}
+
+void showShortcutTexts() {
+    const ReaderState* rs = readerState;
+    if (!rs || !rs->shortcutKeys) return;
+    for (const ShortcutKey* e = rs->shortcutKeys; e->command; e++) menuSetShortcut(e->command, e->key);
+}

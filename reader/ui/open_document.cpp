@@ -1,0 +1,70 @@
+#include "reader/ui/open_document.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "reader/core/document_load.h"
+#include "reader/core/page_list.h"
+#include "reader/core/reader_state.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/recent_files.h"
+#include "toolkit/backend/tr_access.h"
+#include "toolkit/dialogs/message_box.h"
+
+namespace {
+
+std::string g_failure;
+
+}  // namespace
+
+const char* openFailureText(const char* path, int messageId) {
+    g_failure.clear();
+    if (path) {
+        const char* slash = std::strrchr(path, '/');
+        g_failure = slash ? slash + 1 : path;
+    }
+    g_failure += "\n\n";
+    g_failure += tr_group_text(0, messageId);
+    return g_failure.c_str();
+}
+
+void openDocument(Window* window, const char* path, int encoding, int32_t position, bool reload) {
+    ReaderState* rs = readerState;
+    if (!rs || !path) return;
+    // The path may be readerState's own filePath (reload); keep a copy.
+    const std::string file = path;
+    LoadedDocument doc;
+    const LoadResult result = loadDocument(file.c_str(), encoding, &doc);
+    if (result != LOAD_OK) {
+        message_error(window, openFailureText(file.c_str(), result == LOAD_CONVERT_FAILED ? 2 : 1));
+        return;
+    }
+
+    if (rs->document) {
+        updateRecentLine();
+        rs->document.reset();
+        rs->documentSize = 0;
+        clearPageList(rs->pageList);
+        rs->currentPage = nullptr;
+    }
+    rs->document = std::move(doc.text.data);
+    rs->documentSize = static_cast<int64_t>(doc.text.size);
+    rs->fromZip = doc.fromZip;
+
+    Page* page = nullptr;
+    if (!reload) {
+        str_set(&rs->filePath, file.c_str());
+        rs->encoding = doc.encoding;
+        addRecentFile(file.c_str(), doc.encoding, position);
+        buildRecentMenu();
+        relayoutWithProgress();
+        page = pageAtLine(rs->pageList, position, false);
+    } else {
+        relayoutWithProgress();
+        page = pageAtIndex(rs->pageList, position);
+    }
+    updateTitle();
+    showPage(page);
+    redrawPage();
+}

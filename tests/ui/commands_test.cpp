@@ -1,0 +1,126 @@
+// The main menu table and its shortcut-capable commands, accelerator
+// registration, pointer slots and the toolbar pictures.
+#include <gtest/gtest.h>
+
+#include "reader/core/reader_state.h"
+#include "reader/core/shortcut_keys.h"
+#include "reader/ui/commands.h"
+#include "reader/ui/main_commands.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/page_toolbar.h"
+#include "reader/ui/page_view.h"
+#include "toolkit/backend/accel.h"
+
+namespace {
+
+TEST(MainMenu, ShortcutTableHasTheNineteenCommands)
+{
+    ASSERT_TRUE(createReaderState());
+    ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
+    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1102, 1103, 1104,
+                                1105, 1106, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
+    ASSERT_EQ(readerState->shortcutKeyCount, 20);
+    for (int i = 0; i < 19; i++)
+        EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
+    freeReaderState();
+}
+
+TEST(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
+{
+    ASSERT_TRUE(createReaderState());
+    ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
+    applyDefaultShortcuts();
+    setShortcutKey(1100, 0);       // no key: not registered
+    setShortcutKey(1102, 0x20061); // Ctrl+a
+    MainWindow win{};
+    win.accelTable = accel_new();
+    accel_add(win.accelTable, 99, 0x41, nullptr); // emptied first
+    registerAccelerators(&win);
+    EXPECT_EQ(accel_find(win.accelTable, 0x41), nullptr);
+    EXPECT_EQ(accel_find(win.accelTable, 0xFF51), nullptr);
+    const AccelEntry *a = accel_find(win.accelTable, 0x20041);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->cmdId, 1102);
+    const AccelEntry *right = accel_find(win.accelTable, 0xFF53);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->cmdId, 1101);
+    EXPECT_EQ(win.accelTable->entries.size(), 15u);
+    accel_free(win.accelTable);
+    freeReaderState();
+}
+
+TEST(PageViewInput, SlotsOfButtonsAndScrolls)
+{
+    EXPECT_EQ(pointerSlot(1), 0);
+    EXPECT_EQ(pointerSlot(2), 1);
+    EXPECT_EQ(pointerSlot(3), -1);
+    const struct {
+        int h, v, slot;
+    } scrolls[] = {{0, -1, 2}, {5, -3, 2}, {0, 2, 3}, {-1, 0, 4}, {1, 0, 5}, {0, 0, -1}};
+    for (const auto &s : scrolls)
+        EXPECT_EQ(scrollSlot(s.h, s.v), s.slot) << s.h << "," << s.v;
+}
+
+TEST(PageViewInput, ActionsDoNothingWithoutADocument)
+{
+    ASSERT_TRUE(createReaderState());
+    readerState->buttonActions[0] = 1;
+    runButtonAction(0); // no window, no document: no effect, no crash
+    runButtonAction(-1);
+    runButtonAction(6);
+    movePage(MOVE_NEXT);
+    EXPECT_EQ(readerState->currentPage, nullptr);
+    freeReaderState();
+}
+
+bool bit(const unsigned char *p, int x, int y) { return p[y * 2 + x / 8] & (1u << (x % 8)); }
+
+// The column range of the set pixels in a row, leaving out two columns from
+// skip (the bar) when skip >= 0.
+void rowSpan(const unsigned char *p, int y, int skip, int *first, int *last)
+{
+    *first = -1;
+    *last = -1;
+    for (int x = 0; x < TOOLBAR_PICTURE_SIZE; x++)
+        if (bit(p, x, y) && (skip < 0 || x < skip || x > skip + 1)) {
+            if (*first < 0)
+                *first = x;
+            *last = x;
+        }
+}
+
+// Left means forward: the next and last-page pictures point left, the others
+// right; the end pictures have their bar on the side they point to.
+TEST(PageToolbar, PicturesPointTheirWay)
+{
+    const int mid = TOOLBAR_PICTURE_SIZE / 2;
+    const struct {
+        bool left;
+        int bar; // first bar column, -1 for an arrow
+    } pictures[4] = {{true, 2}, {true, -1}, {false, -1}, {false, 11}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const unsigned char *p = toolbarPicture(i);
+        ASSERT_NE(p, nullptr);
+        for (int y = 0; y < TOOLBAR_PICTURE_SIZE; y++)
+            EXPECT_EQ(p[y * 2 + 1] & 0x80, 0) << "row " << y << " sets a pixel beyond the picture";
+        const int bar = pictures[i].bar;
+        int f1, l1, fm, lm;
+        rowSpan(p, 1, bar, &f1, &l1);
+        rowSpan(p, mid, bar, &fm, &lm);
+        // The point is the middle row reaching furthest in its direction.
+        if (pictures[i].left)
+            EXPECT_LT(fm, f1);
+        else
+            EXPECT_GT(lm, l1);
+        if (bar >= 0) {
+            for (int y = 1; y < TOOLBAR_PICTURE_SIZE - 1; y++)
+                EXPECT_TRUE(bit(p, bar, y) && bit(p, bar + 1, y)) << "bar row " << y;
+            // The bar is on the side the triangle points to.
+            EXPECT_EQ(pictures[i].left, bar < fm);
+        }
+    }
+    EXPECT_EQ(toolbarPicture(4), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The main window in this process on a test X server: the slider's range
+// and its right-to-left mapping in one- and two-page mode, page moves,
+// fitting the window to the page, the title, and pointer actions.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "reader/core/page_list.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/style.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/open_document.h"
+#include "reader/ui/page_view.h"
+#include "reader/ui/reader_setup.h"
+#include "tests/backend/app_session.h"
+#include "toolkit/graphics/font_system.h"
+#include "toolkit/widgets/slider.h"
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb_shared(false).ok())
+            GTEST_SKIP() << "no Xvfb";
+        session_ = std::make_unique<AppSession>(xvfb_shared(false).display());
+        ASSERT_TRUE(session_->ok());
+        fonts_ = font_system_new();
+        ASSERT_NE(fonts_, nullptr);
+        ASSERT_TRUE(setupReaderState(fonts_, YOMITE_STAGE_DIR "/share/yomite"));
+        readerState->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
+        const uint8_t buttons[] = {1, 2, 1, 2, 1, 2};
+        std::memcpy(readerState->buttonActions, buttons, sizeof buttons);
+        styleSelect(readerState->style, "/nonexistent", "default", readerFontEnv());
+    }
+    void TearDown() override
+    {
+        teardownReaderState();
+        font_system_free(fonts_);
+        session_.reset();
+    }
+    bool create(const int32_t *state = nullptr)
+    {
+        const int32_t zero[7] = {};
+        return createMainWindow(state ? state : zero);
+    }
+    void open() { openDocument(readerState->mainWindow, YOMITE_SOURCE_DIR "/data/sample.txt", -1, 0, false); }
+    Slider *slider() { return mainWindow()->slider; }
+    int index() { return readerState->currentPage ? pageIndexOf(readerState->currentPage) : -1; }
+    // The window handling a slider change to value, as the slider reports it.
+    void slide(int value)
+    {
+        slider_set_pos(slider(), value);
+        EventNotify n{};
+        n.type = EVENT_NOTIFY;
+        n.target = mainWindow();
+        n.sender = slider();
+        n.senderId = TOOLBAR_SLIDER;
+        n.param1 = value;
+        n.param2 = SLIDER_CHANGED;
+        mainWindow()->onEvent(mainWindow(), &n);
+    }
+
+    std::unique_ptr<AppSession> session_;
+    FontSystem *fonts_ = nullptr;
+};
+
+TEST_F(MainWindowTest, EmptyWindowFitsThePageAndIgnoresPageCommands)
+{
+    ASSERT_TRUE(create());
+    EXPECT_STREQ(windowTitleText(), "yomite");
+    int pw = 0, ph = 0;
+    stylePageSize(readerState->style, &pw, &ph);
+    MainWindow *win = mainWindow();
+    EXPECT_EQ(win->pageView->width, pw);
+    EXPECT_EQ(win->pageView->height, ph);
+    EXPECT_FALSE(widget_is_enabled(slider()));
+    movePage(MOVE_NEXT);
+    movePage(MOVE_LAST);
+    runButtonAction(0);
+    slide(0);
+    EXPECT_EQ(readerState->currentPage, nullptr);
+    // The user may make the window smaller than a page afterwards.
+    window_resize(win, win->width / 2, win->height / 2);
+    EXPECT_LT(win->pageView->width, pw);
+}
+
+TEST_F(MainWindowTest, SavedSizeWinsOverThePage)
+{
+    const int32_t state[7] = {0, 0, 300, 200, 0, 0, 0};
+    ASSERT_TRUE(create(state));
+    EXPECT_EQ(mainWindow()->width, 300);
+    EXPECT_EQ(mainWindow()->height, 200);
+}
+
+TEST_F(MainWindowTest, SliderRunsRightToLeftInBothModes)
+{
+    ASSERT_TRUE(create());
+    open();
+    ASSERT_NE(readerState->document, nullptr);
+    const int n = readerState->pageList->pageCount;
+    ASSERT_GT(n, 2);
+    EXPECT_EQ(std::string(windowTitleText()), "sample.txt [UTF-8]");
+    EXPECT_EQ(index(), 0);
+    EXPECT_TRUE(widget_is_enabled(slider()));
+    EXPECT_EQ(slider()->min, 0);
+    EXPECT_EQ(slider()->max, n - 1);
+    EXPECT_EQ(slider()->pos, n - 1); // the right end is the first page
+    movePage(MOVE_NEXT);
+    EXPECT_EQ(index(), 1);
+    EXPECT_EQ(slider()->pos, n - 2);
+    movePage(MOVE_LAST);
+    EXPECT_EQ(index(), n - 1);
+    EXPECT_EQ(slider()->pos, 0);
+    movePage(MOVE_NEXT); // stops at the end
+    EXPECT_EQ(index(), n - 1);
+    slide(n - 1 - 2);
+    EXPECT_EQ(index(), 2);
+    movePage(MOVE_FIRST);
+    movePage(MOVE_PREV);
+    EXPECT_EQ(index(), 0);
+
+    // Two pages per view: (n + 1) / 2 spreads, each starting at an even page.
+    readerState->style->pages = 2;
+    movePage(2);
+    relayoutKeepingPosition();
+    const int spreads = (readerState->pageList->pageCount + 1) / 2;
+    EXPECT_EQ(slider()->max, spreads - 1);
+    EXPECT_EQ(index(), 2);
+    EXPECT_EQ(slider()->pos, spreads - 1 - 1);
+    movePage(3); // an odd page shows its spread
+    EXPECT_EQ(index(), 2);
+    movePage(MOVE_LAST);
+    EXPECT_EQ(index() % 2, 0);
+    EXPECT_EQ(slider()->pos, 0);
+    slide(spreads - 1);
+    EXPECT_EQ(index(), 0);
+    movePage(MOVE_NEXT);
+    EXPECT_EQ(index(), 2);
+}
+
+TEST_F(MainWindowTest, ButtonActionsFollowTheirSlots)
+{
+    ASSERT_TRUE(create());
+    open();
+    runButtonAction(pointerSlot(1)); // left: next
+    EXPECT_EQ(index(), 1);
+    runButtonAction(scrollSlot(0, 1)); // wheel down: previous
+    EXPECT_EQ(index(), 0);
+    runButtonAction(scrollSlot(-1, 0)); // scroll left: next
+    EXPECT_EQ(index(), 1);
+    std::memset(readerState->buttonActions, 0, READER_BUTTONS);
+    for (int slot = 0; slot < READER_BUTTONS; slot++)
+        runButtonAction(slot);
+    EXPECT_EQ(index(), 1);
+}
+
+TEST_F(MainWindowTest, OneShortPageLeavesTheSliderDisabled)
+{
+    ASSERT_TRUE(create());
+    char tmpl[] = "/tmp/yomite-short-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string path = std::string(tmpl) + "/short.txt";
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("短い。\n", f);
+    fclose(f);
+    openDocument(readerState->mainWindow, path.c_str(), -1, 0, false);
+    EXPECT_EQ(readerState->pageList->pageCount, 1);
+    EXPECT_FALSE(widget_is_enabled(slider()));
+    remove(path.c_str());
+    rmdir(tmpl);
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+// The real yomite on Xvfb with a temporary HOME: start-up with and without a
+// book, page turning by keys, pointer, wheel and slider, menus by keyboard,
+// view toggles, styles, quitting, main.conf and the recent file on disk, the
+// second start, and bad books and settings on the command line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "tests/ui/reader_run.h"
+
+namespace {
+
+using e2e::Image;
+using e2e::Reader;
+using e2e::TempHome;
+
+const XvfbServer &server()
+{
+    return xvfb_shared(true);
+}
+
+#define NEED_XVFB()                                                                                                    \
+    do {                                                                                                               \
+        if (!server().ok())                                                                                            \
+            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                          \
+    } while (0)
+
+std::string sampleBook(const TempHome &home, const std::string &name = "sample.txt")
+{
+    const std::string path = home.dir + "/books/" + name;
+    e2e::writeFile(path, e2e::readFile(YOMITE_SOURCE_DIR "/data/sample.txt"));
+    return path;
+}
+
+// The page view's part of the window: below the menu bar, above the toolbar.
+struct PageArea {
+    int x = 0, y = 30, w = 0, h = 0;
+};
+
+PageArea pageArea(Reader &r, XWin w)
+{
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    return PageArea{0, 30, width, std::max(1, height - 75)};
+}
+
+Image grabPage(Reader &r, XWin w, const PageArea &a) { return r.grab(w, a.x, a.y, a.w, a.h); }
+
+bool hasText(const Image &img)
+{
+    std::set<uint32_t> colours(img.px.begin(), img.px.end());
+    return colours.size() > 2;
+}
+
+// Waits for the page to show something and to stay the same for a moment.
+Image settledPage(Reader &r, XWin w, const PageArea &a)
+{
+    Image last;
+    e2e::waitFor([&] {
+        Image now = grabPage(r, w, a);
+        bool stable = hasText(now) && now == last;
+        last = now;
+        if (!stable)
+            usleep(50000);
+        return stable;
+    });
+    return last;
+}
+
+// The value of a key in a group of main.conf, "<none>" when absent.
+std::string keyOf(const std::string &conf, const std::string &group, const std::string &key)
+{
+    const size_t g = conf.find("[" + group + "]\n");
+    if (g == std::string::npos)
+        return "<none>";
+    const size_t end = conf.find("\n[", g + 1);
+    const size_t at = conf.find("\n" + key + "=", g);
+    if (at == std::string::npos || at >= end)
+        return "<none>";
+    const size_t start = at + key.size() + 2;
+    return conf.substr(start, conf.find('\n', start) - start);
+}
+
+TEST(ReaderRun, HelpPrintsTheUsageAndOpensNoWindow)
+{
+    NEED_XVFB();
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"}, {"book.txt", "--help"}}) {
+        TempHome home;
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start(args));
+        EXPECT_EQ(r.wait(), 1);
+        EXPECT_EQ(r.stdoutText(), "[usage] yomite <file>\n\n--help-ruv : show ruv options\n");
+        EXPECT_FALSE(std::filesystem::exists(home.config("main.conf")));
+    }
+}
+
+TEST(ReaderRun, WithoutAFileTheWindowIsEmptyAndClosingSavesMainConf)
+{
+    NEED_XVFB();
+    TempHome home;
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({}));
+    XWin w = r.waitTitle("yomite");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    std::vector<long> icon = r.x().prop32(w, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 2u + 48 * 48);
+    EXPECT_EQ(icon[0], 48);
+    EXPECT_EQ(icon[1], 48);
+    // ARGB: transparent corners around an opaque book.
+    EXPECT_EQ((icon[2] >> 24) & 0xff, 0);
+    EXPECT_EQ((icon[2 + 24 * 48 + 24] >> 24) & 0xff, 0xff);
+    // Only the background: keys and clicks do nothing without a document.
+    const PageArea a = pageArea(r, w);
+    e2e::waitFor([&] { return grabPage(r, w, a).px.size() > 0 && grabPage(r, w, a).px[0] == 0xFAF2E3; });
+    const Image empty = grabPage(r, w, a);
+    EXPECT_EQ(std::set<uint32_t>(empty.px.begin(), empty.px.end()), std::set<uint32_t>{0xFAF2E3});
+    r.focus(w);
+    r.tap(XK_Left);
+    r.click(w, a.w / 2, a.y + a.h / 2, 1);
+    usleep(100000);
+    EXPECT_EQ(grabPage(r, w, a), empty);
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(conf.rfind("[main]\nver=2\n", 0), 0u) << conf;
+    EXPECT_NE(conf.find("[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5=2\n"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("\n1100=ff51\n"), std::string::npos) << conf;
+}
+
+TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    int width = 0, height = 0;
+    Image third;
+    {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({book}));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        r.geometry(w, &width, &height);
+        const PageArea a = pageArea(r, w);
+        const Image first = settledPage(r, w, a);
+        r.focus(w);
+
+        Image second;
+        r.tap(XK_Left); // next page
+        ASSERT_TRUE(r.waitImage(w, a.x, a.y, first, false, &second));
+        second = settledPage(r, w, a);
+        r.tap(XK_Right); // previous page
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+
+        // Left button and wheel up go forward, right button and wheel down back.
+        const int cx = a.w / 2, cy = a.y + a.h / 2;
+        r.click(w, cx, cy, 1);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
+        r.click(w, cx, cy, 5);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+        r.click(w, cx, cy, 4);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
+        r.click(w, cx, cy, 3);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+
+        // End and Home; the slider runs right to left, so its left end is the
+        // last page.
+        Image last;
+        r.tap(XK_End);
+        ASSERT_TRUE(r.waitImage(w, a.x, a.y, first, false, &last));
+        last = settledPage(r, w, a);
+        r.tap(XK_Home);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+        r.click(w, 66, height - 15, 1);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, last, true));
+        r.tap(XK_Home);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+        // The toolbar's last-page button (leftmost) and first-page button.
+        r.click(w, 14, height - 15, 1);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, last, true));
+        r.click(w, width - 14, height - 15, 1);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+
+        r.tap(XK_Left);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
+        r.tap(XK_Left);
+        ASSERT_TRUE(r.waitImage(w, a.x, a.y, second, false));
+        third = settledPage(r, w, a);
+
+        // Quit from the menu by keyboard: Alt+F, then X.
+        ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
+        r.tap(XK_x);
+        ASSERT_EQ(r.wait(), 0) << r.stderrText();
+    }
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    const std::string recent = keyOf(conf, "recentfile", "0");
+    ASSERT_EQ(recent.rfind(book + "\tUTF-8\t", 0), 0u) << conf;
+    EXPECT_GT(std::stoi(recent.substr(book.size() + 7)), 0) << recent;
+    EXPECT_EQ(keyOf(conf, "main", "mainwin"), "0,0," + std::to_string(width) + "," + std::to_string(height) + ",0,0,1");
+
+    // The second start restores the window; the recent-files menu reopens
+    // the book at the page it was left on.
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({}));
+    XWin w = r.waitTitle("yomite");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    int w2 = 0, h2 = 0;
+    r.geometry(w, &w2, &h2);
+    EXPECT_EQ(w2, width);
+    EXPECT_EQ(h2, height);
+    r.focus(w);
+    ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
+    ASSERT_TRUE(r.tapForMenus(2, XK_r)); // opens the submenu and selects its first entry
+    r.tap(XK_Return);
+    ASSERT_NE(r.waitTitle("sample.txt [UTF-8]"), 0u);
+    EXPECT_TRUE(r.waitImage(w, 0, 30, third, true));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0);
+}
+
+TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=2\n[0]\nname=default\n[1]\nname=small\n"
+                                               "chars=12\nlines=6\ncolbkgnd=203040\n");
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    r.focus(w);
+
+    // View menu: ツールバー(&T) hides the toolbar, the page view takes its place.
+    EXPECT_NE(r.x().pixel(w, width / 2, height - 3), 0xFAF2E3u);
+    ASSERT_TRUE(r.tapForMenus(1, XK_v, {XK_Alt_L}));
+    r.tap(XK_t);
+    EXPECT_TRUE(e2e::waitFor([&] { return r.x().pixel(w, width / 2, height - 3) == 0xFAF2E3u; }));
+    // ページ情報(&P) removes the page number at the top left.
+    const PageArea a = pageArea(r, w);
+    const Image withInfo = settledPage(r, w, a);
+    ASSERT_TRUE(r.tapForMenus(1, XK_v, {XK_Alt_L}));
+    r.tap(XK_p);
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, withInfo, false));
+
+    // スタイル(&S) opens the style submenu; the second style is chosen and
+    // the window fits its smaller page.
+    ASSERT_TRUE(r.tapForMenus(1, XK_v, {XK_Alt_L}));
+    ASSERT_TRUE(r.tapForMenus(2, XK_s)); // opens the submenu and selects its first entry
+    r.tap(XK_Down);
+    r.tap(XK_Return);
+    EXPECT_TRUE(e2e::waitFor([&] {
+        int nw = 0, nh = 0;
+        r.geometry(w, &nw, &nh);
+        return nw < width && nh < height;
+    }));
+    EXPECT_TRUE(e2e::waitFor([&] { return r.x().pixel(w, 5, 40) == 0x203040u; }));
+    r.close(w);
+    ASSERT_EQ(r.wait(), 0);
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(keyOf(conf, "main", "style"), "small");
+    EXPECT_EQ(keyOf(conf, "main", "viewflags"), "0");
+}
+
+struct BadBook {
+    const char *name;
+    std::string bytes; // none: the file does not exist
+    bool exists;
+};
+
+void PrintTo(const BadBook &b, std::ostream *os) { *os << b.name; }
+
+class BadBooks : public testing::TestWithParam<BadBook> {};
+
+// The message box titled "error" comes up; the program keeps running
+// without a document and ends normally.
+TEST_P(BadBooks, ShowTheMessageAndRunOn)
+{
+    NEED_XVFB();
+    TempHome home;
+    const BadBook &b = GetParam();
+    const std::string path = home.dir + "/books/" + b.name;
+    if (b.exists)
+        e2e::writeFile(path, b.bytes);
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({path}));
+    XWin err = r.waitTitle("error");
+    ASSERT_NE(err, 0u) << r.stderrText();
+    r.focus(err);
+    r.tap(XK_o); // OK(O)
+    EXPECT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "error"; }) == 0; }));
+    XWin w = r.waitTitle("yomite");
+    ASSERT_NE(w, 0u);
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    EXPECT_EQ(keyOf(e2e::readFile(home.config("main.conf")), "recentfile", "0"), "<none>");
+}
+
+const BadBook BAD_BOOKS[] = {
+    {"missing.txt", "", false},
+    {"empty.txt", "", true},
+    {"odd.txt", std::string("\xff", 1), true},                                // UTF-16LE of an odd size
+    {"broken.zip", std::string("PK\x03\x04\x14\0\0\0\x08\0garbage", 18), true}, // zip signature, no member
+};
+
+INSTANTIATE_TEST_SUITE_P(Books, BadBooks, testing::ValuesIn(BAD_BOOKS),
+                         [](const testing::TestParamInfo<BadBook> &i) {
+                             std::string n = i.param.name;
+                             n.erase(n.find('.'));
+                             return n;
+                         });
+
+// Next and previous file in the book's directory; a failed open keeps the
+// book that was open; reload keeps the page, or shows the last one.
+TEST(ReaderRun, NeighbourFilesFailedOpenAndReload)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string a = sampleBook(home, "a.txt");
+    const std::string b = home.dir + "/books/b.txt";
+    e2e::writeFile(b, "短い本。\n");
+    e2e::writeFile(home.dir + "/books/c.txt", ""); // empty: cannot be opened
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({a, b})); // only the first file is opened
+    XWin w = r.waitTitle("a.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    const PageArea area = pageArea(r, w);
+    const Image aFirst = settledPage(r, w, area);
+    r.focus(w);
+    r.tap(XK_n, {XK_Control_L});
+    ASSERT_NE(r.waitTitle("b.txt [UTF-8]"), 0u);
+    const Image bFirst = settledPage(r, w, area);
+    r.tap(XK_n, {XK_Control_L});
+    XWin err = r.waitTitle("error");
+    ASSERT_NE(err, 0u);
+    r.focus(err);
+    r.tap(XK_Return);
+    EXPECT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "error"; }) == 0; }));
+    EXPECT_EQ(r.title(w), "b.txt [UTF-8]");
+    EXPECT_TRUE(r.waitImage(w, area.x, area.y, bFirst, true));
+    r.focus(w);
+    r.tap(XK_p, {XK_Control_L});
+    ASSERT_NE(r.waitTitle("a.txt [UTF-8]"), 0u);
+    EXPECT_TRUE(r.waitImage(w, area.x, area.y, aFirst, true));
+
+    // F5 keeps the page; after the book got shorter it shows its last page.
+    r.tap(XK_Left);
+    r.tap(XK_Left);
+    ASSERT_TRUE(r.waitImage(w, area.x, area.y, aFirst, false));
+    const Image third = settledPage(r, w, area);
+    r.tap(XK_F5);
+    usleep(200000);
+    EXPECT_TRUE(r.waitImage(w, area.x, area.y, third, true));
+    e2e::writeFile(a, "一頁だけの本になった。\n");
+    r.tap(XK_F5);
+    ASSERT_TRUE(r.waitImage(w, area.x, area.y, third, false));
+    const Image only = settledPage(r, w, area);
+    r.tap(XK_Home);
+    r.tap(XK_End);
+    usleep(150000);
+    EXPECT_EQ(grabPage(r, w, area), only);
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0);
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(keyOf(conf, "recentfile", "0").rfind(a + "\t", 0), 0u) << conf;
+    EXPECT_EQ(keyOf(conf, "recentfile", "1").rfind(b + "\t", 0), 0u) << conf;
+    EXPECT_EQ(keyOf(conf, "recentfile", "2"), "<none>") << conf;
+}
+
+// Without kenten.otf (an empty data directory) the program still reads.
+TEST(ReaderRun, StartsWithoutItsDataFiles)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    std::filesystem::create_directories(home.dir + "/nodata");
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}, {"RUV_APPDATADIR=" + home.dir + "/nodata"}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    EXPECT_TRUE(hasText(settledPage(r, w, pageArea(r, w))));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0);
+}
+
+class BadMainConf : public testing::TestWithParam<const char *> {};
+
+// Junk, an old version and a half-written file: the defaults, a normal run,
+// and a fresh main.conf at the end.
+TEST_P(BadMainConf, GivesDefaults)
+{
+    NEED_XVFB();
+    TempHome home;
+    e2e::writeFile(home.config("main.conf"), GetParam());
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({}));
+    XWin w = r.waitTitle("yomite");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    r.close(w);
+    ASSERT_EQ(r.wait(), 0) << r.stderrText();
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(conf.rfind("[main]\nver=2\n", 0), 0u) << conf;
+    EXPECT_EQ(keyOf(conf, "main", "viewflags"), "6");
+    EXPECT_EQ(keyOf(conf, "main", "style"), "default");
+    EXPECT_NE(conf.find("[button]\n0=1\n1=2\n"), std::string::npos) << conf;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadMainConf,
+                         testing::Values("\x01\x02junk\xff\n[[[[\n==\n[main\nver=2",
+                                         "[main]\nver=1\nviewflags=1\nstyle=x\n[button]\n0=0\n",
+                                         "[main]\nver=2\nmainwin=1,2,3\nviewflags=6\nstyle=default\n[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5"));
+
+} // namespace
