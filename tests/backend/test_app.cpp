@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/backend/app_session.h"
+#include "toolkit/graphics/font.h"
 #include "toolkit/backend/theme.h"
 #include "toolkit/base/result.h"
 #include "toolkit/base/str.h"
@@ -263,6 +264,11 @@ TEST_F(StyleFile, NoFileGivesDefaults)
         EXPECT_EQ(theme_rgb(i), theme_default_rgb(i)) << i;
     EXPECT_EQ(theme_rgb(THEME_BUTTON_FACE_DEFAULT), 0xadd4ffu);
     EXPECT_EQ(g_app->defaultFontText, "size=10");
+    // The built-in texts are Japanese: the default font must have kana and
+    // kanji, even where fontconfig's "sans-serif" is a Latin-only face.
+    ASSERT_NE(app_get_default_font(), nullptr);
+    for (FT_ULong c : {0x30D5u /* フ */, 0x8868u /* 表 */, 0x0041u /* A */})
+        EXPECT_NE(FT_Get_Char_Index(app_get_default_font()->face, c), 0u) << std::hex << c;
     // A 24-bit TrueColor server: pixel values equal the colours.
     EXPECT_EQ(theme_pixel(THEME_FACE), 0xe6e6e6u);
 }

@@ -17,6 +17,7 @@
 #include "toolkit/base/message.h"
 #include "toolkit/base/tr_table.h"
 #include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_info.h"
 
 App *g_app = nullptr;
 
@@ -110,6 +111,20 @@ void app_set_wm_names(const char *name, const char *wmclass)
         g_app->wmClass = wmclass;
 }
 
+namespace {
+
+// The built-in texts are Japanese, so a default font that names no family
+// must cover Japanese: fontconfig's plain "sans-serif" is often a face
+// without kana or kanji, which would draw every menu text as empty boxes.
+Font *open_default_font(FontSystem *fs, const char *text)
+{
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), text);
+    return font_open_info_fallback_lang(fs, info.get(), "ja");
+}
+
+} // namespace
+
 int app_open()
 {
     App *app = g_app;
@@ -121,13 +136,13 @@ int app_open()
     theme_reset();
     style_file_load();
     if (!app->defaultFontText.empty())
-        app->defaultFont = font_open_text(app->fontSystem, app->defaultFontText.c_str());
+        app->defaultFont = open_default_font(app->fontSystem, app->defaultFontText.c_str());
     if (!app->defaultFont) {
         // No font named, or the named one cannot be opened: size 10, regular, roman.
         app->defaultFontText = "size=10";
-        app->defaultFont = font_open_text(app->fontSystem, "size=10;weight=80;slant=0");
+        app->defaultFont = open_default_font(app->fontSystem, "size=10;weight=80;slant=0");
         if (!app->defaultFont)
-            app->defaultFont = font_open_text(app->fontSystem, "size=10");
+            app->defaultFont = open_default_font(app->fontSystem, "size=10");
     }
     theme_convert();
     return 0;
