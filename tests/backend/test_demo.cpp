@@ -1,17 +1,13 @@
 // The demonstration program on a test server: its window shows the themed
 // elements, a close request ends it with 0, a bad display with 1.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
-#include "tests/backend/x_client.h"
+#include "tests/backend/child_program.h"
 #include "tests/backend/xvfb_fixture.h"
-
-extern char **environ;
 
 namespace {
 
@@ -19,51 +15,12 @@ const std::string DEMO = std::string(YOMITE_STAGE_DIR) + "/bin/ruv-demo";
 
 pid_t spawn_demo(const std::string &display, int err_fd = -1)
 {
-    std::string opt = "--display=" + display;
-    char *argv[] = {const_cast<char *>(DEMO.c_str()), opt.data(), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (err_fd >= 0)
-        posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, DEMO.c_str(), &fa, nullptr, argv, environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
+    return child_spawn(DEMO, {"--display=" + display}, err_fd);
 }
 
-// Wait at most timeout_ms for the child; its exit status, or -1.
-int wait_exit(pid_t pid, int timeout_ms)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    int status;
-    while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
+int wait_exit(pid_t pid, int timeout_ms) { return child_wait(pid, timeout_ms); }
 
-XWin find_demo_window(XClient &x)
-{
-    XWin root, parent, *children = nullptr;
-    unsigned n = 0;
-    XWin found = 0;
-    if (!XQueryTree(x.d, DefaultRootWindow(x.d), &root, &parent, &children, &n))
-        return 0;
-    for (unsigned i = 0; i < n && !found; i++) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(x.d, children[i], &a) && a.map_state == IsViewable &&
-            x.prop8(children[i], "WM_CLASS") == std::string("ruv-demo\0RuvDemo\0", 17))
-            found = children[i];
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
+XWin find_demo_window(XClient &x) { return child_find_window(x, std::string("ruv-demo\0RuvDemo\0", 17)); }
 
 class Demo : public testing::TestWithParam<bool> {};
 
