@@ -6,24 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "tests/base/deflate_fixture.h"
 #include "toolkit/base/result.h"
 #include "toolkit/base/zstream.h"
 
 namespace {
 
-std::string deflateRaw(const std::string& data, int windowBits) {
-    z_stream s{};
-    deflateInit2(&s, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, data.size()) + 16, '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
+using deflate_fixture::deflateData;
 
 struct FileClose {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -57,7 +46,7 @@ struct InflateCase {
 
 TEST(ZStreamInflate, Results) {
     const std::string data = sample();
-    const std::string raw = deflateRaw(data, -15);
+    const std::string raw = deflateData(data, -15);
     const uint32_t n = static_cast<uint32_t>(raw.size());
     const uint32_t out = static_cast<uint32_t>(data.size());
     std::string corrupt = raw;
@@ -89,7 +78,7 @@ TEST(ZStreamInflate, Results) {
 TEST(ZStreamInflate, SmallBufferAndZlibHeader) {
     // A zlib-wrapped stream through the default initialisation, 7 bytes a read.
     const std::string data = sample();
-    const std::string wrapped = deflateRaw(data, 15);
+    const std::string wrapped = deflateData(data, 15);
     auto f = fileWith(wrapped);
     std::unique_ptr<ZStream, ZFree> z(zstream_new(7, -1, 0, 0, 0));
     ASSERT_NE(z, nullptr);

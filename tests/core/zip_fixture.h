@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/base/deflate_fixture.h"
+
 namespace coretest {
 
 struct ZipEntry {
@@ -24,19 +26,7 @@ struct ZipEntry {
     bool corrupt = false;  // damages the deflate stream
 };
 
-inline std::string rawDeflate(const std::string& data) {
-    z_stream s{};
-    deflateInit2(&s, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, data.size()) + 16, '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
+inline std::string rawDeflate(const std::string& data) { return deflate_fixture::deflateData(data, -15, 1); }
 
 inline void putLe(std::string& s, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; i++) s += static_cast<char>((v >> (8 * i)) & 0xFF);
