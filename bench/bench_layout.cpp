@@ -24,22 +24,26 @@ namespace {
 
 // The corpus beside the source tree (or one level higher for a work tree),
 // or where YOMITE_CORPUS_DIR says.
-std::string corpusDir() {
-    if (const char* env = std::getenv("YOMITE_CORPUS_DIR"); env && *env) return std::string(env) + "/";
-    for (const char* up : {"/../shared/corpus/", "/../../shared/corpus/"}) {
+std::string corpusDir()
+{
+    if (const char *env = std::getenv("YOMITE_CORPUS_DIR"); env && *env)
+        return std::string(env) + "/";
+    for (const char *up : {"/../shared/corpus/", "/../../shared/corpus/"}) {
         const std::string dir = std::string(YOMITE_SOURCE_DIR) + up;
-        if (access(dir.c_str(), R_OK) == 0) return dir;
+        if (access(dir.c_str(), R_OK) == 0)
+            return dir;
     }
     return std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/";
 }
 const std::string CORPUS = corpusDir();
-const char* LONG_BOOK = "000148-789_ruby_5639.txt";
-const char* LARGEST_BOOK = "001529-50685_ruby_67979.txt";
+const char *LONG_BOOK = "000148-789_ruby_5639.txt";
+const char *LARGEST_BOOK = "001529-50685_ruby_67979.txt";
 
 struct Fonts {
-    FontSystem* system = font_system_new();
+    FontSystem *system = font_system_new();
     Style style;
-    Fonts() {
+    Fonts()
+    {
         styleInitDefault(&style, "default");
         style.fontmain = "family=Noto Serif CJK JP;size=13";
         style.fontbold = "family=Noto Serif CJK JP;style=Bold;size=13";
@@ -48,34 +52,40 @@ struct Fonts {
         env.readerFonts = system;
         styleCreateFonts(&style, &env);
     }
-    ~Fonts() {
+    ~Fonts()
+    {
         styleFree(&style);
         font_system_free(system);
     }
 };
 
-Fonts& fonts() {
+Fonts &fonts()
+{
     static Fonts f;
     return f;
 }
 
 // Resident memory now, from /proc/self/statm.
-long rssKb() {
+long rssKb()
+{
     long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-long maxRssKb() {
-    rusage u{};
+long maxRssKb()
+{
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
 
-bool open(const char* name, LoadedDocument* doc, benchmark::State& state) {
+bool open(const char *name, LoadedDocument *doc, benchmark::State &state)
+{
     const std::string path = CORPUS + name;
     if (loadDocument(path.c_str(), ENCODING_AUTO, doc) != LOAD_OK) {
         state.SkipWithError(("cannot read " + path).c_str());
@@ -84,9 +94,11 @@ bool open(const char* name, LoadedDocument* doc, benchmark::State& state) {
     return true;
 }
 
-void layoutBook(benchmark::State& state, const char* name) {
+void layoutBook(benchmark::State &state, const char *name)
+{
     LoadedDocument doc;
-    if (!open(name, &doc, state)) return;
+    if (!open(name, &doc, state))
+        return;
     PageList list;
     for (auto _ : state) {
         LayoutContext ctx;
@@ -99,13 +111,15 @@ void layoutBook(benchmark::State& state, const char* name) {
     state.counters["text_bytes"] = static_cast<double>(doc.text.size);
 }
 
-void BM_LayoutLongBook(benchmark::State& state) { layoutBook(state, LONG_BOOK); }
-void BM_LayoutLargestBook(benchmark::State& state) { layoutBook(state, LARGEST_BOOK); }
+void BM_LayoutLongBook(benchmark::State &state) { layoutBook(state, LONG_BOOK); }
+void BM_LayoutLargestBook(benchmark::State &state) { layoutBook(state, LARGEST_BOOK); }
 
-void BM_DrawSpread(benchmark::State& state) {
+void BM_DrawSpread(benchmark::State &state)
+{
     LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state)) return;
-    Style& style = fonts().style;
+    if (!open(LARGEST_BOOK, &doc, state))
+        return;
+    Style &style = fonts().style;
     style.pages = 2;
     PageList list;
     LayoutContext ctx;
@@ -114,8 +128,8 @@ void BM_DrawSpread(benchmark::State& state) {
     layoutDocumentWith(&list, ctx, LayoutProgress());
     int w = 0, h = 0;
     stylePageSize(&style, &w, &h);
-    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    Page* page = pageAtIndex(&list, list.pageCount / 2);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    Page *page = pageAtIndex(&list, list.pageCount / 2);
     for (auto _ : state) {
         pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
         LayoutContext draw;
@@ -131,10 +145,12 @@ void BM_DrawSpread(benchmark::State& state) {
 // The same spread drawn with freshly opened fonts, so that every glyph is
 // loaded and rendered by FreeType (the first spread after opening the
 // fonts); opening the fonts is not timed.
-void BM_DrawSpreadColdCache(benchmark::State& state) {
+void BM_DrawSpreadColdCache(benchmark::State &state)
+{
     LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state)) return;
-    Style& style = fonts().style;
+    if (!open(LARGEST_BOOK, &doc, state))
+        return;
+    Style &style = fonts().style;
     style.pages = 2;
     PageList list;
     LayoutContext ctx;
@@ -143,8 +159,8 @@ void BM_DrawSpreadColdCache(benchmark::State& state) {
     layoutDocumentWith(&list, ctx, LayoutProgress());
     int w = 0, h = 0;
     stylePageSize(&style, &w, &h);
-    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    Page* page = pageAtIndex(&list, list.pageCount / 2);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    Page *page = pageAtIndex(&list, list.pageCount / 2);
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<Fonts>();
@@ -166,10 +182,12 @@ void BM_DrawSpreadColdCache(benchmark::State& state) {
 
 // Turning pages: each iteration draws the next spread of the largest book,
 // so the glyph cache holds only what earlier spreads had in common.
-void BM_DrawSpreadsInTurn(benchmark::State& state) {
+void BM_DrawSpreadsInTurn(benchmark::State &state)
+{
     LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state)) return;
-    Style& style = fonts().style;
+    if (!open(LARGEST_BOOK, &doc, state))
+        return;
+    Style &style = fonts().style;
     style.pages = 2;
     PageList list;
     LayoutContext ctx;
@@ -178,7 +196,7 @@ void BM_DrawSpreadsInTurn(benchmark::State& state) {
     layoutDocumentWith(&list, ctx, LayoutProgress());
     int w = 0, h = 0;
     stylePageSize(&style, &w, &h);
-    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     int index = 0;
     for (auto _ : state) {
         pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
@@ -196,14 +214,16 @@ void BM_DrawSpreadsInTurn(benchmark::State& state) {
 // Peak resident memory after the fonts are open, after opening the largest
 // book, and after laying it out; with the resident growth of the layout
 // alone. Run it on its own (--benchmark_filter=Peak): the peak only grows.
-void BM_PeakMemoryLargestBook(benchmark::State& state) {
+void BM_PeakMemoryLargestBook(benchmark::State &state)
+{
     fonts();
     const long withFonts = maxRssKb();
     long opened = 0, beforeLayout = 0, afterLayout = 0;
     size_t textBytes = 0;
     for (auto _ : state) {
         LoadedDocument doc;
-        if (!open(LARGEST_BOOK, &doc, state)) return;
+        if (!open(LARGEST_BOOK, &doc, state))
+            return;
         opened = maxRssKb();
         beforeLayout = rssKb();
         PageList list;
@@ -221,7 +241,7 @@ void BM_PeakMemoryLargestBook(benchmark::State& state) {
     state.counters["text_kb"] = static_cast<double>(textBytes) / 1024;
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_LayoutLongBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutLargestBook)->Unit(benchmark::kMillisecond);

@@ -19,47 +19,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string largestBook() {
+std::string largestBook()
+{
     std::error_code ec;
     std::string best;
     uintmax_t bestSize = 0;
-    for (const char* rel : {"/../shared/corpus", "/../../shared/corpus"}) {
-        for (const auto& e : fs::directory_iterator(std::string(YOMITE_SOURCE_DIR) + rel, ec)) {
-            if (e.path().extension() != ".txt") continue;
+    for (const char *rel : {"/../shared/corpus", "/../../shared/corpus"}) {
+        for (const auto &e : fs::directory_iterator(std::string(YOMITE_SOURCE_DIR) + rel, ec)) {
+            if (e.path().extension() != ".txt")
+                continue;
             uintmax_t size = e.file_size(ec);
             if (size > bestSize) {
                 bestSize = size;
                 best = e.path().string();
             }
         }
-        if (!best.empty()) break;
+        if (!best.empty())
+            break;
     }
     return best;
 }
 
-const std::string& book() {
+const std::string &book()
+{
     static const std::string path = largestBook();
     return path;
 }
 
-std::string readAll(const std::string& path) {
+std::string readAll(const std::string &path)
+{
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-long maxRssKiB() {
-    rusage ru{};
+long maxRssKiB()
+{
+    rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
 }
 
-MemBlock copyOf(const std::string& s) {
-    MemBlock b(static_cast<uint8_t*>(mem_alloc(s.size())));
+MemBlock copyOf(const std::string &s)
+{
+    MemBlock b(static_cast<uint8_t *>(mem_alloc(s.size())));
     std::copy(s.begin(), s.end(), b.get());
     return b;
 }
 
-void BM_OpenWhole(benchmark::State& state) {
+void BM_OpenWhole(benchmark::State &state)
+{
     if (book().empty()) {
         state.SkipWithError("corpus absent");
         return;
@@ -81,29 +89,30 @@ void BM_OpenWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWhole)->Unit(benchmark::kMillisecond);
 
-void BM_DetectAndConvert(benchmark::State& state) {
+void BM_DetectAndConvert(benchmark::State &state)
+{
     if (book().empty()) {
         state.SkipWithError("corpus absent");
         return;
     }
     const std::string raw = readAll(book());
     for (auto _ : state) {
-        ConvertedText t =
-            detectAndConvert(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), ENCODING_AUTO);
+        ConvertedText t = detectAndConvert(reinterpret_cast<const uint8_t *>(raw.data()), raw.size(), ENCODING_AUTO);
         benchmark::DoNotOptimize(t.data.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
 }
 BENCHMARK(BM_DetectAndConvert)->Unit(benchmark::kMillisecond);
 
-void BM_Parse(benchmark::State& state) {
+void BM_Parse(benchmark::State &state)
+{
     if (book().empty()) {
         state.SkipWithError("corpus absent");
         return;
     }
     const std::string raw = readAll(book());
-    ConvertedText t = detectAndConvert(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), ENCODING_AUTO);
-    const std::string utf16(reinterpret_cast<const char*>(t.data.get()), t.size);
+    ConvertedText t = detectAndConvert(reinterpret_cast<const uint8_t *>(raw.data()), raw.size(), ENCODING_AUTO);
+    const std::string utf16(reinterpret_cast<const char *>(t.data.get()), t.size);
     size_t conv = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -124,7 +133,8 @@ BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     // Peak memory of one open, measured before the benchmarks touch anything.
     if (!book().empty()) {
         long before = maxRssKiB();

@@ -31,14 +31,14 @@ enum ConvTextType : uint8_t {
 
 // Commands of records 6 and 7.
 enum ConvTextCommand : uint8_t {
-    CMD_PAGE_BREAK_LEAF = 2,      // continue on the next left-hand page
+    CMD_PAGE_BREAK_LEAF = 2, // continue on the next left-hand page
     CMD_PAGE_BREAK = 3,
-    CMD_PAGE_BREAK_SPREAD = 4,    // continue on the next right-hand page
+    CMD_PAGE_BREAK_SPREAD = 4, // continue on the next right-hand page
     CMD_CENTER_PAGE = 5,
-    CMD_HEADING = 6,              // a = level 1 large, 2 medium, 3 small
+    CMD_HEADING = 6, // a = level 1 large, 2 medium, 3 small
     CMD_HEADING_END = 7,
-    CMD_INDENT_LINE = 8,          // a = n
-    CMD_INDENT_BLOCK = 9,         // a = n
+    CMD_INDENT_LINE = 8,  // a = n
+    CMD_INDENT_BLOCK = 9, // a = n
     CMD_INDENT_END = 10,
     CMD_INDENT_HANGING = 11,      // a = first line, b = continuation lines
     CMD_INDENT_CONTINUATION = 12, // a = continuation lines
@@ -47,13 +47,13 @@ enum ConvTextCommand : uint8_t {
     CMD_BOTTOM_END = 15,
     CMD_BOLD = 16,
     CMD_BOLD_END = 17,
-    CMD_TATECHUYOKO = 18,         // horizontal-in-vertical
+    CMD_TATECHUYOKO = 18, // horizontal-in-vertical
     CMD_TATECHUYOKO_END = 19,
     CMD_SIDEWAYS = 20,
     CMD_SIDEWAYS_END = 21,
-    CMD_EMPHASIS = 22,            // a = kind 1..9
+    CMD_EMPHASIS = 22, // a = kind 1..9
     CMD_EMPHASIS_END = 23,
-    CMD_SIDE_LINE = 24,           // a = kind 1..5
+    CMD_SIDE_LINE = 24, // a = kind 1..5
     CMD_SIDE_LINE_END = 25,
 };
 
@@ -67,40 +67,40 @@ bool convTextHasOperands(uint8_t command);
 // --- Writing (the annotation parser) ---
 
 // Initial size: twice sourceSize rounded up to 4,096; step 16,384.
-bool convTextWriterInit(Buf* out, size_t sourceSize);
-bool convTextPutLineStart(Buf* out, int32_t line);
-bool convTextPutLineEnd(Buf* out);
+bool convTextWriterInit(Buf *out, size_t sourceSize);
+bool convTextPutLineStart(Buf *out, int32_t line);
+bool convTextPutLineEnd(Buf *out);
 // Characters without ruby; split into runs of at most CT_MAX_RUN, each run
 // record 3 or 4 by its largest character.
-bool convTextPutText(Buf* out, const uint32_t* chars, size_t n);
+bool convTextPutText(Buf *out, const uint32_t *chars, size_t n);
 // Characters carrying one ruby; the base is split like text, every part
 // carries the ruby; a ruby longer than CT_MAX_RUN is cut there.
-bool convTextPutRuby(Buf* out, const uint32_t* base, size_t n, const uint32_t* ruby, size_t m);
+bool convTextPutRuby(Buf *out, const uint32_t *base, size_t n, const uint32_t *ruby, size_t m);
 // Record 6 or 7 by the command.
-bool convTextPutCommand(Buf* out, uint8_t command, uint8_t a, uint8_t b);
+bool convTextPutCommand(Buf *out, uint8_t command, uint8_t a, uint8_t b);
 // A UTF-8 name of 1 .. 65,534 bytes; other lengths write nothing (true).
-bool convTextPutIllustration(Buf* out, const char* name, size_t len);
+bool convTextPutIllustration(Buf *out, const char *name, size_t len);
 // Writes record 0 and shrinks the buffer to the bytes used.
-bool convTextFinish(Buf* out);
+bool convTextFinish(Buf *out);
 
 // --- Reading (dump, layout, drawing) ---
 
 struct ConvTextRecord {
     uint8_t type;
-    int32_t line;            // record 2
-    uint16_t count;          // characters of 3, 4, 5 (base)
-    uint16_t rubyCount;      // record 5
-    const uint8_t* chars;    // 3: u16 values, 4 and 5: u32 values
-    const uint8_t* ruby;     // 5: u32 values
-    uint8_t command, a, b;   // 6, 7 (b and a 255 for 6)
-    const char* name;        // 8: zero-terminated UTF-8
-    uint16_t nameSize;       // 8: len field (bytes including the zero)
+    int32_t line;          // record 2
+    uint16_t count;        // characters of 3, 4, 5 (base)
+    uint16_t rubyCount;    // record 5
+    const uint8_t *chars;  // 3: u16 values, 4 and 5: u32 values
+    const uint8_t *ruby;   // 5: u32 values
+    uint8_t command, a, b; // 6, 7 (b and a 255 for 6)
+    const char *name;      // 8: zero-terminated UTF-8
+    uint16_t nameSize;     // 8: len field (bytes including the zero)
 };
 
 // Decodes the record at pos (at most end - pos bytes) into rec and returns the
 // position of the next record; nullptr when the record is cut off by end.
 // Record 0 returns pos + 1 as well; the caller stops there.
-const uint8_t* convTextRead(const uint8_t* pos, const uint8_t* end, ConvTextRecord* rec);
+const uint8_t *convTextRead(const uint8_t *pos, const uint8_t *end, ConvTextRecord *rec);
 // Character i of a record 3, 4 or 5 base, and ruby character i of record 5.
-uint32_t convTextChar(const ConvTextRecord& rec, size_t i);
-uint32_t convTextRubyChar(const ConvTextRecord& rec, size_t i);
+uint32_t convTextChar(const ConvTextRecord &rec, size_t i);
+uint32_t convTextRubyChar(const ConvTextRecord &rec, size_t i);

@@ -5,22 +5,26 @@
 
 namespace {
 
-void appendUtf8(std::string& s, uint32_t cp) {
+void appendUtf8(std::string &s, uint32_t cp)
+{
     char b[4];
     int n = utf8_encode(cp, b, 4);
-    if (n > 0) s.append(b, static_cast<size_t>(n));
-    else s += "\xEF\xBF\xBD";
+    if (n > 0)
+        s.append(b, static_cast<size_t>(n));
+    else
+        s += "\xEF\xBF\xBD";
 }
 
 } // namespace
 
-std::string convTextDump(const uint8_t* data, size_t size) {
+std::string convTextDump(const uint8_t *data, size_t size)
+{
     std::string s;
-    const uint8_t* p = data;
-    const uint8_t* end = data + size;
+    const uint8_t *p = data;
+    const uint8_t *end = data + size;
     while (p && p < end) {
         ConvTextRecord r;
-        const uint8_t* next = convTextRead(p, end, &r);
+        const uint8_t *next = convTextRead(p, end, &r);
         if (!next) {
             s += "? truncated\n";
             break;
@@ -32,14 +36,17 @@ std::string convTextDump(const uint8_t* data, size_t size) {
         case CT_TEXT16:
         case CT_TEXT32:
             s += "T ";
-            for (size_t i = 0; i < r.count; i++) appendUtf8(s, convTextChar(r, i));
+            for (size_t i = 0; i < r.count; i++)
+                appendUtf8(s, convTextChar(r, i));
             s += "\n";
             break;
         case CT_RUBY:
             s += "R ";
-            for (size_t i = 0; i < r.count; i++) appendUtf8(s, convTextChar(r, i));
+            for (size_t i = 0; i < r.count; i++)
+                appendUtf8(s, convTextChar(r, i));
             s += "\t";
-            for (size_t i = 0; i < r.rubyCount; i++) appendUtf8(s, convTextRubyChar(r, i));
+            for (size_t i = 0; i < r.rubyCount; i++)
+                appendUtf8(s, convTextRubyChar(r, i));
             s += "\n";
             break;
         case CT_COMMAND: s += "C " + std::to_string(r.command) + "\n"; break;
@@ -53,7 +60,8 @@ std::string convTextDump(const uint8_t* data, size_t size) {
             break;
         default: break;
         }
-        if (r.type == CT_END) break;
+        if (r.type == CT_END)
+            break;
         p = next;
     }
     return s;

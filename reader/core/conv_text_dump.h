@@ -9,4 +9,4 @@
 
 // Unknown record types are left out; a cut-off record ends the text with
 // "? truncated".
-std::string convTextDump(const uint8_t* data, size_t size);
+std::string convTextDump(const uint8_t *data, size_t size);

@@ -20,25 +20,25 @@ enum DocumentEncoding : int {
 constexpr int ENCODING_COUNT = 5;
 
 // The display names: five entries closed by an empty one.
-extern const char* const ENCODING_DISPLAY_NAMES[ENCODING_COUNT + 1];
+extern const char *const ENCODING_DISPLAY_NAMES[ENCODING_COUNT + 1];
 
 // "auto" for a negative index; "" for an index past the table.
-const char* encodingDisplayName(int index);
+const char *encodingDisplayName(int index);
 // The iconv name of an encoding; nullptr for a negative or unknown index.
-const char* encodingConversionName(int index);
+const char *encodingConversionName(int index);
 // The index whose display name is name; -1 for "auto", -2 for no match.
-int encodingFromDisplayName(const char* name);
+int encodingFromDisplayName(const char *name);
 
 // Picks the encoding of a document from its first bytes (byte-order marks,
 // then UTF-8, Shift-JIS and EUC-JP tests over about the first 1,024 bytes).
-int detectEncoding(const uint8_t* bytes, size_t size);
+int detectEncoding(const uint8_t *bytes, size_t size);
 
 struct ConvertedText {
-    MemBlock data;       // UTF-16BE without terminator; empty for empty input
+    MemBlock data; // UTF-16BE without terminator; empty for empty input
     size_t size = 0;
-    int encoding = -1;   // the index used; negative when the conversion failed
+    int encoding = -1; // the index used; negative when the conversion failed
 };
 
 // Converts bytes from the given encoding (detecting it first for a negative
 // one) to UTF-16BE. encoding of the result is negative on failure.
-ConvertedText detectAndConvert(const uint8_t* bytes, size_t size, int encoding);
+ConvertedText detectAndConvert(const uint8_t *bytes, size_t size, int encoding);

@@ -10,9 +10,9 @@ constexpr int32_t HEADING_MAX_CHARS = 256;
 
 // Adds a character of a heading in progress; true when it is the heading's
 // first character.
-bool headingAddChar(LayoutContext& ctx, uint32_t cp);
+bool headingAddChar(LayoutContext &ctx, uint32_t cp);
 // Ends the heading in progress and records it when it has characters.
-void headingComplete(LayoutContext& ctx);
+void headingComplete(LayoutContext &ctx);
 // After a source line was placed: gives each heading started on it the page
 // on which its first character lies.
-void headingFixPages(LayoutContext& ctx);
+void headingFixPages(LayoutContext &ctx);

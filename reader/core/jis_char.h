@@ -7,7 +7,7 @@
 struct JisCharConverter;
 
 // nullptr when the converter is not available; lookups then find nothing.
-JisCharConverter* jisCharConverterNew();
-void jisCharConverterFree(JisCharConverter* jis);
+JisCharConverter *jisCharConverterNew();
+void jisCharConverterFree(JisCharConverter *jis);
 // The first code point the character converts to; 0 when there is none.
-uint32_t jisCharToCodePoint(JisCharConverter* jis, int plane, int row, int cell);
+uint32_t jisCharToCodePoint(JisCharConverter *jis, int plane, int row, int cell);

@@ -6,8 +6,8 @@
 #include "toolkit/base/alloc.h"
 #include "toolkit/graphics/font.h"
 
-void initLayoutContext(LayoutContext& ctx, const LayoutStyle& style, const LayoutFonts& fonts,
-                       const GlyphOps* ops) {
+void initLayoutContext(LayoutContext &ctx, const LayoutStyle &style, const LayoutFonts &fonts, const GlyphOps *ops)
+{
     ctx.style = style;
     ctx.fonts = fonts;
     if (!ctx.fonts.emphasis) {
@@ -22,52 +22,59 @@ void initLayoutContext(LayoutContext& ctx, const LayoutStyle& style, const Layou
     ctx.firstX = ctx.pageWidth - ctx.pitch;
 }
 
-void setLayoutSets(LayoutContext& ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
+void setLayoutSets(LayoutContext &ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
                    std::vector<uint32_t> hanging, std::vector<uint32_t> nosep,
-                   std::vector<std::pair<uint32_t, uint32_t>> replace) {
+                   std::vector<std::pair<uint32_t, uint32_t>> replace)
+{
     ctx.nohead = std::move(nohead);
     ctx.nobottom = std::move(nobottom);
     ctx.hanging = std::move(hanging);
     ctx.nosep = std::move(nosep);
-    for (std::vector<uint32_t>* set : {&ctx.nohead, &ctx.nobottom, &ctx.hanging, &ctx.nosep})
+    for (std::vector<uint32_t> *set : {&ctx.nohead, &ctx.nobottom, &ctx.hanging, &ctx.nosep})
         std::sort(set->begin(), set->end());
     // Stable, so that of two pairs with one source the first given wins.
     ctx.replace = std::move(replace);
     std::stable_sort(ctx.replace.begin(), ctx.replace.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
 }
 
-void setLayoutText(LayoutContext& ctx, const uint8_t* doc, size_t size, uint8_t* widthCache) {
+void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t *widthCache)
+{
     ctx.doc = doc;
     ctx.docSize = size;
     ctx.pos = 0;
     ctx.widthCache = widthCache;
 }
 
-Font* itemFont(const LayoutContext& ctx, const CharItem& item) {
+Font *itemFont(const LayoutContext &ctx, const CharItem &item)
+{
     return (item.flags & ITEM_BOLD) ? ctx.fonts.bold : ctx.fonts.main;
 }
 
-int32_t itemFontSize(const LayoutContext& ctx, const CharItem& item) {
+int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item)
+{
     return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
 }
 
 namespace {
 
-std::vector<uint32_t> effectiveSet(const Style* style, StyleSetKind kind) {
+std::vector<uint32_t> effectiveSet(const Style *style, StyleSetKind kind)
+{
     int length = 0;
-    uint32_t* set = styleGetSet(style, kind, &length);
+    uint32_t *set = styleGetSet(style, kind, &length);
     std::vector<uint32_t> out;
-    if (set) out.assign(set, set + std::max(length, 0));
+    if (set)
+        out.assign(set, set + std::max(length, 0));
     mem_free(set);
     return out;
 }
 
-int32_t emSize(const Font* font) { return font ? font_get_pixel_size(font) : 0; }
+int32_t emSize(const Font *font) { return font ? font_get_pixel_size(font) : 0; }
 
-}  // namespace
+} // namespace
 
-void initLayoutContextFromStyle(LayoutContext& ctx, const Style* style, Font* kenten, const GlyphOps* ops) {
+void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *kenten, const GlyphOps *ops)
+{
     LayoutStyle st;
     st.chars = style->chars;
     st.lines = style->lines;
@@ -98,9 +105,10 @@ void initLayoutContextFromStyle(LayoutContext& ctx, const Style* style, Font* ke
     initLayoutContext(ctx, st, fonts, ops);
 
     int count = 0;
-    StyleReplacePair* pairs = styleReplacePairs(style, &count);
+    StyleReplacePair *pairs = styleReplacePairs(style, &count);
     std::vector<std::pair<uint32_t, uint32_t>> replace;
-    for (int i = 0; pairs && i < count; i++) replace.emplace_back(pairs[i].from, pairs[i].to);
+    for (int i = 0; pairs && i < count; i++)
+        replace.emplace_back(pairs[i].from, pairs[i].to);
     mem_free(pairs);
     setLayoutSets(ctx, effectiveSet(style, STYLE_NOHEAD), effectiveSet(style, STYLE_NOBOTTOM),
                   effectiveSet(style, STYLE_HANGING_SET), effectiveSet(style, STYLE_NOSEP), std::move(replace));

@@ -30,15 +30,13 @@ struct LayoutStyle {
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
 };
 
-
-
 // The fonts of a page and their em sizes.
 struct LayoutFonts {
-    Font* main = nullptr;
-    Font* ruby = nullptr;
-    Font* bold = nullptr;
-    Font* emphasis = nullptr;  // the kenten font, or the ruby font without it
-    Font* info = nullptr;
+    Font *main = nullptr;
+    Font *ruby = nullptr;
+    Font *bold = nullptr;
+    Font *emphasis = nullptr; // the kenten font, or the ruby font without it
+    Font *info = nullptr;
     int32_t fsMain = 0, fsRuby = 0, fsBold = 0, fsEmphasis = 0, fsInfo = 0;
 };
 
@@ -46,22 +44,21 @@ struct LayoutFonts {
 // table calls the vertical glyph layer and the pixel buffer; tests may give
 // a table of fixed metrics instead.
 struct GlyphOps {
-    int (*charsAdvance)(Font* font, const uint32_t* cps, int count, uint32_t flags);
-    int (*tcyWidth)(Font* font, const char* chars, int count, uint32_t flags);
-    int (*drawChars)(Font* font, PixBuf* pb, int x, int y, const uint32_t* cps, int count,
-                     uint32_t rgb, uint32_t flags);
-    void (*drawTcy)(Font* font, PixBuf* pb, int x, int y, const char* chars, int count,
-                    uint32_t rgb, uint32_t flags);
-    void (*drawTextU32)(Font* font, PixBuf* pb, int x, int y, uint32_t cp, uint32_t rgb);
-    void (*drawText)(Font* font, PixBuf* pb, int x, int y, const char* utf8, uint32_t rgb);
-    int (*textWidth)(Font* font, const char* utf8);
-    void (*vline)(PixBuf* pb, int x, int y, int h, uint32_t pixel);
-    void (*setPixel)(PixBuf* pb, int x, int y, uint32_t pixel);
-    uint32_t (*rgbToPixel)(PixBuf* pb, uint32_t rgb);
+    int (*charsAdvance)(Font *font, const uint32_t *cps, int count, uint32_t flags);
+    int (*tcyWidth)(Font *font, const char *chars, int count, uint32_t flags);
+    int (*drawChars)(Font *font, PixBuf *pb, int x, int y, const uint32_t *cps, int count, uint32_t rgb,
+                     uint32_t flags);
+    void (*drawTcy)(Font *font, PixBuf *pb, int x, int y, const char *chars, int count, uint32_t rgb, uint32_t flags);
+    void (*drawTextU32)(Font *font, PixBuf *pb, int x, int y, uint32_t cp, uint32_t rgb);
+    void (*drawText)(Font *font, PixBuf *pb, int x, int y, const char *utf8, uint32_t rgb);
+    int (*textWidth)(Font *font, const char *utf8);
+    void (*vline)(PixBuf *pb, int x, int y, int h, uint32_t pixel);
+    void (*setPixel)(PixBuf *pb, int x, int y, uint32_t pixel);
+    uint32_t (*rgbToPixel)(PixBuf *pb, uint32_t rgb);
 };
 
 // The operations over the vertical glyph layer and the pixel buffer.
-const GlyphOps* pageGlyphOps();
+const GlyphOps *pageGlyphOps();
 
 // Item kinds.
 constexpr uint8_t ITEM_UPRIGHT = 0;
@@ -69,20 +66,20 @@ constexpr uint8_t ITEM_SIDEWAYS = 1;
 constexpr uint8_t ITEM_GROUP = 2;
 
 // Item flags.
-constexpr uint8_t ITEM_WRAPPED = 0x01;      // starts a continuation line
-constexpr uint8_t ITEM_VOICED = 0x02;       // voiced mark attached
-constexpr uint8_t ITEM_SEMIVOICED = 0x04;   // semi-voiced mark attached
-constexpr uint8_t ITEM_BOTTOM = 0x08;       // bottom-aligned
+constexpr uint8_t ITEM_WRAPPED = 0x01;    // starts a continuation line
+constexpr uint8_t ITEM_VOICED = 0x02;     // voiced mark attached
+constexpr uint8_t ITEM_SEMIVOICED = 0x04; // semi-voiced mark attached
+constexpr uint8_t ITEM_BOTTOM = 0x08;     // bottom-aligned
 constexpr uint8_t ITEM_BOLD = 0x10;
-constexpr uint8_t ITEM_HEADING_START = 0x20;  // first character of a heading
+constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
 
 struct CharItem {
     int32_t cp = 0;
-    int32_t x = 0;           // left edge of the column, after the page shift
-    int32_t y = 0;           // from the top of the text area
-    int32_t groupWidth = 0;  // horizontal width of a group
-    int32_t advance = 0;     // length of the cell along the line
-    int32_t offset = 0;      // space before the glyph inside the cell
+    int32_t x = 0;          // left edge of the column, after the page shift
+    int32_t y = 0;          // from the top of the text area
+    int32_t groupWidth = 0; // horizontal width of a group
+    int32_t advance = 0;    // length of the cell along the line
+    int32_t offset = 0;     // space before the glyph inside the cell
     uint8_t kind = ITEM_UPRIGHT;
     uint8_t flags = 0;
     uint8_t emphasis = 0;
@@ -94,20 +91,20 @@ struct CharItem {
 constexpr int32_t RUBY_NO_SPAN = -1;
 
 struct RubyItem {
-    int32_t firstBase = 0;  // index into the line's items
+    int32_t firstBase = 0; // index into the line's items
     int32_t baseCount = 0;
-    int32_t text = 0;       // index into the line's ruby characters
+    int32_t text = 0; // index into the line's ruby characters
     int32_t count = 0;
-    int32_t x = 0, y = 0;   // filled when drawing
-    int32_t length = 0;     // length of the ruby text along the line
-    int32_t span = 0;       // base length after widening, or RUBY_NO_SPAN
+    int32_t x = 0, y = 0; // filled when drawing
+    int32_t length = 0;   // length of the ruby text along the line
+    int32_t span = 0;     // base length after widening, or RUBY_NO_SPAN
 };
 
 // Break kinds readLine reports.
 constexpr int32_t BREAK_NONE = 0;
-constexpr int32_t BREAK_LEAF = 2;    // to a new leaf (left-hand page)
+constexpr int32_t BREAK_LEAF = 2; // to a new leaf (left-hand page)
 constexpr int32_t BREAK_PAGE = 3;
-constexpr int32_t BREAK_SPREAD = 4;  // to a new spread (right-hand page)
+constexpr int32_t BREAK_SPREAD = 4; // to a new spread (right-hand page)
 
 constexpr size_t NO_ILLUSTRATION = static_cast<size_t>(-1);
 
@@ -134,23 +131,23 @@ struct ComposedLine {
 
 struct LayoutContext {
     // The converted text and the read position.
-    const uint8_t* doc = nullptr;
+    const uint8_t *doc = nullptr;
     size_t docSize = 0;
     size_t pos = 0;
-    uint8_t* widthCache = nullptr;
+    uint8_t *widthCache = nullptr;
 
     LayoutStyle style;
-    std::vector<uint32_t> nohead, nobottom, hanging, nosep;  // sorted
-    std::vector<std::pair<uint32_t, uint32_t>> replace;      // sorted by source
+    std::vector<uint32_t> nohead, nobottom, hanging, nosep; // sorted
+    std::vector<std::pair<uint32_t, uint32_t>> replace;     // sorted by source
 
     LayoutFonts fonts;
-    const GlyphOps* ops = nullptr;
-    PixBuf* target = nullptr;  // absent while laying out
+    const GlyphOps *ops = nullptr;
+    PixBuf *target = nullptr; // absent while laying out
     uint32_t textPixel = 0;
     int32_t viewFlags = VIEW_PAGE_INFO;
     // The document's path and whether it came from a zip archive: where
     // illustrations are read from.
-    const char* filePath = nullptr;
+    const char *filePath = nullptr;
     bool fromZip = false;
     // Origin of the page being drawn and its place: -1 single, 0 right, 1 left.
     int32_t originX = 0, originY = 0;
@@ -171,14 +168,14 @@ struct LayoutContext {
     std::vector<uint32_t> rubyChars;
     // Values fixed when the line is placed.
     int32_t lineIndentFirst = 0, lineIndentRest = 0, lineRaise = 0;
-    bool lineRaised = false;  // a bottom raise is in force for the line
+    bool lineRaised = false; // a bottom raise is in force for the line
 
     // Heading collection (full layout only).
-    PageList* headingTarget = nullptr;
+    PageList *headingTarget = nullptr;
     int32_t pageCounter = 0;
     std::vector<uint32_t> headingText;
-    uint8_t headingBufLevel = 0;  // 0 while the buffer is empty
-    bool collecting = false;      // off while a continued line is read again
+    uint8_t headingBufLevel = 0; // 0 while the buffer is empty
+    bool collecting = false;     // off while a continued line is read again
     int32_t headingStartPage = 0;
     // Headings started on the current source line, in order: the index of
     // the recorded heading, or -1 for the one still being collected.
@@ -186,13 +183,13 @@ struct LayoutContext {
 
     // State that commands change.
     bool centre = false;
-    bool lineCentre = false;  // the current line holds the centring command
+    bool lineCentre = false; // the current line holds the centring command
     size_t illustration = NO_ILLUSTRATION;
     TextState state;
     uint8_t headingLevel = 0;
-    int32_t tcyState = 0;   // 0 closed, 1-3 characters expected, 4 full
+    int32_t tcyState = 0; // 0 closed, 1-3 characters expected, 4 full
     int32_t tcyItem = -1;
-    int32_t singleIndent = -1;  // -1 when not set
+    int32_t singleIndent = -1; // -1 when not set
     int32_t singleRaise = 0;
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
@@ -202,16 +199,15 @@ struct LayoutContext {
 
 // Sets up a context: copies the style values and sets, computes the page
 // metrics from the main font size.
-void initLayoutContext(LayoutContext& ctx, const LayoutStyle& style, const LayoutFonts& fonts,
-                       const GlyphOps* ops);
-void setLayoutSets(LayoutContext& ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
+void initLayoutContext(LayoutContext &ctx, const LayoutStyle &style, const LayoutFonts &fonts, const GlyphOps *ops);
+void setLayoutSets(LayoutContext &ctx, std::vector<uint32_t> nohead, std::vector<uint32_t> nobottom,
                    std::vector<uint32_t> hanging, std::vector<uint32_t> nosep,
                    std::vector<std::pair<uint32_t, uint32_t>> replace);
 // The same from a style with its fonts; the emphasis font is the kenten
 // font, or the ruby font when that is absent.
-void initLayoutContextFromStyle(LayoutContext& ctx, const Style* style, Font* kenten, const GlyphOps* ops);
-void setLayoutText(LayoutContext& ctx, const uint8_t* doc, size_t size, uint8_t* widthCache);
+void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *kenten, const GlyphOps *ops);
+void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t *widthCache);
 
 // Font of an item: bold or main.
-Font* itemFont(const LayoutContext& ctx, const CharItem& item);
-int32_t itemFontSize(const LayoutContext& ctx, const CharItem& item);
+Font *itemFont(const LayoutContext &ctx, const CharItem &item);
+int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item);

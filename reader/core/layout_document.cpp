@@ -7,10 +7,12 @@
 #include "reader/core/layout_page.h"
 #include "reader/core/page_list.h"
 
-void layoutDocumentWith(PageList* list, LayoutContext& ctx, const LayoutProgress& progress) {
+void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress &progress)
+{
     clearPageList(list);
     list->pagesPerView = ctx.style.pages == 2 ? 2 : 1;
-    if (ctx.widthCache == list->widthCache) std::memset(list->widthCache, 0, sizeof list->widthCache);
+    if (ctx.widthCache == list->widthCache)
+        std::memset(list->widthCache, 0, sizeof list->widthCache);
     ctx.target = nullptr;
     ctx.headingTarget = list;
     ctx.collecting = true;
@@ -24,7 +26,8 @@ void layoutDocumentWith(PageList* list, LayoutContext& ctx, const LayoutProgress
     int32_t lastPercent = -1;
     for (;;) {
         ctx.pageCounter = counter;
-        if (!layoutPage(ctx, s, next)) break;
+        if (!layoutPage(ctx, s, next))
+            break;
         s.index = counter;
         // A page that neither is blank nor moves on would repeat for ever
         // (no room for a single line): stop there.
@@ -32,11 +35,13 @@ void layoutDocumentWith(PageList* list, LayoutContext& ctx, const LayoutProgress
                            next.state == s.state && next.flags == 0;
         list->pages.push_back(s);
         counter++;
-        if (stuck) break;
+        if (stuck)
+            break;
         s = next;
         if (progress.report && ctx.docSize > 0) {
             const int32_t percent = static_cast<int32_t>(static_cast<double>(ctx.pos) / ctx.docSize * 100 + 0.5);
-            if (percent != lastPercent) progress.report(progress.user, percent);
+            if (percent != lastPercent)
+                progress.report(progress.user, percent);
             lastPercent = percent;
         }
     }

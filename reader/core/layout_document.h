@@ -8,13 +8,13 @@ struct PageList;
 
 // Receives the layout's progress in percent.
 struct LayoutProgress {
-    void (*report)(void* user, int32_t percent) = nullptr;
-    void* user = nullptr;
+    void (*report)(void *user, int32_t percent) = nullptr;
+    void *user = nullptr;
 };
 
 // Lays the document of a prepared context out again into the list: pages,
 // headings and counts. The context's width cache should be the list's.
-void layoutDocumentWith(PageList* list, LayoutContext& ctx, const LayoutProgress& progress);
+void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress &progress);
 
 // Lays the open document of the reader state out again under its style.
-void layoutDocument(PageList* list, const LayoutProgress& progress);
+void layoutDocument(PageList *list, const LayoutProgress &progress);

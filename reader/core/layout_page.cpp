@@ -12,7 +12,8 @@
 
 namespace {
 
-void commandWithoutOperands(LayoutContext& ctx, uint8_t cmd) {
+void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
+{
     switch (cmd) {
     case CMD_CENTER_PAGE:
         ctx.centre = true;
@@ -42,7 +43,8 @@ void commandWithoutOperands(LayoutContext& ctx, uint8_t cmd) {
     }
 }
 
-void commandWithOperands(LayoutContext& ctx, uint8_t cmd, uint8_t a, uint8_t b) {
+void commandWithOperands(LayoutContext &ctx, uint8_t cmd, uint8_t a, uint8_t b)
+{
     switch (cmd) {
     case CMD_HEADING: ctx.headingLevel = a; break;
     case CMD_INDENT_LINE: ctx.singleIndent = a; break;
@@ -63,13 +65,15 @@ void commandWithOperands(LayoutContext& ctx, uint8_t cmd, uint8_t a, uint8_t b) 
     }
 }
 
-bool atEnd(const LayoutContext& ctx) { return ctx.pos >= ctx.docSize || ctx.doc[ctx.pos] == CT_END; }
+bool atEnd(const LayoutContext &ctx) { return ctx.pos >= ctx.docSize || ctx.doc[ctx.pos] == CT_END; }
 
 // The source line a page starting at the read position begins with: the
 // line of the record there, or the current one when the position is inside
 // a source line (an illustration or text after a page break).
-int32_t lineAtPosition(const LayoutContext& ctx) {
-    if (atEnd(ctx)) return ctx.lineNo + 1;
+int32_t lineAtPosition(const LayoutContext &ctx)
+{
+    if (atEnd(ctx))
+        return ctx.lineNo + 1;
     ConvTextRecord rec;
     if (convTextRead(ctx.doc + ctx.pos, ctx.doc + ctx.docSize, &rec) && rec.type == CT_LINE_START)
         return rec.line;
@@ -77,8 +81,9 @@ int32_t lineAtPosition(const LayoutContext& ctx) {
 }
 
 // Keeps the placed line that continues on the next page, read from start.
-void keepLine(LayoutContext& ctx, size_t start, const TextState& state, uint8_t headingLevel) {
-    ComposedLine& k = ctx.kept;
+void keepLine(LayoutContext &ctx, size_t start, const TextState &state, uint8_t headingLevel)
+{
+    ComposedLine &k = ctx.kept;
     k.valid = true;
     k.start = start;
     k.state = state;
@@ -102,9 +107,11 @@ void keepLine(LayoutContext& ctx, size_t start, const TextState& state, uint8_t 
 
 // Takes the kept line back when the read position and state are those it
 // was read from; what reading it again would give.
-bool takeKeptLine(LayoutContext& ctx) {
-    ComposedLine& k = ctx.kept;
-    if (!k.valid || k.start != ctx.pos || !(k.state == ctx.state) || k.headingLevel != ctx.headingLevel) return false;
+bool takeKeptLine(LayoutContext &ctx)
+{
+    ComposedLine &k = ctx.kept;
+    if (!k.valid || k.start != ctx.pos || !(k.state == ctx.state) || k.headingLevel != ctx.headingLevel)
+        return false;
     k.valid = false;
     clearLine(ctx);
     ctx.lineHeadings.clear();
@@ -113,7 +120,8 @@ bool takeKeptLine(LayoutContext& ctx) {
     ctx.state = k.stateAfter;
     ctx.headingLevel = k.headingAfter;
     ctx.lineCentre = k.centre;
-    if (k.centre) ctx.centre = true;
+    if (k.centre)
+        ctx.centre = true;
     ctx.singleIndent = k.singleIndent;
     ctx.singleRaise = k.singleRaise;
     ctx.emphasis = k.emphasis;
@@ -126,20 +134,23 @@ bool takeKeptLine(LayoutContext& ctx) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void restorePageState(LayoutContext& ctx, const Page& page) {
+void restorePageState(LayoutContext &ctx, const Page &page)
+{
     ctx.pos = page.start;
     ctx.state = page.state;
     ctx.headingLevel = page.headingLevel;
     ctx.lineNo = page.line;
 }
 
-bool readLine(LayoutContext& ctx, int32_t* breakKind) {
+bool readLine(LayoutContext &ctx, int32_t *breakKind)
+{
     *breakKind = BREAK_NONE;
     clearLine(ctx);
     ctx.lineHeadings.clear();
-    if (atEnd(ctx)) return false;
+    if (atEnd(ctx))
+        return false;
     ctx.tcyState = 0;
     ctx.tcyItem = -1;
     ctx.singleIndent = -1;
@@ -149,19 +160,20 @@ bool readLine(LayoutContext& ctx, int32_t* breakKind) {
     ctx.lineCentre = false;
 
     std::vector<uint32_t> chars, ruby;
-    const uint8_t* const base = ctx.doc;
-    const uint8_t* const end = ctx.doc + ctx.docSize;
+    const uint8_t *const base = ctx.doc;
+    const uint8_t *const end = ctx.doc + ctx.docSize;
     for (;;) {
         ConvTextRecord rec;
-        const uint8_t* next = convTextRead(base + ctx.pos, end, &rec);
+        const uint8_t *next = convTextRead(base + ctx.pos, end, &rec);
         if (!next) {
             // A record cut short ends the text there.
             ctx.pos = ctx.docSize;
             break;
         }
-        if (rec.type == CT_END) break;
+        if (rec.type == CT_END)
+            break;
         bool done = false;
-        bool again = false;  // the line ends before this record
+        bool again = false; // the line ends before this record
         switch (rec.type) {
         case CT_LINE_END: done = true; break;
         case CT_LINE_START: ctx.lineNo = rec.line; break;
@@ -169,10 +181,12 @@ bool readLine(LayoutContext& ctx, int32_t* breakKind) {
         case CT_TEXT32:
         case CT_RUBY:
             chars.resize(rec.count);
-            for (size_t i = 0; i < rec.count; i++) chars[i] = convTextChar(rec, i);
+            for (size_t i = 0; i < rec.count; i++)
+                chars[i] = convTextChar(rec, i);
             if (rec.type == CT_RUBY) {
                 ruby.resize(rec.rubyCount);
-                for (size_t i = 0; i < rec.rubyCount; i++) ruby[i] = convTextRubyChar(rec, i);
+                for (size_t i = 0; i < rec.rubyCount; i++)
+                    ruby[i] = convTextRubyChar(rec, i);
                 addChars(ctx, chars.data(), rec.count, ruby.data(), rec.rubyCount);
             } else {
                 addChars(ctx, chars.data(), rec.count, nullptr, -1);
@@ -198,23 +212,27 @@ bool readLine(LayoutContext& ctx, int32_t* breakKind) {
                 ctx.illustration = ctx.pos;
             done = true;
             break;
-        default: break;  // a record without contents
+        default: break; // a record without contents
         }
-        if (!again) ctx.pos = static_cast<size_t>(next - base);
-        if (done) break;
+        if (!again)
+            ctx.pos = static_cast<size_t>(next - base);
+        if (done)
+            break;
     }
     finishLine(ctx);
     return true;
 }
 
-bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
+bool layoutPage(LayoutContext &ctx, Page &s, Page &next)
+{
     ctx.centre = false;
     ctx.lineCentre = false;
     ctx.illustration = NO_ILLUSTRATION;
     restorePageState(ctx, s);
     s.shift = 0;
     next = Page();
-    if (atEnd(ctx)) return false;
+    if (atEnd(ctx))
+        return false;
 
     const bool twoPages = ctx.style.pages == 2;
     const bool showIllustrations = ctx.style.flags & STYLE_ILLUSTRATIONS;
@@ -237,7 +255,8 @@ bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
             int32_t kind = BREAK_NONE;
             const bool more = (firstLine && skip > 0 && takeKeptLine(ctx)) || readLine(ctx, &kind);
             ctx.collecting = true;
-            if (!more) break;
+            if (!more)
+                break;
             if (ctx.illustration != NO_ILLUSTRATION && showIllustrations) {
                 illustrationRead = true;
                 break;
@@ -246,19 +265,24 @@ bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
             if (kind != BREAK_NONE) {
                 const bool empty = x == ctx.firstX;
                 if (!twoPages || kind == BREAK_PAGE) {
-                    if (empty) continue;
+                    if (empty)
+                        continue;
                     break;
                 }
                 // A spread begins on an even page, a leaf on an odd one: an
                 // empty page of that side takes the text itself.
                 if (kind == BREAK_SPREAD) {
-                    if (i & 1) break;
-                    if (empty) continue;
+                    if (i & 1)
+                        break;
+                    if (empty)
+                        continue;
                     next.flags |= PAGE_BLANK;
                     break;
                 }
-                if (!(i & 1)) break;  // BREAK_LEAF
-                if (empty) continue;
+                if (!(i & 1))
+                    break; // BREAK_LEAF
+                if (empty)
+                    continue;
                 next.flags |= PAGE_BLANK;
                 break;
             }
@@ -268,15 +292,18 @@ bool layoutPage(LayoutContext& ctx, Page& s, Page& next) {
             x = nextX;
             firstLine = false;
             if (x < 0) {
-                if (skip > 0) keepLine(ctx, lineStart, lineState, lineHeading);
+                if (skip > 0)
+                    keepLine(ctx, lineStart, lineState, lineHeading);
                 break;
             }
             clearLine(ctx);
         }
     }
 
-    if (ctx.centre && skip == 0) s.shift = (ctx.pitch + x) / 2;
-    if (showIllustrations && illustrationRead && x != ctx.firstX) ctx.pos = ctx.illustration;
+    if (ctx.centre && skip == 0)
+        s.shift = (ctx.pitch + x) / 2;
+    if (showIllustrations && illustrationRead && x != ctx.firstX)
+        ctx.pos = ctx.illustration;
     next.skip = skip;
     if (skip > 0) {
         next.start = lineStart;

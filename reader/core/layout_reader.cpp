@@ -7,9 +7,11 @@
 
 namespace {
 
-bool readerContext(LayoutContext& ctx, PageList* list) {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->style || !rs->document || rs->documentSize <= 0) return false;
+bool readerContext(LayoutContext &ctx, PageList *list)
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->style || !rs->document || rs->documentSize <= 0)
+        return false;
     initLayoutContextFromStyle(ctx, rs->style, rs->kentenFont, pageGlyphOps());
     setLayoutText(ctx, rs->document.get(), static_cast<size_t>(rs->documentSize), list->widthCache);
     ctx.viewFlags = rs->viewFlags;
@@ -18,10 +20,12 @@ bool readerContext(LayoutContext& ctx, PageList* list) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void layoutDocument(PageList* list, const LayoutProgress& progress) {
-    if (!list) return;
+void layoutDocument(PageList *list, const LayoutProgress &progress)
+{
+    if (!list)
+        return;
     LayoutContext ctx;
     if (!readerContext(ctx, list)) {
         clearPageList(list);
@@ -30,10 +34,13 @@ void layoutDocument(PageList* list, const LayoutProgress& progress) {
     layoutDocumentWith(list, ctx, progress);
 }
 
-void drawPageOrSpread(PageList* list, PixBuf* pixbuf, Page* page) {
-    if (!list || !pixbuf) return;
+void drawPageOrSpread(PageList *list, PixBuf *pixbuf, Page *page)
+{
+    if (!list || !pixbuf)
+        return;
     LayoutContext ctx;
-    if (!readerContext(ctx, list)) return;
+    if (!readerContext(ctx, list))
+        return;
     ctx.target = pixbuf;
     drawPageOrSpreadWith(ctx, list, page);
 }

@@ -8,28 +8,31 @@
 
 namespace {
 
-bool inSet(const std::vector<uint32_t>& set, uint32_t cp) {
-    return std::binary_search(set.begin(), set.end(), cp);
-}
+bool inSet(const std::vector<uint32_t> &set, uint32_t cp) { return std::binary_search(set.begin(), set.end(), cp); }
 
-}  // namespace
+} // namespace
 
-bool cannotStartLine(const LayoutContext& ctx, uint32_t cp) { return inSet(ctx.nohead, cp); }
+bool cannotStartLine(const LayoutContext &ctx, uint32_t cp) { return inSet(ctx.nohead, cp); }
 
-bool canHang(const LayoutContext& ctx, uint32_t cp) {
+bool canHang(const LayoutContext &ctx, uint32_t cp)
+{
     return (ctx.style.flags & STYLE_HANGING) && inSet(ctx.hanging, cp);
 }
 
-bool cannotEndLine(const LayoutContext& ctx, int32_t i) {
-    const std::vector<CharItem>& items = ctx.items;
+bool cannotEndLine(const LayoutContext &ctx, int32_t i)
+{
+    const std::vector<CharItem> &items = ctx.items;
     const uint32_t cp = static_cast<uint32_t>(items[static_cast<size_t>(i)].cp);
-    if (cp == 0x3033 || cp == 0x3034) return true;
-    if (inSet(ctx.nobottom, cp)) return true;
+    if (cp == 0x3033 || cp == 0x3034)
+        return true;
+    if (inSet(ctx.nobottom, cp))
+        return true;
     return static_cast<size_t>(i) + 1 < items.size() && inSet(ctx.nosep, cp) &&
            static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp) == cp;
 }
 
-int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, int32_t* nextX) {
+int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, int32_t *nextX)
+{
     const int32_t C = ctx.style.chars;
     const int32_t fs = ctx.fs;
     const int32_t cs = ctx.style.charspace;
@@ -37,15 +40,18 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
 
     // Indents and raise, in characters, then clamped.
     int32_t first = ctx.state.indentFirst, rest = ctx.state.indentRest;
-    if (ctx.singleIndent >= 0) first = rest = ctx.singleIndent;
+    if (ctx.singleIndent >= 0)
+        first = rest = ctx.singleIndent;
     const int32_t raiseValue = ctx.state.raise ? ctx.state.raise : ctx.singleRaise;
     int32_t raise = raiseValue > 0 ? raiseValue - 1 : 0;
     raise = std::min(raise, C - 1);
     first = std::min(first, C - 1);
     rest = std::min(rest, C - 1);
     // An indent that leaves no cell above the raised bottom is dropped.
-    if (raise + rest >= C) rest = 0;
-    if (raise + first >= C) first = 0;
+    if (raise + rest >= C)
+        rest = 0;
+    if (raise + first >= C)
+        first = 0;
     raise = std::max(raise, 0);
     first = std::max(first, 0);
     rest = std::max(rest, 0);
@@ -65,8 +71,8 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
     bool resultSet = false;
     bool hang = false;
     bool raised = false;
-    bool wrapped = false;  // the next item starts a continuation line
-    std::vector<CharItem>& items = ctx.items;
+    bool wrapped = false; // the next item starts a continuation line
+    std::vector<CharItem> &items = ctx.items;
     const int32_t n = static_cast<int32_t>(items.size());
     auto wrap = [&] {
         x -= ctx.pitch;
@@ -75,8 +81,9 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         wrapped = true;
     };
     for (int32_t i = 0; i < n; i++) {
-        CharItem& item = items[static_cast<size_t>(i)];
-        if (item.flags & ITEM_BOTTOM) raised = true;
+        CharItem &item = items[static_cast<size_t>(i)];
+        if (item.flags & ITEM_BOTTOM)
+            raised = true;
         const int32_t limit = raised ? H - R : H;
         const int32_t adv = item.advance;
         const bool placedHanging = hang;
@@ -84,8 +91,8 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         // the prohibited characters after it: not the line's first item (that
         // would leave the line empty), not after one that cannot end a line
         // and not one that cannot begin it.
-        const bool mayMoveOn = i > 0 && !wrapped && !cannotEndLine(ctx, i - 1) &&
-                               !cannotStartLine(ctx, static_cast<uint32_t>(item.cp));
+        const bool mayMoveOn =
+            i > 0 && !wrapped && !cannotEndLine(ctx, i - 1) && !cannotStartLine(ctx, static_cast<uint32_t>(item.cp));
         if (!hang) {
             const int32_t nextAdv = i + 1 < n ? items[static_cast<size_t>(i) + 1].advance : 0;
             if (y + adv > limit) {
@@ -93,11 +100,13 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
             } else if (y + adv + cs + nextAdv > limit) {
                 if (cannotEndLine(ctx, i)) {
                     wrap();
-                } else if (i + 1 < n && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp))) {
+                } else if (i + 1 < n &&
+                           cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp))) {
                     // A hanging character is followed by a new line, so it
                     // may not hang before another line-start prohibited one.
-                    const bool afterHang = mayMoveOn && i + 2 < n &&
-                                           cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 2].cp));
+                    const bool afterHang =
+                        mayMoveOn && i + 2 < n &&
+                        cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 2].cp));
                     if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)) && !afterHang)
                         hang = true;
                     else
@@ -107,7 +116,7 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
                 // next2 falls off the line and may not begin the next one:
                 // the break goes before next, or before this item when next
                 // may not begin a line either.
-                const CharItem& next2 = items[static_cast<size_t>(i) + 2];
+                const CharItem &next2 = items[static_cast<size_t>(i) + 2];
                 if (y + adv + cs + nextAdv + cs + next2.advance > limit &&
                     cannotStartLine(ctx, static_cast<uint32_t>(next2.cp)) &&
                     !canHang(ctx, static_cast<uint32_t>(next2.cp)) &&
@@ -125,7 +134,8 @@ int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, in
         wrapped = false;
         y += adv + cs;
         if (placedHanging) {
-            if (i + 1 < n) wrap();
+            if (i + 1 < n)
+                wrap();
             hang = false;
         }
         if (!resultSet && x < 0) {

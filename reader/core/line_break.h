@@ -10,11 +10,11 @@ struct LayoutContext;
 // item moved left by shift. Stores the x of the next source line in nextX.
 // Returns how many vertical lines fitted before the first one that fell off
 // the page, or 0 when every item is on the page.
-int32_t placeLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift, int32_t* nextX);
+int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, int32_t *nextX);
 
 // Whether the item at index i may not end a vertical line.
-bool cannotEndLine(const LayoutContext& ctx, int32_t i);
+bool cannotEndLine(const LayoutContext &ctx, int32_t i);
 // Whether a code point may not begin a vertical line.
-bool cannotStartLine(const LayoutContext& ctx, uint32_t cp);
+bool cannotStartLine(const LayoutContext &ctx, uint32_t cp);
 // Whether a code point may hang below the line end (hanging enabled).
-bool canHang(const LayoutContext& ctx, uint32_t cp);
+bool canHang(const LayoutContext &ctx, uint32_t cp);

@@ -18,23 +18,27 @@ constexpr uint32_t REPEAT_UPPER = 0x3033;
 constexpr uint32_t REPEAT_UPPER_VOICED = 0x3034;
 constexpr uint32_t REPEAT_LOWER = 0x3035;
 
-uint32_t replaced(const LayoutContext& ctx, uint32_t cp) {
+uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
+{
     auto it = std::lower_bound(ctx.replace.begin(), ctx.replace.end(), cp,
-                               [](const auto& pair, uint32_t v) { return pair.first < v; });
+                               [](const auto &pair, uint32_t v) { return pair.first < v; });
     return (it != ctx.replace.end() && it->first == cp) ? it->second : cp;
 }
 
 // Removes an item that was merged into another one.
-void eraseItem(LayoutContext& ctx, size_t i, size_t into) {
+void eraseItem(LayoutContext &ctx, size_t i, size_t into)
+{
     ctx.items[into].flags |= ctx.items[i].flags & ITEM_HEADING_START;
     ctx.items.erase(ctx.items.begin() + static_cast<std::ptrdiff_t>(i));
-    if (ctx.tcyItem > static_cast<int32_t>(i)) ctx.tcyItem--;
+    if (ctx.tcyItem > static_cast<int32_t>(i))
+        ctx.tcyItem--;
 }
 
 bool isGroupable(uint32_t cp) { return (cp >= '0' && cp <= '9') || cp == '!' || cp == '?'; }
 
-void measureItem(LayoutContext& ctx, CharItem& item) {
-    Font* font = itemFont(ctx, item);
+void measureItem(LayoutContext &ctx, CharItem &item)
+{
+    Font *font = itemFont(ctx, item);
     const int32_t fs = itemFontSize(ctx, item);
     const uint32_t cp = static_cast<uint32_t>(item.cp);
     if (item.kind == ITEM_GROUP) {
@@ -45,22 +49,25 @@ void measureItem(LayoutContext& ctx, CharItem& item) {
     } else if ((item.flags & ITEM_BOLD) || cp > 0xFFFF || !ctx.widthCache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t& byte = ctx.widthCache[cp >> 3];
+        uint8_t &byte = ctx.widthCache[cp >> 3];
         const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
         if (byte & bit) {
             item.advance = fs;
         } else {
             item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
-            if (item.advance == fs) byte |= bit;
+            if (item.advance == fs)
+                byte |= bit;
         }
     }
 }
 
 // Spreads the extra length of a ruby longer than its base over the base.
-void widenRuby(LayoutContext& ctx, RubyItem& ruby) {
+void widenRuby(LayoutContext &ctx, RubyItem &ruby)
+{
     const int32_t cs = ctx.style.charspace;
     int32_t length = 0;
-    for (int32_t i = 0; i < ruby.baseCount; i++) length += ctx.items[static_cast<size_t>(ruby.firstBase + i)].advance;
+    for (int32_t i = 0; i < ruby.baseCount; i++)
+        length += ctx.items[static_cast<size_t>(ruby.firstBase + i)].advance;
     length += (ruby.baseCount - 1) * cs;
     const int32_t d = ruby.length - length;
     if (d <= ctx.fs) {
@@ -69,7 +76,7 @@ void widenRuby(LayoutContext& ctx, RubyItem& ruby) {
     }
     ruby.span = ruby.length;
     const int32_t n = ruby.baseCount;
-    CharItem* base = &ctx.items[static_cast<size_t>(ruby.firstBase)];
+    CharItem *base = &ctx.items[static_cast<size_t>(ruby.firstBase)];
     if (n == 1) {
         base[0].advance = ruby.length;
         base[0].offset = d / 2;
@@ -89,20 +96,23 @@ void widenRuby(LayoutContext& ctx, RubyItem& ruby) {
     base[n - 1].offset = g;
 }
 
-}  // namespace
+} // namespace
 
-void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint32_t* ruby,
-              int32_t rubyCount) {
+void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount)
+{
     const size_t runStart = ctx.items.size();
     const bool raised = ctx.state.raise != 0 || ctx.singleRaise != 0;
     for (int32_t k = 0; k < count; k++) {
         CharItem item;
         item.cp = static_cast<int32_t>(cps[k]);
-        if (raised) item.flags |= ITEM_BOTTOM;
-        if (ctx.state.flags & TEXT_BOLD) item.flags |= ITEM_BOLD;
+        if (raised)
+            item.flags |= ITEM_BOTTOM;
+        if (ctx.state.flags & TEXT_BOLD)
+            item.flags |= ITEM_BOLD;
         item.emphasis = ctx.emphasis;
         item.sideLine = ctx.sideLine;
-        if (headingAddChar(ctx, cps[k])) item.flags |= ITEM_HEADING_START;
+        if (headingAddChar(ctx, cps[k]))
+            item.flags |= ITEM_HEADING_START;
         if (ctx.state.flags & TEXT_SIDEWAYS) {
             item.kind = ITEM_SIDEWAYS;
         } else if (ctx.tcyState >= 1 && ctx.tcyState <= 3 && cps[k] <= 0x7E) {
@@ -112,7 +122,7 @@ void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint
                 item.group[0] = static_cast<char>(cps[k]);
                 ctx.tcyItem = static_cast<int32_t>(ctx.items.size());
             } else if (ctx.tcyItem >= 0) {
-                CharItem& group = ctx.items[static_cast<size_t>(ctx.tcyItem)];
+                CharItem &group = ctx.items[static_cast<size_t>(ctx.tcyItem)];
                 group.group[group.groupCount++] = static_cast<char>(cps[k]);
                 group.flags |= item.flags & ITEM_HEADING_START;
                 ctx.tcyState++;
@@ -127,17 +137,17 @@ void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint
     for (size_t i = runStart; i < ctx.items.size(); i++)
         ctx.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.items[i].cp)));
     for (size_t i = runStart; i < ctx.items.size(); i++) {
-        CharItem& item = ctx.items[i];
+        CharItem &item = ctx.items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && i > 0 && item.kind != ITEM_GROUP) {
-            CharItem& prev = ctx.items[i - 1];
+            CharItem &prev = ctx.items[i - 1];
             if (!(prev.flags & (ITEM_VOICED | ITEM_SEMIVOICED))) {
                 prev.flags |= cp == VOICED_MARK ? ITEM_VOICED : ITEM_SEMIVOICED;
                 eraseItem(ctx, i, i - 1);
                 i--;
             }
         } else if (cp == FULL_SLASH && i + 1 < ctx.items.size()) {
-            CharItem& next = ctx.items[i + 1];
+            CharItem &next = ctx.items[i + 1];
             if (static_cast<uint32_t>(next.cp) == FULL_BACKSLASH) {
                 item.cp = REPEAT_UPPER;
                 next.cp = REPEAT_LOWER;
@@ -150,9 +160,11 @@ void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint
         }
     }
 
-    if (rubyCount < 0) return;
+    if (rubyCount < 0)
+        return;
     const int32_t left = static_cast<int32_t>(ctx.items.size() - runStart);
-    if (left <= 0) return;
+    if (left <= 0)
+        return;
     RubyItem r;
     r.firstBase = static_cast<int32_t>(runStart);
     r.baseCount = left;
@@ -163,8 +175,9 @@ void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint
     ctx.rubies.push_back(r);
 }
 
-void finishLine(LayoutContext& ctx) {
-    std::vector<CharItem>& items = ctx.items;
+void finishLine(LayoutContext &ctx)
+{
+    std::vector<CharItem> &items = ctx.items;
     const size_t n = items.size();
     // Automatic groups and sideways runs. Deleted items map to the group
     // that absorbed them, so that ruby bases stay right.
@@ -173,7 +186,7 @@ void finishLine(LayoutContext& ctx) {
     out.reserve(n);
     size_t i = 0;
     while (i < n) {
-        CharItem& item = items[i];
+        CharItem &item = items[i];
         if (item.kind != ITEM_UPRIGHT || item.cp > 0x7E) {
             map[i] = static_cast<int32_t>(out.size());
             out.push_back(item);
@@ -205,7 +218,7 @@ void finishLine(LayoutContext& ctx) {
         }
     }
     if (out.size() != n) {
-        for (RubyItem& r : ctx.rubies) {
+        for (RubyItem &r : ctx.rubies) {
             const int32_t first = map[static_cast<size_t>(r.firstBase)];
             const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
             r.firstBase = first;
@@ -214,11 +227,14 @@ void finishLine(LayoutContext& ctx) {
     }
     items.swap(out);
 
-    for (CharItem& item : items) measureItem(ctx, item);
-    for (RubyItem& r : ctx.rubies) widenRuby(ctx, r);
+    for (CharItem &item : items)
+        measureItem(ctx, item);
+    for (RubyItem &r : ctx.rubies)
+        widenRuby(ctx, r);
 }
 
-void clearLine(LayoutContext& ctx) {
+void clearLine(LayoutContext &ctx)
+{
     ctx.items.clear();
     ctx.rubies.clear();
     ctx.rubyChars.clear();

@@ -9,9 +9,8 @@ struct LayoutContext;
 
 // Adds a run of characters; with ruby (rubyCount >= 0) the run's remaining
 // items become the base of a ruby item.
-void addChars(LayoutContext& ctx, const uint32_t* cps, int32_t count, const uint32_t* ruby,
-              int32_t rubyCount);
+void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount);
 // Once the line is read: automatic groups, measuring, ruby widening.
-void finishLine(LayoutContext& ctx);
+void finishLine(LayoutContext &ctx);
 // Empties the line's item lists.
-void clearLine(LayoutContext& ctx);
+void clearLine(LayoutContext &ctx);

@@ -11,39 +11,39 @@
 
 struct IniReader;
 
-constexpr const char* MAIN_CONF_FILE = "main.conf";
+constexpr const char *MAIN_CONF_FILE = "main.conf";
 constexpr int MAIN_CONF_VERSION = 2;
 
 // The file dialog keeps its own group in main.conf; the toolkit reads and
 // writes it. Either hook may be none.
 struct MainConfHooks {
-    void (*readFileDialog)(IniReader* ini) = nullptr;
-    void (*writeFileDialog)(FILE* fp) = nullptr;
+    void (*readFileDialog)(IniReader *ini) = nullptr;
+    void (*writeFileDialog)(FILE *fp) = nullptr;
 };
 
 // What reading gives besides the ReaderState fields.
 struct MainConfRead {
-    int32_t mainWindowState[READER_WINDOW_STATE_VALUES] = {};  // all zero: fit to the page
+    int32_t mainWindowState[READER_WINDOW_STATE_VALUES] = {}; // all zero: fit to the page
     std::string styleName = "default";
 };
 
 // Reads main.conf of configDir into readerState and out. A missing file, a
 // wrong "ver" or malformed values give the defaults; never fails. The
 // shortcut table must exist already.
-void readMainConf(const char* configDir, MainConfRead* out, const MainConfHooks* hooks);
+void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks *hooks);
 
 // What writing takes besides the ReaderState fields.
 struct MainConfWrite {
-    const int32_t* mainWindowState = nullptr;      // 7 values; none writes zeros
-    const int32_t* bookmarkWindowState = nullptr;  // 7 values; none: readerState's
-    const char* styleName = nullptr;               // none: "default"
+    const int32_t *mainWindowState = nullptr;     // 7 values; none writes zeros
+    const int32_t *bookmarkWindowState = nullptr; // 7 values; none: readerState's
+    const char *styleName = nullptr;              // none: "default"
 };
 
 // Writes main.conf of configDir anew through the atomic settings writer.
 // False when the file could not be written (the old one is then unchanged).
-bool writeMainConf(const char* configDir, const MainConfWrite& in, const MainConfHooks* hooks);
+bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainConfHooks *hooks);
 
 // "%d,%d,%d,%d,%d,%d,%d" of seven window-state values; reading accepts the
 // text only when it holds exactly seven numbers.
-std::string windowStateText(const int32_t* values);
-bool windowStateFromText(const char* text, int32_t* values);
+std::string windowStateText(const int32_t *values);
+bool windowStateFromText(const char *text, int32_t *values);

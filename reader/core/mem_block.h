@@ -8,7 +8,7 @@
 #include "toolkit/base/alloc.h"
 
 struct MemBlockFree {
-    void operator()(void* p) const { mem_free(p); }
+    void operator()(void *p) const { mem_free(p); }
 };
 
 using MemBlock = std::unique_ptr<uint8_t[], MemBlockFree>;

@@ -15,15 +15,17 @@
 
 namespace {
 
-constexpr uint32_t EMPHASIS_MARKS[9] = {0xFE45, 0xFE46, 0x25C9, 0x30FB, 0x25CB,
-                                        0x25B2, 0x25B3, 0x25CE, 0x00D7};
+constexpr uint32_t EMPHASIS_MARKS[9] = {0xFE45, 0xFE46, 0x25C9, 0x30FB, 0x25CB, 0x25B2, 0x25B3, 0x25CE, 0x00D7};
 
-bool isHorizontalLine(const CharItem& item) {
+bool isHorizontalLine(const CharItem &item)
+{
     return item.kind == ITEM_UPRIGHT && (item.cp == 0x2500 || item.cp == 0x2015);
 }
 
-void drawPageNumber(LayoutContext& ctx, const Page& page, int32_t position) {
-    if (!(ctx.viewFlags & VIEW_PAGE_INFO) || !ctx.fonts.info) return;
+void drawPageNumber(LayoutContext &ctx, const Page &page, int32_t position)
+{
+    if (!(ctx.viewFlags & VIEW_PAGE_INFO) || !ctx.fonts.info)
+        return;
     char text[32];
     if (position == PAGE_LEFT)
         std::snprintf(text, sizeof text, "%d", page.index + 1);
@@ -31,15 +33,14 @@ void drawPageNumber(LayoutContext& ctx, const Page& page, int32_t position) {
         std::snprintf(text, sizeof text, "%d/%d", page.index + 1, ctx.pageCount);
     int32_t x = 4;
     if (position == PAGE_RIGHT) {
-        const LayoutStyle& st = ctx.style;
-        x = st.mgleft + st.mgright + 2 * ctx.pageWidth + st.pagespace -
-            ctx.ops->textWidth(ctx.fonts.info, text) - 4;
+        const LayoutStyle &st = ctx.style;
+        x = st.mgleft + st.mgright + 2 * ctx.pageWidth + st.pagespace - ctx.ops->textWidth(ctx.fonts.info, text) - 4;
     }
     ctx.ops->drawText(ctx.fonts.info, ctx.target, x, 4, text, ctx.style.colinfo);
 }
 
-void drawVoicedMark(LayoutContext& ctx, const CharItem& item, Font* font, int32_t x, int32_t y,
-                    uint32_t flags) {
+void drawVoicedMark(LayoutContext &ctx, const CharItem &item, Font *font, int32_t x, int32_t y, uint32_t flags)
+{
     const bool combining = ctx.style.dakuten >= 3;
     const bool voiced = item.flags & ITEM_VOICED;
     const uint32_t mark = combining ? (voiced ? 0x3099 : 0x309A) : (voiced ? 0x309B : 0x309C);
@@ -55,7 +56,8 @@ void drawVoicedMark(LayoutContext& ctx, const CharItem& item, Font* font, int32_
 }
 
 // Lays out and paints one source line at column x; returns the next x.
-int32_t drawLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift) {
+int32_t drawLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift)
+{
     int32_t nextX = 0;
     placeLine(ctx, x, skip, shift, &nextX);
     alignBottom(ctx);
@@ -67,40 +69,48 @@ int32_t drawLine(LayoutContext& ctx, int32_t x, int32_t skip, int32_t shift) {
     return nextX;
 }
 
-}  // namespace
+} // namespace
 
-void alignBottom(LayoutContext& ctx) {
-    if (!ctx.lineRaised) return;
-    std::vector<CharItem>& items = ctx.items;
+void alignBottom(LayoutContext &ctx)
+{
+    if (!ctx.lineRaised)
+        return;
+    std::vector<CharItem> &items = ctx.items;
     const int32_t limit = ctx.pageHeight - ctx.lineRaise;
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
-        while (end < items.size() && !(items[end].flags & ITEM_WRAPPED)) end++;
+        while (end < items.size() && !(items[end].flags & ITEM_WRAPPED))
+            end++;
         size_t first = start;
-        while (first < end && !(items[first].flags & ITEM_BOTTOM)) first++;
+        while (first < end && !(items[first].flags & ITEM_BOTTOM))
+            first++;
         if (first < end) {
-            const CharItem& last = items[end - 1];
+            const CharItem &last = items[end - 1];
             const int32_t move = std::max(0, limit - (last.y + last.advance));
-            for (size_t i = first; i < end; i++) items[i].y += move;
+            for (size_t i = first; i < end; i++)
+                items[i].y += move;
         }
         start = end;
     }
 }
 
-void paintItems(LayoutContext& ctx) {
-    const std::vector<CharItem>& items = ctx.items;
+void paintItems(LayoutContext &ctx)
+{
+    const std::vector<CharItem> &items = ctx.items;
     const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? static_cast<uint32_t>(VGLYPH_NLC) : 0u;
     for (size_t i = 0; i < items.size(); i++) {
-        const CharItem& item = items[i];
-        if (item.x < 0) break;
-        if (item.x >= ctx.pageWidth) continue;
-        Font* font = itemFont(ctx, item);
+        const CharItem &item = items[i];
+        if (item.x < 0)
+            break;
+        if (item.x >= ctx.pageWidth)
+            continue;
+        Font *font = itemFont(ctx, item);
         const int32_t x = ctx.originX + item.x;
         const int32_t y = ctx.originY + item.y;
         if (item.kind == ITEM_GROUP) {
-            ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group,
-                             item.groupCount, ctx.style.coltext, 0);
+            ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,
+                             ctx.style.coltext, 0);
         } else if ((ctx.style.flags & STYLE_STRAIGHT_LINES) && isHorizontalLine(item)) {
             int32_t length = item.advance;
             if (i + 1 < items.size() && isHorizontalLine(items[i + 1]) && !(items[i + 1].flags & ITEM_WRAPPED))
@@ -111,45 +121,53 @@ void paintItems(LayoutContext& ctx) {
             const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u);
             ctx.ops->drawChars(font, ctx.target, x, y + item.offset, &cp, 1, ctx.style.coltext, flags);
         }
-        if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED)) drawVoicedMark(ctx, item, font, x, y + item.offset, 0);
+        if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED))
+            drawVoicedMark(ctx, item, font, x, y + item.offset, 0);
         if (item.emphasis >= 1 && item.emphasis <= 9 && ctx.fonts.emphasis)
             ctx.ops->drawTextU32(ctx.fonts.emphasis, ctx.target, x + ctx.fs,
-                                 y + (item.advance - ctx.fonts.fsEmphasis) / 2,
-                                 EMPHASIS_MARKS[item.emphasis - 1], ctx.style.coltext);
+                                 y + (item.advance - ctx.fonts.fsEmphasis) / 2, EMPHASIS_MARKS[item.emphasis - 1],
+                                 ctx.style.coltext);
     }
 }
 
-void drawPage(LayoutContext& ctx, const Page& page, int32_t position) {
+void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
+{
     ctx.position = position;
     ctx.originX = ctx.style.mgleft + (position == PAGE_RIGHT ? ctx.pageWidth + ctx.style.pagespace : 0);
     ctx.originY = ctx.style.mgtop;
     drawPageNumber(ctx, page, position);
-    if (page.flags & PAGE_BLANK) return;
+    if (page.flags & PAGE_BLANK)
+        return;
     ctx.centre = false;
     ctx.illustration = NO_ILLUSTRATION;
     restorePageState(ctx, page);
     int32_t x = ctx.firstX;
-    if (x < 0) return;
+    if (x < 0)
+        return;
     const bool twoPages = ctx.style.pages == 2;
     const bool showIllustrations = ctx.style.flags & STYLE_ILLUSTRATIONS;
     int32_t skip = page.skip;
     while (x >= 0) {
         int32_t kind = BREAK_NONE;
-        if (!readLine(ctx, &kind)) break;
+        if (!readLine(ctx, &kind))
+            break;
         const bool empty = x == ctx.firstX;
         if (ctx.illustration != NO_ILLUSTRATION && showIllustrations) {
-            if (empty) drawIllustration(ctx);
+            if (empty)
+                drawIllustration(ctx);
             break;
         }
         ctx.illustration = NO_ILLUSTRATION;
         if (kind != BREAK_NONE) {
             if (!twoPages || kind == BREAK_PAGE) {
-                if (empty) continue;
+                if (empty)
+                    continue;
                 break;
             }
             // An empty page already on the side the break asks for.
             const bool side = kind == BREAK_LEAF ? (page.index & 1) != 0 : (page.index & 1) == 0;
-            if (side && empty) continue;
+            if (side && empty)
+                continue;
             break;
         }
         x = drawLine(ctx, x, skip, page.shift);
@@ -158,9 +176,12 @@ void drawPage(LayoutContext& ctx, const Page& page, int32_t position) {
     clearLine(ctx);
 }
 
-void drawPageOrSpreadWith(LayoutContext& ctx, const PageList* list, const Page* page) {
-    if (!list || list->pages.empty() || !ctx.target) return;
-    if (!page) page = &list->pages.front();
+void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *page)
+{
+    if (!list || list->pages.empty() || !ctx.target)
+        return;
+    if (!page)
+        page = &list->pages.front();
     ctx.pageCount = list->pageCount;
     ctx.headingTarget = nullptr;
     ctx.textPixel = ctx.ops->rgbToPixel(ctx.target, ctx.style.coltext);
@@ -170,5 +191,6 @@ void drawPageOrSpreadWith(LayoutContext& ctx, const PageList* list, const Page* 
     }
     drawPage(ctx, *page, PAGE_RIGHT);
     const size_t i = static_cast<size_t>(page - list->pages.data());
-    if (i + 1 < list->pages.size()) drawPage(ctx, list->pages[i + 1], PAGE_LEFT);
+    if (i + 1 < list->pages.size())
+        drawPage(ctx, list->pages[i + 1], PAGE_LEFT);
 }

@@ -19,9 +19,9 @@ constexpr int32_t PAGE_LEFT = 1;
 // Draws page (or the first page of the list when absent) alone or with the
 // page after it as a spread, by the pages per view of the context's style.
 // The context has its drawing target, fonts and text set.
-void drawPageOrSpreadWith(LayoutContext& ctx, const PageList* list, const Page* page);
+void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *page);
 // Draws one page at a place.
-void drawPage(LayoutContext& ctx, const Page& page, int32_t position);
+void drawPage(LayoutContext &ctx, const Page &page, int32_t position);
 
 // The same for the open document of the reader state, into pixbuf.
-void drawPageOrSpread(PageList* list, PixBuf* pixbuf, Page* page);
+void drawPageOrSpread(PageList *list, PixBuf *pixbuf, Page *page);

@@ -9,16 +9,16 @@ struct LayoutContext;
 
 // Moves the bottom-aligned items of each vertical line down to the raised
 // bottom limit.
-void alignBottom(LayoutContext& ctx);
+void alignBottom(LayoutContext &ctx);
 // Glyphs, voiced marks, emphasis marks of the line's items.
-void paintItems(LayoutContext& ctx);
+void paintItems(LayoutContext &ctx);
 // Side lines along the right edge of the columns.
-void paintSideLines(LayoutContext& ctx);
+void paintSideLines(LayoutContext &ctx);
 // Ruby positions, then the ruby text.
-void placeRuby(LayoutContext& ctx);
-void paintRuby(LayoutContext& ctx);
+void placeRuby(LayoutContext &ctx);
+void paintRuby(LayoutContext &ctx);
 // Whether an illustration name may be used: not absolute, no ".." part.
-bool illustrationNameAllowed(const std::string& name);
+bool illustrationNameAllowed(const std::string &name);
 // Draws the illustration whose record is at the context's illustration
 // position; failures draw nothing.
-void drawIllustration(LayoutContext& ctx);
+void drawIllustration(LayoutContext &ctx);

@@ -9,11 +9,11 @@
 
 // Reader state of the converted text at a saved position.
 struct TextState {
-    uint8_t flags = 0;        // TEXT_SIDEWAYS, TEXT_BOLD
-    uint8_t indentFirst = 0;  // block indent of first lines
-    uint8_t indentRest = 0;   // block indent of continuation lines
-    uint8_t raise = 0;        // block bottom raise (0 when off)
-    bool operator==(const TextState&) const = default;
+    uint8_t flags = 0;       // TEXT_SIDEWAYS, TEXT_BOLD
+    uint8_t indentFirst = 0; // block indent of first lines
+    uint8_t indentRest = 0;  // block indent of continuation lines
+    uint8_t raise = 0;       // block bottom raise (0 when off)
+    bool operator==(const TextState &) const = default;
 };
 
 constexpr uint8_t TEXT_SIDEWAYS = 0x01;
@@ -22,22 +22,22 @@ constexpr uint8_t TEXT_BOLD = 0x02;
 constexpr int32_t PAGE_BLANK = 0x01;
 
 struct Page {
-    size_t start = 0;          // offset of the record at which laying out begins
+    size_t start = 0; // offset of the record at which laying out begins
     TextState state;
-    uint8_t headingLevel = 0;  // heading in progress at start (0 none, 1-3)
-    int32_t index = 0;         // page index from 0
-    int32_t line = 0;          // source line of the page's first line
-    int32_t skip = 0;          // vertical lines of that source line on earlier pages
-    int32_t shift = 0;         // horizontal shift of the whole page (centred pages)
-    int32_t flags = 0;         // PAGE_BLANK
-    bool operator==(const Page&) const = default;
+    uint8_t headingLevel = 0; // heading in progress at start (0 none, 1-3)
+    int32_t index = 0;        // page index from 0
+    int32_t line = 0;         // source line of the page's first line
+    int32_t skip = 0;         // vertical lines of that source line on earlier pages
+    int32_t shift = 0;        // horizontal shift of the whole page (centred pages)
+    int32_t flags = 0;        // PAGE_BLANK
+    bool operator==(const Page &) const = default;
 };
 
 struct Heading {
-    int32_t level = 0;  // 1 large, 2 medium, 3 small
-    int32_t page = 0;   // index of the page on which the heading starts
-    std::string text;   // UTF-8
-    bool operator==(const Heading&) const = default;
+    int32_t level = 0; // 1 large, 2 medium, 3 small
+    int32_t page = 0;  // index of the page on which the heading starts
+    std::string text;  // UTF-8
+    bool operator==(const Heading &) const = default;
 };
 
 constexpr size_t WIDTH_CACHE_BYTES = 8192;
@@ -55,16 +55,16 @@ struct PageList {
     int32_t pagesPerView = 1;
 };
 
-PageList* createPageList();
-void freePageList(PageList* list);
-void clearPageList(PageList* list);
+PageList *createPageList();
+void freePageList(PageList *list);
+void clearPageList(PageList *list);
 
 // The lookups apply the two-page adjustment; none for an empty list.
-Page* pageAtIndex(PageList* list, int32_t index);
-Page* pageAtLine(PageList* list, int32_t line, bool exact);
-Page* firstPage(PageList* list);
-Page* lastPage(PageList* list);
+Page *pageAtIndex(PageList *list, int32_t index);
+Page *pageAtLine(PageList *list, int32_t line, bool exact);
+Page *firstPage(PageList *list);
+Page *lastPage(PageList *list);
 // Moves n views forward (n > 0) or back, stopping at either end.
-Page* movePages(PageList* list, Page* page, int32_t n);
-int32_t pageIndexOf(const Page* page);
-int32_t pageLineOf(const Page* page);
+Page *movePages(PageList *list, Page *page, int32_t n);
+int32_t pageIndexOf(const Page *page);
+int32_t pageLineOf(const Page *page);

@@ -10,17 +10,20 @@
 
 namespace {
 
-int32_t lastBase(const RubyItem& r) { return r.firstBase + r.baseCount - 1; }
+int32_t lastBase(const RubyItem &r) { return r.firstBase + r.baseCount - 1; }
 
 // Whether one ruby's base ends right where the other's begins.
-bool touches(const RubyItem& a, const RubyItem& b) {
+bool touches(const RubyItem &a, const RubyItem &b)
+{
     return lastBase(a) + 1 == b.firstBase || lastBase(b) + 1 == a.firstBase;
 }
 
 // Space before each ruby character when the ruby is spread over its span.
-std::vector<int32_t> spreadGaps(const RubyItem& r) {
+std::vector<int32_t> spreadGaps(const RubyItem &r)
+{
     std::vector<int32_t> gaps(static_cast<size_t>(r.count), 0);
-    if (r.span == RUBY_NO_SPAN || r.count < 1) return gaps;
+    if (r.span == RUBY_NO_SPAN || r.count < 1)
+        return gaps;
     const int32_t m = r.span - r.length;
     const int32_t h = r.count;
     if (h == 1) {
@@ -39,14 +42,15 @@ std::vector<int32_t> spreadGaps(const RubyItem& r) {
     return gaps;
 }
 
-}  // namespace
+} // namespace
 
-void placeRuby(LayoutContext& ctx) {
-    std::vector<RubyItem>& rubies = ctx.rubies;
+void placeRuby(LayoutContext &ctx)
+{
+    std::vector<RubyItem> &rubies = ctx.rubies;
     for (size_t k = 0; k < rubies.size(); k++) {
-        RubyItem& r = rubies[k];
-        const RubyItem* p = k > 0 ? &rubies[k - 1] : nullptr;
-        const CharItem& first = ctx.items[static_cast<size_t>(r.firstBase)];
+        RubyItem &r = rubies[k];
+        const RubyItem *p = k > 0 ? &rubies[k - 1] : nullptr;
+        const CharItem &first = ctx.items[static_cast<size_t>(r.firstBase)];
         r.x = first.x;
         r.y = first.y;
         const bool sameColumn = p && p->x == r.x;
@@ -64,20 +68,24 @@ void placeRuby(LayoutContext& ctx) {
                 keep = ctx.items[static_cast<size_t>(i)].flags & ITEM_WRAPPED;
             if (!keep) {
                 r.y -= (r.length - span) / 2;
-                if (sameColumn && r.y < prevEnd) r.y = prevEnd;
+                if (sameColumn && r.y < prevEnd)
+                    r.y = prevEnd;
             }
         }
     }
 }
 
-void paintRuby(LayoutContext& ctx) {
+void paintRuby(LayoutContext &ctx)
+{
     const int32_t rubyEm = ctx.fonts.fsRuby;
     bool havePrev = false;
     int32_t prevX = 0, prevEnd = 0;
-    for (const RubyItem& r : ctx.rubies) {
-        if (r.x < 0) break;
+    for (const RubyItem &r : ctx.rubies) {
+        if (r.x < 0)
+            break;
         int32_t pos = r.y;
-        if (havePrev && prevX == r.x && prevEnd > pos) pos = prevEnd;
+        if (havePrev && prevX == r.x && prevEnd > pos)
+            pos = prevEnd;
         int32_t column = r.x;
         // A ruby whose base begins on the right page of the spread was drawn
         // there in full: the left page only follows its length.
@@ -87,18 +95,19 @@ void paintRuby(LayoutContext& ctx) {
         int32_t cur = r.firstBase;
         for (int32_t j = 0; j < r.count; j++) {
             pos += gaps[static_cast<size_t>(j)];
-            const CharItem& base = ctx.items[static_cast<size_t>(cur)];
+            const CharItem &base = ctx.items[static_cast<size_t>(cur)];
             const int32_t reach = base.y + base.advance - (j + 1 < r.count ? rubyEm / 2 : 0);
             if (pos >= reach) {
                 for (int32_t k = cur + 1; k <= lastBase(r); k++) {
                     cur = k;
-                    const CharItem& next = ctx.items[static_cast<size_t>(k)];
+                    const CharItem &next = ctx.items[static_cast<size_t>(k)];
                     if (next.flags & ITEM_WRAPPED) {
                         column = next.x;
                         pos = ctx.lineIndentRest;
                         break;
                     }
-                    if (next.y + next.advance * 3 / 4 >= pos) break;
+                    if (next.y + next.advance * 3 / 4 >= pos)
+                        break;
                 }
             }
             const uint32_t cp = ctx.rubyChars[static_cast<size_t>(r.text + j)];

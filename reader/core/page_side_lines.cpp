@@ -7,8 +7,9 @@ namespace {
 
 constexpr int32_t WAVE[10] = {1, 1, 2, 2, 2, 1, 1, 0, 0, 0};
 
-void drawSideLine(LayoutContext& ctx, int32_t kind, int32_t x, int32_t y, int32_t length) {
-    const GlyphOps& ops = *ctx.ops;
+void drawSideLine(LayoutContext &ctx, int32_t kind, int32_t x, int32_t y, int32_t length)
+{
+    const GlyphOps &ops = *ctx.ops;
     const uint32_t pixel = ctx.textPixel;
     switch (kind) {
     case 1: ops.vline(ctx.target, x, y, length, pixel); break;
@@ -18,23 +19,27 @@ void drawSideLine(LayoutContext& ctx, int32_t kind, int32_t x, int32_t y, int32_
         break;
     case 3:
         for (int32_t r = 0; r < length; r++)
-            if (r % 4 < 2) ops.setPixel(ctx.target, x, y + r, pixel);
+            if (r % 4 < 2)
+                ops.setPixel(ctx.target, x, y + r, pixel);
         break;
     case 4:
         for (int32_t r = 0; r < length; r++)
-            if (r % 8 < 5) ops.setPixel(ctx.target, x, y + r, pixel);
+            if (r % 8 < 5)
+                ops.setPixel(ctx.target, x, y + r, pixel);
         break;
     case 5:
-        for (int32_t r = 0; r < length; r++) ops.setPixel(ctx.target, x + WAVE[r % 10], y + r, pixel);
+        for (int32_t r = 0; r < length; r++)
+            ops.setPixel(ctx.target, x + WAVE[r % 10], y + r, pixel);
         break;
     default: break;
     }
 }
 
-}  // namespace
+} // namespace
 
-void paintSideLines(LayoutContext& ctx) {
-    const std::vector<CharItem>& items = ctx.items;
+void paintSideLines(LayoutContext &ctx)
+{
+    const std::vector<CharItem> &items = ctx.items;
     size_t i = 0;
     while (i < items.size()) {
         const uint8_t kind = items[i].sideLine;
@@ -48,7 +53,7 @@ void paintSideLines(LayoutContext& ctx) {
             length += ctx.style.charspace + items[j].advance;
             j++;
         }
-        const CharItem& first = items[i];
+        const CharItem &first = items[i];
         if (first.x >= 0 && first.x < ctx.pageWidth)
             drawSideLine(ctx, kind, ctx.originX + first.x + ctx.fs, ctx.originY + first.y, length);
         i = j;

@@ -17,82 +17,60 @@
 namespace {
 
 // Notation characters.
-constexpr uint32_t RUBY_BAR = 0xFF5C;      // ｜
-constexpr uint32_t RUBY_OPEN = 0x300A;     // 《
-constexpr uint32_t RUBY_CLOSE = 0x300B;    // 》
-constexpr uint32_t GAIJI_MARK = 0x203B;    // ※
-constexpr uint32_t NOTE_OPEN = 0xFF3B;     // ［
-constexpr uint32_t NOTE_HASH = 0xFF03;     // ＃
-constexpr uint32_t NOTE_CLOSE = 0xFF3D;    // ］
-constexpr uint32_t QUOTE_OPEN = 0x300C;    // 「
-constexpr uint32_t QUOTE_CLOSE = 0x300D;   // 」
-constexpr uint32_t IDEO_COMMA = 0x3001;    // 、
-constexpr uint32_t PAREN_OPEN = 0xFF08;    // （
-constexpr uint32_t PAREN_CLOSE = 0xFF09;   // ）
-constexpr uint32_t KAI = 0x6539;           // 改
-constexpr uint32_t DAI = 0x7B2C;           // 第
-constexpr uint32_t JUN = 0x6E96;           // 準
+constexpr uint32_t RUBY_BAR = 0xFF5C;    // ｜
+constexpr uint32_t RUBY_OPEN = 0x300A;   // 《
+constexpr uint32_t RUBY_CLOSE = 0x300B;  // 》
+constexpr uint32_t GAIJI_MARK = 0x203B;  // ※
+constexpr uint32_t NOTE_OPEN = 0xFF3B;   // ［
+constexpr uint32_t NOTE_HASH = 0xFF03;   // ＃
+constexpr uint32_t NOTE_CLOSE = 0xFF3D;  // ］
+constexpr uint32_t QUOTE_OPEN = 0x300C;  // 「
+constexpr uint32_t QUOTE_CLOSE = 0x300D; // 」
+constexpr uint32_t IDEO_COMMA = 0x3001;  // 、
+constexpr uint32_t PAREN_OPEN = 0xFF08;  // （
+constexpr uint32_t PAREN_CLOSE = 0xFF09; // ）
+constexpr uint32_t KAI = 0x6539;         // 改
+constexpr uint32_t DAI = 0x7B2C;         // 第
+constexpr uint32_t JUN = 0x6E96;         // 準
 constexpr uint32_t REPLACEMENT = 0xFFFD;
 
 constexpr size_t NONE = static_cast<size_t>(-1);
-constexpr size_t LINE_INITIAL = 4096;  // code points
+constexpr size_t LINE_INITIAL = 4096; // code points
 
 // Flag bits of a keyword entry.
-constexpr uint8_t STANDALONE = 1;  // the line end is dropped after it
-constexpr uint8_t FIXED = 2;       // operand a is the entry's value
+constexpr uint8_t STANDALONE = 1; // the line end is dropped after it
+constexpr uint8_t FIXED = 2;      // operand a is the entry's value
 
 struct Entry {
-    const char32_t* pattern;  // '*' stands for full-width digits
+    const char32_t *pattern; // '*' stands for full-width digits
     uint8_t command;
     uint8_t flags;
     uint8_t value;
 };
 
 const Entry TABLE_G[] = {
-    {U"*字下げ", 8, 0, 0},
-    {U"縦中横", 18, 0, 0},
-    {U"縦中横終わり", 19, 0, 0},
-    {U"横組み", 20, 0, 0},
-    {U"横組み終わり", 21, 0, 0},
-    {U"太字", 16, 0, 0},
-    {U"太字終わり", 17, 0, 0},
-    {U"地付き", 13, 0, 0},
-    {U"地から*字上げ", 13, 0, 0},
-    {U"大見出し", 6, FIXED, 1},
-    {U"中見出し", 6, FIXED, 2},
-    {U"小見出し", 6, FIXED, 3},
-    {U"大見出し終わり", 7, 0, 0},
-    {U"中見出し終わり", 7, 0, 0},
-    {U"小見出し終わり", 7, 0, 0},
-    {U"傍点", 22, FIXED, 1},
-    {U"白ゴマ傍点", 22, FIXED, 2},
-    {U"丸傍点", 22, FIXED, 4},
-    {U"白丸傍点", 22, FIXED, 5},
-    {U"黒三角傍点", 22, FIXED, 6},
-    {U"白三角傍点", 22, FIXED, 7},
-    {U"二重丸傍点", 22, FIXED, 8},
-    {U"蛇の目傍点", 22, FIXED, 3},
-    {U"ばつ傍点", 22, FIXED, 9},
-    {U"傍点終わり", 23, 0, 0},
-    {U"白ゴマ傍点終わり", 23, 0, 0},
-    {U"丸傍点終わり", 23, 0, 0},
-    {U"白丸傍点終わり", 23, 0, 0},
-    {U"黒三角傍点終わり", 23, 0, 0},
-    {U"白三角傍点終わり", 23, 0, 0},
-    {U"二重丸傍点終わり", 23, 0, 0},
-    {U"蛇の目傍点終わり", 23, 0, 0},
-    {U"ばつ傍点終わり", 23, 0, 0},
-    {U"傍線", 24, FIXED, 1},
-    {U"二重傍線", 24, FIXED, 2},
-    {U"鎖線", 24, FIXED, 3},
-    {U"破線", 24, FIXED, 4},
-    {U"波線", 24, FIXED, 5},
-    {U"傍線終わり", 25, 0, 0},
-    {U"二重傍線終わり", 25, 0, 0},
-    {U"鎖線終わり", 25, 0, 0},
-    {U"破線終わり", 25, 0, 0},
-    {U"波線終わり", 25, 0, 0},
-    {U"ページの左右中央", 5, STANDALONE, 0},
+    {U"*字下げ", 8, 0, 0},           {U"縦中横", 18, 0, 0},
+    {U"縦中横終わり", 19, 0, 0},     {U"横組み", 20, 0, 0},
+    {U"横組み終わり", 21, 0, 0},     {U"太字", 16, 0, 0},
+    {U"太字終わり", 17, 0, 0},       {U"地付き", 13, 0, 0},
+    {U"地から*字上げ", 13, 0, 0},    {U"大見出し", 6, FIXED, 1},
+    {U"中見出し", 6, FIXED, 2},      {U"小見出し", 6, FIXED, 3},
+    {U"大見出し終わり", 7, 0, 0},    {U"中見出し終わり", 7, 0, 0},
+    {U"小見出し終わり", 7, 0, 0},    {U"傍点", 22, FIXED, 1},
+    {U"白ゴマ傍点", 22, FIXED, 2},   {U"丸傍点", 22, FIXED, 4},
+    {U"白丸傍点", 22, FIXED, 5},     {U"黒三角傍点", 22, FIXED, 6},
+    {U"白三角傍点", 22, FIXED, 7},   {U"二重丸傍点", 22, FIXED, 8},
+    {U"蛇の目傍点", 22, FIXED, 3},   {U"ばつ傍点", 22, FIXED, 9},
+    {U"傍点終わり", 23, 0, 0},       {U"白ゴマ傍点終わり", 23, 0, 0},
+    {U"丸傍点終わり", 23, 0, 0},     {U"白丸傍点終わり", 23, 0, 0},
+    {U"黒三角傍点終わり", 23, 0, 0}, {U"白三角傍点終わり", 23, 0, 0},
+    {U"二重丸傍点終わり", 23, 0, 0}, {U"蛇の目傍点終わり", 23, 0, 0},
+    {U"ばつ傍点終わり", 23, 0, 0},   {U"傍線", 24, FIXED, 1},
+    {U"二重傍線", 24, FIXED, 2},     {U"鎖線", 24, FIXED, 3},
+    {U"破線", 24, FIXED, 4},         {U"波線", 24, FIXED, 5},
+    {U"傍線終わり", 25, 0, 0},       {U"二重傍線終わり", 25, 0, 0},
+    {U"鎖線終わり", 25, 0, 0},       {U"破線終わり", 25, 0, 0},
+    {U"波線終わり", 25, 0, 0},       {U"ページの左右中央", 5, STANDALONE, 0},
 };
 
 const Entry TABLE_P[] = {
@@ -116,75 +94,63 @@ const Entry TABLE_B[] = {
 };
 
 const Entry TABLE_E[] = {
-    {U"横組み終わり", 21, STANDALONE, 0},
-    {U"字下げ終わり", 10, STANDALONE, 0},
-    {U"地付き終わり", 15, STANDALONE, 0},
-    {U"字上げ終わり", 15, STANDALONE, 0},
-    {U"太字終わり", 17, STANDALONE, 0},
-    {U"大見出し終わり", 7, STANDALONE, 0},
-    {U"中見出し終わり", 7, STANDALONE, 0},
-    {U"小見出し終わり", 7, STANDALONE, 0},
+    {U"横組み終わり", 21, STANDALONE, 0},  {U"字下げ終わり", 10, STANDALONE, 0},  {U"地付き終わり", 15, STANDALONE, 0},
+    {U"字上げ終わり", 15, STANDALONE, 0},  {U"太字終わり", 17, STANDALONE, 0},    {U"大見出し終わり", 7, STANDALONE, 0},
+    {U"中見出し終わり", 7, STANDALONE, 0}, {U"小見出し終わり", 7, STANDALONE, 0},
 };
 
 const Entry TABLE_T[] = {
-    {U"は縦中横", 18, 0, 0},
-    {U"は横組み", 20, 0, 0},
-    {U"は太字", 16, 0, 0},
-    {U"は大見出し", 6, FIXED, 1},
-    {U"は中見出し", 6, FIXED, 2},
-    {U"は小見出し", 6, FIXED, 3},
-    {U"に傍点", 22, FIXED, 1},
-    {U"に白ゴマ傍点", 22, FIXED, 2},
-    {U"に丸傍点", 22, FIXED, 4},
-    {U"に白丸傍点", 22, FIXED, 5},
-    {U"に黒三角傍点", 22, FIXED, 6},
-    {U"に白三角傍点", 22, FIXED, 7},
-    {U"に二重丸傍点", 22, FIXED, 8},
-    {U"に蛇の目傍点", 22, FIXED, 3},
-    {U"にばつ傍点", 22, FIXED, 9},
-    {U"に傍線", 24, FIXED, 1},
-    {U"に二重傍線", 24, FIXED, 2},
-    {U"に鎖線", 24, FIXED, 3},
-    {U"に破線", 24, FIXED, 4},
-    {U"に波線", 24, FIXED, 5},
+    {U"は縦中横", 18, 0, 0},         {U"は横組み", 20, 0, 0},         {U"は太字", 16, 0, 0},
+    {U"は大見出し", 6, FIXED, 1},    {U"は中見出し", 6, FIXED, 2},    {U"は小見出し", 6, FIXED, 3},
+    {U"に傍点", 22, FIXED, 1},       {U"に白ゴマ傍点", 22, FIXED, 2}, {U"に丸傍点", 22, FIXED, 4},
+    {U"に白丸傍点", 22, FIXED, 5},   {U"に黒三角傍点", 22, FIXED, 6}, {U"に白三角傍点", 22, FIXED, 7},
+    {U"に二重丸傍点", 22, FIXED, 8}, {U"に蛇の目傍点", 22, FIXED, 3}, {U"にばつ傍点", 22, FIXED, 9},
+    {U"に傍線", 24, FIXED, 1},       {U"に二重傍線", 24, FIXED, 2},   {U"に鎖線", 24, FIXED, 3},
+    {U"に破線", 24, FIXED, 4},       {U"に波線", 24, FIXED, 5},
 };
 
-template <size_t N>
-constexpr size_t count(const Entry (&)[N]) { return N; }
+template <size_t N> constexpr size_t count(const Entry (&)[N]) { return N; }
 
-inline bool isKanji(uint32_t c) {
-    if (c >= 0x4E00 && c <= 0x9FFF) return true;  // the common block first
-    if (c < 0x2E80) return false;
+inline bool isKanji(uint32_t c)
+{
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return true; // the common block first
+    if (c < 0x2E80)
+        return false;
     return (c >= 0x2E80 && c <= 0x2EF3) || (c >= 0x2F00 && c <= 0x2FD5) || (c >= 0x3400 && c <= 0x4DB5) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2A6D6) ||
-           (c >= 0x2F800 && c <= 0x2FA1D) || c == 0x3005 || c == 0x3006 || c == 0x3007 || c == 0x303B ||
-           c == 0x30F6;
+           (c >= 0x2F800 && c <= 0x2FA1D) || c == 0x3005 || c == 0x3006 || c == 0x3007 || c == 0x303B || c == 0x30F6;
 }
 
 bool isAsciiLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A text span of the line.
 struct Span {
-    const uint32_t* p;
+    const uint32_t *p;
     size_t n;
     uint32_t operator[](size_t i) const { return p[i]; }
-    Span from(size_t i) const { return i < n ? Span{p + i, n - i} : Span{p + n, 0}; }
-    bool startsWith(const char32_t* s) const {
+    Span from(size_t i) const { return i < n ? Span {p + i, n - i} : Span {p + n, 0}; }
+    bool startsWith(const char32_t *s) const
+    {
         size_t i = 0;
         for (; s[i]; i++)
-            if (i >= n || p[i] != static_cast<uint32_t>(s[i])) return false;
+            if (i >= n || p[i] != static_cast<uint32_t>(s[i]))
+                return false;
         return true;
     }
-    size_t find(uint32_t c, size_t start = 0) const {
+    size_t find(uint32_t c, size_t start = 0) const
+    {
         for (size_t i = start; i < n; i++)
-            if (p[i] == c) return i;
+            if (p[i] == c)
+                return i;
         return NONE;
     }
 };
 
 // Matches the whole text against a pattern; the numbers met by '*' go to
 // nums in order (255 when no digit stood there, at most 99).
-bool matchPattern(const char32_t* pat, Span text, uint8_t nums[2]) {
+bool matchPattern(const char32_t *pat, Span text, uint8_t nums[2])
+{
     nums[0] = nums[1] = CT_NO_OPERAND;
     size_t i = 0;
     int k = 0;
@@ -194,13 +160,16 @@ bool matchPattern(const char32_t* pat, Span text, uint8_t nums[2]) {
             bool any = false;
             while (i < text.n && text[i] >= 0xFF10 && text[i] <= 0xFF19) {
                 v = v * 10 + (text[i] - 0xFF10);
-                if (v > 99) v = 99;
+                if (v > 99)
+                    v = 99;
                 any = true;
                 i++;
             }
-            if (k < 2) nums[k++] = any ? static_cast<uint8_t>(v) : CT_NO_OPERAND;
+            if (k < 2)
+                nums[k++] = any ? static_cast<uint8_t>(v) : CT_NO_OPERAND;
         } else {
-            if (i >= text.n || text[i] != static_cast<uint32_t>(*pat)) return false;
+            if (i >= text.n || text[i] != static_cast<uint32_t>(*pat))
+                return false;
             i++;
         }
     }
@@ -213,11 +182,13 @@ struct Match {
     uint8_t flags;
 };
 
-bool matchTable(const Entry* table, size_t n, Span text, Match* m) {
+bool matchTable(const Entry *table, size_t n, Span text, Match *m)
+{
     for (size_t i = 0; i < n; i++) {
         uint8_t nums[2];
-        if (!matchPattern(table[i].pattern, text, nums)) continue;
-        const Entry& e = table[i];
+        if (!matchPattern(table[i].pattern, text, nums))
+            continue;
+        const Entry &e = table[i];
         m->command = e.command;
         m->flags = e.flags;
         if (e.flags & FIXED) {
@@ -252,13 +223,12 @@ struct Segment {
 
 struct Extra {
     uint8_t command, a, b;
-    uint32_t nameStart, nameLen;  // illustration file name in the line
+    uint32_t nameStart, nameLen; // illustration file name in the line
 };
 
 struct RubyText {
-    uint32_t start, len;  // in the line
+    uint32_t start, len; // in the line
 };
-
 
 // One bit per UTF-16 unit that the line reader must handle apart: line
 // ends, U+0000, surrogates and U+FEFF. They are rare, so the branch on them
@@ -266,16 +236,20 @@ struct RubyText {
 // book with ruby, are noted without a branch (isNoteChar).
 struct SpecialUnits {
     uint64_t bits[1024] = {};
-    constexpr SpecialUnits() {
-        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu}) bits[u >> 6] |= uint64_t(1) << (u & 63);
-        for (uint32_t u = 0xD800; u <= 0xDFFF; u++) bits[u >> 6] |= uint64_t(1) << (u & 63);
+    constexpr SpecialUnits()
+    {
+        for (uint32_t u : {0u, uint32_t('\n'), uint32_t('\r'), 0xFEFFu})
+            bits[u >> 6] |= uint64_t(1) << (u & 63);
+        for (uint32_t u = 0xD800; u <= 0xDFFF; u++)
+            bits[u >> 6] |= uint64_t(1) << (u & 63);
     }
     bool operator()(uint32_t u) const { return (bits[u >> 6] >> (u & 63)) & 1; }
 };
 constexpr SpecialUnits isSpecialUnit;
 
 // ｜ 《 ※ ［ as 0 or 1.
-inline uint32_t isNoteChar(uint32_t u) {
+inline uint32_t isNoteChar(uint32_t u)
+{
     return static_cast<uint32_t>(u == RUBY_BAR) | static_cast<uint32_t>(u == RUBY_OPEN) |
            static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN);
 }
@@ -283,11 +257,13 @@ inline uint32_t isNoteChar(uint32_t u) {
 // The ］ closing an annotation whose text starts at from; an annotation
 // opened by ［＃ inside it is closed first. Without a balanced close, the
 // first ］.
-size_t findNoteClose(Span l, size_t from) {
+size_t findNoteClose(Span l, size_t from)
+{
     size_t depth = 0;
     for (size_t j = from; j < l.n; j++) {
         if (l[j] == NOTE_CLOSE) {
-            if (depth == 0) return j;
+            if (depth == 0)
+                return j;
             depth--;
         } else if (l[j] == NOTE_OPEN && j + 1 < l.n && l[j + 1] == NOTE_HASH) {
             depth++;
@@ -298,23 +274,28 @@ size_t findNoteClose(Span l, size_t from) {
 }
 
 // The 」 ending the target of ［＃「…」…］, passing over annotations in it.
-size_t findTargetClose(Span x) {
+size_t findTargetClose(Span x)
+{
     for (size_t j = 1; j < x.n; j++) {
-        if (x[j] == QUOTE_CLOSE) return j;
+        if (x[j] == QUOTE_CLOSE)
+            return j;
         if (x[j] == NOTE_OPEN && j + 1 < x.n && x[j + 1] == NOTE_HASH) {
             const size_t k = findNoteClose(x, j + 2);
-            if (k != NONE) j = k;
+            if (k != NONE)
+                j = k;
         }
     }
     return NONE;
 }
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
-bool readDecimal(Span text, size_t* i, unsigned* value) {
+bool readDecimal(Span text, size_t *i, unsigned *value)
+{
     unsigned v = 0;
     size_t start = *i;
     while (*i < text.n && text[*i] >= '0' && text[*i] <= '9') {
-        if (v < 100000) v = v * 10 + (text[*i] - '0');
+        if (v < 100000)
+            v = v * 10 + (text[*i] - '0');
         (*i)++;
     }
     *value = v;
@@ -322,22 +303,31 @@ bool readDecimal(Span text, size_t* i, unsigned* value) {
 }
 
 // plane-row-cell of JIS X 0213; 0 when malformed or without a character.
-uint32_t readJisReference(Span text, JisCharConverter* jis) {
+uint32_t readJisReference(Span text, JisCharConverter *jis)
+{
     size_t i = 0;
     unsigned p, r, c;
-    if (!readDecimal(text, &i, &p) || i >= text.n || text[i] != '-') return 0;
+    if (!readDecimal(text, &i, &p) || i >= text.n || text[i] != '-')
+        return 0;
     i++;
-    if (!readDecimal(text, &i, &r) || i >= text.n || text[i] != '-') return 0;
+    if (!readDecimal(text, &i, &r) || i >= text.n || text[i] != '-')
+        return 0;
     i++;
-    if (!readDecimal(text, &i, &c)) return 0;
-    if ((p != 1 && p != 2) || r > 96 || c > 96) return 0;
+    if (!readDecimal(text, &i, &c))
+        return 0;
+    if ((p != 1 && p != 2) || r > 96 || c > 96)
+        return 0;
     return jisCharToCodePoint(jis, static_cast<int>(p), static_cast<int>(r), static_cast<int>(c));
 }
 
-int hexValue(uint32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+int hexValue(uint32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
     return -1;
 }
 
@@ -348,11 +338,14 @@ int hexValue(uint32_t c) {
 // one of the heap's (mem_free, realloc), only its start is aligned.
 constexpr size_t HUGE_PAGE = size_t(2) << 20;
 
-void useHugePages(Buf* buf) {
+void useHugePages(Buf *buf)
+{
     const size_t size = static_cast<size_t>(buf->allocated);
-    if (size < HUGE_PAGE) return;
-    auto* block = static_cast<uint8_t*>(mem_alloc_aligned(size, static_cast<int>(HUGE_PAGE)));
-    if (!block) return;  // the first block serves
+    if (size < HUGE_PAGE)
+        return;
+    auto *block = static_cast<uint8_t *>(mem_alloc_aligned(size, static_cast<int>(HUGE_PAGE)));
+    if (!block)
+        return; // the first block serves
     mem_free(buf->data);
     buf->data = block;
 #ifdef MADV_HUGEPAGE
@@ -362,86 +355,90 @@ void useHugePages(Buf* buf) {
 
 class Parser {
 public:
-    explicit Parser(Buf* out) : out_(out) {}
+    explicit Parser(Buf *out) : out_(out) { }
     ~Parser() { jisCharConverterFree(jis_); }
 
     // Decodes and parses a piece of UTF-16BE text and returns the bytes
     // used; the rest (a CR or high surrogate that may pair with what
     // follows, an odd byte) starts the next piece. The last piece is used
     // whole and ends the text.
-    size_t feed(const uint8_t* text, size_t bytes, bool last);
+    size_t feed(const uint8_t *text, size_t bytes, bool last);
     // The same for code points; a CR at the end waits for the next piece.
-    size_t feedCodePoints(const uint32_t* cps, size_t count, bool last);
+    size_t feedCodePoints(const uint32_t *cps, size_t count, bool last);
     bool failed() const { return failed_; }
     bool ended() const { return done_; }
     bool notUnicode() const { return notUnicode_; }
 
 private:
-    template <typename Units>
-    size_t feedUnits(const Units& in, bool last);
+    template <typename Units> size_t feedUnits(const Units &in, bool last);
     void endLine();
     void parseLine();
     bool writeLine();
 
-    void addChars(size_t start, size_t n) {
-        segs_.push_back(Segment{static_cast<uint32_t>(start), static_cast<uint32_t>(n), TAG_PLAIN});
+    void addChars(size_t start, size_t n)
+    {
+        segs_.push_back(Segment {static_cast<uint32_t>(start), static_cast<uint32_t>(n), TAG_PLAIN});
     }
     void addCommand(uint8_t command, uint8_t a, uint8_t b) { insertCommand(segs_.size(), command, a, b); }
-    void insertCommand(size_t at, uint8_t command, uint8_t a, uint8_t b) {
-        extras_.push_back(Extra{command, a, b, 0, 0});
-        insertSegment(at, Segment{static_cast<uint32_t>(extras_.size() - 1), 0, TAG_COMMAND});
+    void insertCommand(size_t at, uint8_t command, uint8_t a, uint8_t b)
+    {
+        extras_.push_back(Extra {command, a, b, 0, 0});
+        insertSegment(at, Segment {static_cast<uint32_t>(extras_.size() - 1), 0, TAG_COMMAND});
     }
     // Inserts before index at; what is inserted at the marker belongs before
     // the explicit ruby base, so the marker moves on with its segment.
-    void insertSegment(size_t at, Segment g) {
+    void insertSegment(size_t at, Segment g)
+    {
         if (at == segs_.size())
             segs_.push_back(g);
         else
             segs_.insert(segs_.begin() + static_cast<std::ptrdiff_t>(at), g);
-        if (marker_ != NONE && at <= marker_) marker_++;
+        if (marker_ != NONE && at <= marker_)
+            marker_++;
     }
-    uint32_t lastChar(const Segment& g) const { return line_[g.start + g.len - 1]; }
+    uint32_t lastChar(const Segment &g) const { return line_[g.start + g.len - 1]; }
     void attachRuby(size_t start, size_t len);
     void externalChar(Span x, size_t at);
     uint32_t externalCode(Span x);
     Span targetText(Span target);
     void annotation(Span x);
-    bool applyTarget(Span target, const Match& m);
+    bool applyTarget(Span target, const Match &m);
     bool illustration(Span x);
-    uint32_t offsetOf(const uint32_t* p) const { return static_cast<uint32_t>(p - line_.data()); }
-    JisCharConverter* jisConverter();
+    uint32_t offsetOf(const uint32_t *p) const { return static_cast<uint32_t>(p - line_.data()); }
+    JisCharConverter *jisConverter();
 
-    Buf* out_;
+    Buf *out_;
     std::vector<uint32_t> line_;  // grows to the longest line; lineLen_ in use
-    size_t lineLen_ = 0;         // of the line being decoded, then parsed
-    bool done_ = false;          // the text ended
-    bool failed_ = false;        // out of memory for the output
-    bool notUnicode_ = false;    // a code point fed was a surrogate or above U+10FFFF
-    std::vector<uint32_t> notes_;  // positions of ｜ 《 ※ ［ in the line; noteCount_ in use
+    size_t lineLen_ = 0;          // of the line being decoded, then parsed
+    bool done_ = false;           // the text ended
+    bool failed_ = false;         // out of memory for the output
+    bool notUnicode_ = false;     // a code point fed was a surrogate or above U+10FFFF
+    std::vector<uint32_t> notes_; // positions of ｜ 《 ※ ［ in the line; noteCount_ in use
     size_t noteCount_ = 0;
     std::vector<Segment> segs_;
     std::vector<Extra> extras_;
     std::vector<RubyText> rubies_;
     std::vector<uint32_t> scratch_;
-    std::vector<uint32_t> target_;  // a target with the annotations in it resolved
+    std::vector<uint32_t> target_; // a target with the annotations in it resolved
     std::string name_;
-    size_t marker_ = NONE;   // index of the first segment of an explicit ruby base
+    size_t marker_ = NONE; // index of the first segment of an explicit ruby base
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
-    JisCharConverter* jis_ = nullptr;
+    JisCharConverter *jis_ = nullptr;
 };
 
 // Decoding UTF-16BE units: a unit is two bytes, a surrogate pair makes one
 // code point, an unpaired surrogate becomes U+FFFD.
 struct Utf16Units {
     static constexpr bool WIDE = false;
-    const uint8_t* text;
+    const uint8_t *text;
     size_t count;
     uint32_t at(size_t i) const { return (uint32_t(text[2 * i]) << 8) | text[2 * i + 1]; }
     static bool mayPair(uint32_t u) { return u == '\r' || (u >= 0xD800 && u <= 0xDBFF); }
     static bool special(uint32_t u) { return isSpecialUnit(u); }
     // A surrogate at i - 1; advances over a low half that pairs with it.
-    uint32_t surrogate(uint32_t u, size_t* i) const {
+    uint32_t surrogate(uint32_t u, size_t *i) const
+    {
         const uint32_t low = *i < count ? at(*i) : 0;
         if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
             (*i)++;
@@ -454,21 +451,22 @@ struct Utf16Units {
 // Code points as they are; a surrogate code point becomes U+FFFD.
 struct CodePoints {
     static constexpr bool WIDE = true;
-    const uint32_t* cps;
+    const uint32_t *cps;
     size_t count;
     uint32_t at(size_t i) const { return cps[i]; }
     static bool mayPair(uint32_t u) { return u == '\r'; }
     // Values above U+10FFFF go the special way too, to be marked.
     static bool special(uint32_t u) { return u < 0x10000 ? isSpecialUnit(u) : u > 0x10FFFF; }
-    uint32_t surrogate(uint32_t, size_t*) const { return REPLACEMENT; }
+    uint32_t surrogate(uint32_t, size_t *) const { return REPLACEMENT; }
 };
 
-template <typename Units>
-size_t Parser::feedUnits(const Units& in, bool last) {
+template <typename Units> size_t Parser::feedUnits(const Units &in, bool last)
+{
     const size_t units = in.count;
     // A CR (or a high surrogate) at the end may pair with the next piece.
     size_t limit = units;
-    if (!last && limit > 0 && Units::mayPair(in.at(limit - 1))) limit--;
+    if (!last && limit > 0 && Units::mayPair(in.at(limit - 1)))
+        limit--;
     size_t pos = 0;
     while (!done_ && !failed_ && pos < limit) {
         // One pass decodes the line and notes where notation characters are;
@@ -476,9 +474,10 @@ size_t Parser::feedUnits(const Units& in, bool last) {
         if (line_.size() < lineLen_ + (limit - pos))
             line_.resize(std::max(line_.size() * 2, std::max(lineLen_ + (limit - pos), LINE_INITIAL)));
         // Room for a note at every character, and one written past the last.
-        if (notes_.size() < lineLen_ + (limit - pos) + 1) notes_.resize(line_.size() + 1);
-        uint32_t* out = line_.data();
-        uint32_t* notes = notes_.data();
+        if (notes_.size() < lineLen_ + (limit - pos) + 1)
+            notes_.resize(line_.size() + 1);
+        uint32_t *out = line_.data();
+        uint32_t *notes = notes_.data();
         size_t k = noteCount_;
         size_t n = lineLen_;
         bool ended = false;
@@ -492,20 +491,23 @@ size_t Parser::feedUnits(const Units& in, bool last) {
                     break;
                 }
                 if (u == '\r') {
-                    if (pos < units && in.at(pos) == '\n') pos++;
+                    if (pos < units && in.at(pos) == '\n')
+                        pos++;
                     ended = true;
                     break;
                 }
                 if (u == 0) {
-                    textEnd = n == 0;  // U+0000 at a line start ends the text
+                    textEnd = n == 0; // U+0000 at a line start ends the text
                     ended = true;
                     break;
                 }
-                if (u == 0xFEFF) continue;
+                if (u == 0xFEFF)
+                    continue;
                 if (u > 0xFFFF) {
-                    notUnicode_ = true;  // code points above U+10FFFF
+                    notUnicode_ = true; // code points above U+10FFFF
                 } else {
-                    if constexpr (Units::WIDE) notUnicode_ = true;
+                    if constexpr (Units::WIDE)
+                        notUnicode_ = true;
                     u = in.surrogate(u, &pos);
                 }
             }
@@ -515,49 +517,60 @@ size_t Parser::feedUnits(const Units& in, bool last) {
         }
         lineLen_ = n;
         noteCount_ = k;
-        if (!ended) break;  // the line goes on in the next piece
+        if (!ended)
+            break; // the line goes on in the next piece
         if (textEnd) {
             done_ = true;
             break;
         }
         endLine();
     }
-    if (last && !done_ && !failed_ && lineLen_ > 0) endLine();
-    if (last) done_ = true;
+    if (last && !done_ && !failed_ && lineLen_ > 0)
+        endLine();
+    if (last)
+        done_ = true;
     return done_ || failed_ ? units : pos;
 }
 
-size_t Parser::feed(const uint8_t* text, size_t bytes, bool last) {
-    if (done_ || failed_) return bytes;
+size_t Parser::feed(const uint8_t *text, size_t bytes, bool last)
+{
+    if (done_ || failed_)
+        return bytes;
     // A final odd byte is not a unit.
-    const size_t used = feedUnits(Utf16Units{text, bytes / 2}, last);
+    const size_t used = feedUnits(Utf16Units {text, bytes / 2}, last);
     return done_ || failed_ ? bytes : used * 2;
 }
 
-size_t Parser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
-    if (done_ || failed_) return count;
-    return feedUnits(CodePoints{cps, count}, last);
+size_t Parser::feedCodePoints(const uint32_t *cps, size_t count, bool last)
+{
+    if (done_ || failed_)
+        return count;
+    return feedUnits(CodePoints {cps, count}, last);
 }
 
-void Parser::endLine() {
+void Parser::endLine()
+{
     parseLine();
-    if (!writeLine()) failed_ = true;
+    if (!writeLine())
+        failed_ = true;
     lineNo_++;
     lineLen_ = 0;
     noteCount_ = 0;
 }
 
-void Parser::parseLine() {
+void Parser::parseLine()
+{
     segs_.clear();
     extras_.clear();
     rubies_.clear();
     marker_ = NONE;
     noLineEnd_ = false;
-    const Span l{line_.data(), lineLen_};
+    const Span l {line_.data(), lineLen_};
     size_t i = 0;
-    size_t note = 0;  // first entry of notes_ that may lie at or after i
+    size_t note = 0; // first entry of notes_ that may lie at or after i
     while (i < l.n) {
-        while (note < noteCount_ && notes_[note] < i) note++;
+        while (note < noteCount_ && notes_[note] < i)
+            note++;
         const size_t next = note < noteCount_ ? notes_[note] : l.n;
         if (next > i) {
             addChars(i, next - i);
@@ -585,50 +598,57 @@ void Parser::parseLine() {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
                 size_t k = findNoteClose(l, i + 3);
                 if (k != NONE) {
-                    externalChar(Span{l.p + i + 3, k - i - 3}, i);
+                    externalChar(Span {l.p + i + 3, k - i - 3}, i);
                     noLineEnd_ = false;
                     i = k + 1;
                     continue;
                 }
             }
-        } else {  // NOTE_OPEN
+        } else { // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
                 size_t k = findNoteClose(l, i + 2);
                 if (k != NONE) {
-                    annotation(Span{l.p + i + 2, k - i - 2});
+                    annotation(Span {l.p + i + 2, k - i - 2});
                     i = k + 1;
                     continue;
                 }
             }
         }
-        addChars(i, 1);  // a notation character that stays in the text
+        addChars(i, 1); // a notation character that stays in the text
         noLineEnd_ = false;
         i++;
     }
 }
 
-void Parser::attachRuby(size_t start, size_t len) {
-    rubies_.push_back(RubyText{static_cast<uint32_t>(start), static_cast<uint32_t>(len)});
-    const uint32_t tag = static_cast<uint32_t>(rubies_.size());  // ruby index + 1
+void Parser::attachRuby(size_t start, size_t len)
+{
+    rubies_.push_back(RubyText {static_cast<uint32_t>(start), static_cast<uint32_t>(len)});
+    const uint32_t tag = static_cast<uint32_t>(rubies_.size()); // ruby index + 1
     if (marker_ != NONE) {
         for (size_t k = marker_; k < segs_.size(); k++)
-            if (isCharTag(segs_[k].tag)) segs_[k].tag = tag;
+            if (isCharTag(segs_[k].tag))
+                segs_[k].tag = tag;
         return;
     }
     size_t k = segs_.size();
-    while (k > 0 && segs_[k - 1].tag == TAG_COMMAND) k--;
-    if (k == 0 || segs_[k - 1].tag != TAG_PLAIN) return;  // none, an illustration, or ruby already
+    while (k > 0 && segs_[k - 1].tag == TAG_COMMAND)
+        k--;
+    if (k == 0 || segs_[k - 1].tag != TAG_PLAIN)
+        return; // none, an illustration, or ruby already
     const bool ascii = isAsciiLetter(lastChar(segs_[k - 1]));
-    if (!ascii && !isKanji(lastChar(segs_[k - 1]))) return;
+    if (!ascii && !isKanji(lastChar(segs_[k - 1])))
+        return;
     // The base is the run right before the ruby: a command before it (the
     // end of an emphasis, an alignment) ends the run too.
     while (k > 0) {
-        Segment& g = segs_[k - 1];
-        if (g.tag != TAG_PLAIN) break;
-        uint32_t m = 0;  // characters of the class at the end of g
+        Segment &g = segs_[k - 1];
+        if (g.tag != TAG_PLAIN)
+            break;
+        uint32_t m = 0; // characters of the class at the end of g
         while (m < g.len) {
             const uint32_t cp = line_[g.start + g.len - 1 - m];
-            if (ascii ? !isAsciiLetter(cp) : !isKanji(cp)) break;
+            if (ascii ? !isAsciiLetter(cp) : !isKanji(cp))
+                break;
             m++;
         }
         if (m == g.len) {
@@ -637,7 +657,7 @@ void Parser::attachRuby(size_t start, size_t len) {
             continue;
         }
         if (m > 0) {
-            const Segment base{g.start + g.len - m, m, tag};
+            const Segment base {g.start + g.len - m, m, tag};
             g.len -= m;
             insertSegment(k, base);
         }
@@ -645,53 +665,63 @@ void Parser::attachRuby(size_t start, size_t len) {
     }
 }
 
-void Parser::externalChar(Span x, size_t at) {
+void Parser::externalChar(Span x, size_t at)
+{
     const uint32_t cp = externalCode(x);
     if (cp != 0) {
-        line_[at] = cp;  // the ※ is not needed any more
+        line_[at] = cp; // the ※ is not needed any more
         addChars(at, 1);
     }
 }
 
 // The character of ※［＃x］; 0 for none.
-uint32_t Parser::externalCode(Span x) {
+uint32_t Parser::externalCode(Span x)
+{
     int depth = 0;
     size_t comma = NONE;
     for (size_t i = 0; i < x.n; i++) {
         if (x[i] == QUOTE_OPEN) {
             depth++;
         } else if (x[i] == QUOTE_CLOSE) {
-            if (depth > 0) depth--;
+            if (depth > 0)
+                depth--;
         } else if (x[i] == IDEO_COMMA && depth == 0) {
             comma = i;
             break;
         }
     }
-    if (comma == NONE) return 0;
+    if (comma == NONE)
+        return 0;
     Span rest = x.from(comma + 1);
-    if (rest.n == 0) return 0;
+    if (rest.n == 0)
+        return 0;
     uint32_t cp = 0;
     if (rest[0] == 'U' && rest.n > 2 && rest[1] == '+') {
         size_t i = 2;
         uint32_t v = 0;
         for (; i < rest.n && hexValue(rest[i]) >= 0; i++) {
             v = v * 16 + static_cast<uint32_t>(hexValue(rest[i]));
-            if (v > 0x10FFFF) return 0;
+            if (v > 0x10FFFF)
+                return 0;
         }
-        if (i > 2) cp = v;
+        if (i > 2)
+            cp = v;
     } else if (rest[0] >= '0' && rest[0] <= '9') {
         cp = readJisReference(rest, jisConverter());
     } else if (rest[0] == DAI) {
         size_t j = rest.find(JUN, 1);
-        if (j != NONE) cp = readJisReference(rest.from(j + 1), jisConverter());
+        if (j != NONE)
+            cp = readJisReference(rest.from(j + 1), jisConverter());
     }
     return cp <= 0x10FFFF ? cp : 0;
 }
 
 // A target as the line holds it: annotations inside it left out, external
 // characters as the character they give.
-Span Parser::targetText(Span target) {
-    if (target.find(NOTE_OPEN) == NONE) return target;
+Span Parser::targetText(Span target)
+{
+    if (target.find(NOTE_OPEN) == NONE)
+        return target;
     target_.clear();
     for (size_t j = 0; j < target.n; j++) {
         const bool external = target[j] == GAIJI_MARK && j + 1 < target.n && target[j + 1] == NOTE_OPEN;
@@ -700,8 +730,9 @@ Span Parser::targetText(Span target) {
             const size_t k = findNoteClose(target, open + 2);
             if (k != NONE) {
                 if (external) {
-                    const uint32_t cp = externalCode(Span{target.p + open + 2, k - open - 2});
-                    if (cp != 0) target_.push_back(cp);
+                    const uint32_t cp = externalCode(Span {target.p + open + 2, k - open - 2});
+                    if (cp != 0)
+                        target_.push_back(cp);
                 }
                 j = k;
                 continue;
@@ -709,16 +740,17 @@ Span Parser::targetText(Span target) {
         }
         target_.push_back(target[j]);
     }
-    return Span{target_.data(), target_.size()};
+    return Span {target_.data(), target_.size()};
 }
 
-void Parser::annotation(Span x) {
-    Match m{};
+void Parser::annotation(Span x)
+{
+    Match m {};
     bool matched = false;
     if (x.n > 0 && x[0] == QUOTE_OPEN) {
         size_t t = findTargetClose(x);
         if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m))
-            matched = applyTarget(targetText(Span{x.p + 1, t - 1}), m);
+            matched = applyTarget(targetText(Span {x.p + 1, t - 1}), m);
     } else {
         if (x.n > 0 && x[0] == KAI)
             matched = matchTable(TABLE_P, count(TABLE_P), x.from(1), &m);
@@ -728,7 +760,8 @@ void Parser::annotation(Span x) {
             matched = matchTable(TABLE_E, count(TABLE_E), x.from(3), &m);
         else
             matched = matchTable(TABLE_G, count(TABLE_G), x, &m);
-        if (matched) addCommand(m.command, m.a, m.b);
+        if (matched)
+            addCommand(m.command, m.a, m.b);
     }
     if (matched)
         noLineEnd_ = (m.flags & STANDALONE) != 0;
@@ -738,20 +771,24 @@ void Parser::annotation(Span x) {
 
 // Wraps the characters that end the line so far and equal target in the
 // command and its end command; commands on the way are passed over.
-bool Parser::applyTarget(Span target, const Match& m) {
+bool Parser::applyTarget(Span target, const Match &m)
+{
     size_t k = segs_.size();
     size_t t = target.n;
-    uint32_t used = 0;  // characters of segment k - 1 compared so far
+    uint32_t used = 0; // characters of segment k - 1 compared so far
     while (t > 0) {
-        if (k == 0) return false;
-        const Segment& g = segs_[k - 1];
+        if (k == 0)
+            return false;
+        const Segment &g = segs_[k - 1];
         if (g.tag == TAG_COMMAND) {
             k--;
             continue;
         }
-        if (!isCharTag(g.tag)) return false;
+        if (!isCharTag(g.tag))
+            return false;
         while (t > 0 && used < g.len) {
-            if (line_[g.start + g.len - 1 - used] != target[t - 1]) return false;
+            if (line_[g.start + g.len - 1 - used] != target[t - 1])
+                return false;
             used++;
             t--;
         }
@@ -761,10 +798,10 @@ bool Parser::applyTarget(Span target, const Match& m) {
         }
     }
     // The target starts inside segment k - 1, used characters before its end.
-    Segment& g = segs_[k - 1];
+    Segment &g = segs_[k - 1];
     size_t at = k - 1;
     if (used < g.len) {
-        const Segment tail{g.start + g.len - used, used, g.tag};
+        const Segment tail {g.start + g.len - used, used, g.tag};
         g.len -= used;
         insertSegment(k, tail);
         at = k;
@@ -775,43 +812,54 @@ bool Parser::applyTarget(Span target, const Match& m) {
 }
 
 // ［＃…（name、…）入る］ and ［＃…（name）入る］: an illustration item.
-bool Parser::illustration(Span x) {
-    if (x.n < 2 || x[x.n - 2] != 0x5165 || x[x.n - 1] != 0x308B) return false;
+bool Parser::illustration(Span x)
+{
+    if (x.n < 2 || x[x.n - 2] != 0x5165 || x[x.n - 1] != 0x308B)
+        return false;
     size_t open = x.find(PAREN_OPEN);
-    if (open == NONE) return false;
+    if (open == NONE)
+        return false;
     size_t end = open + 1;
-    while (end < x.n && x[end] != IDEO_COMMA && x[end] != PAREN_CLOSE) end++;
-    if (end == open + 1) return false;
-    extras_.push_back(Extra{0, 0, 0, offsetOf(x.p + open + 1), static_cast<uint32_t>(end - open - 1)});
-    segs_.push_back(Segment{static_cast<uint32_t>(extras_.size() - 1), 0, TAG_ILLUSTRATION});
+    while (end < x.n && x[end] != IDEO_COMMA && x[end] != PAREN_CLOSE)
+        end++;
+    if (end == open + 1)
+        return false;
+    extras_.push_back(Extra {0, 0, 0, offsetOf(x.p + open + 1), static_cast<uint32_t>(end - open - 1)});
+    segs_.push_back(Segment {static_cast<uint32_t>(extras_.size() - 1), 0, TAG_ILLUSTRATION});
     return true;
 }
 
-bool Parser::writeLine() {
-    if (!convTextPutLineStart(out_, lineNo_)) return false;
+bool Parser::writeLine()
+{
+    if (!convTextPutLineStart(out_, lineNo_))
+        return false;
     const size_t n = segs_.size();
     size_t i = 0;
     while (i < n) {
-        const Segment& g = segs_[i];
+        const Segment &g = segs_[i];
         if (g.tag == TAG_COMMAND) {
-            const Extra& e = extras_[g.start];
-            if (!convTextPutCommand(out_, e.command, e.a, e.b)) return false;
+            const Extra &e = extras_[g.start];
+            if (!convTextPutCommand(out_, e.command, e.a, e.b))
+                return false;
             i++;
         } else if (g.tag == TAG_ILLUSTRATION) {
-            const Extra& e = extras_[g.start];
+            const Extra &e = extras_[g.start];
             name_.clear();
             for (uint32_t k = 0; k < e.nameLen; k++) {
                 char u8[4];
                 int len = utf8_encode(line_[e.nameStart + k], u8, 4);
-                if (len > 0) name_.append(u8, static_cast<size_t>(len));
+                if (len > 0)
+                    name_.append(u8, static_cast<size_t>(len));
             }
-            if (!convTextPutIllustration(out_, name_.data(), name_.size())) return false;
+            if (!convTextPutIllustration(out_, name_.data(), name_.size()))
+                return false;
             i++;
         } else {
             // Neighbouring segments with the same tag form one run.
             size_t j = i + 1;
-            while (j < n && segs_[j].tag == g.tag) j++;
-            const uint32_t* chars = line_.data() + g.start;
+            while (j < n && segs_[j].tag == g.tag)
+                j++;
+            const uint32_t *chars = line_.data() + g.start;
             size_t count = g.len;
             if (j > i + 1) {
                 scratch_.clear();
@@ -825,18 +873,21 @@ bool Parser::writeLine() {
             if (g.tag == TAG_PLAIN) {
                 ok = convTextPutText(out_, chars, count);
             } else {
-                const RubyText& r = rubies_[g.tag - 1];
+                const RubyText &r = rubies_[g.tag - 1];
                 ok = convTextPutRuby(out_, chars, count, line_.data() + r.start, r.len);
             }
-            if (!ok) return false;
+            if (!ok)
+                return false;
             i = j;
         }
     }
     return noLineEnd_ || convTextPutLineEnd(out_);
 }
 
-JisCharConverter* Parser::jisConverter() {
-    if (!jis_) jis_ = jisCharConverterNew();
+JisCharConverter *Parser::jisConverter()
+{
+    if (!jis_)
+        jis_ = jisCharConverterNew();
     return jis_;
 }
 
@@ -844,7 +895,7 @@ JisCharConverter* Parser::jisConverter() {
 
 struct DocumentParser::State {
     Buf buf;
-    Parser parser{&buf};
+    Parser parser {&buf};
     State() { buf_init_empty(&buf); }
     ~State() { buf_free(&buf); }
 };
@@ -852,18 +903,22 @@ struct DocumentParser::State {
 DocumentParser::DocumentParser() = default;
 DocumentParser::~DocumentParser() = default;
 
-bool DocumentParser::begin(size_t sizeHint) {
+bool DocumentParser::begin(size_t sizeHint)
+{
     state_ = std::make_unique<State>();
-    if (!convTextWriterInit(&state_->buf, sizeHint)) return false;
+    if (!convTextWriterInit(&state_->buf, sizeHint))
+        return false;
     useHugePages(&state_->buf);
     return true;
 }
 
-size_t DocumentParser::feed(const uint8_t* text, size_t bytes, bool last) {
+size_t DocumentParser::feed(const uint8_t *text, size_t bytes, bool last)
+{
     return state_ ? state_->parser.feed(text, bytes, last) : bytes;
 }
 
-size_t DocumentParser::feedCodePoints(const uint32_t* cps, size_t count, bool last) {
+size_t DocumentParser::feedCodePoints(const uint32_t *cps, size_t count, bool last)
+{
     return state_ ? state_->parser.feedCodePoints(cps, count, last) : count;
 }
 
@@ -871,10 +926,12 @@ bool DocumentParser::ended() const { return !state_ || state_->parser.ended(); }
 
 bool DocumentParser::notUnicode() const { return state_ && state_->parser.notUnicode(); }
 
-bool DocumentParser::finish(ConvTextBlock* out) {
-    if (!state_) return false;
+bool DocumentParser::finish(ConvTextBlock *out)
+{
+    if (!state_)
+        return false;
     state_->parser.feed(nullptr, 0, true);
-    Buf& buf = state_->buf;
+    Buf &buf = state_->buf;
     const bool ok = !state_->parser.failed() && convTextFinish(&buf);
     if (ok) {
         out->size = static_cast<size_t>(buf.used);
@@ -885,17 +942,21 @@ bool DocumentParser::finish(ConvTextBlock* out) {
     return ok;
 }
 
-bool parseDocument(MemBlock text, size_t size, ConvTextBlock* out) {
+bool parseDocument(MemBlock text, size_t size, ConvTextBlock *out)
+{
     DocumentParser parser;
-    if (!parser.begin(size)) return false;
-    const uint8_t* p = text ? text.get() : nullptr;
-    if (!p) size = 0;
+    if (!parser.begin(size))
+        return false;
+    const uint8_t *p = text ? text.get() : nullptr;
+    if (!p)
+        size = 0;
     // In pieces, so that the line array stays the size of the longest line.
     size_t at = 0;
     while (size - at > DocumentParser::PIECE) {
         at += parser.feed(p + at, DocumentParser::PIECE, false);
     }
-    if (size > at) parser.feed(p + at, size - at, true);
+    if (size > at)
+        parser.feed(p + at, size - at, true);
     text.reset();
     return parser.finish(out);
 }

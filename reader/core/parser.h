@@ -15,7 +15,7 @@ struct ConvTextBlock {
 
 // Parses size bytes of UTF-16BE text and frees it. Only running out of memory
 // for the output fails (false, out untouched); malformed notation never does.
-bool parseDocument(MemBlock text, size_t size, ConvTextBlock* out);
+bool parseDocument(MemBlock text, size_t size, ConvTextBlock *out);
 
 // The parser fed with the UTF-16BE text in pieces as it is converted.
 class DocumentParser {
@@ -25,8 +25,8 @@ public:
 
     DocumentParser();
     ~DocumentParser();
-    DocumentParser(const DocumentParser&) = delete;
-    DocumentParser& operator=(const DocumentParser&) = delete;
+    DocumentParser(const DocumentParser &) = delete;
+    DocumentParser &operator=(const DocumentParser &) = delete;
 
     // Starts a document of about sizeHint bytes of UTF-16 (the output
     // buffer's first size); false when out of memory.
@@ -35,18 +35,18 @@ public:
     // high surrogate waiting for what follows, or an odd byte) must start
     // the next piece. A last piece is used whole and ends the text; later
     // pieces are ignored.
-    size_t feed(const uint8_t* text, size_t bytes, bool last);
+    size_t feed(const uint8_t *text, size_t bytes, bool last);
     // The same for text as code points (what is left is at most a CR); a
     // surrogate code point reads as U+FFFD. A surrogate or a value above
     // U+10FFFF among the code points read marks the text (notUnicode).
-    size_t feedCodePoints(const uint32_t* cps, size_t count, bool last);
+    size_t feedCodePoints(const uint32_t *cps, size_t count, bool last);
     // True once the text has ended (U+0000 at a line start, the last
     // piece): what is fed later is not read.
     bool ended() const;
     bool notUnicode() const;
     // Ends the text and hands over the ConvText; false when the output ran
     // out of memory (out untouched).
-    bool finish(ConvTextBlock* out);
+    bool finish(ConvTextBlock *out);
 
 private:
     struct State;

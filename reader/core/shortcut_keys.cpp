@@ -24,48 +24,63 @@ const DefaultShortcut DEFAULT_SHORTCUTS[] = {
 };
 const int DEFAULT_SHORTCUT_COUNT = sizeof DEFAULT_SHORTCUTS / sizeof DEFAULT_SHORTCUTS[0];
 
-bool isShortcutCommand(int32_t command) {
+bool isShortcutCommand(int32_t command)
+{
     return command >= 1000 && command <= 1499 && command != 1004 && command != 1200 && command != 1302;
 }
 
-bool buildShortcutTable(const uint16_t* menuTable) {
+bool buildShortcutTable(const uint16_t *menuTable)
+{
     std::vector<int32_t> commands;
-    for (const uint16_t* v = menuTable; v && *v != MENU_END; v++) {
-        if (*v >= MENU_CONTROL_MIN) continue;
+    for (const uint16_t *v = menuTable; v && *v != MENU_END; v++) {
+        if (*v >= MENU_CONTROL_MIN)
+            continue;
         const int32_t id = *v & 0x3FFF;
-        if (isShortcutCommand(id)) commands.push_back(id);
+        if (isShortcutCommand(id))
+            commands.push_back(id);
     }
     return setShortcutCommands(commands.data(), static_cast<int32_t>(commands.size()));
 }
 
 namespace {
 
-ShortcutKey* entryOf(int32_t command) {
-    if (!readerState || !readerState->shortcutKeys || command == 0) return nullptr;
-    for (ShortcutKey* e = readerState->shortcutKeys; e->command; e++)
-        if (e->command == command) return e;
+ShortcutKey *entryOf(int32_t command)
+{
+    if (!readerState || !readerState->shortcutKeys || command == 0)
+        return nullptr;
+    for (ShortcutKey *e = readerState->shortcutKeys; e->command; e++)
+        if (e->command == command)
+            return e;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-void applyDefaultShortcuts() {
-    for (const DefaultShortcut& d : DEFAULT_SHORTCUTS) setShortcutKey(d.command, d.key);
+void applyDefaultShortcuts()
+{
+    for (const DefaultShortcut &d : DEFAULT_SHORTCUTS)
+        setShortcutKey(d.command, d.key);
 }
 
-void clearShortcutKeys() {
-    if (!readerState || !readerState->shortcutKeys) return;
-    for (ShortcutKey* e = readerState->shortcutKeys; e->command; e++) e->key = 0;
+void clearShortcutKeys()
+{
+    if (!readerState || !readerState->shortcutKeys)
+        return;
+    for (ShortcutKey *e = readerState->shortcutKeys; e->command; e++)
+        e->key = 0;
 }
 
-bool setShortcutKey(int32_t command, uint32_t key) {
-    ShortcutKey* e = entryOf(command);
-    if (!e) return false;
+bool setShortcutKey(int32_t command, uint32_t key)
+{
+    ShortcutKey *e = entryOf(command);
+    if (!e)
+        return false;
     e->key = key;
     return true;
 }
 
-uint32_t shortcutKeyOf(int32_t command) {
-    const ShortcutKey* e = entryOf(command);
+uint32_t shortcutKeyOf(int32_t command)
+{
+    const ShortcutKey *e = entryOf(command);
     return e ? e->key : 0;
 }

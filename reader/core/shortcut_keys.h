@@ -16,7 +16,7 @@ constexpr uint16_t MENU_CHECK = 0x8000;
 // Builds readerState->shortcutKeys from a menu description: every item whose
 // id (value & 0x3FFF) lies in 1000-1499, except 1004, 1200 and 1302, in table
 // order, each without a key. False when the allocation fails.
-bool buildShortcutTable(const uint16_t* menuTable);
+bool buildShortcutTable(const uint16_t *menuTable);
 
 // Whether a command id from a menu table can carry a key.
 bool isShortcutCommand(int32_t command);

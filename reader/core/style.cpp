@@ -16,11 +16,11 @@ namespace {
 // Closing brackets, sentence punctuation, iteration marks, the prolonged
 // sound mark and small kana may not begin a line.
 const uint32_t DEFAULT_NOHEAD[] = {
-    0xFF09, 0x3015, 0xFF3D, 0xFF5D, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3019, 0x3017, 0x3001,
-    0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0x0021, 0x003F, 0xFF01, 0xFF1F, 0x203C, 0x2047,
-    0x2048, 0x2049, 0x30FD, 0x30FE, 0x309D, 0x309E, 0x3005, 0x303B, 0x309C, 0x2019, 0x201D, 0x309B,
-    0x301F, 0x30FC, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E,
-    0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0};
+    0xFF09, 0x3015, 0xFF3D, 0xFF5D, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3019, 0x3017, 0x3001, 0x3002,
+    0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0x0021, 0x003F, 0xFF01, 0xFF1F, 0x203C, 0x2047, 0x2048, 0x2049,
+    0x30FD, 0x30FE, 0x309D, 0x309E, 0x3005, 0x303B, 0x309C, 0x2019, 0x201D, 0x309B, 0x301F, 0x30FC, 0x3041,
+    0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
+    0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0};
 // Opening brackets may not end a line.
 const uint32_t DEFAULT_NOBOTTOM[] = {0xFF3B, 0xFF5B, 0x3014, 0x3008, 0x300A, 0x300C, 0x300E,
                                      0x3010, 0x3018, 0x3016, 0x301D, 0x2018, 0x201C, 0};
@@ -205,11 +205,7 @@ const char *styleDefaultSetText(StyleSetKind kind)
         toUtf8(DEFAULT_HANGING, size_t(utf32_len(DEFAULT_HANGING))),
         toUtf8(DEFAULT_NOSEP, size_t(utf32_len(DEFAULT_NOSEP))),
     };
-    return texts[kind == STYLE_NOHEAD        ? 0
-                 : kind == STYLE_NOBOTTOM    ? 1
-                 : kind == STYLE_HANGING_SET ? 2
-                                             : 3]
-        .c_str();
+    return texts[kind == STYLE_NOHEAD ? 0 : kind == STYLE_NOBOTTOM ? 1 : kind == STYLE_HANGING_SET ? 2 : 3].c_str();
 }
 
 StyleReplacePair *styleReplacePairs(const Style *style, int *count)
@@ -230,10 +226,11 @@ StyleReplacePair *styleReplacePairs(const Style *style, int *count)
             continue;
         }
         haveFrom = false;
-        StyleReplacePair pair{from, cp};
+        StyleReplacePair pair {from, cp};
         // Before any pair with the same "from": the later pair wins.
-        auto at = std::lower_bound(pairs.begin(), pairs.end(), pair,
-                                   [](const StyleReplacePair &a, const StyleReplacePair &b) { return a.from < b.from; });
+        auto at =
+            std::lower_bound(pairs.begin(), pairs.end(), pair,
+                             [](const StyleReplacePair &a, const StyleReplacePair &b) { return a.from < b.from; });
         pairs.insert(at, pair);
     }
     if (pairs.empty())

@@ -44,9 +44,9 @@ struct StyleReplacePair {
 };
 
 struct Style {
-    int32_t chars = 32;    // characters per line
-    int32_t lines = 15;    // lines per page
-    int32_t charspace = 0; // extra pixels between characters (may be negative)
+    int32_t chars = 32;     // characters per line
+    int32_t lines = 15;     // lines per page
+    int32_t charspace = 0;  // extra pixels between characters (may be negative)
     int32_t linespace = 80; // percent of the main font size
     int32_t pagespace = 30; // pixels between the two pages of a spread
     uint32_t flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
@@ -61,7 +61,7 @@ struct Style {
     uint32_t colinfo = 0x244D26;
     uint32_t colbkgnd = 0xFAF2E3;
     StyleSet nohead, nobottom, hanging, nosep;
-    StyleSet replace{StyleSet::NONE, {}}; // none or CHARS, never DEFAULT
+    StyleSet replace {StyleSet::NONE, {}}; // none or CHARS, never DEFAULT
     std::string name;
     std::string fontmain = "size=13";
     std::string fontruby = "size=7";

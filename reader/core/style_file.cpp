@@ -22,10 +22,7 @@ struct IniDeleter {
 };
 using IniPtr = std::unique_ptr<IniReader, IniDeleter>;
 
-std::string text(const IniReader *ini, const char *key, const char *def)
-{
-    return ini_get_raw(ini, key, def);
-}
+std::string text(const IniReader *ini, const char *key, const char *def) { return ini_get_raw(ini, key, def); }
 
 // Keeps values from a file inside what the layout and drawing can work with:
 // no empty or negative line or page counts and no unbounded page sizes.

@@ -40,7 +40,4 @@ void styleFreeBackground(Style *style)
     style->bkgndImage = nullptr;
 }
 
-int styleMainPixelSize(const Style *style)
-{
-    return font_get_pixel_size(style->fontMain);
-}
+int styleMainPixelSize(const Style *style) { return font_get_pixel_size(style->fontMain); }

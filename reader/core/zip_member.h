@@ -14,4 +14,4 @@ constexpr size_t ZIP_MEMBER_LIMIT = size_t(1) << 31;
 // unencrypted stored or deflated members with both sizes in their header
 // qualify. The walk stops at the first qualifying member: on any failure to
 // read it, false. False too when no member qualifies.
-bool readZipMember(const char* archivePath, const char* memberName, MemBlock* data, size_t* size);
+bool readZipMember(const char *archivePath, const char *memberName, MemBlock *data, size_t *size);

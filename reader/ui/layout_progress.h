@@ -7,4 +7,4 @@ struct Window;
 // Lays readerState's document out into its page list; layoutInProgress is
 // set meanwhile. owner is the window the progress is shown over (may be
 // none).
-void runLayoutWithProgress(Window* owner);
+void runLayoutWithProgress(Window *owner);

@@ -23,30 +23,36 @@ bool g_pendingQuit = false;
 
 // The accelerator lookup folds letters to upper case, so a key stored with a
 // lowercase keysym a-z is registered as the uppercase letter.
-uint32_t foldLetter(uint32_t key) {
+uint32_t foldLetter(uint32_t key)
+{
     const uint32_t sym = key & 0xFFFF;
     return sym >= 'a' && sym <= 'z' ? key - 0x20 : key;
 }
 
-void openNeighbour(bool next) {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->document) return;
+void openNeighbour(bool next)
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->document)
+        return;
     std::string path;
     if (neighbourFile(rs->filePath.c_str(), next, &path))
         openDocument(mainWindow(), path.c_str(), -1, 0, false);
 }
 
-void reload() {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->document || str_is_empty(&rs->filePath)) return;
+void reload()
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->document || str_is_empty(&rs->filePath))
+        return;
     const std::string path = rs->filePath.c_str();
     const int32_t page = rs->currentPage ? pageIndexOf(rs->currentPage) : 0;
     openDocument(mainWindow(), path.c_str(), rs->encoding, page, true);
 }
 
-void toggleToolbar() {
-    ReaderState* rs = readerState;
-    MainWindow* win = mainWindow();
+void toggleToolbar()
+{
+    ReaderState *rs = readerState;
+    MainWindow *win = mainWindow();
     rs->viewFlags ^= VIEW_PAGE_TOOLBAR;
     if (win && win->pageToolbar) {
         widget_show(win->pageToolbar, (rs->viewFlags & VIEW_PAGE_TOOLBAR) ? 1 : 0);
@@ -55,17 +61,20 @@ void toggleToolbar() {
     menuSetChecked(CMD_TOOLBAR, rs->viewFlags & VIEW_PAGE_TOOLBAR);
 }
 
-void togglePageInfo() {
-    ReaderState* rs = readerState;
+void togglePageInfo()
+{
+    ReaderState *rs = readerState;
     rs->viewFlags ^= VIEW_PAGE_INFO;
     redrawPage();
     menuSetChecked(CMD_PAGE_INFO, rs->viewFlags & VIEW_PAGE_INFO);
 }
 
-void selectStyle(int32_t command) {
-    ReaderState* rs = readerState;
-    const char* text = menuItemText(command);
-    if (!rs || !rs->style || !text) return;
+void selectStyle(int32_t command)
+{
+    ReaderState *rs = readerState;
+    const char *text = menuItemText(command);
+    if (!rs || !rs->style || !text)
+        return;
     const std::string name = text;
     styleSelect(rs->style, app_get_config_dir(), name.c_str(), readerFontEnv());
     buildStyleMenu();
@@ -74,9 +83,10 @@ void selectStyle(int32_t command) {
     redrawPage();
 }
 
-}  // namespace
+} // namespace
 
-void requestQuit() {
+void requestQuit()
+{
     if (readerState && readerState->layoutInProgress) {
         g_pendingQuit = true;
         return;
@@ -84,21 +94,26 @@ void requestQuit() {
     loop_quit();
 }
 
-bool takePendingQuit() {
+bool takePendingQuit()
+{
     const bool q = g_pendingQuit;
     g_pendingQuit = false;
     return q;
 }
 
-void openRecentFile(int index) {
+void openRecentFile(int index)
+{
     RecentFile f;
-    if (!parseRecentFile(index, &f)) return;
+    if (!parseRecentFile(index, &f))
+        return;
     openDocument(mainWindow(), f.path.c_str(), f.encoding, f.line, false);
 }
 
-void runCommand(int32_t command) {
-    ReaderState* rs = readerState;
-    if (!rs || commandUnavailable(command)) return;
+void runCommand(int32_t command)
+{
+    ReaderState *rs = readerState;
+    if (!rs || commandUnavailable(command))
+        return;
     if (command >= CMD_RECENT_FIRST && command < CMD_RECENT_FIRST + READER_RECENT_FILES) {
         openRecentFile(command - CMD_RECENT_FIRST);
         return;
@@ -108,53 +123,38 @@ void runCommand(int32_t command) {
         return;
     }
     switch (command) {
-    case CMD_NEXT_FILE:
-        openNeighbour(true);
-        break;
-    case CMD_PREV_FILE:
-        openNeighbour(false);
-        break;
-    case CMD_RELOAD:
-        reload();
-        break;
-    case CMD_QUIT:
-        requestQuit();
-        break;
-    case CMD_NEXT_PAGE:
-        movePage(MOVE_NEXT);
-        break;
-    case CMD_PREV_PAGE:
-        movePage(MOVE_PREV);
-        break;
-    case CMD_FIRST_PAGE:
-        movePage(MOVE_FIRST);
-        break;
-    case CMD_LAST_PAGE:
-        movePage(MOVE_LAST);
-        break;
-    case CMD_TOOLBAR:
-        toggleToolbar();
-        break;
-    case CMD_PAGE_INFO:
-        togglePageInfo();
-        break;
-    default:
-        break;
+    case CMD_NEXT_FILE: openNeighbour(true); break;
+    case CMD_PREV_FILE: openNeighbour(false); break;
+    case CMD_RELOAD: reload(); break;
+    case CMD_QUIT: requestQuit(); break;
+    case CMD_NEXT_PAGE: movePage(MOVE_NEXT); break;
+    case CMD_PREV_PAGE: movePage(MOVE_PREV); break;
+    case CMD_FIRST_PAGE: movePage(MOVE_FIRST); break;
+    case CMD_LAST_PAGE: movePage(MOVE_LAST); break;
+    case CMD_TOOLBAR: toggleToolbar(); break;
+    case CMD_PAGE_INFO: togglePageInfo(); break;
+    default: break;
     }
 }
 
-void registerAccelerators(MainWindow* win) {
-    const ReaderState* rs = readerState;
-    if (!win || !win->accelTable || !rs) return;
+void registerAccelerators(MainWindow *win)
+{
+    const ReaderState *rs = readerState;
+    if (!win || !win->accelTable || !rs)
+        return;
     win->accelTable->entries.clear();
     if (rs->shortcutKeys)
-        for (const ShortcutKey* e = rs->shortcutKeys; e->command; e++)
-            if (e->key) accel_add(win->accelTable, e->command, foldLetter(e->key), nullptr);
+        for (const ShortcutKey *e = rs->shortcutKeys; e->command; e++)
+            if (e->key)
+                accel_add(win->accelTable, e->command, foldLetter(e->key), nullptr);
     // Tool keys come with the tools; a tool slot without a key adds nothing.
 }
 
-void showShortcutTexts() {
-    const ReaderState* rs = readerState;
-    if (!rs || !rs->shortcutKeys) return;
-    for (const ShortcutKey* e = rs->shortcutKeys; e->command; e++) menuSetShortcut(e->command, e->key);
+void showShortcutTexts()
+{
+    const ReaderState *rs = readerState;
+    if (!rs || !rs->shortcutKeys)
+        return;
+    for (const ShortcutKey *e = rs->shortcutKeys; e->command; e++)
+        menuSetShortcut(e->command, e->key);
 }

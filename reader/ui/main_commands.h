@@ -12,7 +12,7 @@ void runCommand(int32_t command);
 
 // Empties the window's accelerator table and adds every shortcut key of the
 // table and every tool key.
-void registerAccelerators(MainWindow* win);
+void registerAccelerators(MainWindow *win);
 // Shows the key of every table entry beside its menu item.
 void showShortcutTexts();
 

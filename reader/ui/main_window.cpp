@@ -27,105 +27,105 @@ constexpr uint32_t MAIN_WINDOW_STYLE = 0x17e;
 
 std::string g_title = "yomite";
 
-int32_t pagesPerView() {
-    const ReaderState* rs = readerState;
+int32_t pagesPerView()
+{
+    const ReaderState *rs = readerState;
     return rs && rs->pageList && rs->pageList->pagesPerView == 2 ? 2 : 1;
 }
 
 // Highest slider value: views in the list minus one (0 for none).
-int sliderMax() {
-    const ReaderState* rs = readerState;
-    if (!rs || !rs->pageList) return 0;
+int sliderMax()
+{
+    const ReaderState *rs = readerState;
+    if (!rs || !rs->pageList)
+        return 0;
     int32_t n = rs->pageList->pageCount;
-    if (pagesPerView() == 2) n = (n + 1) / 2;
+    if (pagesPerView() == 2)
+        n = (n + 1) / 2;
     return n > 0 ? n - 1 : 0;
 }
 
-void setSliderToCurrent() {
-    MainWindow* win = mainWindow();
-    const ReaderState* rs = readerState;
-    if (!win || !win->slider || !rs) return;
+void setSliderToCurrent()
+{
+    MainWindow *win = mainWindow();
+    const ReaderState *rs = readerState;
+    if (!win || !win->slider || !rs)
+        return;
     const int32_t i = rs->currentPage ? pageIndexOf(rs->currentPage) / pagesPerView() : 0;
     slider_set_pos(win->slider, sliderMax() - i);
 }
 
-void openDroppedFile(const char* text) {
-    if (!text || !*text) return;
+void openDroppedFile(const char *text)
+{
+    if (!text || !*text)
+        return;
     std::string path;
     if (std::strncmp(text, "file://", 7) == 0 || std::strchr(text, '\n')) {
-        char* list = str_uri_list_to_paths(text, true);
+        char *list = str_uri_list_to_paths(text, true);
         if (list) {
-            if (const char* first = str_list_field(list, 0)) path = first;
+            if (const char *first = str_list_field(list, 0))
+                path = first;
             mem_free(list);
         }
     } else {
         path = text;
     }
-    if (!path.empty()) openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, 0, false);
+    if (!path.empty())
+        openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, 0, false);
 }
 
-void onSliderNotify(const EventNotify* n) {
-    if (!(n->param2 & SLIDER_CHANGED)) return;
+void onSliderNotify(const EventNotify *n)
+{
+    if (!(n->param2 & SLIDER_CHANGED))
+        return;
     movePage(static_cast<int32_t>((sliderMax() - n->param1) * pagesPerView()));
 }
 
-int mainWindowEvent(Widget* w, Event* ev) {
+int mainWindowEvent(Widget *w, Event *ev)
+{
     switch (ev->type) {
-    case EVENT_CLOSE:
-        requestQuit();
-        return 1;
-    case EVENT_COMMAND:
-        runCommand(static_cast<EventCommand*>(ev)->cmdId);
-        return 1;
+    case EVENT_CLOSE: requestQuit(); return 1;
+    case EVENT_COMMAND: runCommand(static_cast<EventCommand *>(ev)->cmdId); return 1;
     case EVENT_NOTIFY: {
-        auto* n = static_cast<EventNotify*>(ev);
+        auto *n = static_cast<EventNotify *>(ev);
         switch (n->senderId) {
-        case TOOLBAR_LAST:
-            movePage(MOVE_LAST);
-            return 1;
-        case TOOLBAR_NEXT:
-            movePage(MOVE_NEXT);
-            return 1;
-        case TOOLBAR_PREV:
-            movePage(MOVE_PREV);
-            return 1;
-        case TOOLBAR_FIRST:
-            movePage(MOVE_FIRST);
-            return 1;
-        case TOOLBAR_SLIDER:
-            onSliderNotify(n);
-            return 1;
-        default:
-            return 0;
+        case TOOLBAR_LAST: movePage(MOVE_LAST); return 1;
+        case TOOLBAR_NEXT: movePage(MOVE_NEXT); return 1;
+        case TOOLBAR_PREV: movePage(MOVE_PREV); return 1;
+        case TOOLBAR_FIRST: movePage(MOVE_FIRST); return 1;
+        case TOOLBAR_SLIDER: onSliderNotify(n); return 1;
+        default: return 0;
         }
     }
-    case EVENT_DROP:
-        openDroppedFile(static_cast<EventDrop*>(ev)->text);
-        return 1;
-    default:
-        return widget_default_event(w, ev);
+    case EVENT_DROP: openDroppedFile(static_cast<EventDrop *>(ev)->text); return 1;
+    default: return widget_default_event(w, ev);
     }
 }
 
-void mainWindowDestroy(Widget* w) {
-    auto* win = static_cast<MainWindow*>(w);
+void mainWindowDestroy(Widget *w)
+{
+    auto *win = static_cast<MainWindow *>(w);
     if (win->accelTable) {
         window_set_accelerators(win, nullptr);
         accel_free(win->accelTable);
         win->accelTable = nullptr;
     }
-    if (readerState && readerState->mainWindow == win) readerState->mainWindow = nullptr;
+    if (readerState && readerState->mainWindow == win)
+        readerState->mainWindow = nullptr;
 }
 
-}  // namespace
+} // namespace
 
-MainWindow* mainWindow() { return readerState ? static_cast<MainWindow*>(readerState->mainWindow) : nullptr; }
+MainWindow *mainWindow() { return readerState ? static_cast<MainWindow *>(readerState->mainWindow) : nullptr; }
 
-bool createMainWindow(const int32_t* savedState) {
-    ReaderState* rs = readerState;
-    if (!rs) return false;
-    auto* win = static_cast<MainWindow*>(window_new(nullptr, sizeof(MainWindow), MAIN_WINDOW_STYLE));
-    if (!win) return false;
+bool createMainWindow(const int32_t *savedState)
+{
+    ReaderState *rs = readerState;
+    if (!rs)
+        return false;
+    auto *win = static_cast<MainWindow *>(window_new(nullptr, sizeof(MainWindow), MAIN_WINDOW_STYLE));
+    if (!win)
+        return false;
     window_init_layout(win);
     win->stateFlags |= WIDGET_STATE_ACCEPT_DROP;
     win->onEvent = mainWindowEvent;
@@ -151,12 +151,13 @@ bool createMainWindow(const int32_t* savedState) {
 
     win->pageView = createPageView(win);
     createPageToolbar(win);
-    if (win->pageToolbar && !(rs->viewFlags & VIEW_PAGE_TOOLBAR)) widget_show(win->pageToolbar, 0);
+    if (win->pageToolbar && !(rs->viewFlags & VIEW_PAGE_TOOLBAR))
+        widget_show(win->pageToolbar, 0);
 
-    WindowState st{};
+    WindowState st {};
     if (savedState) {
-        st = WindowState{savedState[0], savedState[1], savedState[2], savedState[3],
-                         savedState[4], savedState[5], savedState[6]};
+        st = WindowState {savedState[0], savedState[1], savedState[2], savedState[3],
+                          savedState[4], savedState[5], savedState[6]};
     }
     app_recalc_hints();
     if (st.width != 0 && st.height != 0) {
@@ -169,29 +170,35 @@ bool createMainWindow(const int32_t* savedState) {
     return true;
 }
 
-const char* windowTitleText() { return g_title.c_str(); }
+const char *windowTitleText() { return g_title.c_str(); }
 
-void updateTitle() {
-    MainWindow* win = mainWindow();
-    const ReaderState* rs = readerState;
-    if (!rs) return;
+void updateTitle()
+{
+    MainWindow *win = mainWindow();
+    const ReaderState *rs = readerState;
+    if (!rs)
+        return;
     if (str_is_empty(&rs->filePath)) {
         g_title = "yomite";
     } else {
-        const char* path = rs->filePath.c_str();
-        const char* slash = std::strrchr(path, '/');
+        const char *path = rs->filePath.c_str();
+        const char *slash = std::strrchr(path, '/');
         g_title = std::string(slash ? slash + 1 : path) + " [" + encodingDisplayName(rs->encoding) + "]";
     }
-    if (win) window_set_title(win, g_title.c_str());
+    if (win)
+        window_set_title(win, g_title.c_str());
 }
 
-void fitWindowToPage() {
-    MainWindow* win = mainWindow();
-    const ReaderState* rs = readerState;
-    if (!win || !win->pageView || !rs || !rs->style) return;
+void fitWindowToPage()
+{
+    MainWindow *win = mainWindow();
+    const ReaderState *rs = readerState;
+    if (!win || !win->pageView || !rs || !rs->style)
+        return;
     int w = 0, h = 0;
     stylePageSize(rs->style, &w, &h);
-    if (win->pageView->width == w && win->pageView->height == h) return;
+    if (win->pageView->width == w && win->pageView->height == h)
+        return;
     setPageViewRequest(win->pageView, w, h);
     app_recalc_hints();
     window_resize(win, widget_layout_hint(win, 0), widget_layout_hint(win, 1));
@@ -199,24 +206,30 @@ void fitWindowToPage() {
     app_recalc_hints();
 }
 
-void redrawPage() {
-    MainWindow* win = mainWindow();
-    if (win && win->pageView) widget_redraw(win->pageView);
+void redrawPage()
+{
+    MainWindow *win = mainWindow();
+    if (win && win->pageView)
+        widget_redraw(win->pageView);
 }
 
-void showPage(Page* page) {
-    ReaderState* rs = readerState;
-    if (!rs || page == rs->currentPage) return;
+void showPage(Page *page)
+{
+    ReaderState *rs = readerState;
+    if (!rs || page == rs->currentPage)
+        return;
     rs->currentPage = page;
     setSliderToCurrent();
     redrawPage();
 }
 
-void movePage(int32_t code) {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->document || !rs->pageList) return;
-    PageList* list = rs->pageList;
-    Page* page = nullptr;
+void movePage(int32_t code)
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->document || !rs->pageList)
+        return;
+    PageList *list = rs->pageList;
+    Page *page = nullptr;
     if (code >= 0) {
         page = pageAtIndex(list, code);
     } else if (code == MOVE_FIRST) {
@@ -224,55 +237,68 @@ void movePage(int32_t code) {
     } else if (code == MOVE_LAST) {
         page = lastPage(list);
     } else if (code == MOVE_NEXT || code == MOVE_PREV) {
-        Page* from = rs->currentPage ? rs->currentPage : firstPage(list);
+        Page *from = rs->currentPage ? rs->currentPage : firstPage(list);
         page = from ? movePages(list, from, code == MOVE_NEXT ? 1 : -1) : nullptr;
     } else {
         return;
     }
-    if (page) showPage(page);
+    if (page)
+        showPage(page);
 }
 
-void jumpToLine(int32_t line, bool exact) {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->document || !rs->pageList) return;
-    if (Page* page = pageAtLine(rs->pageList, line, exact)) showPage(page);
+void jumpToLine(int32_t line, bool exact)
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->document || !rs->pageList)
+        return;
+    if (Page *page = pageAtLine(rs->pageList, line, exact))
+        showPage(page);
 }
 
-void relayoutWithProgress() {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->pageList) return;
+void relayoutWithProgress()
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->pageList)
+        return;
     rs->currentPage = nullptr;
     runLayoutWithProgress(mainWindow());
     resetSliderRange();
     // A close request that came during the layout ends the loop now.
-    if (g_app && g_app->currentLoop && takePendingQuit()) loop_quit();
+    if (g_app && g_app->currentLoop && takePendingQuit())
+        loop_quit();
 }
 
-void relayoutKeepingPosition() {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->document) return;
+void relayoutKeepingPosition()
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->document)
+        return;
     const int32_t line = rs->currentPage ? pageLineOf(rs->currentPage) : 0;
     relayoutWithProgress();
-    if (Page* page = pageAtLine(rs->pageList, line, false)) {
+    if (Page *page = pageAtLine(rs->pageList, line, false)) {
         rs->currentPage = page;
         setSliderToCurrent();
     }
     redrawPage();
 }
 
-void resetSliderRange() {
-    MainWindow* win = mainWindow();
-    if (!win || !win->slider) return;
+void resetSliderRange()
+{
+    MainWindow *win = mainWindow();
+    if (!win || !win->slider)
+        return;
     const int max = sliderMax();
     slider_set_status(win->slider, 0, max > 0 ? max : 1, max);
     widget_enable(win->slider, max > 0 ? 1 : 0);
     setSliderToCurrent();
 }
 
-void mainWindowState(int32_t* values) {
-    MainWindow* win = mainWindow();
-    WindowState st{};
-    if (win) window_get_state(win, &st);
+void mainWindowState(int32_t *values)
+{
+    MainWindow *win = mainWindow();
+    WindowState st {};
+    if (win)
+        window_get_state(win, &st);
     const int32_t v[READER_WINDOW_STATE_VALUES] = {st.x, st.y, st.width, st.height, st.normalX, st.normalY, st.flags};
     std::memcpy(values, v, sizeof v);
 }

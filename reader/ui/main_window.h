@@ -13,15 +13,15 @@ struct Page;
 struct Slider;
 
 struct MainWindow : Window {
-    Widget* pageView;
-    Widget* pageToolbar;
-    Slider* slider;
-    MenuBar* menuBar;
-    Menu* recentMenu;
-    Menu* styleMenu;
-    Menu* toolsMenu;
-    Menu* viewMenu;
-    AccelTable* accelTable;
+    Widget *pageView;
+    Widget *pageToolbar;
+    Slider *slider;
+    MenuBar *menuBar;
+    Menu *recentMenu;
+    Menu *styleMenu;
+    Menu *toolsMenu;
+    Menu *viewMenu;
+    AccelTable *accelTable;
 };
 
 // Page toolbar children.
@@ -42,23 +42,23 @@ enum : int32_t {
 };
 
 // readerState->mainWindow as the main window, or none.
-MainWindow* mainWindow();
+MainWindow *mainWindow();
 
 // Builds and shows the window; savedState holds the seven values of the
 // "mainwin" key (all zero: fit the window to the page). False when the
 // window cannot be created.
-bool createMainWindow(const int32_t* savedState);
+bool createMainWindow(const int32_t *savedState);
 
 void updateTitle();
 // The window title for the current document ("yomite" without one).
-const char* windowTitleText();
+const char *windowTitleText();
 void fitWindowToPage();
 void movePage(int32_t code);
 void jumpToLine(int32_t line, bool exact);
 void relayoutWithProgress();
 void relayoutKeepingPosition();
 void redrawPage();
-void showPage(Page* page);
+void showPage(Page *page);
 
 // The slider's range after a layout; its position for the current page.
 void resetSliderRange();
@@ -66,10 +66,10 @@ void resetSliderRange();
 void setViewChecks();
 // The menu bar from the main menu table with its run-time submenus;
 // commands whose dialog does not exist yet are disabled.
-void buildMainMenuBar(MainWindow* win);
+void buildMainMenuBar(MainWindow *win);
 // Rebuilds the recent-files and the style submenus.
 void buildRecentMenu();
 void buildStyleMenu();
 
 // The saved state of the main window (seven values).
-void mainWindowState(int32_t* values);
+void mainWindowState(int32_t *values);

@@ -7,4 +7,4 @@
 // is not a directory, hidden files included), sorts the names naturally and
 // gives directory + "/" + the name after (next) or before the file's own.
 // False when the file is not listed or has no such neighbour.
-bool neighbourFile(const char* path, bool next, std::string* out);
+bool neighbourFile(const char *path, bool next, std::string *out);

@@ -16,12 +16,13 @@ namespace {
 
 std::string g_failure;
 
-}  // namespace
+} // namespace
 
-const char* openFailureText(const char* path, int messageId) {
+const char *openFailureText(const char *path, int messageId)
+{
     g_failure.clear();
     if (path) {
-        const char* slash = std::strrchr(path, '/');
+        const char *slash = std::strrchr(path, '/');
         g_failure = slash ? slash + 1 : path;
     }
     g_failure += "\n\n";
@@ -29,9 +30,11 @@ const char* openFailureText(const char* path, int messageId) {
     return g_failure.c_str();
 }
 
-void openDocument(Window* window, const char* path, int encoding, int32_t position, bool reload) {
-    ReaderState* rs = readerState;
-    if (!rs || !path) return;
+void openDocument(Window *window, const char *path, int encoding, int32_t position, bool reload)
+{
+    ReaderState *rs = readerState;
+    if (!rs || !path)
+        return;
     // The path may be readerState's own filePath (reload); keep a copy.
     const std::string file = path;
     LoadedDocument doc;
@@ -52,7 +55,7 @@ void openDocument(Window* window, const char* path, int encoding, int32_t positi
     rs->documentSize = static_cast<int64_t>(doc.text.size);
     rs->fromZip = doc.fromZip;
 
-    Page* page = nullptr;
+    Page *page = nullptr;
     if (!reload) {
         str_set(&rs->filePath, file.c_str());
         rs->encoding = doc.encoding;

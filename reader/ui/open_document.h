@@ -9,8 +9,8 @@ struct Window;
 // Reads path (UTF-8) in encoding (-1: detect), installs it, lays it out and
 // shows position: a text line for a normal open, a page index when reload
 // is set. On failure shows a message box over window and changes nothing.
-void openDocument(Window* window, const char* path, int encoding, int32_t position, bool reload);
+void openDocument(Window *window, const char *path, int encoding, int32_t position, bool reload);
 
 // The message box text of a failed open: the file name part of path, a
 // blank line and the translated message of group 0 (1 read, 2 conversion).
-const char* openFailureText(const char* path, int messageId);
+const char *openFailureText(const char *path, int messageId);

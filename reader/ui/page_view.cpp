@@ -15,7 +15,8 @@ struct PageView : Widget {
     int requestWidth, requestHeight;
 };
 
-void drawBackground(Widget* w, PixBuf* pb, const Style* style) {
+void drawBackground(Widget *w, PixBuf *pb, const Style *style)
+{
     if (!style->bkgndImage) {
         pixbuf_fill_box(pb, 0, 0, w->width, w->height, pixbuf_rgb_to_pixel(pb, style->colbkgnd));
     } else if (style->flags & STYLE_TILE_BACKGROUND) {
@@ -25,69 +26,81 @@ void drawBackground(Widget* w, PixBuf* pb, const Style* style) {
     }
 }
 
-void pageViewDraw(Widget* w, PixBuf* pb) {
-    ReaderState* rs = readerState;
-    if (!rs || rs->layoutInProgress || !rs->style) return;
+void pageViewDraw(Widget *w, PixBuf *pb)
+{
+    ReaderState *rs = readerState;
+    if (!rs || rs->layoutInProgress || !rs->style)
+        return;
     drawBackground(w, pb, rs->style);
-    if (rs->document && rs->currentPage) drawPageOrSpread(rs->pageList, pb, rs->currentPage);
+    if (rs->document && rs->currentPage)
+        drawPageOrSpread(rs->pageList, pb, rs->currentPage);
 }
 
-void pageViewHint(Widget* w) {
-    auto* v = static_cast<PageView*>(w);
+void pageViewHint(Widget *w)
+{
+    auto *v = static_cast<PageView *>(w);
     w->hintWidth = v->requestWidth;
     w->hintHeight = v->requestHeight;
 }
 
-int pageViewEvent(Widget* w, Event* ev) {
+int pageViewEvent(Widget *w, Event *ev)
+{
     switch (ev->type) {
     case EVENT_POINTER: {
-        auto* p = static_cast<EventPointer*>(ev);
-        if (p->action == 1 || p->action == 3) runButtonAction(pointerSlot(p->button));
+        auto *p = static_cast<EventPointer *>(ev);
+        if (p->action == 1 || p->action == 3)
+            runButtonAction(pointerSlot(p->button));
         return 1;
     }
     case EVENT_SCROLL: {
-        auto* s = static_cast<EventScroll*>(ev);
+        auto *s = static_cast<EventScroll *>(ev);
         runButtonAction(scrollSlot(s->horzStep, s->vertStep));
         return 1;
     }
-    default:
-        return widget_default_event(w, ev);
+    default: return widget_default_event(w, ev);
     }
 }
 
-}  // namespace
+} // namespace
 
-int pointerSlot(int button) {
-    if (button == 1) return 0;
-    if (button == 2) return 1;
+int pointerSlot(int button)
+{
+    if (button == 1)
+        return 0;
+    if (button == 2)
+        return 1;
     return -1;
 }
 
-int scrollSlot(int horzStep, int vertStep) {
-    if (vertStep < 0) return 2;
-    if (vertStep > 0) return 3;
-    if (horzStep < 0) return 4;
-    if (horzStep > 0) return 5;
+int scrollSlot(int horzStep, int vertStep)
+{
+    if (vertStep < 0)
+        return 2;
+    if (vertStep > 0)
+        return 3;
+    if (horzStep < 0)
+        return 4;
+    if (horzStep > 0)
+        return 5;
     return -1;
 }
 
-void runButtonAction(int slot) {
-    if (!readerState || slot < 0 || slot >= READER_BUTTONS) return;
+void runButtonAction(int slot)
+{
+    if (!readerState || slot < 0 || slot >= READER_BUTTONS)
+        return;
     switch (readerState->buttonActions[slot]) {
-    case 1:
-        movePage(MOVE_NEXT);
-        break;
-    case 2:
-        movePage(MOVE_PREV);
-        break;
-    default:
-        break;
+    case 1: movePage(MOVE_NEXT); break;
+    case 2: movePage(MOVE_PREV); break;
+    default: break;
     }
 }
 
-Widget* createPageView(Widget* parent) {
-    auto* v = static_cast<PageView*>(widget_new(parent, sizeof(PageView)));
-    if (!v) return nullptr;
+Widget *createPageView(Widget *parent)
+{
+    auto *v = static_cast<PageView *>(widget_new(parent, sizeof(PageView)));
+    if (!v)
+        return nullptr;
     widget_setup(v, 0, LAYOUT_EXPAND_W | LAYOUT_EXPAND_H | LAYOUT_FILL, 0);
     v->requestWidth = v->requestHeight = 1;
     v->optionFlags |= WIDGET_OPT_NO_BACKGROUND;
@@ -99,10 +112,12 @@ Widget* createPageView(Widget* parent) {
     return v;
 }
 
-void setPageViewRequest(Widget* view, int width, int height) {
-    auto* v = static_cast<PageView*>(view);
+void setPageViewRequest(Widget *view, int width, int height)
+{
+    auto *v = static_cast<PageView *>(view);
     v->requestWidth = width < 1 ? 1 : width;
     v->requestHeight = height < 1 ? 1 : height;
     // The containers above take their hints from it again.
-    for (Widget* w = v; w; w = w->parent) widget_hint_changed(w);
+    for (Widget *w = v; w; w = w->parent)
+        widget_hint_changed(w);
 }

@@ -7,9 +7,9 @@
 struct Widget;
 
 // Creates the page view as the next child of parent.
-Widget* createPageView(Widget* parent);
+Widget *createPageView(Widget *parent);
 // Sets the size the page view asks the layout for (1x1 normally).
-void setPageViewRequest(Widget* view, int width, int height);
+void setPageViewRequest(Widget *view, int width, int height);
 
 // The button-action slot of a pointer press (button 1 left, 2 right) or of
 // a scroll with the given steps; -1 for input that has no slot.

@@ -15,13 +15,15 @@ namespace {
 
 StyleFontEnv g_env;
 
-}  // namespace
+} // namespace
 
-const StyleFontEnv* readerFontEnv() { return &g_env; }
+const StyleFontEnv *readerFontEnv() { return &g_env; }
 
-bool setupReaderState(FontSystem* readerFonts, const char* dataDir) {
-    if (!createReaderState()) return false;
-    ReaderState* rs = readerState;
+bool setupReaderState(FontSystem *readerFonts, const char *dataDir)
+{
+    if (!createReaderState())
+        return false;
+    ReaderState *rs = readerState;
     rs->style = new (std::nothrow) Style();
     rs->pageList = createPageList();
     if (!rs->style || !rs->pageList || !buildShortcutTable(MAIN_MENU_TABLE)) {
@@ -38,9 +40,11 @@ bool setupReaderState(FontSystem* readerFonts, const char* dataDir) {
     return true;
 }
 
-void teardownReaderState() {
-    ReaderState* rs = readerState;
-    if (!rs) return;
+void teardownReaderState()
+{
+    ReaderState *rs = readerState;
+    if (!rs)
+        return;
     delete rs->style;
     rs->style = nullptr;
     freePageList(rs->pageList);

@@ -10,9 +10,9 @@ struct StyleFontEnv;
 // of the main menu and the kenten font from the data directory (a missing
 // one is no error). readerFonts is the reader's own font system. False when
 // an allocation fails (everything made is released again).
-bool setupReaderState(FontSystem* readerFonts, const char* dataDir);
+bool setupReaderState(FontSystem *readerFonts, const char *dataDir);
 // Releases the style, the page list and the kenten font, then the record.
 void teardownReaderState();
 
 // What the current style's fonts are opened with.
-const StyleFontEnv* readerFontEnv();
+const StyleFontEnv *readerFontEnv();

@@ -10,19 +10,23 @@
 
 namespace {
 
-std::string entryPath(const Str& entry) {
-    const char* text = entry.c_str();
-    const char* tab = std::strchr(text, '\t');
+std::string entryPath(const Str &entry)
+{
+    const char *text = entry.c_str();
+    const char *tab = std::strchr(text, '\t');
     return tab ? std::string(text, tab - text) : std::string(text);
 }
 
-}  // namespace
+} // namespace
 
-void addRecentFile(const char* path, int encoding, int32_t line) {
-    ReaderState* rs = readerState;
-    if (!rs || !path) return;
+void addRecentFile(const char *path, int encoding, int32_t line)
+{
+    ReaderState *rs = readerState;
+    if (!rs || !path)
+        return;
     StrHolder entry;
-    if (!str_format(entry.get(), "%s\t%s\t%d", path, encodingDisplayName(encoding), line)) return;
+    if (!str_format(entry.get(), "%s\t%s\t%d", path, encodingDisplayName(encoding), line))
+        return;
     int found = READER_RECENT_FILES - 1;
     for (int i = 0; i < READER_RECENT_FILES; i++) {
         if (!str_is_empty(&rs->recentFiles[i]) && entryPath(rs->recentFiles[i]) == path) {
@@ -33,18 +37,22 @@ void addRecentFile(const char* path, int encoding, int32_t line) {
     str_array_insert_front(rs->recentFiles, READER_RECENT_FILES, found, entry->c_str());
 }
 
-void updateRecentLine() {
-    ReaderState* rs = readerState;
-    if (!rs || !rs->document || !rs->currentPage || str_is_empty(&rs->recentFiles[0])) return;
+void updateRecentLine()
+{
+    ReaderState *rs = readerState;
+    if (!rs || !rs->document || !rs->currentPage || str_is_empty(&rs->recentFiles[0]))
+        return;
     StrHolder line;
     str_set_int(line.get(), pageLineOf(rs->currentPage));
     str_set_field(&rs->recentFiles[0], '\t', 2, line->c_str());
 }
 
-bool parseRecentFile(int index, RecentFile* out) {
-    const ReaderState* rs = readerState;
-    if (!rs || index < 0 || index >= READER_RECENT_FILES || str_is_empty(&rs->recentFiles[index])) return false;
-    const char* text = rs->recentFiles[index].c_str();
+bool parseRecentFile(int index, RecentFile *out)
+{
+    const ReaderState *rs = readerState;
+    if (!rs || index < 0 || index >= READER_RECENT_FILES || str_is_empty(&rs->recentFiles[index]))
+        return false;
+    const char *text = rs->recentFiles[index].c_str();
     StrHolder field;
     str_get_field(field.get(), text, '\t', 0);
     out->path = field->c_str();
@@ -53,21 +61,26 @@ bool parseRecentFile(int index, RecentFile* out) {
     out->encoding = enc >= 0 ? enc : -1;
     str_get_field(field.get(), text, '\t', 2);
     out->line = static_cast<int32_t>(std::strtol(field->c_str(), nullptr, 10));
-    if (out->line < 0) out->line = 0;
+    if (out->line < 0)
+        out->line = 0;
     return true;
 }
 
-std::string recentMenuText(int index) {
+std::string recentMenuText(int index)
+{
     RecentFile f;
-    if (!parseRecentFile(index, &f)) return {};
+    if (!parseRecentFile(index, &f))
+        return {};
     StrHolder text;
     str_format(text.get(), "%s [%s] %d", f.path.c_str(), encodingDisplayName(f.encoding), f.line + 1);
     return text->c_str();
 }
 
-int recentFileCount() {
-    const ReaderState* rs = readerState;
+int recentFileCount()
+{
+    const ReaderState *rs = readerState;
     int n = 0;
-    while (rs && n < READER_RECENT_FILES && !str_is_empty(&rs->recentFiles[n])) n++;
+    while (rs && n < READER_RECENT_FILES && !str_is_empty(&rs->recentFiles[n]))
+        n++;
     return n;
 }

@@ -7,18 +7,18 @@
 
 // Stores (path, encoding, line) as the newest entry: an entry with the same
 // path moves to the front, otherwise the oldest one is dropped.
-void addRecentFile(const char* path, int encoding, int32_t line);
+void addRecentFile(const char *path, int encoding, int32_t line);
 // With a document open, replaces the line of entry 0 by the first line of
 // the current page.
 void updateRecentLine();
 
 struct RecentFile {
     std::string path;
-    int encoding = -1;  // -1: detect ("auto" or an unknown name)
+    int encoding = -1; // -1: detect ("auto" or an unknown name)
     int32_t line = 0;
 };
 // The fields of entry index; false for an empty slot or a bad index.
-bool parseRecentFile(int index, RecentFile* out);
+bool parseRecentFile(int index, RecentFile *out);
 // The submenu text of entry index: "%s [%s] %d" of path, encoding name and
 // line + 1; empty for an empty slot.
 std::string recentMenuText(int index);

@@ -67,7 +67,7 @@ inline int poller_event(Widget *w, Event *ev)
 // passed; returns whether it held. The helper widget lives in win.
 inline bool run_until(Window *win, std::function<bool()> cond, int timeout_ms = 3000)
 {
-    test_detail::Poller p{std::move(cond)};
+    test_detail::Poller p {std::move(cond)};
     Widget *w = widget_new(win, sizeof(Widget));
     w->stateFlags &= ~WIDGET_STATE_VISIBLE;
     w->userPtr = &p;

@@ -20,7 +20,7 @@ extern char **environ;
 // that is not -1); the child's pid, or -1.
 inline pid_t child_spawn(const std::string &program, std::vector<std::string> args, int err_fd = -1)
 {
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    std::vector<char *> argv {const_cast<char *>(program.c_str())};
     for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

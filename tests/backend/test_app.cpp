@@ -17,10 +17,7 @@
 
 namespace {
 
-const XvfbServer &server()
-{
-    return xvfb_shared(false);
-}
+const XvfbServer &server() { return xvfb_shared(false); }
 
 #define NEED_SERVER()                                                                                                  \
     do {                                                                                                               \
@@ -37,7 +34,7 @@ struct OptionCase {
     bool debug;
 };
 
-class StartupOptions : public testing::TestWithParam<OptionCase> {};
+class StartupOptions : public testing::TestWithParam<OptionCase> { };
 
 TEST_P(StartupOptions, TakesToolkitOptionsOut)
 {
@@ -101,8 +98,7 @@ TEST(StartupOptionsExit, HelpPrintsAndExitsZero)
 TEST(StartupOptionsExit, MissingValueIsAnErrorWithHelp)
 {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(init_with({"prog", "f", "--display"}), testing::ExitedWithCode(0),
-                "option requires value: --display");
+    EXPECT_EXIT(init_with({"prog", "f", "--display"}), testing::ExitedWithCode(0), "option requires value: --display");
 }
 
 TEST(StartupOptionsExit, UnopenableDisplayFailsWithOneLine)
@@ -210,7 +206,7 @@ TEST(Directories, MakeConfigDirCreatesParents)
     EXPECT_EQ(stat((std::string(tmpl) + "/.config/yomite/bookmarks/local").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(app_make_config_dir(nullptr), RESULT_EXISTS);
-    Str path{};
+    Str path {};
     app_config_path(&path, "main.conf");
     EXPECT_EQ(std::string(path.c_str()), std::string(tmpl) + "/.config/yomite/main.conf");
     str_free(&path);
@@ -247,12 +243,12 @@ protected:
     // Start the toolkit with the configuration directory under HOME.
     void start()
     {
-        session_ = std::make_unique<AppSession>(server().display(), std::vector<std::string>{}, false);
+        session_ = std::make_unique<AppSession>(server().display(), std::vector<std::string> {}, false);
         ASSERT_EQ(session_->initResult, 0);
         app_set_config_dir(".config/yomite");
         ASSERT_EQ(app_open(), 0);
     }
-    EnvGuard guard_{"HOME"};
+    EnvGuard guard_ {"HOME"};
     std::string home_;
     std::unique_ptr<AppSession> session_;
 };

@@ -22,7 +22,7 @@ int wait_exit(pid_t pid, int timeout_ms) { return child_wait(pid, timeout_ms); }
 
 XWin find_demo_window(XClient &x) { return child_find_window(x, std::string("ruv-demo\0RuvDemo\0", 17)); }
 
-class Demo : public testing::TestWithParam<bool> {};
+class Demo : public testing::TestWithParam<bool> { };
 
 TEST_P(Demo, ShowsThemedElementsAndEndsOnClose)
 {
@@ -48,7 +48,7 @@ TEST_P(Demo, ShowsThemedElementsAndEndsOnClose)
     EXPECT_TRUE(drawn);
     if (w) {
         EXPECT_EQ(x.pixel(w, 2, 230), 0xe6e6e6u); // the face colour
-        XEvent cm{};
+        XEvent cm {};
         cm.xclient.type = ClientMessage;
         cm.xclient.window = w;
         cm.xclient.message_type = x.atom("WM_PROTOCOLS");

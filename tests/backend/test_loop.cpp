@@ -35,7 +35,7 @@ struct Recorder {
 int record_event(Widget *w, Event *ev)
 {
     auto *r = static_cast<Recorder *>(w->userPtr);
-    Rec rec{};
+    Rec rec {};
     rec.type = ev->type;
     rec.ch = -1;
     switch (ev->type) {
@@ -84,7 +84,7 @@ protected:
         win_->userPtr = &rec_;
         win_->onEvent = record_event;
         win_->eventMask = EVENT_MASK_KEY | EVENT_MASK_CHAR | EVENT_MASK_POINTER | EVENT_MASK_SCROLL;
-        WindowState st{100, 100, 200, 150, 0, 0, WINDOW_STATE_POSITION};
+        WindowState st {100, 100, 200, 150, 0, 0, WINDOW_STATE_POSITION};
         window_apply_state(win_, &st);
         window_show(win_, true);
         ASSERT_TRUE(win_->winState & WINDOW_MAPPED);
@@ -93,10 +93,7 @@ protected:
         ASSERT_TRUE(run_until(win_, [this] { return g_app->activeWindow == win_; }));
         rec_.events.clear();
     }
-    void TearDown() override
-    {
-        session_.reset();
-    }
+    void TearDown() override { session_.reset(); }
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<XClient> x_;
     Window *win_ = nullptr;
@@ -111,13 +108,14 @@ struct KeyCase {
     int expectChar;
 };
 
-class KeyPresses : public LoopTest, public testing::WithParamInterface<KeyCase> {};
+class KeyPresses : public LoopTest, public testing::WithParamInterface<KeyCase> { };
 
 TEST_P(KeyPresses, ArriveWithKeyCodeAndModifiers)
 {
     const KeyCase &c = GetParam();
     x_->tap(c.key, c.mods);
-    ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_KEY_RELEASE) >= 1 + static_cast<int>(GetParam().mods.size()); }));
+    ASSERT_TRUE(run_until(
+        win_, [this] { return rec_.count(EVENT_KEY_RELEASE) >= 1 + static_cast<int>(GetParam().mods.size()); }));
     const Rec *press = nullptr;
     for (const Rec &r : rec_.events)
         if (r.type == EVENT_KEY_PRESS && r.key == c.expectKey)
@@ -136,8 +134,13 @@ const KeyCase KEY_CASES[] = {
     {"Letter", XK_a, {}, 'a', 0, 'A', 'a'},
     {"ShiftLetter", XK_a, {XK_Shift_L}, 'A', MOD_SHIFT, KEY_SHIFT | 'A', 'A'},
     {"CtrlLetterNoChar", XK_o, {XK_Control_L}, 'o', MOD_CTRL, KEY_CTRL | 'O', -1},
-    {"CtrlShiftPageDown", XK_Page_Down, {XK_Control_L, XK_Shift_L}, 0xff56, MOD_CTRL | MOD_SHIFT,
-     KEY_CTRL | KEY_SHIFT | 0xff56, -1},
+    {"CtrlShiftPageDown",
+     XK_Page_Down,
+     {XK_Control_L, XK_Shift_L},
+     0xff56,
+     MOD_CTRL | MOD_SHIFT,
+     KEY_CTRL | KEY_SHIFT | 0xff56,
+     -1},
     {"KeypadEnter", XK_KP_Enter, {}, 0xff8d, 0, 0xff8d, -1},
     {"Digit", XK_5, {}, '5', 0, '5', '5'},
 };
@@ -170,7 +173,8 @@ TEST_F(LoopTest, AcceleratorBecomesCommand)
     accel_set_default_target(t, win_);
     window_set_accelerators(win_, t);
     x_->tap(XK_o, {XK_Control_L});
-    ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_COMMAND) == 1 && rec_.count(EVENT_KEY_RELEASE) >= 2; }));
+    ASSERT_TRUE(
+        run_until(win_, [this] { return rec_.count(EVENT_COMMAND) == 1 && rec_.count(EVENT_KEY_RELEASE) >= 2; }));
     for (const Rec &r : rec_.events) {
         if (r.type == EVENT_COMMAND) {
             EXPECT_EQ(r.cmd, 7);
@@ -187,7 +191,7 @@ TEST_F(LoopTest, AutoRepeatIsOnePressPerRepeatWithoutReleases)
     XWin id = win_->backend->xwin;
     KeyCode kc = XKeysymToKeycode(x_->d, XK_b);
     auto send = [&](int type, Time t) {
-        XEvent ev{};
+        XEvent ev {};
         ev.xkey.type = type;
         ev.xkey.display = x_->d;
         ev.xkey.window = id;
@@ -209,7 +213,8 @@ TEST_F(LoopTest, AutoRepeatIsOnePressPerRepeatWithoutReleases)
         send(KeyRelease, 400);
         x_->sync(g_xb->display); // all six in the toolkit's queue at once, as the server sends repeats
         ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_KEY_RELEASE) == 1; }));
-        run_until(win_, [] { return false; }, 30);
+        run_until(
+            win_, [] { return false; }, 30);
         EXPECT_EQ(rec_.count(EVENT_KEY_PRESS), repeat ? 3 : 1);
         EXPECT_EQ(rec_.count(EVENT_KEY_RELEASE), 1);
     }
@@ -223,7 +228,8 @@ TEST_F(LoopTest, InputBlockedDropsKeysAndButtons)
     XTestFakeButtonEvent(x_->d, 1, True, CurrentTime);
     XTestFakeButtonEvent(x_->d, 1, False, CurrentTime);
     XSync(x_->d, False);
-    run_until(win_, [] { return false; }, 60);
+    run_until(
+        win_, [] { return false; }, 60);
     EXPECT_EQ(rec_.count(EVENT_KEY_PRESS), 0);
     EXPECT_EQ(rec_.count(EVENT_POINTER), 0);
     app_block_input(false);
@@ -250,7 +256,7 @@ TEST_F(LoopTest, ClicksDoubleClicksAndWheel)
             EXPECT_EQ(r.y, 20);
         }
     // press, double click, then a plain press again; the right button is 2
-    EXPECT_EQ(presses, (std::vector<int>{11, 31, 11, 12}));
+    EXPECT_EQ(presses, (std::vector<int> {11, 31, 11, 12}));
     for (const Rec &r : rec_.events) {
         if (r.type == EVENT_SCROLL) {
             EXPECT_EQ(r.vert, 10);
@@ -287,7 +293,7 @@ TEST_F(LoopTest, WorkerThreadEndsTheLoop)
         return 1;
     };
     timer_add(safety, 1, 5000, nullptr);
-    std::atomic<bool> done{false};
+    std::atomic<bool> done {false};
     std::thread worker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         thread_lock();
@@ -320,7 +326,7 @@ int modal_script(Widget *w, Event *ev)
     int id = static_cast<EventTimer *>(ev)->id;
     if (id == 1) {
         // The window manager asks to close the main window while the dialog runs.
-        XEvent cm{};
+        XEvent cm {};
         cm.xclient.type = ClientMessage;
         cm.xclient.window = s->main->backend->xwin;
         cm.xclient.message_type = s->x->atom("WM_PROTOCOLS");
@@ -352,7 +358,7 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
         d->onEvent = dialog_ok_cancel_handler;
         d->result = 99;
         Widget *script = widget_new(d, sizeof(Widget));
-        ModalScript ms{x_.get(), win_, d, sender};
+        ModalScript ms {x_.get(), win_, d, sender};
         script->userPtr = &ms;
         script->onEvent = modal_script;
         timer_add(script, 1, 5, nullptr);
@@ -367,7 +373,7 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
         EXPECT_GE(rec_.count(EVENT_POINTER_BLOCKED), 2); // press and release, marked as blocked
     }
     // Without a modal loop the same message is a close request.
-    XEvent cm{};
+    XEvent cm {};
     cm.xclient.type = ClientMessage;
     cm.xclient.window = win_->backend->xwin;
     cm.xclient.message_type = x_->atom("WM_PROTOCOLS");

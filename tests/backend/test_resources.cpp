@@ -77,7 +77,7 @@ TEST_F(TrFileOption, GivenFileWinsOverLanguage)
 
 std::string write_png(int w, int h, const std::vector<uint8_t> &rgba)
 {
-    Image img{const_cast<uint8_t *>(rgba.data()), w, h, 4, w * 4};
+    Image img {const_cast<uint8_t *>(rgba.data()), w, h, 4, w * 4};
     char path[] = "/tmp/ruviconXXXXXX";
     int fd = mkstemp(path);
     close(fd);
@@ -216,7 +216,7 @@ TEST_F(Popups, PlacedInsideWorkAreaAndEndedByOutsideClick)
     XClient x(server().display());
     Window *main = window_new(nullptr, 0, 0x17e);
     ASSERT_NE(main, nullptr);
-    WindowState st{900, 100, 100, 80, 0, 0, WINDOW_STATE_POSITION};
+    WindowState st {900, 100, 100, 80, 0, 0, WINDOW_STATE_POSITION};
     window_apply_state(main, &st);
     window_show(main, true);
     XSetInputFocus(x.d, main->backend->xwin, RevertToParent, CurrentTime);
@@ -246,7 +246,7 @@ TEST_F(Popups, PlacedInsideWorkAreaAndEndedByOutsideClick)
     timer_add(clicker, 1, 30, nullptr);
     // Anchored at the owner's right edge, opening to the right with 0x100:
     // it would leave the screen, so it opens to the left of the anchor.
-    PopupAnchor anchor{0, 0, 100, 20};
+    PopupAnchor anchor {0, 0, 100, 20};
     EXPECT_TRUE(popup_run(p, main, 0, 0, 150, 60, &anchor, 0x04 | 0x02 | 0x100));
     EXPECT_EQ(log.ends, 1);
     EXPECT_EQ(log.endReason, 1);

@@ -46,7 +46,7 @@ TEST(WidgetCore, NestedDestroyFreesEverythingOnce)
     g_app->widgetUnderPointer = c;
     widget_destroy(win);
     // Pre-order, each handler once; c's ran from inside the window's.
-    EXPECT_EQ(log.ids, (std::vector<int>{1, 4, 2, 3}));
+    EXPECT_EQ(log.ids, (std::vector<int> {1, 4, 2, 3}));
     EXPECT_TRUE(g_app->eventQueue.empty());
     EXPECT_TRUE(g_app->timers.empty());
     EXPECT_EQ(g_app->widgetUnderPointer, nullptr);

@@ -15,7 +15,10 @@ namespace {
 
 XWin xwin(Window *w) { return w->backend->xwin; }
 
-bool has_atom(const std::vector<long> &v, Atom a) { return std::find(v.begin(), v.end(), static_cast<long>(a)) != v.end(); }
+bool has_atom(const std::vector<long> &v, Atom a)
+{
+    return std::find(v.begin(), v.end(), static_cast<long>(a)) != v.end();
+}
 
 class WindowProps : public testing::Test {
 protected:
@@ -24,7 +27,7 @@ protected:
         if (!xvfb_shared(false).ok())
             GTEST_SKIP() << "no Xvfb";
         session_ = std::make_unique<AppSession>(xvfb_shared(false).display(),
-                                                std::vector<std::string>{"--wmname=inst", "--wmclass=Cls"});
+                                                std::vector<std::string> {"--wmname=inst", "--wmclass=Cls"});
         ASSERT_TRUE(session_->ok());
         x_ = std::make_unique<XClient>(xvfb_shared(false).display());
         ASSERT_NE(x_->d, nullptr);
@@ -47,15 +50,15 @@ TEST_F(WindowProps, MainWindowProperties)
     EXPECT_FALSE(x_->prop8(id, "WM_NAME").empty());
     EXPECT_EQ(x_->prop8(id, "WM_CLASS"), std::string("inst\0Cls\0", 9));
     EXPECT_EQ(x_->prop32(id, "_NET_WM_WINDOW_TYPE"),
-              std::vector<long>{static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_NORMAL"))});
+              std::vector<long> {static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_NORMAL"))});
     std::vector<long> protocols = x_->prop32(id, "WM_PROTOCOLS");
     EXPECT_EQ(protocols.size(), 3u);
     for (const char *p : {"WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING"})
         EXPECT_TRUE(has_atom(protocols, x_->atom(p))) << p;
     // move, resize, close, minimise, maximise; title, border, menu, minimise, maximise
-    EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long>{7, 62, 122, 0, 0}));
-    EXPECT_EQ(x_->prop32(id, "_NET_WM_PID"), std::vector<long>{getpid()});
-    EXPECT_EQ(x_->prop32(id, "XdndAware"), std::vector<long>{5});
+    EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long> {7, 62, 122, 0, 0}));
+    EXPECT_EQ(x_->prop32(id, "_NET_WM_PID"), std::vector<long> {getpid()});
+    EXPECT_EQ(x_->prop32(id, "XdndAware"), std::vector<long> {5});
     std::vector<long> leader = x_->prop32(id, "WM_CLIENT_LEADER");
     ASSERT_EQ(leader.size(), 1u);
     XWin l = static_cast<XWin>(leader[0]);
@@ -90,12 +93,12 @@ TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
     XSync(g_xb->display, False);
     XWin id = xwin(d);
     EXPECT_EQ(x_->prop32(id, "_NET_WM_WINDOW_TYPE"),
-              std::vector<long>{static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_DIALOG"))});
+              std::vector<long> {static_cast<long>(x_->atom("_NET_WM_WINDOW_TYPE_DIALOG"))});
     XWin owner = 0;
     EXPECT_TRUE(XGetTransientForHint(x_->d, id, &owner));
     EXPECT_EQ(owner, xwin(main));
     // not resizable: move, close, minimise; title, border, menu, minimise
-    EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long>{7, 44, 58, 0, 0}));
+    EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long> {7, 44, 58, 0, 0}));
 
     // State requests go to the root window once the dialog is mapped.
     XSelectInput(x_->d, DefaultRootWindow(x_->d), SubstructureNotifyMask);
@@ -112,7 +115,8 @@ TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
         if (ev.xclient.message_type == x_->atom("_NET_WM_STATE") && ev.xclient.window == id &&
             ev.xclient.data.l[0] == 1)
             requested.push_back(static_cast<Atom>(ev.xclient.data.l[1]));
-    EXPECT_EQ(requested, (std::vector<Atom>{x_->atom("_NET_WM_STATE_MAXIMIZED_VERT"), x_->atom("_NET_WM_STATE_MODAL")}));
+    EXPECT_EQ(requested,
+              (std::vector<Atom> {x_->atom("_NET_WM_STATE_MAXIMIZED_VERT"), x_->atom("_NET_WM_STATE_MODAL")}));
     // No window manager answers: the state stays as it was and the wait ends.
     EXPECT_FALSE(d->winState & WINDOW_MAXIMIZED);
 }
@@ -121,10 +125,10 @@ TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
 {
     Window *w = window_new(nullptr, 0, 0x17e);
     ASSERT_NE(w, nullptr);
-    WindowState st{100, 50, 300, 200, 0, 0, WINDOW_STATE_POSITION};
+    WindowState st {100, 50, 300, 200, 0, 0, WINDOW_STATE_POSITION};
     window_apply_state(w, &st);
     window_show(w, true);
-    WindowState got{};
+    WindowState got {};
     window_get_state(w, &got);
     EXPECT_EQ(got.x, 100);
     EXPECT_EQ(got.y, 50);
@@ -132,7 +136,7 @@ TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
     EXPECT_EQ(got.height, 200);
     EXPECT_EQ(got.flags, WINDOW_STATE_POSITION);
 
-    WindowState far{2000, -40, 300, 200, 0, 0, WINDOW_STATE_POSITION};
+    WindowState far {2000, -40, 300, 200, 0, 0, WINDOW_STATE_POSITION};
     window_apply_state(w, &far);
     XSync(g_xb->display, False);
     window_get_state(w, &got);
@@ -177,7 +181,7 @@ void paint_draw(Widget *w, PixBuf *pb)
     pixbuf_fill_box(pb, w->width - 10, w->height - 10, 10, 10, pixbuf_rgb_to_pixel(pb, p->mark));
 }
 
-class ScreenOutput : public testing::TestWithParam<bool> {};
+class ScreenOutput : public testing::TestWithParam<bool> { };
 
 TEST_P(ScreenOutput, PixelsReachTheWindow)
 {
@@ -191,7 +195,7 @@ TEST_P(ScreenOutput, PixelsReachTheWindow)
 
     Window *w = window_new(nullptr, 0, 0x17e);
     ASSERT_NE(w, nullptr);
-    Paint paint{0x3366cc, 0xff8000};
+    Paint paint {0x3366cc, 0xff8000};
     w->userPtr = &paint;
     w->onDraw = paint_draw;
     window_resize(w, 64, 48);

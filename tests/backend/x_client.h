@@ -45,8 +45,8 @@ struct XClient {
         int format;
         unsigned long n, after;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(d, w, atom(name), 0, 1 << 16, False, AnyPropertyType, &t, &format, &n, &after,
-                               &data) == Success &&
+        if (XGetWindowProperty(d, w, atom(name), 0, 1 << 16, False, AnyPropertyType, &t, &format, &n, &after, &data) ==
+                Success &&
             data) {
             if (format == 32)
                 out.assign(reinterpret_cast<long *>(data), reinterpret_cast<long *>(data) + n);
@@ -63,8 +63,8 @@ struct XClient {
         int format;
         unsigned long n, after;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(d, w, atom(name), 0, 1 << 16, False, AnyPropertyType, &t, &format, &n, &after,
-                               &data) == Success &&
+        if (XGetWindowProperty(d, w, atom(name), 0, 1 << 16, False, AnyPropertyType, &t, &format, &n, &after, &data) ==
+                Success &&
             data) {
             if (format == 8)
                 out.assign(reinterpret_cast<char *>(data), n);

@@ -36,8 +36,8 @@ public:
         if (pipe(fds) != 0)
             return fail("pipe failed");
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24",
-                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                         "1024x768x24", "-nolisten",  "tcp", "-noreset"};
         if (!shm) {
             args.push_back("-extension");
             args.push_back("MIT-SHM");
@@ -73,7 +73,7 @@ public:
         long long deadline = now_ms() + timeout_ms;
         while (num.empty() || num.back() != '\n') {
             long long left = deadline - now_ms();
-            pollfd p{fds[0], POLLIN, 0};
+            pollfd p {fds[0], POLLIN, 0};
             if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
                 break;
             char c;

@@ -54,7 +54,7 @@ TEST(Unpack, Codes)
 TEST(Unpack, ZipLocalHeader)
 {
     uint8_t h[26] = {};
-    h[4] = 8; // method
+    h[4] = 8;     // method
     h[14] = 0x10; // compressed size
     h[18] = 0x20; // uncompressed size
     h[22] = 5;    // name length
@@ -84,8 +84,8 @@ TEST(Bits, FlagRequests)
         int request;
         bool current, next, changed;
     } cases[] = {
-        {-1, true, false, true}, {-1, false, true, true}, {0, true, false, true},
-        {0, false, false, false}, {1, true, true, false}, {5, false, true, true},
+        {-1, true, false, true},  {-1, false, true, true}, {0, true, false, true},
+        {0, false, false, false}, {1, true, true, false},  {5, false, true, true},
     };
     for (const Case &c : cases) {
         bool changed = !c.changed;
@@ -97,10 +97,7 @@ TEST(Bits, FlagRequests)
 
 namespace {
 
-bool same(const Rect &a, const Rect &b)
-{
-    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-}
+bool same(const Rect &a, const Rect &b) { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; }
 
 } // namespace
 
@@ -140,14 +137,14 @@ TEST(Rect, ClipToBox)
 
 TEST(Rect, IntersectMoveFromBox)
 {
-    Rect a{0, 0, 9, 9};
-    Rect b{5, 5, 20, 20};
+    Rect a {0, 0, 9, 9};
+    Rect b {5, 5, 20, 20};
     EXPECT_TRUE(rect_intersect(&a, &b));
     EXPECT_TRUE(same(a, {5, 5, 9, 9}));
-    Rect far{50, 50, 60, 60};
+    Rect far {50, 50, 60, 60};
     EXPECT_FALSE(rect_intersect(&a, &far));
     EXPECT_TRUE(same(a, RECT_EMPTY));
-    Rect c{1, 1, 2, 2};
+    Rect c {1, 1, 2, 2};
     Rect e = RECT_EMPTY;
     EXPECT_FALSE(rect_intersect(&c, &e));
     EXPECT_TRUE(same(c, {1, 1, 2, 2}));

@@ -24,7 +24,7 @@ const ConvCase round_trips[] = {
     {"utf8_to_utf32le", "UTF-8", "UTF-32LE", "A", std::string("A\0\0\0", 4)},
 };
 
-class ConvRoundTrip : public testing::TestWithParam<ConvCase> {};
+class ConvRoundTrip : public testing::TestWithParam<ConvCase> { };
 
 void PrintTo(const ConvCase &c, std::ostream *os) { *os << c.name; }
 
@@ -62,7 +62,10 @@ TEST(Conv, InvalidInputFails)
 {
     const ConvCase bad[] = {
         {"odd utf16", "UTF-16LE", "UTF-8", std::string("a\0b", 3), ""},
-        {"bad utf8", "UTF-8", "UTF-16BE", "a\xFF" "b", ""},
+        {"bad utf8", "UTF-8", "UTF-16BE",
+         "a\xFF"
+         "b",
+         ""},
         {"cut sjis", "CP932", "UTF-16BE", "a\x82", ""},
         {"bad eucjp", "EUC-JP", "UTF-8", "\xA4\x20", ""},
     };

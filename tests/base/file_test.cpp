@@ -91,11 +91,7 @@ TEST_F(FileTest, TextLines)
         std::string bytes;
         std::vector<std::string> lines;
     } cases[] = {
-        {"a\r\n\r\nb", {"a", "b"}},
-        {"x\ny\rz\r\n", {"x", "y", "z"}},
-        {"\n\n", {}},
-        {"", {}},
-        {"only", {"only"}},
+        {"a\r\n\r\nb", {"a", "b"}}, {"x\ny\rz\r\n", {"x", "y", "z"}}, {"\n\n", {}}, {"", {}}, {"only", {"only"}},
     };
     for (const Case &c : cases) {
         std::string path = write("lines", c.bytes);
@@ -116,7 +112,7 @@ TEST_F(FileTest, InfoAndKinds)
 {
     std::string path = write("f", "12345");
     chmod(path.c_str(), 0640);
-    FileInfo info{};
+    FileInfo info {};
     ASSERT_TRUE(file_info(path.c_str(), &info));
     EXPECT_EQ(info.size, 5);
     EXPECT_EQ(info.mode, 0640u);
@@ -138,7 +134,7 @@ TEST_F(FileTest, CreatePath)
     EXPECT_TRUE(file_is_directory(abc.c_str()));
     EXPECT_EQ(dir_create_path(abc.c_str(), -1), RESULT_EXISTS);
     EXPECT_EQ(dir_create_path((dir + "/x/y/").c_str(), 0700), RESULT_OK);
-    FileInfo info{};
+    FileInfo info {};
     ASSERT_TRUE(file_info((dir + "/x/y").c_str(), &info));
     EXPECT_EQ(info.mode & 0700u, 0700u);
     std::string file = write("plain", "x");
@@ -163,7 +159,7 @@ TEST_F(FileTest, ListAndReader)
     write("file2.txt", "");
     write(".hidden", "");
     mkdir((dir + "/sub").c_str(), 0755);
-    List list{};
+    List list {};
     int calls = 0;
     ASSERT_TRUE(dir_list(&list, dir.c_str(), files_only, &calls));
     EXPECT_EQ(calls, 4);
@@ -172,7 +168,7 @@ TEST_F(FileTest, ListAndReader)
     std::vector<std::string> names;
     for (ListItem *it = list.head; it; it = it->next)
         names.emplace_back(static_cast<DirListItem *>(it)->name.c_str());
-    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "file2.txt", "file10.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string> {".hidden", "file2.txt", "file10.txt"}));
     DirListItem *found = dir_list_find(&list, "file2.txt");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->info.type, FILE_TYPE_REGULAR);
@@ -272,7 +268,7 @@ TEST_F(FileTest, ByteReaderSkip)
 
 TEST(ProgramPath, PointsAtTestProgram)
 {
-    Str s{};
+    Str s {};
     ASSERT_TRUE(program_path(&s));
     EXPECT_EQ(s.buf[0], '/');
     EXPECT_TRUE(file_is_regular(s.c_str()));

@@ -48,7 +48,7 @@ struct ParseCase {
     const char *expected; // MISSING when no lookup finds the key
 };
 
-class IniParse : public IniFile, public ::testing::WithParamInterface<ParseCase> {};
+class IniParse : public IniFile, public ::testing::WithParamInterface<ParseCase> { };
 
 TEST_P(IniParse, FindsTheValue)
 {
@@ -62,36 +62,41 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniParse,
-    ::testing::Values(
-        ParseCase{"NoFinalNewline", "[a]\nx=1", "a", "x", "1"},
-        ParseCase{"KeyCaseIgnored", "[g]\nVer=1\n", "g", "ver", "1"},
-        ParseCase{"GroupCaseIgnored", "[STYLES]\nver=1\n", "styles", "VER", "1"},
-        ParseCase{"EmptyHeaderStartsNoGroup", "[a]\ny=2\n[]\nx=1\n", "a", "x", MISSING},
-        ParseCase{"KeysBeforeEmptyHeaderStay", "[a]\ny=2\n[]\nx=1\n", "a", "y", "2"},
-        ParseCase{"FirstOfTwoGroupsWins", "[0]\nk=first\n[0]\nk=second\n", "0", "k", "first"},
-        ParseCase{"FirstOfTwoKeysWins", "[a]\nk=1\nk=2\n", "a", "k", "1"},
-        ParseCase{"NameNotTrimmed", "[g]\na = 1\n", "g", "a ", " 1"},
-        ParseCase{"TrimmedNameMissing", "[g]\na = 1\n", "g", "a", MISSING},
-        ParseCase{"ValueCutBeforeFF", "[g]\nk=ab\xff" "cd\n", "g", "k", "ab"},
-        ParseCase{"ValueCutAfterBom", "[g]\nk=a\xef\xbb\xbf" "b\n", "g", "k", "a\xef\xbb\xbf"},
-        ParseCase{"ValueCutAtTruncatedSequence", "[g]\nk=a\xe3\x81\n", "g", "k", "a"},
-        ParseCase{"CrLf", "[g]\r\nx=1\r\ny=2\r\n", "g", "x", "1"},
-        ParseCase{"LoneCr", "[g]\rx=1\ry=2", "g", "y", "2"},
-        ParseCase{"HashComment", "[g]\n#x=1\n", "g", "#x", MISSING},
-        ParseCase{"LeadingSpaceIsComment", "[g]\n z=3\n", "g", " z", MISSING},
-        ParseCase{"KeyWithoutEqualsIgnored", "[g]\nw\nw=2\n", "g", "w", "2"},
-        ParseCase{"UnderscoreKey", "[g]\n_u=6\n", "g", "_u", "6"},
-        ParseCase{"DigitKey", "[g]\n9=7\n", "g", "9", "7"},
-        ParseCase{"ValueKeepsLaterEquals", "[g]\nx=1=2\n", "g", "x", "1=2"},
-        ParseCase{"EmptyValue", "[g]\nx=\n", "g", "x", ""},
-        ParseCase{"TextAfterBracket", "[g] note\nx=1\n", "g", "x", "1"},
-        ParseCase{"HeaderWithoutBracket", "[g\nx=1\n", "g", "x", "1"},
-        ParseCase{"KeysBeforeFirstGroup", "x=1\n[g]\ny=2\n", "g", "x", MISSING},
-        ParseCase{"GroupWithoutKeys", "[a]\n[b]\nx=1\n", "a", "x", MISSING},
-        ParseCase{"ZeroByteEndsValue", "[g]\nx=a\0b\ny=2\n"s, "g", "x", "a"},
-        ParseCase{"ZeroByteDoesNotEndFile", "[g]\nx=a\0b\ny=2\n"s, "g", "y", "2"},
-        ParseCase{"BinaryJunk", "\x01\xff\xfe\0[\0\r\r\n=\n[g]\nk=v"s, "g", "k", "v"},
-        ParseCase{"NoGroupSelected", "[g]\nx=1\n", "h", "x", MISSING}),
+    ::testing::Values(ParseCase {"NoFinalNewline", "[a]\nx=1", "a", "x", "1"},
+                      ParseCase {"KeyCaseIgnored", "[g]\nVer=1\n", "g", "ver", "1"},
+                      ParseCase {"GroupCaseIgnored", "[STYLES]\nver=1\n", "styles", "VER", "1"},
+                      ParseCase {"EmptyHeaderStartsNoGroup", "[a]\ny=2\n[]\nx=1\n", "a", "x", MISSING},
+                      ParseCase {"KeysBeforeEmptyHeaderStay", "[a]\ny=2\n[]\nx=1\n", "a", "y", "2"},
+                      ParseCase {"FirstOfTwoGroupsWins", "[0]\nk=first\n[0]\nk=second\n", "0", "k", "first"},
+                      ParseCase {"FirstOfTwoKeysWins", "[a]\nk=1\nk=2\n", "a", "k", "1"},
+                      ParseCase {"NameNotTrimmed", "[g]\na = 1\n", "g", "a ", " 1"},
+                      ParseCase {"TrimmedNameMissing", "[g]\na = 1\n", "g", "a", MISSING},
+                      ParseCase {"ValueCutBeforeFF",
+                                 "[g]\nk=ab\xff"
+                                 "cd\n",
+                                 "g", "k", "ab"},
+                      ParseCase {"ValueCutAfterBom",
+                                 "[g]\nk=a\xef\xbb\xbf"
+                                 "b\n",
+                                 "g", "k", "a\xef\xbb\xbf"},
+                      ParseCase {"ValueCutAtTruncatedSequence", "[g]\nk=a\xe3\x81\n", "g", "k", "a"},
+                      ParseCase {"CrLf", "[g]\r\nx=1\r\ny=2\r\n", "g", "x", "1"},
+                      ParseCase {"LoneCr", "[g]\rx=1\ry=2", "g", "y", "2"},
+                      ParseCase {"HashComment", "[g]\n#x=1\n", "g", "#x", MISSING},
+                      ParseCase {"LeadingSpaceIsComment", "[g]\n z=3\n", "g", " z", MISSING},
+                      ParseCase {"KeyWithoutEqualsIgnored", "[g]\nw\nw=2\n", "g", "w", "2"},
+                      ParseCase {"UnderscoreKey", "[g]\n_u=6\n", "g", "_u", "6"},
+                      ParseCase {"DigitKey", "[g]\n9=7\n", "g", "9", "7"},
+                      ParseCase {"ValueKeepsLaterEquals", "[g]\nx=1=2\n", "g", "x", "1=2"},
+                      ParseCase {"EmptyValue", "[g]\nx=\n", "g", "x", ""},
+                      ParseCase {"TextAfterBracket", "[g] note\nx=1\n", "g", "x", "1"},
+                      ParseCase {"HeaderWithoutBracket", "[g\nx=1\n", "g", "x", "1"},
+                      ParseCase {"KeysBeforeFirstGroup", "x=1\n[g]\ny=2\n", "g", "x", MISSING},
+                      ParseCase {"GroupWithoutKeys", "[a]\n[b]\nx=1\n", "a", "x", MISSING},
+                      ParseCase {"ZeroByteEndsValue", "[g]\nx=a\0b\ny=2\n"s, "g", "x", "a"},
+                      ParseCase {"ZeroByteDoesNotEndFile", "[g]\nx=a\0b\ny=2\n"s, "g", "y", "2"},
+                      ParseCase {"BinaryJunk", "\x01\xff\xfe\0[\0\r\r\n=\n[g]\nk=v"s, "g", "k", "v"},
+                      ParseCase {"NoGroupSelected", "[g]\nx=1\n", "h", "x", MISSING}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IniFile, LongLinesAndMissingFiles)
@@ -118,7 +123,7 @@ struct NumberCase {
     uint32_t asHex;
 };
 
-class IniNumbers : public IniFile, public ::testing::WithParamInterface<NumberCase> {};
+class IniNumbers : public IniFile, public ::testing::WithParamInterface<NumberCase> { };
 
 TEST_P(IniNumbers, ConvertAsC)
 {
@@ -132,12 +137,12 @@ TEST_P(IniNumbers, ConvertAsC)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniNumbers,
-                         ::testing::Values(NumberCase{"42", 42, 0x42}, NumberCase{"", 0, 0},
-                                           NumberCase{"-7", -7, uint32_t(-7)}, NumberCase{"12abc", 12, 0x12abc},
-                                           NumberCase{"abc", 0, 0xabc}, NumberCase{" 5", 5, 5},
-                                           NumberCase{"0x1f", 0, 0x1f}, NumberCase{"fAfAfA", 0, 0xfafafa},
-                                           NumberCase{"99999999999", INT_MAX, 0xFFFFFFFF},
-                                           NumberCase{"-99999999999", INT_MIN, 0xFFFFFFFF}));
+                         ::testing::Values(NumberCase {"42", 42, 0x42}, NumberCase {"", 0, 0},
+                                           NumberCase {"-7", -7, uint32_t(-7)}, NumberCase {"12abc", 12, 0x12abc},
+                                           NumberCase {"abc", 0, 0xabc}, NumberCase {" 5", 5, 5},
+                                           NumberCase {"0x1f", 0, 0x1f}, NumberCase {"fAfAfA", 0, 0xfafafa},
+                                           NumberCase {"99999999999", INT_MAX, 0xFFFFFFFF},
+                                           NumberCase {"-99999999999", INT_MIN, 0xFFFFFFFF}));
 
 TEST_F(IniFile, TextLookups)
 {

@@ -22,7 +22,7 @@ int by_key(const ListItem *a, const ListItem *b, void *)
 
 class ListTest : public testing::Test {
 protected:
-    List list{};
+    List list {};
 
     void SetUp() override { destroyed.clear(); }
     void TearDown() override { list_clear(&list); }
@@ -59,7 +59,7 @@ TEST_F(ListTest, ClearCallsHookInOrder)
     for (int i = 0; i < 4; i++)
         add(0, i);
     list_clear(&list);
-    EXPECT_EQ(destroyed, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(destroyed, (std::vector<int> {0, 1, 2, 3}));
     EXPECT_EQ(list.head, nullptr);
     EXPECT_EQ(list.tail, nullptr);
     EXPECT_EQ(list.count, 0);
@@ -72,7 +72,7 @@ TEST_F(ListTest, DeleteOnlyItem)
     Num *n = add(0, 7);
     list_delete(&list, n);
     list_delete(&list, nullptr);
-    EXPECT_EQ(destroyed, std::vector<int>{7});
+    EXPECT_EQ(destroyed, std::vector<int> {7});
     EXPECT_EQ(list.head, nullptr);
     EXPECT_EQ(list.tail, nullptr);
     EXPECT_EQ(list.count, 0);
@@ -84,20 +84,20 @@ TEST_F(ListTest, LinkMoveSwap)
     Num *a = add(0, 1), *b = add(0, 2), *c = add(0, 3);
     Num *d = static_cast<Num *>(list_new_item_before(&list, b, sizeof(Num)));
     d->tag = 4;
-    EXPECT_EQ(tags(), (std::vector<int>{1, 4, 2, 3}));
+    EXPECT_EQ(tags(), (std::vector<int> {1, 4, 2, 3}));
     EXPECT_TRUE(list_move(&list, a, nullptr));
-    EXPECT_EQ(tags(), (std::vector<int>{4, 2, 3, 1}));
+    EXPECT_EQ(tags(), (std::vector<int> {4, 2, 3, 1}));
     EXPECT_FALSE(list_move(&list, b, c));
     EXPECT_TRUE(list_move_to_front(&list, c));
     EXPECT_FALSE(list_move_to_front(&list, c));
-    EXPECT_EQ(tags(), (std::vector<int>{3, 4, 2, 1}));
+    EXPECT_EQ(tags(), (std::vector<int> {3, 4, 2, 1}));
     list_swap(&list, c, a);
-    EXPECT_EQ(tags(), (std::vector<int>{1, 4, 2, 3}));
+    EXPECT_EQ(tags(), (std::vector<int> {1, 4, 2, 3}));
     list_swap(&list, b, d);
-    EXPECT_EQ(tags(), (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_EQ(tags(), (std::vector<int> {1, 2, 4, 3}));
     EXPECT_TRUE(list_swap_neighbour(&list, a, true));
     EXPECT_FALSE(list_swap_neighbour(&list, c, true));
-    EXPECT_EQ(tags(), (std::vector<int>{2, 1, 4, 3}));
+    EXPECT_EQ(tags(), (std::vector<int> {2, 1, 4, 3}));
     EXPECT_EQ(list_index_of(&list, d), 2);
     EXPECT_EQ(list_compare_positions(&list, d, b), 1);
     EXPECT_EQ(list_compare_positions(&list, b, d), -1);
@@ -108,10 +108,10 @@ TEST_F(ListTest, LinkMoveSwap)
     list_link_front(&list, a);
     list_unlink(&list, d);
     list_link_after(&list, c, d);
-    EXPECT_EQ(tags(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(tags(), (std::vector<int> {1, 2, 3, 4}));
     EXPECT_TRUE(list_delete_at(&list, 1));
     list_delete_first(&list, 2);
-    EXPECT_EQ(tags(), std::vector<int>{4});
+    EXPECT_EQ(tags(), std::vector<int> {4});
 }
 
 TEST_F(ListTest, SortIsStable)
@@ -140,7 +140,7 @@ TEST_F(ListTest, SortSmallLists)
     EXPECT_EQ(list.head, nullptr);
     add(1, 9);
     list_sort(&list, by_key, nullptr);
-    EXPECT_EQ(tags(), std::vector<int>{9});
+    EXPECT_EQ(tags(), std::vector<int> {9});
 }
 
 TEST_F(ListTest, Copy)
@@ -148,14 +148,14 @@ TEST_F(ListTest, Copy)
     list.destroy = record_destroy;
     add(5, 1);
     add(6, 2);
-    List copy{};
+    List copy {};
     ASSERT_TRUE(list_copy(&copy, &list, sizeof(Num)));
     EXPECT_EQ(copy.count, 2);
     EXPECT_EQ(copy.destroy, record_destroy);
     EXPECT_EQ(static_cast<Num *>(copy.tail)->key, 6);
     EXPECT_NE(copy.head, list.head);
     list_clear(&copy);
-    EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(destroyed, (std::vector<int> {1, 2}));
 }
 
 TEST_F(ListTest, CacheVariant)

@@ -63,7 +63,7 @@ TEST(Buf, GrowthRule)
     } cases[] = {{1, 8192}, {10000, 14096}, {4096, 8192}};
     std::vector<uint8_t> bytes(10000, 7);
     for (const Case &c : cases) {
-        Buf b{};
+        Buf b {};
         ASSERT_TRUE(buf_init(&b, 4096, 4096));
         ASSERT_TRUE(buf_append(&b, bytes.data(), 4096));
         EXPECT_EQ(b.allocated, 4096u);
@@ -78,7 +78,7 @@ TEST(Buf, GrowthRule)
 
 TEST(Buf, AppendVariants)
 {
-    Buf b{};
+    Buf b {};
     EXPECT_FALSE(buf_append(&b, "x", 1)); // never initialised
     EXPECT_TRUE(buf_append(&b, nullptr, 5));
     EXPECT_TRUE(buf_append(&b, "x", 0));

@@ -66,7 +66,7 @@ TEST_F(SettingsWriter, CommitReplacesTheFileAndKeepsItsPermissions)
     struct stat st;
     ASSERT_EQ(stat(path("a.conf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.conf"});
+    EXPECT_EQ(entries(), std::vector<std::string> {"a.conf"});
 }
 
 TEST_F(SettingsWriter, NewFileAndDirectoryWithTrailingSlash)
@@ -101,7 +101,7 @@ TEST_F(SettingsWriter, DiscardKeepsTheOldFile)
         fputs("half written", settings_file_stream(f.get()));
     } // the owner discards
     EXPECT_EQ(read("a.conf"), "old\n");
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.conf"});
+    EXPECT_EQ(entries(), std::vector<std::string> {"a.conf"});
 }
 
 TEST_F(SettingsWriter, FailingWriteLeavesThePreviousFileIntact)
@@ -124,7 +124,7 @@ TEST_F(SettingsWriter, FailingWriteLeavesThePreviousFileIntact)
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(committed);
     EXPECT_EQ(read("a.conf"), "[styles]\nver=1\n");
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.conf"});
+    EXPECT_EQ(entries(), std::vector<std::string> {"a.conf"});
 }
 
 TEST_F(SettingsWriter, FailingRenameLeavesTheTargetAndNoTemporaryFile)
@@ -136,7 +136,7 @@ TEST_F(SettingsWriter, FailingRenameLeavesTheTargetAndNoTemporaryFile)
     fputs("x=1\n", settings_file_stream(f.get()));
     EXPECT_FALSE(settings_file_commit(f.release()));
     EXPECT_TRUE(fs::is_directory(path("a.conf")));
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.conf"});
+    EXPECT_EQ(entries(), std::vector<std::string> {"a.conf"});
 }
 
 TEST_F(SettingsWriter, MissingDirectoryGivesNothing)

@@ -14,7 +14,7 @@ std::string text(const Str &s) { return std::string(s.c_str(), static_cast<size_
 
 TEST(Str, ZeroFilledIsEmpty)
 {
-    Str s{};
+    Str s {};
     EXPECT_TRUE(str_is_empty(&s));
     EXPECT_STREQ(s.c_str(), "");
     EXPECT_TRUE(str_equals(&s, nullptr));
@@ -22,7 +22,7 @@ TEST(Str, ZeroFilledIsEmpty)
     EXPECT_FALSE(str_compare(&s, ""));
     str_clear(&s);
     str_free(&s);
-    Str src{};
+    Str src {};
     EXPECT_TRUE(str_copy(&s, &src));
     EXPECT_EQ(s.alloc, 32);
     EXPECT_NE(s.buf, nullptr);
@@ -61,11 +61,17 @@ TEST(Str, ValidatingCopy)
         std::string in;
         std::string out;
     } cases[] = {
-        {"ab\x80" "cd", "ab"},
-        {"a\xEF\xBB\xBF" "b", "ab"},
+        {"ab\x80"
+         "cd",
+         "ab"},
+        {"a\xEF\xBB\xBF"
+         "b",
+         "ab"},
         {"x\xED\xA0\x80y", "xy"},
         {"p\xF4\x90\x80\x80q", "pq"},
-        {"\xC0\xAF" "z", ""},
+        {"\xC0\xAF"
+         "z",
+         ""},
         {"ok\xE3\x81", "ok"},
         {"\xE3\x81\x82\xF8", "\xE3\x81\x82"},
     };
@@ -127,9 +133,11 @@ TEST(Str, SetVariants)
     str_append_cp(s.get(), 0x3042);
     str_append_cp(s.get(), 0x110000);
     str_append_int(s.get(), 5);
-    EXPECT_TRUE(str_equals(s.get(), "q\xE3\x81\x82" "5"));
+    EXPECT_TRUE(str_equals(s.get(), "q\xE3\x81\x82"
+                                    "5"));
     str_prepend(s.get(), "<\x80>");
-    EXPECT_TRUE(str_equals(s.get(), "<q\xE3\x81\x82" "5"));
+    EXPECT_TRUE(str_equals(s.get(), "<q\xE3\x81\x82"
+                                    "5"));
     StrHolder t;
     str_copy(t.get(), s.get());
     str_append_str(t.get(), s.get());
@@ -148,7 +156,7 @@ struct FormatCase {
 
 Str other_str()
 {
-    Str t{};
+    Str t {};
     str_set(&t, "tee");
     return t;
 }
@@ -184,11 +192,10 @@ const FormatCase format_cases[] = {
     {"F_precision_0", "77", [](Str *s) { return str_format(s, "%F", 77); }},
     {"unknown_letter", "[]7", [](Str *s) { return str_format(s, "[%q]%d", 7); }},
     {"trailing_percent", "ab", [](Str *s) { return str_format(s, "ab%"); }},
-    {"append", "x=1,y=2",
-     [](Str *s) { return str_format(s, "x=%d", 1) && str_append_format(s, ",y=%d", 2); }},
+    {"append", "x=1,y=2", [](Str *s) { return str_format(s, "x=%d", 1) && str_append_format(s, ",y=%d", 2); }},
 };
 
-class StrFormat : public testing::TestWithParam<FormatCase> {};
+class StrFormat : public testing::TestWithParam<FormatCase> { };
 
 void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
 
@@ -232,7 +239,7 @@ TEST(Str, Queries)
     EXPECT_TRUE(str_equals(s.get(), "Hello"));
     str_set(s.get(), "42");
     EXPECT_EQ(str_to_int(s.get()), 42);
-    Str empty{};
+    Str empty {};
     EXPECT_EQ(str_to_int(&empty), 0);
     EXPECT_EQ(str_last_byte(&empty), 0);
     str_set(s.get(), "2.5");
@@ -292,7 +299,7 @@ TEST(Str, Fields)
     EXPECT_TRUE(str_equals(s.get(), "a,B"));
     str_set_field(s.get(), ',', 3, "d");
     EXPECT_TRUE(str_equals(s.get(), "a,B,,d"));
-    Str empty{};
+    Str empty {};
     str_set_field(&empty, ',', 1, "x");
     EXPECT_TRUE(str_equals(&empty, ",x"));
     str_free(&empty);
@@ -353,7 +360,7 @@ const PathCase path_cases[] = {
     {"", "", "", "", ""},
 };
 
-class StrPath : public testing::TestWithParam<PathCase> {};
+class StrPath : public testing::TestWithParam<PathCase> { };
 
 void PrintTo(const PathCase &c, std::ostream *os) { *os << '"' << c.path << '"'; }
 
@@ -415,7 +422,7 @@ TEST(Str, PathEdits)
     str_set(s.get(), "/");
     str_path_remove_trailing_slash(s.get());
     EXPECT_TRUE(str_path_is_root(s.get()));
-    Str empty{};
+    Str empty {};
     EXPECT_TRUE(str_path_is_root(&empty));
     str_path_dir_plus_name(s.get(), "/books/a.txt", "b.txt");
     EXPECT_TRUE(str_equals(s.get(), "/books/b.txt"));
@@ -483,11 +490,18 @@ TEST(Str, Patterns)
         const char *text, *pattern;
         bool ignore_case, match;
     } cases[] = {
-        {"book.txt", "*.txt", false, true},  {"book.TXT", "*.txt", false, false},
-        {"book.TXT", "*.txt", true, true},   {"a\xE3\x81\x82" "c", "a?c", false, true},
-        {"abc", "a?", false, false},         {"aXbXc", "a*b*c", false, true},
-        {"abc", "*", false, true},           {"", "*", false, true},
-        {"abcd", "a*d*", false, true},       {"ab", "a*c", false, false},
+        {"book.txt", "*.txt", false, true},
+        {"book.TXT", "*.txt", false, false},
+        {"book.TXT", "*.txt", true, true},
+        {"a\xE3\x81\x82"
+         "c",
+         "a?c", false, true},
+        {"abc", "a?", false, false},
+        {"aXbXc", "a*b*c", false, true},
+        {"abc", "*", false, true},
+        {"", "*", false, true},
+        {"abcd", "a*d*", false, true},
+        {"ab", "a*c", false, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(str_match(c.text, c.pattern, c.ignore_case), c.match) << c.text << " " << c.pattern;
@@ -530,7 +544,7 @@ TEST(Str, Arrays)
 
 TEST(StrOptions, ParseAndGet)
 {
-    StrOptions o{};
+    StrOptions o {};
     ASSERT_TRUE(str_options_parse(&o, "Name=Noto\\, Serif,size=12,color=0x1F,flag,scale=1.5,Empty=", ',', '='));
     EXPECT_EQ(o.list.count, 6);
     StrHolder t;

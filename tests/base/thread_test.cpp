@@ -13,8 +13,8 @@
 namespace {
 
 struct JobData {
-    std::atomic<int> runs{0};
-    std::atomic<bool> release{false};
+    std::atomic<int> runs {0};
+    std::atomic<bool> release {false};
 };
 
 void counting_job(WorkerThread *w)
@@ -62,7 +62,7 @@ TEST(Mutex, NullAndLocking)
 
 TEST(Clock, Arithmetic)
 {
-    TimeStamp t{2, 700000000};
+    TimeStamp t {2, 700000000};
     time_add_ns(&t, 1500000000);
     EXPECT_EQ(t.sec, 4u);
     EXPECT_EQ(t.nsec, 200000000u);
@@ -70,7 +70,7 @@ TEST(Clock, Arithmetic)
     EXPECT_EQ(t.sec, 10u);
     EXPECT_EQ(t.nsec, 199999999u);
 
-    TimeStamp a{5, 100}, b{3, 200}, d{};
+    TimeStamp a {5, 100}, b {3, 200}, d {};
     EXPECT_EQ(time_compare(&a, &b), 1);
     EXPECT_EQ(time_compare(&b, &a), -1);
     EXPECT_EQ(time_compare(&a, &a), 0);

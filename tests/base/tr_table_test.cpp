@@ -55,10 +55,7 @@ std::string makeTable(const Groups &groups)
     return out + g + it + str;
 }
 
-std::string makeFile(const Groups &groups)
-{
-    return std::string("RUVTR\0", 6) + makeTable(groups);
-}
+std::string makeFile(const Groups &groups) { return std::string("RUVTR\0", 6) + makeTable(groups); }
 
 class TempDir {
 public:
@@ -108,10 +105,7 @@ struct TableDeleter {
 };
 using TablePtr = std::unique_ptr<TrTable, TableDeleter>;
 
-TablePtr builtin()
-{
-    return TablePtr(tr_table_wrap(TR_BUILTIN_DATA, TR_BUILTIN_DATA_SIZE));
-}
+TablePtr builtin() { return TablePtr(tr_table_wrap(TR_BUILTIN_DATA, TR_BUILTIN_DATA_SIZE)); }
 
 uint32_t be32(const unsigned char *p)
 {
@@ -212,10 +206,7 @@ struct BadFile {
     std::string bytes;
 };
 
-std::string goodFile()
-{
-    return makeFile({{0, {{1, "Read failed"}}}, {3, {{0, "Bookmarks"}, {11, "Added"}}}});
-}
+std::string goodFile() { return makeFile({{0, {{1, "Read failed"}}}, {3, {{0, "Bookmarks"}, {11, "Added"}}}}); }
 
 std::string withByte(std::string s, size_t at, char value)
 {
@@ -223,7 +214,7 @@ std::string withByte(std::string s, size_t at, char value)
     return s;
 }
 
-class TrRejectedFile : public ::testing::TestWithParam<BadFile> {};
+class TrRejectedFile : public ::testing::TestWithParam<BadFile> { };
 
 TEST_P(TrRejectedFile, IsNotUsed)
 {
@@ -236,21 +227,21 @@ TEST_P(TrRejectedFile, IsNotUsed)
 // items (6 each), then the strings.
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrRejectedFile,
-    ::testing::Values(
-        BadFile{"Empty", ""}, BadFile{"OnlyMagic", "RUVTR"}, BadFile{"WrongMagic", withByte(goodFile(), 0, 'X')},
-        BadFile{"Version1", withByte(goodFile(), 5, 1)},
-        BadFile{"ZeroGroups", std::string("RUVTR\0", 6) + std::string(12, '\0')},
-        BadFile{"OneByteShort", goodFile().substr(0, goodFile().size() - 1)},
-        BadFile{"CountsOnly", goodFile().substr(0, 18)},
-        BadFile{"HugeItemCount", withByte(goodFile(), 10, 0x7F)},
-        // group 3 claims 3 items where 2 follow its first
-        BadFile{"GroupRangePastItems", withByte(goodFile(), 18 + 8 + 3, 3)},
-        // first item of group 3 at a misaligned byte offset
-        BadFile{"GroupOffsetMisaligned", withByte(goodFile(), 18 + 8 + 7, 7)},
-        // the text offset of the last item points past the string area
-        BadFile{"TextOffsetPastStrings", withByte(goodFile(), 18 + 16 + 12 + 4, 0x7F)},
-        // the last text is not ended by a zero byte
-        BadFile{"UnterminatedText", goodFile().substr(0, goodFile().size() - 1) + "x"}),
+    ::testing::Values(BadFile {"Empty", ""}, BadFile {"OnlyMagic", "RUVTR"},
+                      BadFile {"WrongMagic", withByte(goodFile(), 0, 'X')},
+                      BadFile {"Version1", withByte(goodFile(), 5, 1)},
+                      BadFile {"ZeroGroups", std::string("RUVTR\0", 6) + std::string(12, '\0')},
+                      BadFile {"OneByteShort", goodFile().substr(0, goodFile().size() - 1)},
+                      BadFile {"CountsOnly", goodFile().substr(0, 18)},
+                      BadFile {"HugeItemCount", withByte(goodFile(), 10, 0x7F)},
+                      // group 3 claims 3 items where 2 follow its first
+                      BadFile {"GroupRangePastItems", withByte(goodFile(), 18 + 8 + 3, 3)},
+                      // first item of group 3 at a misaligned byte offset
+                      BadFile {"GroupOffsetMisaligned", withByte(goodFile(), 18 + 8 + 7, 7)},
+                      // the text offset of the last item points past the string area
+                      BadFile {"TextOffsetPastStrings", withByte(goodFile(), 18 + 16 + 12 + 4, 0x7F)},
+                      // the last text is not ended by a zero byte
+                      BadFile {"UnterminatedText", goodFile().substr(0, goodFile().size() - 1) + "x"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TrTableFile, GoodFileFallsBackPerItem)
@@ -280,7 +271,7 @@ struct LangCase {
     const char *expected; // file loaded, or null
 };
 
-class TrLanguageChoice : public ::testing::TestWithParam<LangCase> {};
+class TrLanguageChoice : public ::testing::TestWithParam<LangCase> { };
 
 TEST_P(TrLanguageChoice, LoadsTheRightFile)
 {
@@ -304,13 +295,13 @@ TEST_P(TrLanguageChoice, LoadsTheRightFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrLanguageChoice,
-    ::testing::Values(LangCase{"RegionFallsBackToLanguage", "ja_JP.UTF-8", nullptr, {"ja.rtr"}, "ja.rtr"},
-                      LangCase{"RegionFirst", "ja_JP.UTF-8", nullptr, {"ja.rtr", "ja_JP.rtr"}, "ja_JP.rtr"},
-                      LangCase{"LangC", "C", nullptr, {"C.rtr", "en.rtr"}, nullptr},
-                      LangCase{"LangUnsetMeansEnglish", nullptr, nullptr, {"en.rtr"}, "en.rtr"},
-                      LangCase{"TwoLettersNoFallback", "de", nullptr, {"en.rtr"}, nullptr},
-                      LangCase{"ExplicitLanguageWins", "ja_JP.UTF-8", "en_GB", {"ja.rtr", "en.rtr"}, "en.rtr"},
-                      LangCase{"DirectoryIsNotAFile", "fr_FR", nullptr, {"fr_FR.rtr/", "fr.rtr"}, "fr.rtr"}),
+    ::testing::Values(LangCase {"RegionFallsBackToLanguage", "ja_JP.UTF-8", nullptr, {"ja.rtr"}, "ja.rtr"},
+                      LangCase {"RegionFirst", "ja_JP.UTF-8", nullptr, {"ja.rtr", "ja_JP.rtr"}, "ja_JP.rtr"},
+                      LangCase {"LangC", "C", nullptr, {"C.rtr", "en.rtr"}, nullptr},
+                      LangCase {"LangUnsetMeansEnglish", nullptr, nullptr, {"en.rtr"}, "en.rtr"},
+                      LangCase {"TwoLettersNoFallback", "de", nullptr, {"en.rtr"}, nullptr},
+                      LangCase {"ExplicitLanguageWins", "ja_JP.UTF-8", "en_GB", {"ja.rtr", "en.rtr"}, "en.rtr"},
+                      LangCase {"DirectoryIsNotAFile", "fr_FR", nullptr, {"fr_FR.rtr/", "fr.rtr"}, "fr.rtr"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TrTableFile, RegionFileThatIsBrokenIsRejected)

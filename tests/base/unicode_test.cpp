@@ -34,7 +34,7 @@ const DecodeCase decode_cases[] = {
     {"missing continuation", "\xE3\x41\x42", -1, 0, 0},
 };
 
-class Utf8Decode : public testing::TestWithParam<DecodeCase> {};
+class Utf8Decode : public testing::TestWithParam<DecodeCase> { };
 
 void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 
@@ -52,14 +52,13 @@ TEST_P(Utf8Decode, Status)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Utf8Decode, testing::ValuesIn(decode_cases),
-                         [](const auto &info) {
-                             std::string n = info.param.name;
-                             for (char &ch : n)
-                                 if (ch == ' ')
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Decode, testing::ValuesIn(decode_cases), [](const auto &info) {
+    std::string n = info.param.name;
+    for (char &ch : n)
+        if (ch == ' ')
+            ch = '_';
+    return n;
+});
 
 TEST(Utf8, DecodeNoBytesAvailable)
 {
@@ -113,7 +112,9 @@ TEST(Utf8, CleanCopy)
         std::string in;
         std::string out;
     } cases[] = {
-        {"a\xEF\xBB\xBF" "b", "ab"},
+        {"a\xEF\xBB\xBF"
+         "b",
+         "ab"},
         {"x\x80yz", "x"},
         {"\xED\xA0\x80q", "q"},
         {"\xE3\x81\x82\xE3", "\xE3\x81\x82"},
@@ -211,8 +212,8 @@ TEST(Utf32, ParseFixed)
         int decimals;
         int32_t value;
     } cases[] = {
-        {"1.5", 2, 150}, {"-3", 1, -30},       {"12.345", 2, 1234}, {"+7x", 0, 7},
-        {"2.5", 0, 2},   {"abc", 2, 0},        {".25", 2, 25},      {"99999999999", 0, INT32_MAX},
+        {"1.5", 2, 150}, {"-3", 1, -30}, {"12.345", 2, 1234}, {"+7x", 0, 7},
+        {"2.5", 0, 2},   {"abc", 2, 0},  {".25", 2, 25},      {"99999999999", 0, INT32_MAX},
     };
     for (const Case &c : cases) {
         uint32_t *a = utf8_to_utf32_new(c.text, -1, nullptr);

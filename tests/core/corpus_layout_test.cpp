@@ -21,17 +21,20 @@ namespace {
 
 using coretest::corpusDir;
 
-std::vector<std::string> books() {
+std::vector<std::string> books()
+{
     std::vector<std::string> names;
-    if (DIR* d = opendir(corpusDir().c_str())) {
-        while (dirent* e = readdir(d)) {
+    if (DIR *d = opendir(corpusDir().c_str())) {
+        while (dirent *e = readdir(d)) {
             const std::string n = e->d_name;
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) names.push_back(n);
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+                names.push_back(n);
         }
         closedir(d);
     }
     std::sort(names.begin(), names.end());
-    if (names.empty()) names.push_back("");  // one case that reports the skip
+    if (names.empty())
+        names.push_back(""); // one case that reports the skip
     return names;
 }
 
@@ -39,14 +42,16 @@ std::vector<std::string> books() {
 constexpr size_t DRAW_ALL_BELOW = 20000;
 constexpr size_t SAMPLE_STEP = 40;
 
-class CorpusBook : public ::testing::TestWithParam<std::string> {};
+class CorpusBook : public ::testing::TestWithParam<std::string> { };
 
-TEST_P(CorpusBook, LaysOutAndDraws) {
-    if (GetParam().empty()) GTEST_SKIP() << "no corpus at " << corpusDir();
+TEST_P(CorpusBook, LaysOutAndDraws)
+{
+    if (GetParam().empty())
+        GTEST_SKIP() << "no corpus at " << corpusDir();
     const std::string path = corpusDir() + "/" + GetParam();
     LoadedDocument doc;
     ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
-    RealFonts& fonts = realFonts();
+    RealFonts &fonts = realFonts();
     ASSERT_NE(fonts.style.fontMain, nullptr);
 
     for (uint8_t pages : {1, 2}) {
@@ -64,7 +69,7 @@ TEST_P(CorpusBook, LaysOutAndDraws) {
             }
             ASSERT_LT(list.pages[i].start, doc.text.size);
         }
-        for (const Heading& h : list.headings) {
+        for (const Heading &h : list.headings) {
             ASSERT_GE(h.page, 0);
             ASSERT_LT(h.page, list.pageCount);
         }
@@ -79,11 +84,12 @@ TEST_P(CorpusBook, LaysOutAndDraws) {
 
         int w = 0, h = 0;
         stylePageSize(&fonts.style, &w, &h);
-        PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
         ASSERT_NE(pb, nullptr);
         const size_t step = (doc.text.size < DRAW_ALL_BELOW ? 1 : SAMPLE_STEP) * pages;
         std::vector<size_t> shown;
-        for (size_t i = 0; i < list.pages.size(); i += step) shown.push_back(i);
+        for (size_t i = 0; i < list.pages.size(); i += step)
+            shown.push_back(i);
         shown.push_back(list.pages.size() - 1);
         for (size_t i : shown) {
             LayoutContext draw;
@@ -95,11 +101,12 @@ TEST_P(CorpusBook, LaysOutAndDraws) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusBook, ::testing::ValuesIn(books()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusBook, ::testing::ValuesIn(books()), [](const auto &info) {
     std::string n = info.param.empty() ? "absent" : info.param.substr(0, info.param.size() - 4);
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    for (char &c : n)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
     return n;
 });
 
-}  // namespace
+} // namespace

@@ -19,43 +19,51 @@ namespace {
 namespace fs = std::filesystem;
 using coretest::convert;
 
-std::vector<std::string> books() {
+std::vector<std::string> books()
+{
     std::vector<std::string> list;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(coretest::corpusDir(), ec))
-        if (e.path().extension() == ".txt") list.push_back(e.path().string());
+    for (const auto &e : fs::directory_iterator(coretest::corpusDir(), ec))
+        if (e.path().extension() == ".txt")
+            list.push_back(e.path().string());
     std::sort(list.begin(), list.end());
     return list;
 }
 
-#define SKIP_WITHOUT_CORPUS(list)                                                                  \
-    if ((list).empty()) GTEST_SKIP() << "no books in " << coretest::corpusDir() << " (corpus absent)"
+#define SKIP_WITHOUT_CORPUS(list)                                                                                      \
+    if ((list).empty())                                                                                                \
+    GTEST_SKIP() << "no books in " << coretest::corpusDir() << " (corpus absent)"
 
 // The ConvText stream of a file, or a note of the failure.
-std::string streamOfFile(const std::string& path, int encoding, int* used, bool* fromZip) {
+std::string streamOfFile(const std::string &path, int encoding, int *used, bool *fromZip)
+{
     LoadedDocument doc;
     LoadResult rc = loadDocument(path.c_str(), encoding, &doc);
-    if (rc != LOAD_OK) return "load failed: " + std::to_string(rc);
+    if (rc != LOAD_OK)
+        return "load failed: " + std::to_string(rc);
     *used = doc.encoding;
     *fromZip = doc.fromZip;
-    return std::string(reinterpret_cast<const char*>(doc.text.data.get()), doc.text.size);
+    return std::string(reinterpret_cast<const char *>(doc.text.data.get()), doc.text.size);
 }
 
 // Source lines split at CR LF, CR or LF; a final empty piece is no line.
-std::vector<std::string> sourceLines(const std::string& utf8) {
+std::vector<std::string> sourceLines(const std::string &utf8)
+{
     std::vector<std::string> lines;
     std::string cur;
     for (size_t i = 0; i < utf8.size(); i++) {
         char c = utf8[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') i++;
+            if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+                i++;
             lines.push_back(cur);
             cur.clear();
         } else {
             cur += c;
         }
     }
-    if (!cur.empty()) lines.push_back(cur);
+    if (!cur.empty())
+        lines.push_back(cur);
     return lines;
 }
 
@@ -65,7 +73,8 @@ struct DumpLine {
     bool other = false;
 };
 
-std::map<int, DumpLine> dumpLines(const std::string& dump) {
+std::map<int, DumpLine> dumpLines(const std::string &dump)
+{
     std::map<int, DumpLine> lines;
     std::istringstream in(dump);
     std::string rec;
@@ -83,13 +92,14 @@ std::map<int, DumpLine> dumpLines(const std::string& dump) {
     return lines;
 }
 
-TEST(Corpus, DetectsParsesAndKeepsPlainLines) {
+TEST(Corpus, DetectsParsesAndKeepsPlainLines)
+{
     const auto list = books();
     SKIP_WITHOUT_CORPUS(list);
-    for (const std::string& path : list) {
+    for (const std::string &path : list) {
         SCOPED_TRACE(path);
         const std::string raw = coretest::readFile(path);
-        EXPECT_EQ(detectEncoding(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()), ENCODING_SHIFT_JIS);
+        EXPECT_EQ(detectEncoding(reinterpret_cast<const uint8_t *>(raw.data()), raw.size()), ENCODING_SHIFT_JIS);
         int used = -1;
         bool zip = true;
         const std::string dump = coretest::dumpOf(streamOfFile(path, ENCODING_AUTO, &used, &zip));
@@ -100,22 +110,24 @@ TEST(Corpus, DetectsParsesAndKeepsPlainLines) {
         const auto got = dumpLines(dump);
         ASSERT_EQ(got.size(), src.size());
         for (size_t i = 0; i < src.size(); i++) {
-            const std::string& s = src[i];
+            const std::string &s = src[i];
             bool notation = s.find("｜") != std::string::npos || s.find("《") != std::string::npos ||
                             s.find("［") != std::string::npos || s.find("※") != std::string::npos;
-            if (notation) continue;
-            const DumpLine& d = got.at(static_cast<int>(i));
+            if (notation)
+                continue;
+            const DumpLine &d = got.at(static_cast<int>(i));
             EXPECT_FALSE(d.other) << "line " << i;
             EXPECT_EQ(d.text, s) << "line " << i;
         }
     }
 }
 
-TEST(Corpus, EveryEncodingAndZipGiveTheSameText) {
+TEST(Corpus, EveryEncodingAndZipGiveTheSameText)
+{
     const auto list = books();
     SKIP_WITHOUT_CORPUS(list);
     coretest::TempDir dir;
-    for (const std::string& path : list) {
+    for (const std::string &path : list) {
         SCOPED_TRACE(path);
         const std::string raw = coretest::readFile(path);
         int used = -1;
@@ -123,7 +135,7 @@ TEST(Corpus, EveryEncodingAndZipGiveTheSameText) {
         const std::string want = streamOfFile(path, ENCODING_AUTO, &used, &zip);
         const std::string utf8 = convert(raw, "CP932", "UTF-8");
         struct Variant {
-            const char* name;
+            const char *name;
             std::string bytes;
             int encoding;
             bool zip;
@@ -134,18 +146,20 @@ TEST(Corpus, EveryEncodingAndZipGiveTheSameText) {
             {"UTF-16LE BOM", "\xFF\xFE" + convert(utf8, "UTF-8", "UTF-16LE"), ENCODING_UTF16LE, false},
             {"UTF-16BE BOM", "\xFE\xFF" + convert(utf8, "UTF-8", "UTF-16BE"), ENCODING_UTF16BE, false},
             {"zip deflated", coretest::zipArchive({{.name = "book.txt", .data = raw}}), ENCODING_SHIFT_JIS, true},
-            {"zip stored UTF-8", coretest::zipArchive({{.name = "book.txt", .data = utf8, .method = 0}}),
-             ENCODING_UTF8, true},
+            {"zip stored UTF-8", coretest::zipArchive({{.name = "book.txt", .data = utf8, .method = 0}}), ENCODING_UTF8,
+             true},
         };
         std::string euc;
-        if (coretest::reencode(utf8, "UTF-8", "EUC-JP", &euc)) variants.push_back({"EUC-JP", euc, ENCODING_EUC_JP, false});
-        for (const Variant& v : variants) {
+        if (coretest::reencode(utf8, "UTF-8", "EUC-JP", &euc))
+            variants.push_back({"EUC-JP", euc, ENCODING_EUC_JP, false});
+        for (const Variant &v : variants) {
             std::string file = dir.write("variant", v.bytes);
             int vUsed = -1;
             bool vZip = !v.zip;
             // Compared as bytes; the dump only shows where they differ.
             const std::string got = streamOfFile(file, ENCODING_AUTO, &vUsed, &vZip);
-            if (got != want) ADD_FAILURE() << v.name << " differs:\n" << coretest::dumpOf(got).substr(0, 2000);
+            if (got != want)
+                ADD_FAILURE() << v.name << " differs:\n" << coretest::dumpOf(got).substr(0, 2000);
             EXPECT_EQ(vUsed, v.encoding) << v.name;
             EXPECT_EQ(vZip, v.zip) << v.name;
         }

@@ -17,21 +17,22 @@ const std::string TEXT = "吾輩《わがはい》は猫である。\r\n［＃�
 const std::string TEXT_DUMP = "L 0\nR 吾輩\tわがはい\nT は猫である。\nE\nL 1\nC 3\nZ\n";
 
 struct LoadCase {
-    const char* name;
-    std::string bytes;  // file contents; "<dir>" makes a directory
+    const char *name;
+    std::string bytes; // file contents; "<dir>" makes a directory
     int encoding;
     LoadResult result;
     int encodingUsed;
     bool fromZip;
 };
 
-TEST(LoadDocument, Cases) {
+TEST(LoadDocument, Cases)
+{
     const std::string sjis = convert(TEXT, "UTF-8", "CP932");
     const LoadCase cases[] = {
         {"ShiftJis", sjis, ENCODING_AUTO, LOAD_OK, ENCODING_SHIFT_JIS, false},
         {"GivenEncoding", sjis, ENCODING_SHIFT_JIS, LOAD_OK, ENCODING_SHIFT_JIS, false},
-        {"Utf16BeWithBom", "\xFE\xFF" + convert(TEXT, "UTF-8", "UTF-16BE"), ENCODING_AUTO, LOAD_OK,
-         ENCODING_UTF16BE, false},
+        {"Utf16BeWithBom", "\xFE\xFF" + convert(TEXT, "UTF-8", "UTF-16BE"), ENCODING_AUTO, LOAD_OK, ENCODING_UTF16BE,
+         false},
         {"ZipDeflated", coretest::zipArchive({{.name = "book.txt", .data = sjis}}), ENCODING_AUTO, LOAD_OK,
          ENCODING_SHIFT_JIS, true},
         {"ZipStoredUtf8", coretest::zipArchive({{.name = "book.txt", .data = TEXT, .method = 0}}), ENCODING_AUTO,
@@ -43,18 +44,17 @@ TEST(LoadDocument, Cases) {
         {"SurrogateInUtf8", TEXT + "\xED\xA0\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
         {"AboveUnicodeInUtf8", TEXT + "\xF4\x90\x80\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
         {"CutOffAtTheEnd", sjis + "\x82", ENCODING_SHIFT_JIS, LOAD_CONVERT_FAILED, -1, false},
-        {"BadBytesAfterTheEnd", TEXT + std::string(1, '\0') + "\xFF", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1,
-         false},
+        {"BadBytesAfterTheEnd", TEXT + std::string(1, '\0') + "\xFF", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
         {"Empty", "", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
         {"Directory", "<dir>", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
-        {"ZipWithoutText", coretest::zipArchive({{.name = "a.png", .data = sjis}}), ENCODING_AUTO,
-         LOAD_READ_FAILED, -1, false},
+        {"ZipWithoutText", coretest::zipArchive({{.name = "a.png", .data = sjis}}), ENCODING_AUTO, LOAD_READ_FAILED, -1,
+         false},
         {"ZipSignatureOnly", "PK\x03\x04", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
         {"ShortFileIsNotZip", "PK\x03", ENCODING_AUTO, LOAD_OK, ENCODING_UTF8, false},
     };
     coretest::TempDir dir;
     int n = 0;
-    for (const LoadCase& c : cases) {
+    for (const LoadCase &c : cases) {
         std::string path = dir.file("doc" + std::to_string(n++));
         if (c.bytes == "<dir>")
             std::filesystem::create_directory(path);
@@ -70,7 +70,7 @@ TEST(LoadDocument, Cases) {
                 EXPECT_EQ(convTextDump(doc.text.data.get(), doc.text.size), TEXT_DUMP) << c.name;
             }
         } else {
-            EXPECT_EQ(doc.encoding, 77) << c.name;  // untouched
+            EXPECT_EQ(doc.encoding, 77) << c.name; // untouched
             EXPECT_EQ(doc.text.data, nullptr) << c.name;
         }
     }
@@ -82,28 +82,32 @@ TEST(LoadDocument, Cases) {
 // A long text is converted and parsed a block at a time; lines end at and
 // across the block ends (CR LF, lone CR, characters outside the BMP), and
 // the result equals parsing the whole UTF-16 text at once.
-TEST(LoadDocument, LongTextGivesTheSameStreamAsOneParse) {
+TEST(LoadDocument, LongTextGivesTheSameStreamAsOneParse)
+{
     // Blocks hold 16,384 code points: lone CRs cover the end of the first,
     // CR LF pairs that of the second (which starts one earlier, at the CR
     // held back).
-    auto repeat = [](const char* s, int n) {
+    auto repeat = [](const char *s, int n) {
         std::string r;
-        for (int i = 0; i < n; i++) r += s;
+        for (int i = 0; i < n; i++)
+            r += s;
         return r;
     };
     std::string text = repeat("一", 16370) + repeat("\r", 30) + repeat("二", 16346) + repeat("\r\n", 20);
-    for (int i = 0; i < 20000; i++) text += i % 7 == 3 ? "𠀋《る》\r" : "一\r\n";
+    for (int i = 0; i < 20000; i++)
+        text += i % 7 == 3 ? "𠀋《る》\r" : "一\r\n";
     text += "｜漢字《かんじ》［＃「漢字」に傍点］";
     coretest::TempDir dir;
     const std::string path = dir.file("long.txt");
     coretest::writeFile(path, text);
     LoadedDocument doc;
     ASSERT_EQ(loadDocument(path.c_str(), ENCODING_UTF8, &doc), LOAD_OK);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.text.data.get()), doc.text.size),
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(doc.text.data.get()), doc.text.size),
               coretest::parseRaw(coretest::utf16be(text)));
 }
 
-TEST(LoadDocument, Messages) {
+TEST(LoadDocument, Messages)
+{
     EXPECT_EQ(loadFailureMessage("/books/a/猫.txt", LOAD_READ_FAILED), "猫.txt\n\nファイルの読み込みに失敗");
     EXPECT_EQ(loadFailureMessage("plain.txt", LOAD_CONVERT_FAILED), "plain.txt\n\n文字コードの変換に失敗");
     EXPECT_STREQ(loadFailureText(LOAD_OK), "");

@@ -8,9 +8,10 @@ namespace {
 
 using coretest::convert;
 
-TEST(EncodingNames, Table) {
-    const char* display[] = {"Shift-JIS", "EUC-JP", "UTF-8", "UTF-16LE", "UTF-16BE"};
-    const char* conversion[] = {"CP932", "EUC-JP", "UTF-8", "UTF-16LE", "UTF-16BE"};
+TEST(EncodingNames, Table)
+{
+    const char *display[] = {"Shift-JIS", "EUC-JP", "UTF-8", "UTF-16LE", "UTF-16BE"};
+    const char *conversion[] = {"CP932", "EUC-JP", "UTF-8", "UTF-16LE", "UTF-16BE"};
     for (int i = 0; i < ENCODING_COUNT; i++) {
         EXPECT_STREQ(encodingDisplayName(i), display[i]);
         EXPECT_STREQ(ENCODING_DISPLAY_NAMES[i], display[i]);
@@ -27,7 +28,7 @@ TEST(EncodingNames, Table) {
 }
 
 struct DetectCase {
-    const char* name;
+    const char *name;
     std::string bytes;
     int expected;
 };
@@ -39,15 +40,22 @@ std::string ascii(size_t n) { return std::string(n, 'a'); }
 const std::string EUC_ALSO_SJIS = convert("漢字仮名交じり文", "UTF-8", "EUC-JP");
 const std::string SJIS_TEXT = convert("吾輩は猫である。名前はまだ無い。", "UTF-8", "CP932");
 
-TEST(DetectEncoding, Table) {
+TEST(DetectEncoding, Table)
+{
     const DetectCase cases[] = {
         {"Empty", "", ENCODING_UTF8},
         {"OneAscii", "A", ENCODING_UTF8},
         {"OneHighByte", "\xFF", ENCODING_UTF16LE},
         {"Ascii", "plain text\r\n", ENCODING_UTF8},
-        {"BomLeOverAscii", "\xFF\xFE" "A\0B\0", ENCODING_UTF16LE},
+        {"BomLeOverAscii",
+         "\xFF\xFE"
+         "A\0B\0",
+         ENCODING_UTF16LE},
         {"BomBe", "\xFE\xFF\0A", ENCODING_UTF16BE},
-        {"BomUtf8", "\xEF\xBB\xBF" "abc", ENCODING_UTF8},
+        {"BomUtf8",
+         "\xEF\xBB\xBF"
+         "abc",
+         ENCODING_UTF8},
         {"Utf8Japanese", "日本語のテキスト", ENCODING_UTF8},
         {"SixByteUtf8Form", "\xFC\x80\x80\x80\x80\x80", ENCODING_UTF8},
         {"Utf8CutAtEnd", "a\xE3\x81", ENCODING_SHIFT_JIS},
@@ -61,22 +69,25 @@ TEST(DetectEncoding, Table) {
         {"Utf8CharCrossingSpanIsChecked", ascii(1023) + "\xE3\x81\x41", ENCODING_SHIFT_JIS},
         {"Utf8CharCrossingSpanPasses", ascii(1023) + "\xE3\x81\x82" + "\xFF", ENCODING_UTF8},
     };
-    for (const DetectCase& c : cases)
-        EXPECT_EQ(detectEncoding(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.expected)
+    for (const DetectCase &c : cases)
+        EXPECT_EQ(detectEncoding(reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size()), c.expected)
             << c.name;
 }
 
-std::string convertedOf(const ConvertedText& t) {
-    return std::string(reinterpret_cast<const char*>(t.data.get()), t.size);
+std::string convertedOf(const ConvertedText &t)
+{
+    return std::string(reinterpret_cast<const char *>(t.data.get()), t.size);
 }
 
-ConvertedText run(const std::string& bytes, int encoding) {
-    return detectAndConvert(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), encoding);
+ConvertedText run(const std::string &bytes, int encoding)
+{
+    return detectAndConvert(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), encoding);
 }
 
 // A small Japanese fixture in each encoding: detected as itself, converted to
 // the same UTF-16BE (the byte-order mark is kept, the parser drops it).
-TEST(DetectAndConvert, FixturesInEveryEncoding) {
+TEST(DetectAndConvert, FixturesInEveryEncoding)
+{
     const std::string text = "［＃３字下げ］吾輩《わがはい》は猫である。\r\n名前はまだ無い。\r\n";
     const std::string be = convert(text, "UTF-8", "UTF-16BE");
     const std::string bomBe = std::string("\xFE\xFF", 2) + be;
@@ -93,7 +104,7 @@ TEST(DetectAndConvert, FixturesInEveryEncoding) {
         {ENCODING_UTF16LE, std::string("\xFF\xFE", 2) + convert(text, "UTF-8", "UTF-16LE"), bomBe},
         {ENCODING_UTF16BE, bomBe, bomBe},
     };
-    for (const Fixture& f : fixtures) {
+    for (const Fixture &f : fixtures) {
         ConvertedText auto_ = run(f.bytes, ENCODING_AUTO);
         EXPECT_EQ(auto_.encoding, f.encoding) << encodingDisplayName(f.encoding);
         EXPECT_EQ(convertedOf(auto_), f.utf16) << encodingDisplayName(f.encoding);
@@ -103,37 +114,48 @@ TEST(DetectAndConvert, FixturesInEveryEncoding) {
     }
 }
 
-TEST(DetectAndConvert, Failures) {
+TEST(DetectAndConvert, Failures)
+{
     // Each is a conversion failure: no second guess after detection.
     struct Case {
-        const char* name;
+        const char *name;
         std::string bytes;
         int encoding;
     };
     const Case cases[] = {
         {"OneByteAsUtf16Le", "\xFF", ENCODING_AUTO},
-        {"OddUtf16Length", std::string("\xFF\xFE" "A\0B", 5), ENCODING_AUTO},
+        {"OddUtf16Length",
+         std::string("\xFF\xFE"
+                     "A\0B",
+                     5),
+         ENCODING_AUTO},
         {"ShiftJisAfterAsciiSpan", ascii(1024) + SJIS_TEXT, ENCODING_AUTO},
         {"ShiftJisGivenAsUtf8", SJIS_TEXT, ENCODING_UTF8},
         {"InvalidShiftJisLater", SJIS_TEXT + ascii(1024) + "\x81\x20", ENCODING_AUTO},
-        {"LoneSurrogateInUtf16Le", std::string("\xFF\xFE\x00\xD8" "A\0", 6), ENCODING_AUTO},
+        {"LoneSurrogateInUtf16Le",
+         std::string("\xFF\xFE\x00\xD8"
+                     "A\0",
+                     6),
+         ENCODING_AUTO},
         {"EncodedSurrogateInUtf8", "a\xED\xA0\x80", ENCODING_UTF8},
         {"IndexPastTable", "abc", ENCODING_COUNT},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ConvertedText t = run(c.bytes, c.encoding);
         EXPECT_LT(t.encoding, 0) << c.name;
         EXPECT_EQ(t.data, nullptr) << c.name;
     }
 }
 
-TEST(DetectAndConvert, AsciiThroughCp932DoublesInSize) {
+TEST(DetectAndConvert, AsciiThroughCp932DoublesInSize)
+{
     ConvertedText t = run("0123456789", ENCODING_SHIFT_JIS);
     EXPECT_EQ(t.encoding, ENCODING_SHIFT_JIS);
     EXPECT_EQ(t.size, 20u);
 }
 
-TEST(DetectAndConvert, NulBytesConvert) {
+TEST(DetectAndConvert, NulBytesConvert)
+{
     // NUL is a valid character in every encoding; the parser ends the text there.
     ConvertedText t = run(std::string("a\0b", 3), ENCODING_AUTO);
     EXPECT_EQ(t.encoding, ENCODING_UTF8);

@@ -4,7 +4,8 @@
 
 namespace {
 
-int fixedAdvance(Font*, const uint32_t* cps, int count, uint32_t flags) {
+int fixedAdvance(Font *, const uint32_t *cps, int count, uint32_t flags)
+{
     int total = 0;
     for (int i = 0; i < count; i++) {
         if (flags & VGLYPH_RUBY)
@@ -16,30 +17,30 @@ int fixedAdvance(Font*, const uint32_t* cps, int count, uint32_t flags) {
     }
     return total;
 }
-int fixedTcyWidth(Font*, const char*, int count, uint32_t) { return count * FS / 2; }
-int noDrawChars(Font*, PixBuf*, int, int, const uint32_t*, int, uint32_t, uint32_t) { return 0; }
-void noDrawTcy(Font*, PixBuf*, int, int, const char*, int, uint32_t, uint32_t) {}
-void noDrawU32(Font*, PixBuf*, int, int, uint32_t, uint32_t) {}
-void noDrawText(Font*, PixBuf*, int, int, const char*, uint32_t) {}
-int noTextWidth(Font*, const char*) { return 0; }
-void noVline(PixBuf*, int, int, int, uint32_t) {}
-void noPixel(PixBuf*, int, int, uint32_t) {}
-uint32_t samePixel(PixBuf*, uint32_t rgb) { return rgb; }
+int fixedTcyWidth(Font *, const char *, int count, uint32_t) { return count * FS / 2; }
+int noDrawChars(Font *, PixBuf *, int, int, const uint32_t *, int, uint32_t, uint32_t) { return 0; }
+void noDrawTcy(Font *, PixBuf *, int, int, const char *, int, uint32_t, uint32_t) { }
+void noDrawU32(Font *, PixBuf *, int, int, uint32_t, uint32_t) { }
+void noDrawText(Font *, PixBuf *, int, int, const char *, uint32_t) { }
+int noTextWidth(Font *, const char *) { return 0; }
+void noVline(PixBuf *, int, int, int, uint32_t) { }
+void noPixel(PixBuf *, int, int, uint32_t) { }
+uint32_t samePixel(PixBuf *, uint32_t rgb) { return rgb; }
 
 const GlyphOps FIXED_OPS = {fixedAdvance, fixedTcyWidth, noDrawChars, noDrawTcy, noDrawU32,
                             noDrawText,   noTextWidth,   noVline,     noPixel,   samePixel};
 
-}  // namespace
+} // namespace
 
-const GlyphOps* fixedGlyphOps() { return &FIXED_OPS; }
+const GlyphOps *fixedGlyphOps() { return &FIXED_OPS; }
 
-LayoutFixture::LayoutFixture(std::vector<uint8_t> text, int32_t chars, int32_t lines, uint8_t pages,
-                             uint32_t flags)
-    : doc(std::move(text)) {
+LayoutFixture::LayoutFixture(std::vector<uint8_t> text, int32_t chars, int32_t lines, uint8_t pages, uint32_t flags)
+    : doc(std::move(text))
+{
     LayoutStyle style;
     style.chars = chars;
     style.lines = lines;
-    style.linespace = 100;  // pitch 2 * FS
+    style.linespace = 100; // pitch 2 * FS
     style.pages = pages;
     style.flags = flags;
     LayoutFonts fonts;

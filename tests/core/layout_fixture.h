@@ -14,18 +14,22 @@
 // Writes converted-text records.
 class ConvWriter {
 public:
-    ConvWriter& line(int32_t n) {
+    ConvWriter &line(int32_t n)
+    {
         put8(2);
         put(n);
         return *this;
     }
-    ConvWriter& end() {
+    ConvWriter &end()
+    {
         put8(1);
         return *this;
     }
-    ConvWriter& text(const std::u32string& s) {
+    ConvWriter &text(const std::u32string &s)
+    {
         bool wide = false;
-        for (char32_t c : s) wide |= c > 0xFFFF;
+        for (char32_t c : s)
+            wide |= c > 0xFFFF;
         put8(wide ? 4 : 3);
         put(static_cast<uint16_t>(s.size()));
         for (char32_t c : s) {
@@ -36,36 +40,44 @@ public:
         }
         return *this;
     }
-    ConvWriter& ruby(const std::u32string& base, const std::u32string& r) {
+    ConvWriter &ruby(const std::u32string &base, const std::u32string &r)
+    {
         put8(5);
         put(static_cast<uint16_t>(base.size()));
-        for (char32_t c : base) put(static_cast<uint32_t>(c));
+        for (char32_t c : base)
+            put(static_cast<uint32_t>(c));
         put(static_cast<uint16_t>(r.size()));
-        for (char32_t c : r) put(static_cast<uint32_t>(c));
+        for (char32_t c : r)
+            put(static_cast<uint32_t>(c));
         return *this;
     }
-    ConvWriter& cmd(uint8_t c) {
+    ConvWriter &cmd(uint8_t c)
+    {
         put8(6);
         put8(c);
         return *this;
     }
-    ConvWriter& cmd(uint8_t c, uint8_t a, uint8_t b = 255) {
+    ConvWriter &cmd(uint8_t c, uint8_t a, uint8_t b = 255)
+    {
         put8(7);
         put8(c);
         put8(a);
         put8(b);
         return *this;
     }
-    ConvWriter& illustration(const std::string& name) {
+    ConvWriter &illustration(const std::string &name)
+    {
         put8(8);
         put(static_cast<uint16_t>(name.size() + 1));
-        for (char ch : name) put8(static_cast<uint8_t>(ch));
+        for (char ch : name)
+            put8(static_cast<uint8_t>(ch));
         put8(0);
         return *this;
     }
     // A whole source line of plain text.
-    ConvWriter& para(int32_t n, const std::u32string& s) { return line(n).text(s).end(); }
-    std::vector<uint8_t> finish() {
+    ConvWriter &para(int32_t n, const std::u32string &s) { return line(n).text(s).end(); }
+    std::vector<uint8_t> finish()
+    {
         std::vector<uint8_t> out = bytes_;
         out.push_back(0);
         return out;
@@ -73,8 +85,8 @@ public:
 
 private:
     void put8(uint8_t v) { bytes_.push_back(v); }
-    template <typename T>
-    void put(T v) {
+    template <typename T> void put(T v)
+    {
         uint8_t b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
         bytes_.insert(bytes_.end(), b, b + sizeof(T));
@@ -85,7 +97,7 @@ private:
 // Fixed metrics: every character is FS long, ASCII FS / 2 when sideways,
 // ruby characters FS / 2, groups FS / 2 per character.
 constexpr int32_t FS = 10;
-const GlyphOps* fixedGlyphOps();
+const GlyphOps *fixedGlyphOps();
 
 // The converted text and a context over it with a small page: chars per
 // line and lines per page as given, no spacing.
@@ -94,8 +106,6 @@ struct LayoutFixture {
     PageList list;
     LayoutContext ctx;
 
-    LayoutFixture(std::vector<uint8_t> text, int32_t chars, int32_t lines, uint8_t pages = 1,
-                  uint32_t flags = 6);
+    LayoutFixture(std::vector<uint8_t> text, int32_t chars, int32_t lines, uint8_t pages = 1, uint32_t flags = 6);
     void layout();
 };
-

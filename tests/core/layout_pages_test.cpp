@@ -11,19 +11,22 @@
 #include "tests/core/layout_fixture.h"
 
 // Shown by the test framework when two headings differ.
-void PrintTo(const Heading& h, std::ostream* os) { *os << h.level << "/" << h.page << "/" << h.text; }
+void PrintTo(const Heading &h, std::ostream *os) { *os << h.level << "/" << h.page << "/" << h.text; }
 
 namespace {
 
 // One letter per page: 'B' blank, 'P' a page with text; then the line and
 // skip of each page.
-std::string shape(const PageList& list) {
+std::string shape(const PageList &list)
+{
     std::string out;
-    for (const Page& p : list.pages) {
-        if (!out.empty()) out += ' ';
+    for (const Page &p : list.pages) {
+        if (!out.empty())
+            out += ' ';
         out += (p.flags & PAGE_BLANK) ? 'B' : 'P';
         out += std::to_string(p.line);
-        if (p.skip) out += "+" + std::to_string(p.skip);
+        if (p.skip)
+            out += "+" + std::to_string(p.skip);
     }
     return out;
 }
@@ -31,7 +34,7 @@ std::string shape(const PageList& list) {
 constexpr uint8_t LEAF = 2, PAGE = 3, SPREAD = 4;
 
 struct BreakCase {
-    const char* name;
+    const char *name;
     uint8_t pages;
     int32_t lines;
     // Source lines: a string of text, or a page break given as "\x02".."\x04".
@@ -39,15 +42,16 @@ struct BreakCase {
     std::string expected;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BreakCase &c, std::ostream *os) { *os << c.name; }
 
-class PageBreaks : public ::testing::TestWithParam<BreakCase> {};
+class PageBreaks : public ::testing::TestWithParam<BreakCase> { };
 
-TEST_P(PageBreaks, GiveThePages) {
-    const BreakCase& c = GetParam();
+TEST_P(PageBreaks, GiveThePages)
+{
+    const BreakCase &c = GetParam();
     ConvWriter w;
     for (size_t i = 0; i < c.source.size(); i++) {
-        const std::u32string& s = c.source[i];
+        const std::u32string &s = c.source[i];
         w.line(static_cast<int32_t>(i));
         if (s.size() == 1 && s[0] >= LEAF && s[0] <= SPREAD)
             w.cmd(static_cast<uint8_t>(s[0]));
@@ -58,7 +62,8 @@ TEST_P(PageBreaks, GiveThePages) {
     f.layout();
     EXPECT_EQ(shape(f.list), c.expected);
     EXPECT_EQ(f.list.pageCount, static_cast<int32_t>(f.list.pages.size()));
-    for (size_t i = 0; i < f.list.pages.size(); i++) EXPECT_EQ(f.list.pages[i].index, static_cast<int32_t>(i));
+    for (size_t i = 0; i < f.list.pages.size(); i++)
+        EXPECT_EQ(f.list.pages[i].index, static_cast<int32_t>(i));
 }
 
 const std::u32string L = U"\x02", P = U"\x03", S = U"\x04";
@@ -71,8 +76,7 @@ const BreakCase BREAK_CASES[] = {
     {"TwoPageLeafOnOddInsertsBlank", 2, 2, {U"あ", U"い", U"う", L, U"え"}, "P0 P2 B4 P4"},
     {"TwoPageLeafOnEvenGoesOn", 2, 2, {U"あ", L, U"い"}, "P0 P2"},
     {"TwoPageSpreadAtStartIgnored", 2, 2, {S, U"あ"}, "P0"},
-    {"TwoPageSpreadOnEvenInsertsBlank", 2, 2,
-     {U"あ", U"い", U"う", U"え", U"お", S, U"か"}, "P0 P2 P4 B6 P6"},
+    {"TwoPageSpreadOnEvenInsertsBlank", 2, 2, {U"あ", U"い", U"う", U"え", U"お", S, U"か"}, "P0 P2 P4 B6 P6"},
     {"TwoPageSpreadOnOddGoesOn", 2, 2, {U"あ", U"い", U"う", S, U"え"}, "P0 P2 P4"},
     {"TwoPagePlainBreak", 2, 2, {U"あ", P, U"い"}, "P0 P2"},
     // A page already on the side a break asks for, with nothing on it yet.
@@ -83,9 +87,10 @@ const BreakCase BREAK_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, PageBreaks, ::testing::ValuesIn(BREAK_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
-TEST(PageLayout, ContinuedLineStartsAtItsLineAgain) {
+TEST(PageLayout, ContinuedLineStartsAtItsLineAgain)
+{
     // 25 characters in lines of 10 on pages of 2 lines: the source line
     // fills page 0 and continues on page 1 with a skip of 2.
     std::vector<uint8_t> doc = ConvWriter().para(0, std::u32string(25, U'あ')).para(1, U"い").finish();
@@ -97,11 +102,17 @@ TEST(PageLayout, ContinuedLineStartsAtItsLineAgain) {
     EXPECT_EQ(f.list.pages[1].line, 0);
 }
 
-TEST(PageLayout, LayingOutTwiceGivesTheSameList) {
+TEST(PageLayout, LayingOutTwiceGivesTheSameList)
+{
     std::vector<uint8_t> doc = ConvWriter()
                                    .para(0, std::u32string(35, U'あ'))
-                                   .line(1).cmd(PAGE)
-                                   .line(2).cmd(6, 1).text(U"章").cmd(7).end()
+                                   .line(1)
+                                   .cmd(PAGE)
+                                   .line(2)
+                                   .cmd(6, 1)
+                                   .text(U"章")
+                                   .cmd(7)
+                                   .end()
                                    .para(3, U"い")
                                    .finish();
     LayoutFixture f(doc, 10, 2, 2);
@@ -113,9 +124,9 @@ TEST(PageLayout, LayingOutTwiceGivesTheSameList) {
     EXPECT_EQ(f.list.headings, headings);
 }
 
-TEST(PageLayout, IllustrationStartsItsOwnPage) {
-    std::vector<uint8_t> doc =
-        ConvWriter().para(0, U"あ").line(1).illustration("a.png").para(2, U"い").finish();
+TEST(PageLayout, IllustrationStartsItsOwnPage)
+{
+    std::vector<uint8_t> doc = ConvWriter().para(0, U"あ").line(1).illustration("a.png").para(2, U"い").finish();
     LayoutFixture f(doc, 10, 5);
     f.layout();
     EXPECT_EQ(shape(f.list), "P0 P1 P2");
@@ -125,7 +136,8 @@ TEST(PageLayout, IllustrationStartsItsOwnPage) {
     EXPECT_EQ(shape(hidden.list), "P0");
 }
 
-TEST(PageLayout, CentredPageIsShifted) {
+TEST(PageLayout, CentredPageIsShifted)
+{
     std::vector<uint8_t> doc = ConvWriter().line(0).cmd(5).text(U"あ").end().finish();
     LayoutFixture f(doc, 10, 4);
     f.layout();
@@ -134,25 +146,22 @@ TEST(PageLayout, CentredPageIsShifted) {
     EXPECT_EQ(f.list.pages[0].shift, 30);
 }
 
-TEST(PageLookups, ByLineIndexAndStep) {
+TEST(PageLookups, ByLineIndexAndStep)
+{
     // Pages: 0 line 0, 1 line 0 (skip 2) and line 1, 2 from line 2.
-    std::vector<uint8_t> doc = ConvWriter()
-                                   .para(0, std::u32string(25, U'あ'))
-                                   .para(1, U"い")
-                                   .line(2).cmd(PAGE)
-                                   .para(3, U"う")
-                                   .finish();
+    std::vector<uint8_t> doc =
+        ConvWriter().para(0, std::u32string(25, U'あ')).para(1, U"い").line(2).cmd(PAGE).para(3, U"う").finish();
     LayoutFixture f(doc, 10, 2);
     f.layout();
     ASSERT_EQ(shape(f.list), "P0 P0+2 P2");
-    PageList* l = &f.list;
+    PageList *l = &f.list;
     struct {
         int32_t line;
         bool exact;
         int32_t page;
-    } cases[] = {{0, false, 1}, {0, true, 0}, {1, false, 1}, {1, true, 1}, {2, false, 2},
-                 {3, false, 2}, {99, false, 2}, {-1, false, 2}};
-    for (const auto& c : cases)
+    } cases[] = {{0, false, 1}, {0, true, 0},  {1, false, 1},  {1, true, 1},
+                 {2, false, 2}, {3, false, 2}, {99, false, 2}, {-1, false, 2}};
+    for (const auto &c : cases)
         EXPECT_EQ(pageIndexOf(pageAtLine(l, c.line, c.exact)), c.page) << c.line << " " << c.exact;
     EXPECT_EQ(pageIndexOf(pageAtIndex(l, 2)), 2);
     EXPECT_EQ(pageIndexOf(pageAtIndex(l, 50)), 2);
@@ -174,7 +183,8 @@ TEST(PageLookups, ByLineIndexAndStep) {
     EXPECT_EQ(pageIndexOf(movePages(l, lastPage(l), -1)), 0);
 }
 
-TEST(PageLookups, EmptyList) {
+TEST(PageLookups, EmptyList)
+{
     PageList list;
     EXPECT_EQ(pageAtIndex(&list, 0), nullptr);
     EXPECT_EQ(pageAtLine(&list, 0, true), nullptr);
@@ -182,37 +192,59 @@ TEST(PageLookups, EmptyList) {
     EXPECT_EQ(lastPage(&list), nullptr);
 }
 
-TEST(Headings, AreCollectedOnceWithTheirPage) {
+TEST(Headings, AreCollectedOnceWithTheirPage)
+{
     const std::u32string longHeading(300, U'字');
     std::vector<uint8_t> doc = ConvWriter()
                                    .para(0, U"あ")
-                                   .line(1).cmd(PAGE)
-                                   .line(2).cmd(6, 1).text(U"第一章").cmd(7).end()
-                                   .line(3).cmd(6, 2).text(longHeading).cmd(7).end()
-                                   .line(4).cmd(6, 3).cmd(7).end()
-                                   .line(5).cmd(6, 3).text(U"小").cmd(7).end()
+                                   .line(1)
+                                   .cmd(PAGE)
+                                   .line(2)
+                                   .cmd(6, 1)
+                                   .text(U"第一章")
+                                   .cmd(7)
+                                   .end()
+                                   .line(3)
+                                   .cmd(6, 2)
+                                   .text(longHeading)
+                                   .cmd(7)
+                                   .end()
+                                   .line(4)
+                                   .cmd(6, 3)
+                                   .cmd(7)
+                                   .end()
+                                   .line(5)
+                                   .cmd(6, 3)
+                                   .text(U"小")
+                                   .cmd(7)
+                                   .end()
                                    .finish();
     LayoutFixture f(doc, 10, 4);
     f.layout();
     ASSERT_EQ(f.list.headings.size(), 3u);
-    EXPECT_EQ(f.list.headings[0], (Heading{1, 1, "第一章"}));
+    EXPECT_EQ(f.list.headings[0], (Heading {1, 1, "第一章"}));
     EXPECT_EQ(f.list.headings[1].level, 2);
     EXPECT_EQ(f.list.headings[1].page, 1);
-    EXPECT_EQ(f.list.headings[1].text.size(), 256u * 3);  // 256 characters of 3 bytes
+    EXPECT_EQ(f.list.headings[1].text.size(), 256u * 3); // 256 characters of 3 bytes
     // The 300 characters fill 30 lines up to page 8, the empty heading the
     // last line there: the small heading is on page 9.
-    EXPECT_EQ(f.list.headings[2], (Heading{3, 9, "小"}));
+    EXPECT_EQ(f.list.headings[2], (Heading {3, 9, "小"}));
     EXPECT_EQ(f.list.headingCounts[0], 1);
     EXPECT_EQ(f.list.headingCounts[1], 1);
     EXPECT_EQ(f.list.headingCounts[2], 1);
 }
 
-TEST(Headings, SplitAcrossPagesKeepsTheStartPage) {
+TEST(Headings, SplitAcrossPagesKeepsTheStartPage)
+{
     // A heading at the end of a long source line begins on the second page
     // of that line and ends on the third.
     std::vector<uint8_t> doc = ConvWriter()
-                                   .line(0).text(std::u32string(25, U'あ'))
-                                   .cmd(6, 1).text(std::u32string(30, U'見')).cmd(7).end()
+                                   .line(0)
+                                   .text(std::u32string(25, U'あ'))
+                                   .cmd(6, 1)
+                                   .text(std::u32string(30, U'見'))
+                                   .cmd(7)
+                                   .end()
                                    .finish();
     LayoutFixture f(doc, 10, 2);
     f.layout();
@@ -222,47 +254,56 @@ TEST(Headings, SplitAcrossPagesKeepsTheStartPage) {
     EXPECT_EQ(f.list.headings[0].text.size(), 30u * 3);
 }
 
-TEST(Headings, UnfinishedHeadingFlowsIntoTheNext) {
-    std::vector<uint8_t> doc = ConvWriter()
-                                   .line(0).cmd(6, 1).text(U"前").end()
-                                   .line(1).cmd(6, 2).text(U"後").cmd(7).end()
-                                   .finish();
+TEST(Headings, UnfinishedHeadingFlowsIntoTheNext)
+{
+    std::vector<uint8_t> doc =
+        ConvWriter().line(0).cmd(6, 1).text(U"前").end().line(1).cmd(6, 2).text(U"後").cmd(7).end().finish();
     LayoutFixture f(doc, 10, 4);
     f.layout();
     ASSERT_EQ(f.list.headings.size(), 1u);
-    EXPECT_EQ(f.list.headings[0], (Heading{1, 0, "前後"}));
+    EXPECT_EQ(f.list.headings[0], (Heading {1, 0, "前後"}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(PageLayout, DamagedTextStopsSafely) {
+TEST(PageLayout, DamagedTextStopsSafely)
+{
     // Records cut short and bytes of every value: the layout ends, every
     // page lies inside the text.
     std::vector<uint8_t> good = ConvWriter()
                                     .para(0, U"あいうえお")
-                                    .line(1).ruby(U"漢字", U"かんじ").cmd(22, 3).text(U"𠮟る").end()
-                                    .line(2).illustration("x.png")
+                                    .line(1)
+                                    .ruby(U"漢字", U"かんじ")
+                                    .cmd(22, 3)
+                                    .text(U"𠮟る")
+                                    .end()
+                                    .line(2)
+                                    .illustration("x.png")
                                     .finish();
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return seed >> 16;
     };
-    PixBuf* target = pixbuf_new(1, 1, 0);
+    PixBuf *target = pixbuf_new(1, 1, 0);
     for (int round = 0; round < 200; round++) {
         std::vector<uint8_t> doc(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(next() % good.size()));
-        for (int k = 0; k < 4 && !doc.empty(); k++) doc[next() % doc.size()] = static_cast<uint8_t>(next());
-        for (int k = static_cast<int>(next() % 8); k > 0; k--) doc.push_back(static_cast<uint8_t>(next()));
+        for (int k = 0; k < 4 && !doc.empty(); k++)
+            doc[next() % doc.size()] = static_cast<uint8_t>(next());
+        for (int k = static_cast<int>(next() % 8); k > 0; k--)
+            doc.push_back(static_cast<uint8_t>(next()));
         LayoutFixture f(doc, 5, 3, static_cast<uint8_t>(1 + round % 2));
         f.layout();
-        for (const Page& p : f.list.pages) ASSERT_LE(p.start, doc.size());
+        for (const Page &p : f.list.pages)
+            ASSERT_LE(p.start, doc.size());
         // And every page draws (the fixed operations paint nothing).
         f.ctx.target = target;
-        for (Page& p : f.list.pages) drawPageOrSpreadWith(f.ctx, &f.list, &p);
+        for (Page &p : f.list.pages)
+            drawPageOrSpreadWith(f.ctx, &f.list, &p);
     }
     pixbuf_free(target);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string utf8(const std::u32string& s) {
+std::string utf8(const std::u32string &s)
+{
     std::string out;
     for (char32_t c : s) {
         if (c < 0x80) {
@@ -34,21 +35,23 @@ std::string utf8(const std::u32string& s) {
 
 // Reads and places the first source line; the result shows the vertical
 // lines separated by "|".
-std::string breakLine(LayoutFixture& f) {
+std::string breakLine(LayoutFixture &f)
+{
     int32_t kind = 0;
     EXPECT_TRUE(readLine(f.ctx, &kind));
     int32_t nextX = 0;
     placeLine(f.ctx, f.ctx.firstX, 0, 0, &nextX);
     std::u32string out;
     int32_t column = 0;
-    for (const CharItem& item : f.ctx.items) {
+    for (const CharItem &item : f.ctx.items) {
         const int32_t c = (f.ctx.firstX - item.x) / f.ctx.pitch;
         while (column < c) {
             out += U'|';
             column++;
         }
         if (item.kind == ITEM_GROUP)
-            for (int k = 0; k < item.groupCount; k++) out += static_cast<char32_t>(item.group[k]);
+            for (int k = 0; k < item.groupCount; k++)
+                out += static_cast<char32_t>(item.group[k]);
         else
             out += static_cast<char32_t>(item.cp);
     }
@@ -56,19 +59,20 @@ std::string breakLine(LayoutFixture& f) {
 }
 
 struct BreakCase {
-    const char* name;
+    const char *name;
     std::u32string text;
     int32_t chars;
     uint32_t flags;
     std::u32string expected;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BreakCase &c, std::ostream *os) { *os << c.name; }
 
-class LineBreak : public ::testing::TestWithParam<BreakCase> {};
+class LineBreak : public ::testing::TestWithParam<BreakCase> { };
 
-TEST_P(LineBreak, BreaksAsExpected) {
-    const BreakCase& c = GetParam();
+TEST_P(LineBreak, BreaksAsExpected)
+{
+    const BreakCase &c = GetParam();
     LayoutFixture f(ConvWriter().para(0, c.text).finish(), c.chars, 10, 1, c.flags);
     EXPECT_EQ(breakLine(f), utf8(c.expected));
 }
@@ -101,9 +105,10 @@ const BreakCase BREAK_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
-TEST(LineCompose, GroupsAndSideways) {
+TEST(LineCompose, GroupsAndSideways)
+{
     struct Case {
         std::u32string text;
         std::vector<uint8_t> kinds;
@@ -115,17 +120,19 @@ TEST(LineCompose, GroupsAndSideways) {
         {U"!?", {ITEM_GROUP}},
         {U"\x7f", {ITEM_UPRIGHT}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         LayoutFixture f(ConvWriter().para(0, c.text).finish(), 20, 5);
         int32_t kind = 0;
         ASSERT_TRUE(readLine(f.ctx, &kind));
         std::vector<uint8_t> kinds;
-        for (const CharItem& item : f.ctx.items) kinds.push_back(item.kind);
+        for (const CharItem &item : f.ctx.items)
+            kinds.push_back(item.kind);
         EXPECT_EQ(kinds, c.kinds) << utf8(c.text);
     }
 }
 
-TEST(LineCompose, ExplicitGroupTakesThreeAscii) {
+TEST(LineCompose, ExplicitGroupTakesThreeAscii)
+{
     LayoutFixture f(ConvWriter().line(0).cmd(18).text(U"ABCD").cmd(19).end().finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
@@ -137,7 +144,8 @@ TEST(LineCompose, ExplicitGroupTakesThreeAscii) {
     EXPECT_EQ(f.ctx.items[1].kind, ITEM_SIDEWAYS);
 }
 
-TEST(LineCompose, VoicedMarksMergeOnce) {
+TEST(LineCompose, VoicedMarksMergeOnce)
+{
     LayoutFixture f(ConvWriter().para(0, U"か゛゛は゜").finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
@@ -147,7 +155,8 @@ TEST(LineCompose, VoicedMarksMergeOnce) {
     EXPECT_EQ(f.ctx.items[2].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_SEMIVOICED);
 }
 
-TEST(LineCompose, RepeatMarkWithVoicedSign) {
+TEST(LineCompose, RepeatMarkWithVoicedSign)
+{
     LayoutFixture f(ConvWriter().para(0, U"／″＼").finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
@@ -156,7 +165,8 @@ TEST(LineCompose, RepeatMarkWithVoicedSign) {
     EXPECT_EQ(f.ctx.items[1].cp, 0x3035);
 }
 
-TEST(LineCompose, ReplacementsApply) {
+TEST(LineCompose, ReplacementsApply)
+{
     LayoutFixture f(ConvWriter().para(0, U"≪あ≫").finish(), 20, 5);
     setLayoutSets(f.ctx, {}, {}, {}, {}, {{U'≫', U'》'}, {U'≪', U'《'}});
     int32_t kind = 0;
@@ -172,7 +182,8 @@ struct RubyCase {
     int32_t span;
 };
 
-TEST(LineCompose, RubyWidening) {
+TEST(LineCompose, RubyWidening)
+{
     const RubyCase cases[] = {
         // Ruby longer by at most an em leaves the base alone.
         {U"字", U"じじじ", {FS}, {0}, FS},
@@ -182,13 +193,13 @@ TEST(LineCompose, RubyWidening) {
         {U"漢字", U"かかかかかかかか", {15, 25}, {5, 10}, 40},
         {U"漢字字", U"かかかかかかかかかか", {FS + 3, FS + 6, FS + 11}, {3, 6, 6}, 50},
     };
-    for (const RubyCase& c : cases) {
+    for (const RubyCase &c : cases) {
         LayoutFixture f(ConvWriter().line(0).ruby(c.base, c.ruby).end().finish(), 20, 5);
         int32_t kind = 0;
         ASSERT_TRUE(readLine(f.ctx, &kind));
         ASSERT_EQ(f.ctx.rubies.size(), 1u);
         std::vector<int32_t> adv, off;
-        for (const CharItem& item : f.ctx.items) {
+        for (const CharItem &item : f.ctx.items) {
             adv.push_back(item.advance);
             off.push_back(item.offset);
         }
@@ -199,7 +210,8 @@ TEST(LineCompose, RubyWidening) {
     }
 }
 
-TEST(LineCompose, RubyBaseFollowsAutomaticGroup) {
+TEST(LineCompose, RubyBaseFollowsAutomaticGroup)
+{
     // "12" with ruby becomes one group: the ruby's base is that one item.
     LayoutFixture f(ConvWriter().line(0).text(U"あ").ruby(U"12", U"じゅうに").text(U"い").end().finish(), 20, 5);
     int32_t kind = 0;
@@ -211,19 +223,20 @@ TEST(LineCompose, RubyBaseFollowsAutomaticGroup) {
 }
 
 struct IndentCase {
-    const char* name;
-    std::vector<uint8_t> commands;  // type-7 commands as (cmd, a, b) triples
+    const char *name;
+    std::vector<uint8_t> commands; // type-7 commands as (cmd, a, b) triples
     std::u32string text;
-    int32_t firstY;  // in cells
+    int32_t firstY; // in cells
     std::u32string expected;
 };
 
-void PrintTo(const IndentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IndentCase &c, std::ostream *os) { *os << c.name; }
 
-class Indents : public ::testing::TestWithParam<IndentCase> {};
+class Indents : public ::testing::TestWithParam<IndentCase> { };
 
-TEST_P(Indents, BreakAsExpected) {
-    const IndentCase& c = GetParam();
+TEST_P(Indents, BreakAsExpected)
+{
+    const IndentCase &c = GetParam();
     ConvWriter w;
     w.line(0);
     for (size_t i = 0; i + 2 < c.commands.size(); i += 3) {
@@ -247,9 +260,10 @@ const IndentCase INDENT_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Indents, ::testing::ValuesIn(INDENT_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
-TEST(LineBreakFlags, OnlyRealContinuationLinesAreMarked) {
+TEST(LineBreakFlags, OnlyRealContinuationLinesAreMarked)
+{
     // No indent for the first line, one character for the others: the
     // second item lies at the continuation indent but starts no line.
     LayoutFixture f(ConvWriter().line(0).cmd(12, 1).text(U"あいうえおかき").end().finish(), 5, 10);
@@ -258,4 +272,4 @@ TEST(LineBreakFlags, OnlyRealContinuationLinesAreMarked) {
         EXPECT_EQ((f.ctx.items[i].flags & ITEM_WRAPPED) != 0, i == 5) << i;
 }
 
-}  // namespace
+} // namespace

@@ -20,79 +20,123 @@ namespace {
 
 // The shortcut-capable part of the main menu, enough for these tests; the
 // control values and excluded ids must be skipped.
-const uint16_t TEST_MENU[] = {1,    MENU_SUB_BEGIN, 1000, 1001, 1002, MENU_SEPARATOR, 1003, 1004, 1005, MENU_SUB_END,
-                              2,    MENU_SUB_BEGIN, 1100, 1101, 1102, 1103,           1104, 1105, 1106, 1107,
-                              1108, MENU_SUB_END,   4,    MENU_SUB_BEGIN, 1200,       MENU_SEPARATOR, 0x8000 | 1201,
-                              0x8000 | 1202,        0x8000 | 1203, MENU_SUB_END, 5,    MENU_SUB_BEGIN, 1300, 1301,
-                              1302, MENU_SUB_END,   MENU_END};
+const uint16_t TEST_MENU[] = {1,
+                              MENU_SUB_BEGIN,
+                              1000,
+                              1001,
+                              1002,
+                              MENU_SEPARATOR,
+                              1003,
+                              1004,
+                              1005,
+                              MENU_SUB_END,
+                              2,
+                              MENU_SUB_BEGIN,
+                              1100,
+                              1101,
+                              1102,
+                              1103,
+                              1104,
+                              1105,
+                              1106,
+                              1107,
+                              1108,
+                              MENU_SUB_END,
+                              4,
+                              MENU_SUB_BEGIN,
+                              1200,
+                              MENU_SEPARATOR,
+                              0x8000 | 1201,
+                              0x8000 | 1202,
+                              0x8000 | 1203,
+                              MENU_SUB_END,
+                              5,
+                              MENU_SUB_BEGIN,
+                              1300,
+                              1301,
+                              1302,
+                              MENU_SUB_END,
+                              MENU_END};
 
 class MainConf : public ::testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         char tmpl[] = "/tmp/yomite-mainconf-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         ASSERT_TRUE(createReaderState());
         ASSERT_TRUE(buildShortcutTable(TEST_MENU));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         freeReaderState();
         std::filesystem::remove_all(dir);
     }
-    void writeFile(const std::string& text) { std::ofstream(dir + "/main.conf", std::ios::binary) << text; }
-    std::string readFile() {
+    void writeFile(const std::string &text) { std::ofstream(dir + "/main.conf", std::ios::binary) << text; }
+    std::string readFile()
+    {
         std::ifstream f(dir + "/main.conf", std::ios::binary);
         std::stringstream s;
         s << f.rdbuf();
         return s.str();
     }
-    MainConfRead read() {
+    MainConfRead read()
+    {
         MainConfRead r;
         readMainConf(dir.c_str(), &r, nullptr);
         return r;
     }
-    void expectDefaults(const MainConfRead& r) {
-        const ReaderState& rs = *readerState;
-        for (int32_t v : r.mainWindowState) EXPECT_EQ(v, 0);
+    void expectDefaults(const MainConfRead &r)
+    {
+        const ReaderState &rs = *readerState;
+        for (int32_t v : r.mainWindowState)
+            EXPECT_EQ(v, 0);
         EXPECT_EQ(r.styleName, "default");
         EXPECT_EQ(rs.viewFlags, 6);
         const uint8_t buttons[] = {1, 2, 1, 2, 1, 2};
-        for (int i = 0; i < READER_BUTTONS; i++) EXPECT_EQ(rs.buttonActions[i], buttons[i]) << i;
+        for (int i = 0; i < READER_BUTTONS; i++)
+            EXPECT_EQ(rs.buttonActions[i], buttons[i]) << i;
         EXPECT_EQ(shortcutKeyOf(1100), 0xFF51u);
         EXPECT_EQ(shortcutKeyOf(1000), 0x2004Fu);
         EXPECT_EQ(shortcutKeyOf(1005), 0u);
-        for (const Str& s : rs.recentFiles) EXPECT_STREQ(s.c_str(), "");
-        for (const Str& s : rs.tools) EXPECT_STREQ(s.c_str(), "");
+        for (const Str &s : rs.recentFiles)
+            EXPECT_STREQ(s.c_str(), "");
+        for (const Str &s : rs.tools)
+            EXPECT_STREQ(s.c_str(), "");
     }
 };
 
-TEST_F(MainConf, ShortcutTableFollowsTheMenu) {
+TEST_F(MainConf, ShortcutTableFollowsTheMenu)
+{
     const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1102, 1103, 1104,
                                 1105, 1106, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
     ASSERT_EQ(readerState->shortcutKeyCount, 20);
-    for (int i = 0; i < 19; i++) EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
+    for (int i = 0; i < 19; i++)
+        EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
     EXPECT_EQ(readerState->shortcutKeys[19].command, 0);
 }
 
 // Files that must all read as the defaults.
-const char* const DEFAULT_CASES[] = {
-    "",                                                                     // empty
-    "\x01\x02\xff\xfe junk\n[[[\n=\n",                                      // junk
+const char *const DEFAULT_CASES[] = {
+    "",                                // empty
+    "\x01\x02\xff\xfe junk\n[[[\n=\n", // junk
     "[main]\nver=1\nviewflags=1\nstyle=old\n[recentfile]\n0=/a.txt\tUTF-8\t3\n[tool]\n0=x\n"
-    "[button]\n0=0\n[shortcutkey]\n1100=41\n",                              // old version loses all
-    "[main]\nviewflags=0\n",                                               // no version
-    "[main]\nver=2\nmainwin=1,2,3\n",                                       // three numbers
-    "[main]\nver=2\nmainwin=1,2,3,4,5,6,7,8\n",                             // eight numbers
-    "[main]\nver=2\nmainwin=1,2,x,4,5,6,7\n",                               // not a number
-    "[main]\nver=2\nmainwin=10,20,30,40,5",                                 // half-written last line
+    "[button]\n0=0\n[shortcutkey]\n1100=41\n",  // old version loses all
+    "[main]\nviewflags=0\n",                    // no version
+    "[main]\nver=2\nmainwin=1,2,3\n",           // three numbers
+    "[main]\nver=2\nmainwin=1,2,3,4,5,6,7,8\n", // eight numbers
+    "[main]\nver=2\nmainwin=1,2,x,4,5,6,7\n",   // not a number
+    "[main]\nver=2\nmainwin=10,20,30,40,5",     // half-written last line
 };
 
 TEST_F(MainConf, MissingFileGivesDefaults) { expectDefaults(read()); }
 
-TEST_F(MainConf, BadFilesGiveDefaults) {
-    for (const char* text : DEFAULT_CASES) {
+TEST_F(MainConf, BadFilesGiveDefaults)
+{
+    for (const char *text : DEFAULT_CASES) {
         SCOPED_TRACE(testing::Message() << "file: " << text);
         freeReaderState();
         ASSERT_TRUE(createReaderState());
@@ -102,19 +146,21 @@ TEST_F(MainConf, BadFilesGiveDefaults) {
     }
 }
 
-TEST_F(MainConf, ValuesAreRead) {
-    writeFile(
-        "[main]\nver=2\nmainwin=-5,10,640,480,-5,10,2\nbkmwin=1,2,3,4,5,6,7\nbkmwin_tab=1\nopendir=/books\n"
-        "bkmlocaldir=/bm\nstyle=夜\nviewflags=3\n"
-        "[recentfile]\n0=/a.txt\tUTF-8\t3\n2=/c.txt\tauto\t0\n"
-        "[button]\n0=2\n9=1\n"
-        "[shortcutkey]\n1100=0\n1101=ff51\n9999=41\n"
-        "[tool]\n1=grep\n");
+TEST_F(MainConf, ValuesAreRead)
+{
+    writeFile("[main]\nver=2\nmainwin=-5,10,640,480,-5,10,2\nbkmwin=1,2,3,4,5,6,7\nbkmwin_tab=1\nopendir=/books\n"
+              "bkmlocaldir=/bm\nstyle=夜\nviewflags=3\n"
+              "[recentfile]\n0=/a.txt\tUTF-8\t3\n2=/c.txt\tauto\t0\n"
+              "[button]\n0=2\n9=1\n"
+              "[shortcutkey]\n1100=0\n1101=ff51\n9999=41\n"
+              "[tool]\n1=grep\n");
     MainConfRead r = read();
-    const ReaderState& rs = *readerState;
+    const ReaderState &rs = *readerState;
     const int32_t win[] = {-5, 10, 640, 480, -5, 10, 2};
-    for (int i = 0; i < 7; i++) EXPECT_EQ(r.mainWindowState[i], win[i]);
-    for (int i = 0; i < 7; i++) EXPECT_EQ(rs.bookmarkWindowState[i], i + 1);
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(r.mainWindowState[i], win[i]);
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(rs.bookmarkWindowState[i], i + 1);
     EXPECT_EQ(rs.bookmarkTab, 1);
     EXPECT_STREQ(rs.openDir.c_str(), "/books");
     EXPECT_STREQ(rs.localBookmarkDir.c_str(), "/bm");
@@ -125,7 +171,8 @@ TEST_F(MainConf, ValuesAreRead) {
     EXPECT_STREQ(rs.recentFiles[2].c_str(), "/c.txt\tauto\t0");
     // A present "button" group: missing keys are 0, numbers past 5 ignored.
     const uint8_t buttons[] = {2, 0, 0, 0, 0, 0};
-    for (int i = 0; i < READER_BUTTONS; i++) EXPECT_EQ(rs.buttonActions[i], buttons[i]) << i;
+    for (int i = 0; i < READER_BUTTONS; i++)
+        EXPECT_EQ(rs.buttonActions[i], buttons[i]) << i;
     // A present "shortcutkey" group: only the named commands get keys.
     EXPECT_EQ(shortcutKeyOf(1100), 0u);
     EXPECT_EQ(shortcutKeyOf(1101), 0xFF51u);
@@ -134,16 +181,19 @@ TEST_F(MainConf, ValuesAreRead) {
     EXPECT_STREQ(rs.tools[1].c_str(), "grep");
 }
 
-TEST_F(MainConf, EmptyShortcutGroupMeansNoKeys) {
+TEST_F(MainConf, EmptyShortcutGroupMeansNoKeys)
+{
     writeFile("[main]\nver=2\n[shortcutkey]\n");
     read();
-    for (const ShortcutKey* e = readerState->shortcutKeys; e->command; e++) EXPECT_EQ(e->key, 0u) << e->command;
+    for (const ShortcutKey *e = readerState->shortcutKeys; e->command; e++)
+        EXPECT_EQ(e->key, 0u) << e->command;
 }
 
-TEST_F(MainConf, WriteThenReadBack) {
-    ReaderState& rs = *readerState;
+TEST_F(MainConf, WriteThenReadBack)
+{
+    ReaderState &rs = *readerState;
     applyDefaultShortcuts();
-    setShortcutKey(1100, 0);  // a removed key is not written
+    setShortcutKey(1100, 0); // a removed key is not written
     rs.viewFlags = 5;
     rs.bookmarkTab = 1;
     const uint8_t buttons[] = {0, 1, 2, 0, 1, 2};
@@ -171,11 +221,13 @@ TEST_F(MainConf, WriteThenReadBack) {
     ASSERT_TRUE(createReaderState());
     ASSERT_TRUE(buildShortcutTable(TEST_MENU));
     MainConfRead r = read();
-    for (int i = 0; i < 7; i++) EXPECT_EQ(r.mainWindowState[i], win[i]);
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(r.mainWindowState[i], win[i]);
     EXPECT_EQ(r.styleName, "big");
     EXPECT_EQ(readerState->viewFlags, 5);
     EXPECT_EQ(readerState->bookmarkTab, 1);
-    for (int i = 0; i < READER_BUTTONS; i++) EXPECT_EQ(readerState->buttonActions[i], buttons[i]);
+    for (int i = 0; i < READER_BUTTONS; i++)
+        EXPECT_EQ(readerState->buttonActions[i], buttons[i]);
     EXPECT_STREQ(readerState->recentFiles[0].c_str(), "/x/本.txt\tShift-JIS\t12");
     EXPECT_STREQ(readerState->recentFiles[1].c_str(), "");
     EXPECT_STREQ(readerState->recentFiles[2].c_str(), "/y.txt\tUTF-8\t0");
@@ -185,16 +237,18 @@ TEST_F(MainConf, WriteThenReadBack) {
     EXPECT_EQ(shortcutKeyOf(1101), 0xFF53u);
 }
 
-TEST_F(MainConf, UnwritableDirectoryKeepsTheOldFile) {
+TEST_F(MainConf, UnwritableDirectoryKeepsTheOldFile)
+{
     writeFile("[main]\nver=2\nviewflags=1\n");
     const std::string before = readFile();
     MainConfWrite w;
     EXPECT_FALSE(writeMainConf((dir + "/missing/dir").c_str(), w, nullptr));
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores directory permissions";
     chmod(dir.c_str(), 0555);
     EXPECT_FALSE(writeMainConf(dir.c_str(), w, nullptr));
     chmod(dir.c_str(), 0755);
     EXPECT_EQ(readFile(), before);
 }
 
-}  // namespace
+} // namespace

@@ -32,11 +32,13 @@ struct Call {
 };
 std::vector<Call> g_calls;
 
-void fill(PixBuf* pb, int x, int y, int w, int h, uint32_t rgb) {
+void fill(PixBuf *pb, int x, int y, int w, int h, uint32_t rgb)
+{
     pixbuf_fill_box(pb, x, y, w, h, pixbuf_rgb_to_pixel(pb, rgb));
 }
 
-int boxChars(Font*, PixBuf* pb, int x, int y, const uint32_t* cps, int count, uint32_t rgb, uint32_t flags) {
+int boxChars(Font *, PixBuf *pb, int x, int y, const uint32_t *cps, int count, uint32_t rgb, uint32_t flags)
+{
     int total = 0;
     for (int i = 0; i < count; i++) {
         const int adv = (flags & VGLYPH_RUBY) ? FS / 2 : FS;
@@ -46,36 +48,43 @@ int boxChars(Font*, PixBuf* pb, int x, int y, const uint32_t* cps, int count, ui
     }
     return total;
 }
-void boxTcy(Font*, PixBuf* pb, int x, int y, const char*, int count, uint32_t rgb, uint32_t) {
+void boxTcy(Font *, PixBuf *pb, int x, int y, const char *, int count, uint32_t rgb, uint32_t)
+{
     fill(pb, x, y, count * FS / 2, FS, rgb);
 }
-void boxU32(Font*, PixBuf* pb, int x, int y, uint32_t cp, uint32_t rgb) {
+void boxU32(Font *, PixBuf *pb, int x, int y, uint32_t cp, uint32_t rgb)
+{
     g_calls.push_back({cp, x, y, 0});
     fill(pb, x, y, FS / 2, FS / 2, rgb);
 }
-int textWidth(Font*, const char* text) { return 5 * static_cast<int>(std::strlen(text)); }
-void boxText(Font* f, PixBuf* pb, int x, int y, const char* text, uint32_t rgb) {
+int textWidth(Font *, const char *text) { return 5 * static_cast<int>(std::strlen(text)); }
+void boxText(Font *f, PixBuf *pb, int x, int y, const char *text, uint32_t rgb)
+{
     fill(pb, x, y, textWidth(f, text), 6, rgb);
 }
-void vline(PixBuf* pb, int x, int y, int h, uint32_t pixel) { pixbuf_vline(pb, x, y, h, pixel); }
-void setPixel(PixBuf* pb, int x, int y, uint32_t pixel) { pixbuf_set_pixel(pb, x, y, pixel); }
-uint32_t toPixel(PixBuf* pb, uint32_t rgb) { return pixbuf_rgb_to_pixel(pb, rgb); }
-int advance(Font* f, const uint32_t* cps, int n, uint32_t flags) { return fixedGlyphOps()->charsAdvance(f, cps, n, flags); }
+void vline(PixBuf *pb, int x, int y, int h, uint32_t pixel) { pixbuf_vline(pb, x, y, h, pixel); }
+void setPixel(PixBuf *pb, int x, int y, uint32_t pixel) { pixbuf_set_pixel(pb, x, y, pixel); }
+uint32_t toPixel(PixBuf *pb, uint32_t rgb) { return pixbuf_rgb_to_pixel(pb, rgb); }
+int advance(Font *f, const uint32_t *cps, int n, uint32_t flags)
+{
+    return fixedGlyphOps()->charsAdvance(f, cps, n, flags);
+}
 
-const GlyphOps BOX_OPS = {advance, fixedGlyphOps()->tcyWidth, boxChars, boxTcy, boxU32, boxText, textWidth,
-                          vline,   setPixel,                  toPixel};
+const GlyphOps BOX_OPS = {
+    advance, fixedGlyphOps()->tcyWidth, boxChars, boxTcy, boxU32, boxText, textWidth, vline, setPixel, toPixel};
 
-Font g_font;  // never opened: the box operations only pass it along
+Font g_font; // never opened: the box operations only pass it along
 
 constexpr uint32_t WHITE = 0xFFFFFF, TEXT = 0x112233, INFO = 0x00AA00, RUBY = 0x880000;
 
 // A page of 10 characters by 4 lines (80 x 100 pixels) with margins of 10.
 struct DrawFixture : LayoutFixture {
-    PixBuf* pb = nullptr;
+    PixBuf *pb = nullptr;
     int32_t width = 0, height = 0;
 
     explicit DrawFixture(std::vector<uint8_t> text, uint8_t pages = 1, uint32_t flags = 6, int32_t charspace = 0)
-        : LayoutFixture(std::move(text), 10, 4, pages, flags) {
+        : LayoutFixture(std::move(text), 10, 4, pages, flags)
+    {
         LayoutStyle st = ctx.style;
         st.mgleft = st.mgtop = st.mgright = st.mgbottom = 10;
         st.pagespace = 20;
@@ -96,13 +105,16 @@ struct DrawFixture : LayoutFixture {
 
     uint32_t at(int x, int y) const { return pixbuf_read_rgb(pb, pixbuf_pixel_address(pb, x, y)); }
     // Pixels of a colour inside a rectangle.
-    int count(int x, int y, int w, int h, uint32_t rgb) const {
+    int count(int x, int y, int w, int h, uint32_t rgb) const
+    {
         int n = 0;
         for (int j = y; j < y + h; j++)
-            for (int i = x; i < x + w; i++) n += at(i, j) == rgb;
+            for (int i = x; i < x + w; i++)
+                n += at(i, j) == rgb;
         return n;
     }
-    void draw() {
+    void draw()
+    {
         layout();
         ctx.target = pb;
         drawPageOrSpreadWith(ctx, &list, nullptr);
@@ -112,7 +124,8 @@ struct DrawFixture : LayoutFixture {
     static constexpr int TOP = 10;
 };
 
-TEST(PageDraw, PageNumberOnSinglePagesAndSpreads) {
+TEST(PageDraw, PageNumberOnSinglePagesAndSpreads)
+{
     DrawFixture single(ConvWriter().finish());
     single.ctx.target = single.pb;
     single.ctx.pageCount = 10;
@@ -141,29 +154,33 @@ TEST(PageDraw, PageNumberOnSinglePagesAndSpreads) {
     EXPECT_EQ(spread.count(0, 0, spread.width, spread.height, INFO), 0);
 }
 
-TEST(PageDraw, BreakOnAnEmptyPageOfTheRightSideIsPassed) {
+TEST(PageDraw, BreakOnAnEmptyPageOfTheRightSideIsPassed)
+{
     // Page 2 begins with a break to a new spread and page 1 with one to a
     // new leaf: both are already on that side and show their text.
     struct Case {
         uint8_t kind;
         size_t page;
     } cases[] = {{4, 2}, {2, 1}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ConvWriter w;
-        if (c.page == 2) w.para(0, U"あ").line(1).cmd(3);
+        if (c.page == 2)
+            w.para(0, U"あ").line(1).cmd(3);
         w.para(2, U"い").line(3).cmd(3).line(4).cmd(c.kind).para(5, U"う");
         DrawFixture f(w.finish(), 2);
         f.layout();
         ASSERT_GT(f.list.pages.size(), c.page) << int(c.kind);
         f.ctx.target = f.pb;
-        drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[c.page & ~size_t{1}]);
+        drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[c.page & ~size_t {1}]);
         bool drawn = false;
-        for (const Call& call : g_calls) drawn |= call.cp == U'う';
+        for (const Call &call : g_calls)
+            drawn |= call.cp == U'う';
         EXPECT_TRUE(drawn) << int(c.kind);
     }
 }
 
-TEST(PageDraw, SideLinePatterns) {
+TEST(PageDraw, SideLinePatterns)
+{
     const int WAVE[10] = {1, 1, 2, 2, 2, 1, 1, 0, 0, 0};
     for (uint8_t kind = 1; kind <= 5; kind++) {
         DrawFixture f(ConvWriter().line(0).cmd(24, kind).text(U"あいう").cmd(25).text(U"え").end().finish());
@@ -171,7 +188,7 @@ TEST(PageDraw, SideLinePatterns) {
         const int x = f.column(0) + FS;
         for (int r = 0; r < 3 * FS; r++) {
             const int y = DrawFixture::TOP + r;
-            bool expected[3] = {false, false, false};  // at x, x + 1, x + 2
+            bool expected[3] = {false, false, false}; // at x, x + 1, x + 2
             switch (kind) {
             case 1: expected[0] = true; break;
             case 2: expected[0] = expected[2] = true; break;
@@ -179,36 +196,39 @@ TEST(PageDraw, SideLinePatterns) {
             case 4: expected[0] = r % 8 < 5; break;
             case 5: expected[WAVE[r % 10]] = true; break;
             }
-            for (int d = 0; d < 3; d++) EXPECT_EQ(f.at(x + d, y) == TEXT, expected[d]) << int(kind) << " row " << r;
+            for (int d = 0; d < 3; d++)
+                EXPECT_EQ(f.at(x + d, y) == TEXT, expected[d]) << int(kind) << " row " << r;
         }
         // The line ends with the run.
         EXPECT_EQ(f.count(x, DrawFixture::TOP + 3 * FS, 3, FS, TEXT), 0) << int(kind);
     }
 }
 
-TEST(PageDraw, EmphasisMarkBesideTheCell) {
+TEST(PageDraw, EmphasisMarkBesideTheCell)
+{
     DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(22, 1).text(U"い").cmd(23).end().finish());
     f.draw();
     ASSERT_EQ(g_calls.size(), 3u);
-    const Call& mark = g_calls[2];
+    const Call &mark = g_calls[2];
     EXPECT_EQ(mark.cp, 0xFE45u);
     EXPECT_EQ(mark.x, f.column(0) + FS);
     EXPECT_EQ(mark.y, DrawFixture::TOP + FS + (FS - FS / 2) / 2);
     EXPECT_EQ(f.at(mark.x, mark.y), TEXT);
 }
 
-TEST(PageDraw, BottomAlignedLines) {
+TEST(PageDraw, BottomAlignedLines)
+{
     struct Case {
         uint8_t raise;
         std::u32string text;
-        int column, firstRow, endRow;  // rows of the column's painted cells
+        int column, firstRow, endRow; // rows of the column's painted cells
     } cases[] = {
-        {1, U"あい", 0, 80, 100},          // flush with the bottom
-        {3, U"あい", 0, 60, 80},           // two cells above it
-        {3, U"ああああああああああ", 1, 60, 80},  // wrapped part moves too
-        {3, U"ああああああああ。", 0, 0, 90},  // hanging: too long, not moved
+        {1, U"あい", 0, 80, 100},                // flush with the bottom
+        {3, U"あい", 0, 60, 80},                 // two cells above it
+        {3, U"ああああああああああ", 1, 60, 80}, // wrapped part moves too
+        {3, U"ああああああああ。", 0, 0, 90},    // hanging: too long, not moved
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DrawFixture f(ConvWriter().line(0).cmd(13, c.raise).text(c.text).end().finish());
         f.draw();
         const int x = f.column(c.column);
@@ -220,23 +240,24 @@ TEST(PageDraw, BottomAlignedLines) {
     }
 }
 
-TEST(PageDraw, VoicedMarksInAllModes) {
+TEST(PageDraw, VoicedMarksInAllModes)
+{
     struct Case {
         uint8_t mode;
         uint32_t mark;
         int dx, dy;
         uint32_t flags;
     } cases[] = {
-        {0, 0x309B, 0, 0, 0},  {1, 0x309B, FS, 0, 0},  {2, 0x309B, 0, -FS, VGLYPH_BELOW},
-        {3, 0x3099, 0, 0, 0},  {4, 0x3099, FS, 0, 0},  {5, 0x3099, 0, -FS, VGLYPH_BELOW},
+        {0, 0x309B, 0, 0, 0}, {1, 0x309B, FS, 0, 0}, {2, 0x309B, 0, -FS, VGLYPH_BELOW},
+        {3, 0x3099, 0, 0, 0}, {4, 0x3099, FS, 0, 0}, {5, 0x3099, 0, -FS, VGLYPH_BELOW},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DrawFixture f(ConvWriter().para(0, U"あか゛").finish());
         f.ctx.style.dakuten = c.mode;
         f.draw();
         ASSERT_EQ(g_calls.size(), 3u);
-        const Call& base = g_calls[1];
-        const Call& mark = g_calls[2];
+        const Call &base = g_calls[1];
+        const Call &mark = g_calls[2];
         EXPECT_EQ(base.cp, U'か');
         EXPECT_EQ(mark.cp, c.mark) << int(c.mode);
         EXPECT_EQ(mark.x - base.x, c.dx) << int(c.mode);
@@ -245,10 +266,11 @@ TEST(PageDraw, VoicedMarksInAllModes) {
     }
 }
 
-TEST(PageDraw, StraightHorizontalLines) {
+TEST(PageDraw, StraightHorizontalLines)
+{
     DrawFixture f(ConvWriter().para(0, U"あ――い").finish(), 1, 6 | STYLE_STRAIGHT_LINES, 2);
     f.draw();
-    ASSERT_EQ(g_calls.size(), 2u);  // only あ and い are glyphs
+    ASSERT_EQ(g_calls.size(), 2u); // only あ and い are glyphs
     const int x = f.column(0) + FS / 2;
     const int top = DrawFixture::TOP + FS + 2;
     // One unbroken line over both cells and the space between them.
@@ -256,20 +278,21 @@ TEST(PageDraw, StraightHorizontalLines) {
     EXPECT_EQ(f.count(x + 1, top, 1, 2 * FS + 2, TEXT), 0);
 }
 
-TEST(PageDraw, RubyPlaces) {
+TEST(PageDraw, RubyPlaces)
+{
     struct Case {
-        const char* name;
-        std::vector<std::pair<std::u32string, std::u32string>> runs;  // base, ruby ("" none)
-        std::vector<int> ys;  // rows of the ruby characters
+        const char *name;
+        std::vector<std::pair<std::u32string, std::u32string>> runs; // base, ruby ("" none)
+        std::vector<int> ys;                                         // rows of the ruby characters
     } cases[] = {
         {"centred", {{U"あ", U""}, {U"字", U"じじじ"}}, {8, 13, 18}},
         {"spread", {{U"漢字", U"じ"}}, {7}},
         {"touching", {{U"あ", U""}, {U"字", U"じじじ"}, {U"字", U"じじじ"}}, {10, 15, 20, 25, 30, 35}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ConvWriter w;
         w.line(0);
-        for (const auto& [base, ruby] : c.runs) {
+        for (const auto &[base, ruby] : c.runs) {
             if (ruby.empty())
                 w.text(base);
             else
@@ -278,7 +301,7 @@ TEST(PageDraw, RubyPlaces) {
         DrawFixture f(w.end().finish());
         f.draw();
         std::vector<int> ys;
-        for (const Call& call : g_calls)
+        for (const Call &call : g_calls)
             if (call.flags & VGLYPH_RUBY) {
                 ys.push_back(call.y - DrawFixture::TOP);
                 EXPECT_EQ(call.x, f.column(0) + FS) << c.name;
@@ -287,11 +310,12 @@ TEST(PageDraw, RubyPlaces) {
     }
 }
 
-TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn) {
+TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn)
+{
     DrawFixture f(ConvWriter().line(0).text(U"ああああああああ").ruby(U"漢字字字", U"かかかかかかかか").end().finish());
     f.draw();
-    std::vector<std::pair<int, int>> places;  // column, row
-    for (const Call& call : g_calls)
+    std::vector<std::pair<int, int>> places; // column, row
+    for (const Call &call : g_calls)
         if (call.flags & VGLYPH_RUBY)
             places.emplace_back((f.column(0) + FS - call.x) / f.ctx.pitch, call.y - DrawFixture::TOP);
     const std::vector<std::pair<int, int>> expected = {{0, 80}, {0, 85}, {0, 90}, {0, 95},
@@ -299,49 +323,55 @@ TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn) {
     EXPECT_EQ(places, expected);
 }
 
-TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce) {
+TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce)
+{
     // The base begins in the last column of the right page and ends on the
     // left page: the right page draws the whole ruby, the left page none.
     DrawFixture f(ConvWriter().line(0).text(std::u32string(39, U'あ')).ruby(U"漢字", U"かかかか").end().finish(), 2);
     f.draw();
     std::vector<std::pair<int, int>> places;
-    for (const Call& call : g_calls)
-        if (call.flags & VGLYPH_RUBY) places.emplace_back(call.x, call.y - DrawFixture::TOP);
-    const int right = 10 + f.ctx.pageWidth + 20;  // origin of the right page
+    for (const Call &call : g_calls)
+        if (call.flags & VGLYPH_RUBY)
+            places.emplace_back(call.x, call.y - DrawFixture::TOP);
+    const int right = 10 + f.ctx.pageWidth + 20; // origin of the right page
     const int left = 10;
-    const int last = f.ctx.firstX - 3 * f.ctx.pitch;  // last column of a page
-    const std::vector<std::pair<int, int>> expected = {{right + last + FS, 90},
-                                                       {right + last + FS, 95},
-                                                       {left + f.ctx.firstX + FS, 0},
-                                                       {left + f.ctx.firstX + FS, 5}};
+    const int last = f.ctx.firstX - 3 * f.ctx.pitch; // last column of a page
+    const std::vector<std::pair<int, int>> expected = {
+        {right + last + FS, 90}, {right + last + FS, 95}, {left + f.ctx.firstX + FS, 0}, {left + f.ctx.firstX + FS, 5}};
     EXPECT_EQ(places, expected);
 }
 
-TEST(Illustrations, NamesOutsideTheFolderAreRefused) {
+TEST(Illustrations, NamesOutsideTheFolderAreRefused)
+{
     struct {
-        const char* name;
+        const char *name;
         bool ok;
-    } cases[] = {{"pic.png", true},   {"img/pic.png", true}, {"..pic.png", true}, {"", false},
-                 {"/etc/pic.png", false}, {"../pic.png", false}, {"img/../../pic.png", false},
-                 {"img/..", false}};
-    for (const auto& c : cases) EXPECT_EQ(illustrationNameAllowed(c.name), c.ok) << c.name;
+    } cases[] = {{"pic.png", true},       {"img/pic.png", true}, {"..pic.png", true},          {"", false},
+                 {"/etc/pic.png", false}, {"../pic.png", false}, {"img/../../pic.png", false}, {"img/..", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(illustrationNameAllowed(c.name), c.ok) << c.name;
 }
 
 class IllustrationDraw : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char tmpl[] = "/tmp/yomite-illust-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
     }
-    void TearDown() override {
-        for (const std::string& f : files_) unlink(f.c_str());
+    void TearDown() override
+    {
+        for (const std::string &f : files_)
+            unlink(f.c_str());
         rmdir(dir_.c_str());
     }
-    void writeImage(const char* name, int w, int h) {
+    void writeImage(const char *name, int w, int h)
+    {
         std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 3));
-        for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 0xFF;
-        Image image{pixels.data(), w, h, 3, w * 3};
+        for (size_t i = 0; i < pixels.size(); i += 3)
+            pixels[i] = 0xFF;
+        Image image {pixels.data(), w, h, 3, w * 3};
         const std::string path = dir_ + "/" + name;
         ASSERT_EQ(image_write_png(&image, path.c_str()), 0);
         files_.push_back(path);
@@ -351,15 +381,18 @@ protected:
     std::vector<std::string> files_;
 };
 
-TEST_F(IllustrationDraw, CentredOrScaledToFit) {
+TEST_F(IllustrationDraw, CentredOrScaledToFit)
+{
     writeImage("small.png", 20, 10);
     writeImage("wide.png", 200, 50);
     struct Case {
-        const char* name;
-        int x, y, w, h;  // expected place on the 80 x 100 page
-    } cases[] = {{"small.png", 30, 45, 20, 10}, {"wide.png", 0, 40, 80, 20}, {"../small.png", 0, 0, 0, 0},
+        const char *name;
+        int x, y, w, h; // expected place on the 80 x 100 page
+    } cases[] = {{"small.png", 30, 45, 20, 10},
+                 {"wide.png", 0, 40, 80, 20},
+                 {"../small.png", 0, 0, 0, 0},
                  {"missing.png", 0, 0, 0, 0}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         DrawFixture f(ConvWriter().line(0).illustration(c.name).para(1, U"あ").finish());
         const std::string path = book();
         f.ctx.filePath = path.c_str();
@@ -373,15 +406,16 @@ TEST_F(IllustrationDraw, CentredOrScaledToFit) {
     }
 }
 
-TEST_F(IllustrationDraw, FromTheDocumentsArchive) {
+TEST_F(IllustrationDraw, FromTheDocumentsArchive)
+{
     writeImage("pic.png", 20, 10);
     std::ifstream png(dir_ + "/pic.png", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     const std::string zip = dir_ + "/book.zip";
-    std::ofstream(zip, std::ios::binary)
-        << coretest::zipArchive({{.name = "book.txt", .data = "x"}, {.name = "img/pic.png", .data = bytes}});
+    std::ofstream(zip, std::ios::binary) << coretest::zipArchive(
+        {{.name = "book.txt", .data = "x"}, {.name = "img/pic.png", .data = bytes}});
     files_.push_back(zip);
-    for (const char* name : {"img/pic.png", "pic.png", "../img/pic.png"}) {
+    for (const char *name : {"img/pic.png", "pic.png", "../img/pic.png"}) {
         DrawFixture f(ConvWriter().line(0).illustration(name).finish());
         f.ctx.filePath = zip.c_str();
         f.ctx.fromZip = true;
@@ -391,4 +425,4 @@ TEST_F(IllustrationDraw, FromTheDocumentsArchive) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,21 +11,22 @@ using coretest::parseToDump;
 namespace {
 
 struct ParseCase {
-    const char* name;
-    const char* source;  // UTF-8
-    const char* dump;    // without the final "Z"
+    const char *name;
+    const char *source; // UTF-8
+    const char *dump;   // without the final "Z"
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
 
-class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+class ParseTable : public ::testing::TestWithParam<ParseCase> { };
 
-TEST_P(ParseTable, ProducesRecords) {
-    const ParseCase& c = GetParam();
+TEST_P(ParseTable, ProducesRecords)
+{
+    const ParseCase &c = GetParam();
     EXPECT_EQ(parseToDump(c.source), std::string(c.dump) + "Z\n") << c.source;
 }
 
-std::string caseName(const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<ParseCase> &info) { return info.param.name; }
 
 const ParseCase RUBY_CASES[] = {
     {"ExplicitBase", "｜東京《とうきょう》", "L 0\nR 東京\tとうきょう\nE\n"},
@@ -51,7 +52,8 @@ const ParseCase RUBY_CASES[] = {
     {"BaseStopsAtCommand", "漢［＃太字］字《かんじ》", "L 0\nT 漢\nC 16\nR 字\tかんじ\nE\n"},
     {"BaseStopsAtTargetEnd", "上野［＃「上野」に丸傍点］翁《おう》", "L 0\nC 22 4 255\nT 上野\nC 23\nR 翁\tおう\nE\n"},
     {"BaseStopsAtAlignment", "日付［＃地から４字上げ］建部《たてべ》", "L 0\nT 日付\nC 13 5 255\nR 建部\tたてべ\nE\n"},
-    {"BaseBeforeTrailingCommands", "東京［＃「東京」に傍点］《とうきょう》", "L 0\nC 22 1 255\nR 東京\tとうきょう\nC 23\nE\n"},
+    {"BaseBeforeTrailingCommands", "東京［＃「東京」に傍点］《とうきょう》",
+     "L 0\nC 22 1 255\nR 東京\tとうきょう\nC 23\nE\n"},
     {"RubyInsideTargetCommand", "｜瀕［＃「瀕」は太字］《ひん》", "L 0\nC 16\nR 瀕\tひん\nC 17\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Ruby, ParseTable, ::testing::ValuesIn(RUBY_CASES), caseName);
@@ -73,10 +75,13 @@ const ParseCase GENERAL_CASES[] = {
     {"HeadingMedium", "［＃中見出し］a［＃中見出し終わり］", "L 0\nC 6 2 255\nT a\nC 7\nE\n"},
     {"HeadingSmall", "［＃小見出し］a［＃小見出し終わり］", "L 0\nC 6 3 255\nT a\nC 7\nE\n"},
     {"EmphasisKinds",
-     "［＃傍点］［＃白ゴマ傍点］［＃丸傍点］［＃白丸傍点］［＃黒三角傍点］［＃白三角傍点］［＃二重丸傍点］［＃蛇の目傍点］［＃ばつ傍点］",
-     "L 0\nC 22 1 255\nC 22 2 255\nC 22 4 255\nC 22 5 255\nC 22 6 255\nC 22 7 255\nC 22 8 255\nC 22 3 255\nC 22 9 255\nE\n"},
+     "［＃傍点］［＃白ゴマ傍点］［＃丸傍点］［＃白丸傍点］［＃黒三角傍点］［＃白三角傍点］［＃二重丸傍点］［＃蛇の目傍"
+     "点］［＃ばつ傍点］",
+     "L 0\nC 22 1 255\nC 22 2 255\nC 22 4 255\nC 22 5 255\nC 22 6 255\nC 22 7 255\nC 22 8 255\nC 22 3 255\nC 22 9 "
+     "255\nE\n"},
     {"EmphasisEnds",
-     "［＃傍点終わり］［＃白ゴマ傍点終わり］［＃丸傍点終わり］［＃白丸傍点終わり］［＃黒三角傍点終わり］［＃白三角傍点終わり］［＃二重丸傍点終わり］［＃蛇の目傍点終わり］［＃ばつ傍点終わり］",
+     "［＃傍点終わり］［＃白ゴマ傍点終わり］［＃丸傍点終わり］［＃白丸傍点終わり］［＃黒三角傍点終わり］［＃白三角傍点"
+     "終わり］［＃二重丸傍点終わり］［＃蛇の目傍点終わり］［＃ばつ傍点終わり］",
      "L 0\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nC 23\nE\n"},
     {"SideLineKinds", "［＃傍線］［＃二重傍線］［＃鎖線］［＃破線］［＃波線］",
      "L 0\nC 24 1 255\nC 24 2 255\nC 24 3 255\nC 24 4 255\nC 24 5 255\nE\n"},
@@ -139,7 +144,8 @@ const ParseCase TARGET_CASES[] = {
     {"Headings", "一［＃「一」は大見出し］二［＃「二」は中見出し］三［＃「三」は小見出し］",
      "L 0\nC 6 1 255\nT 一\nC 7\nC 6 2 255\nT 二\nC 7\nC 6 3 255\nT 三\nC 7\nE\n"},
     {"EmphasisKinds",
-     "a［＃「a」に白ゴマ傍点］b［＃「b」に白丸傍点］c［＃「c」に黒三角傍点］d［＃「d」に白三角傍点］e［＃「e」に二重丸傍点］f［＃「f」に蛇の目傍点］g［＃「g」にばつ傍点］",
+     "a［＃「a」に白ゴマ傍点］b［＃「b」に白丸傍点］c［＃「c」に黒三角傍点］d［＃「d」に白三角傍点］e［＃「e」に二重丸"
+     "傍点］f［＃「f」に蛇の目傍点］g［＃「g」にばつ傍点］",
      "L 0\nC 22 2 255\nT a\nC 23\nC 22 5 255\nT b\nC 23\nC 22 6 255\nT c\nC 23\nC 22 7 255\nT d\nC 23\n"
      "C 22 8 255\nT e\nC 23\nC 22 3 255\nT f\nC 23\nC 22 9 255\nT g\nC 23\nE\n"},
     {"SideLineKinds", "a［＃「a」に二重傍線］b［＃「b」に鎖線］c［＃「c」に破線］d［＃「d」に波線］",
@@ -148,9 +154,11 @@ const ParseCase TARGET_CASES[] = {
     {"UnclosedQuoteVanishes", "あ［＃「あは太字］", "L 0\nT あ\nE\n"},
     // Annotations inside a target: left out of the comparison, external
     // characters compared as the character they give.
-    {"NoteInsideTarget", "一月十四［＃「四」に「マヽ」の注記］日［＃「一月十四［＃「四」に「マヽ」の注記］日」に二重傍線］　晴。",
+    {"NoteInsideTarget",
+     "一月十四［＃「四」に「マヽ」の注記］日［＃「一月十四［＃「四」に「マヽ」の注記］日」に二重傍線］　晴。",
      "L 0\nC 24 2 255\nT 一月十四日\nC 25\nT 　晴。\nE\n"},
-    {"ExternalInsideTarget", "之※［＃「火＋玄」、第3水準1-87-39］［＃「※［＃「火＋玄」、第3水準1-87-39］」に白丸傍点］毘",
+    {"ExternalInsideTarget",
+     "之※［＃「火＋玄」、第3水準1-87-39］［＃「※［＃「火＋玄」、第3水準1-87-39］」に白丸傍点］毘",
      "L 0\nT 之\nC 22 5 255\nT 炫\nC 23\nT 毘\nE\n"},
     {"UnknownExternalInsideTarget", "れ※［＃小書き平仮名ん、87-16］ぞ［＃「れ※［＃小書き平仮名ん、87-16］ぞ」に傍線］",
      "L 0\nC 24 1 255\nT れぞ\nC 25\nE\n"},
@@ -226,12 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseTable, ::testing::ValuesIn(LINE_CASES), cas
 
 // Raw UTF-16BE input that UTF-8 cannot carry.
 struct RawCase {
-    const char* name;
+    const char *name;
     std::string utf16;
-    const char* dump;
+    const char *dump;
 };
 
-TEST(ParseRaw, NulAndSurrogates) {
+TEST(ParseRaw, NulAndSurrogates)
+{
     using std::string;
     const RawCase cases[] = {
         {"NulEndsLine", string("\0a\0\0\0b", 6), "L 0\nT a\nE\nL 1\nT b\nE\nZ\n"},
@@ -240,14 +249,17 @@ TEST(ParseRaw, NulAndSurrogates) {
         {"SurrogatePair", string("\xD8\x42\xDF\x9F", 4), "L 0\nT 𠮟\nE\nZ\n"},
         {"LoneHighBeforeLineEnd", string("\xD8\x42\0\n\0a", 6), "L 0\nT \xEF\xBF\xBD\nE\nL 1\nT a\nE\nZ\n"},
         {"LoneHighAtEnd", string("\0a\xD8\x42", 4), "L 0\nT a\xEF\xBF\xBD\nE\nZ\n"},
-        {"LoneLow", string("\xDC\x00\0a", 4), "L 0\nT \xEF\xBF\xBD" "a\nE\nZ\n"},
+        {"LoneLow", string("\xDC\x00\0a", 4),
+         "L 0\nT \xEF\xBF\xBD"
+         "a\nE\nZ\n"},
         {"OddByteCountDropsLastByte", string("\0a\0", 3), "L 0\nT a\nE\nZ\n"},
     };
-    for (const RawCase& c : cases)
+    for (const RawCase &c : cases)
         EXPECT_EQ(coretest::dumpOf(coretest::parseRaw(c.utf16)), c.dump) << c.name;
 }
 
-TEST(ParseRaw, LongLineOfAnnotationsAndRuby) {
+TEST(ParseRaw, LongLineOfAnnotationsAndRuby)
+{
     // A line with many annotations and ruby groups keeps them all in order.
     std::string src, want = "L 0\n";
     for (int i = 0; i < 2000; i++) {
@@ -262,29 +274,31 @@ TEST(ParseRaw, LongLineOfAnnotationsAndRuby) {
 // Text fed in pieces, cut at every place (inside CR LF, between the halves of
 // a surrogate pair, inside notation, after an odd byte), parses to the same
 // stream as the whole text.
-TEST(ParserPieces, EveryCutGivesTheSameStream) {
+TEST(ParserPieces, EveryCutGivesTheSameStream)
+{
     std::string text = coretest::utf16be("一\r\n｜二《に》\r三\n𠀋𠀋［＃「三」に傍点］\r\n");
-    text += std::string("\xD8\x40", 2);  // an unpaired high surrogate before the last line
+    text += std::string("\xD8\x40", 2); // an unpaired high surrogate before the last line
     text += coretest::utf16be("終\r");
-    text += "\x30";  // a final odd byte
+    text += "\x30"; // a final odd byte
     const std::string whole = coretest::parseRaw(text);
     ASSERT_FALSE(whole.empty());
     for (size_t cut = 0; cut <= text.size(); cut++) {
         DocumentParser parser;
         ASSERT_TRUE(parser.begin(text.size()));
-        const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+        const auto *p = reinterpret_cast<const uint8_t *>(text.data());
         const size_t used = parser.feed(p, cut, false);
         ASSERT_LE(cut - used, 3u) << cut;
         parser.feed(p + used, text.size() - used, true);
         ConvTextBlock out;
         ASSERT_TRUE(parser.finish(&out));
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data.get()), out.size), whole) << "cut " << cut;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(out.data.get()), out.size), whole) << "cut " << cut;
     }
 }
 
 // Code points fed directly: the same stream as the UTF-16 text; a surrogate
 // or a value above U+10FFFF marks the text as not Unicode.
-TEST(ParserPieces, CodePoints) {
+TEST(ParserPieces, CodePoints)
+{
     const std::u32string text = U"一\r\n｜二《に》\r𠀋［＃「𠀋」に傍点］\r";
     std::string utf8;
     for (char32_t c : text) {
@@ -294,7 +308,7 @@ TEST(ParserPieces, CodePoints) {
     }
     const std::string whole = coretest::parseRaw(coretest::utf16be(utf8));
     for (size_t cut = 0; cut <= text.size(); cut++) {
-        const auto* p = reinterpret_cast<const uint32_t*>(text.data());
+        const auto *p = reinterpret_cast<const uint32_t *>(text.data());
         DocumentParser parser;
         ASSERT_TRUE(parser.begin(64));
         const size_t used = parser.feedCodePoints(p, cut, false);
@@ -303,7 +317,7 @@ TEST(ParserPieces, CodePoints) {
         EXPECT_FALSE(parser.notUnicode());
         ConvTextBlock out;
         ASSERT_TRUE(parser.finish(&out));
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data.get()), out.size), whole) << "cut " << cut;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(out.data.get()), out.size), whole) << "cut " << cut;
     }
     for (uint32_t bad : {0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu}) {
         const uint32_t cps[] = {0x4E00, bad, '\n'};

@@ -6,15 +6,17 @@
 
 namespace {
 
-TEST(ReaderState, CreateFillFree) {
+TEST(ReaderState, CreateFillFree)
+{
     ASSERT_TRUE(createReaderState());
     ASSERT_NE(readerState, nullptr);
-    ReaderState& rs = *readerState;
+    ReaderState &rs = *readerState;
     EXPECT_EQ(rs.viewFlags, 0);
     EXPECT_EQ(rs.document, nullptr);
     EXPECT_EQ(rs.currentPage, nullptr);
     EXPECT_EQ(rs.shortcutKeyCount, 0);
-    for (uint8_t a : rs.buttonActions) EXPECT_EQ(a, 0);
+    for (uint8_t a : rs.buttonActions)
+        EXPECT_EQ(a, 0);
     EXPECT_STREQ(rs.filePath.c_str(), "");
 
     // Everything owned is released by freeReaderState (the sanitizer build
@@ -31,12 +33,12 @@ TEST(ReaderState, CreateFillFree) {
     EXPECT_EQ(rs.shortcutKeys[2].command, 1301);
     EXPECT_EQ(rs.shortcutKeys[2].key, 0u);
     EXPECT_EQ(rs.shortcutKeys[3].command, 0);
-    ASSERT_TRUE(setShortcutCommands(ids, 1));  // replaces the table
+    ASSERT_TRUE(setShortcutCommands(ids, 1)); // replaces the table
     EXPECT_EQ(rs.shortcutKeyCount, 2);
 
     freeReaderState();
     EXPECT_EQ(readerState, nullptr);
-    freeReaderState();  // nothing to free
+    freeReaderState(); // nothing to free
     EXPECT_FALSE(setShortcutCommands(ids, 1));
 }
 

@@ -38,9 +38,9 @@ protected:
     std::string writeBmp() const
     {
         std::string path = dir_ + "/paper.bmp";
-        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1,
-                                     0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0};
+        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,    0, 40, 0, 0,    0, 2, 0, 0,
+                                     0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0,    8, 0,  0, 0,    0, 0, 0, 0,
+                                     0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 0xFF, 0, 0,  0, 0xFF, 0, 0, 0};
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bmp), sizeof bmp);
         return path;
     }
@@ -57,7 +57,7 @@ TEST_F(StyleResources, FontsFollowTheDescriptions)
     s.fontruby = "size=-10";
     std::string kenten = std::string(YOMITE_STAGE_DIR) + "/share/yomite/kenten.otf";
     Font *emphasis = font_open_file(fonts_, kenten.c_str(), 0);
-    StyleFontEnv env{fonts_, nullptr, emphasis};
+    StyleFontEnv env {fonts_, nullptr, emphasis};
     styleCreateFonts(&s, &env);
     if (!s.fontMain)
         GTEST_SKIP() << "no font matched for the page fonts";

@@ -125,16 +125,22 @@ TEST(Style, SetsFromTextAndEffectiveSets)
     EXPECT_EQ(chars(nullptr).state, StyleSet::NONE);
     EXPECT_EQ(chars("").state, StyleSet::NONE);
     EXPECT_EQ(chars(STYLE_SET_DEFAULT_TEXT).state, StyleSet::DEFAULT);
-    EXPECT_EQ(cps("a、"), (std::vector<uint32_t>{'a', 0x3001}));
-    EXPECT_EQ(cps("a\xef\xbb\xbf" "b"), (std::vector<uint32_t>{'a', 'b'})); // U+FEFF left out
-    EXPECT_EQ(cps("ab\xff" "c"), (std::vector<uint32_t>{'a', 'b'}));        // ends at invalid bytes
+    EXPECT_EQ(cps("a、"), (std::vector<uint32_t> {'a', 0x3001}));
+    EXPECT_EQ(cps("a\xef\xbb\xbf"
+                  "b"),
+              (std::vector<uint32_t> {'a', 'b'})); // U+FEFF left out
+    EXPECT_EQ(cps("ab\xff"
+                  "c"),
+              (std::vector<uint32_t> {'a', 'b'})); // ends at invalid bytes
     EXPECT_EQ(chars("\xef\xbb\xbf").state, StyleSet::NONE);
 
     struct {
         StyleSetKind kind;
         int length;
         uint32_t first;
-    } const builtins[] = {{STYLE_NOHEAD, 60, 0xFF09}, {STYLE_NOBOTTOM, 13, 0xFF3B}, {STYLE_HANGING_SET, 4, 0x3001},
+    } const builtins[] = {{STYLE_NOHEAD, 60, 0xFF09},
+                          {STYLE_NOBOTTOM, 13, 0xFF3B},
+                          {STYLE_HANGING_SET, 4, 0x3001},
                           {STYLE_NOSEP, 2, 0x2026}};
     Style s;
     for (const auto &b : builtins) {
@@ -165,7 +171,7 @@ struct ReplaceCase {
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
 };
 
-class StyleReplace : public ::testing::TestWithParam<ReplaceCase> {};
+class StyleReplace : public ::testing::TestWithParam<ReplaceCase> { };
 
 TEST_P(StyleReplace, Pairs)
 {
@@ -181,14 +187,14 @@ TEST_P(StyleReplace, Pairs)
     EXPECT_EQ(pairs == nullptr, GetParam().pairs.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StyleReplace,
-    ::testing::Values(ReplaceCase{"None", "", {}}, ReplaceCase{"TrailingCharDropped", "a b c", {{'a', 'b'}}},
-                      ReplaceCase{"OnlyOne", "a", {}},
-                      ReplaceCase{"HelpExample", "≪《 ≫》", {{0x226A, 0x300A}, {0x226B, 0x300B}}},
-                      ReplaceCase{"SortedByFrom", "zyba", {{'b', 'a'}, {'z', 'y'}}},
-                      ReplaceCase{"LaterEqualFromGoesFirst", "xaxb", {{'x', 'b'}, {'x', 'a'}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StyleReplace,
+                         ::testing::Values(ReplaceCase {"None", "", {}},
+                                           ReplaceCase {"TrailingCharDropped", "a b c", {{'a', 'b'}}},
+                                           ReplaceCase {"OnlyOne", "a", {}},
+                                           ReplaceCase {"HelpExample", "≪《 ≫》", {{0x226A, 0x300A}, {0x226B, 0x300B}}},
+                                           ReplaceCase {"SortedByFrom", "zyba", {{'b', 'a'}, {'z', 'y'}}},
+                                           ReplaceCase {"LaterEqualFromGoesFirst", "xaxb", {{'x', 'b'}, {'x', 'a'}}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Style, CopyIsDeepAndKeepsOwnResources)
 {
@@ -241,7 +247,7 @@ struct ApplyCase {
     int result;
 };
 
-class StyleApplyResult : public ::testing::TestWithParam<ApplyCase> {};
+class StyleApplyResult : public ::testing::TestWithParam<ApplyCase> { };
 
 TEST_P(StyleApplyResult, MatchesTheChange)
 {
@@ -257,32 +263,33 @@ TEST_P(StyleApplyResult, MatchesTheChange)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StyleApplyResult,
-    ::testing::Values(
-        ApplyCase{"Nothing", [](Style &) {}, 0}, ApplyCase{"NameOnly", [](Style &s) { s.name = "t"; }, 0},
-        ApplyCase{"SameSetContent", [](Style &s) { s.nobottom = chars("「"); }, 0},
-        ApplyCase{"Background", [](Style &s) { s.colbkgnd = 0xFFFFFF; }, 1},
-        ApplyCase{"TextColour", [](Style &s) { s.coltext = 0x111111; }, 1},
-        ApplyCase{"RubyColour", [](Style &s) { s.colruby = 1; }, 1},
-        ApplyCase{"InfoColour", [](Style &s) { s.colinfo = 1; }, 1},
-        ApplyCase{"CharSpace", [](Style &s) { s.charspace = 2; }, 1},
-        ApplyCase{"LineSpace", [](Style &s) { s.linespace = 50; }, 1},
-        ApplyCase{"PageSpace", [](Style &s) { s.pagespace = 0; }, 1},
-        ApplyCase{"TileFlag", [](Style &s) { s.flags ^= STYLE_TILE_BACKGROUND; }, 1},
-        ApplyCase{"LinesFlag", [](Style &s) { s.flags ^= STYLE_STRAIGHT_LINES; }, 1},
-        ApplyCase{"PrintFormsFlag", [](Style &s) { s.flags ^= STYLE_PRINT_FORMS; }, 1},
-        ApplyCase{"Dakuten", [](Style &s) { s.dakuten = 0; }, 1},
-        ApplyCase{"Margin", [](Style &s) { s.mgbottom = 0; }, 1},
-        ApplyCase{"BackgroundFile", [](Style &s) { s.bkgndfile = "/nonexistent.png"; }, 1},
-        ApplyCase{"Pages", [](Style &s) { s.pages = 2; }, 2}, ApplyCase{"Chars", [](Style &s) { s.chars = 40; }, 2},
-        ApplyCase{"Lines", [](Style &s) { s.lines = 10; }, 2},
-        ApplyCase{"HangingFlag", [](Style &s) { s.flags ^= STYLE_HANGING; }, 2},
-        ApplyCase{"IllustrationFlag", [](Style &s) { s.flags ^= STYLE_ILLUSTRATIONS; }, 2},
-        ApplyCase{"SetToNone", [](Style &s) { s.nohead = none(); }, 2},
-        ApplyCase{"SetToDefault", [](Style &s) { s.nobottom = StyleSet{}; }, 2},
-        ApplyCase{"SetContent", [](Style &s) { s.nobottom = chars("『"); }, 2},
-        ApplyCase{"Replace", [](Style &s) { s.replace = none(); }, 2},
-        ApplyCase{"Font", [](Style &s) { s.fontinfo = "size=10"; }, 2},
-        ApplyCase{"FontAndColour", [](Style &s) { s.fontruby = "size=8", s.coltext = 5; }, 2}),
+    ::testing::Values(ApplyCase {"Nothing", [](Style &) {}, 0},
+                      ApplyCase {"NameOnly", [](Style &s) { s.name = "t"; }, 0},
+                      ApplyCase {"SameSetContent", [](Style &s) { s.nobottom = chars("「"); }, 0},
+                      ApplyCase {"Background", [](Style &s) { s.colbkgnd = 0xFFFFFF; }, 1},
+                      ApplyCase {"TextColour", [](Style &s) { s.coltext = 0x111111; }, 1},
+                      ApplyCase {"RubyColour", [](Style &s) { s.colruby = 1; }, 1},
+                      ApplyCase {"InfoColour", [](Style &s) { s.colinfo = 1; }, 1},
+                      ApplyCase {"CharSpace", [](Style &s) { s.charspace = 2; }, 1},
+                      ApplyCase {"LineSpace", [](Style &s) { s.linespace = 50; }, 1},
+                      ApplyCase {"PageSpace", [](Style &s) { s.pagespace = 0; }, 1},
+                      ApplyCase {"TileFlag", [](Style &s) { s.flags ^= STYLE_TILE_BACKGROUND; }, 1},
+                      ApplyCase {"LinesFlag", [](Style &s) { s.flags ^= STYLE_STRAIGHT_LINES; }, 1},
+                      ApplyCase {"PrintFormsFlag", [](Style &s) { s.flags ^= STYLE_PRINT_FORMS; }, 1},
+                      ApplyCase {"Dakuten", [](Style &s) { s.dakuten = 0; }, 1},
+                      ApplyCase {"Margin", [](Style &s) { s.mgbottom = 0; }, 1},
+                      ApplyCase {"BackgroundFile", [](Style &s) { s.bkgndfile = "/nonexistent.png"; }, 1},
+                      ApplyCase {"Pages", [](Style &s) { s.pages = 2; }, 2},
+                      ApplyCase {"Chars", [](Style &s) { s.chars = 40; }, 2},
+                      ApplyCase {"Lines", [](Style &s) { s.lines = 10; }, 2},
+                      ApplyCase {"HangingFlag", [](Style &s) { s.flags ^= STYLE_HANGING; }, 2},
+                      ApplyCase {"IllustrationFlag", [](Style &s) { s.flags ^= STYLE_ILLUSTRATIONS; }, 2},
+                      ApplyCase {"SetToNone", [](Style &s) { s.nohead = none(); }, 2},
+                      ApplyCase {"SetToDefault", [](Style &s) { s.nobottom = StyleSet {}; }, 2},
+                      ApplyCase {"SetContent", [](Style &s) { s.nobottom = chars("『"); }, 2},
+                      ApplyCase {"Replace", [](Style &s) { s.replace = none(); }, 2},
+                      ApplyCase {"Font", [](Style &s) { s.fontinfo = "size=10"; }, 2},
+                      ApplyCase {"FontAndColour", [](Style &s) { s.fontruby = "size=8", s.coltext = 5; }, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StylesFile, WrittenStylesReadBackEqual)
@@ -354,7 +361,7 @@ TEST_F(StylesFile, SetKeys)
     Style s;
     ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
     EXPECT_EQ(s.nohead.state, StyleSet::NONE); // every character may begin a line
-    EXPECT_EQ(s.nobottom.chars, std::vector<uint32_t>{0x300C});
+    EXPECT_EQ(s.nobottom.chars, std::vector<uint32_t> {0x300C});
     EXPECT_EQ(s.hanging.state, StyleSet::DEFAULT);
     EXPECT_EQ(s.replace.state, StyleSet::NONE);
     writeOne("nobottom=「\n"); // key removed: the built-in set again
@@ -368,7 +375,7 @@ struct NoStyleCase {
     const char *wanted;
 };
 
-class StylesNotFound : public StylesFile, public ::testing::WithParamInterface<NoStyleCase> {};
+class StylesNotFound : public StylesFile, public ::testing::WithParamInterface<NoStyleCase> { };
 
 TEST_P(StylesNotFound, GiveTheDefaultStyle)
 {
@@ -385,15 +392,18 @@ TEST_P(StylesNotFound, GiveTheDefaultStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StylesNotFound,
-    ::testing::Values(NoStyleCase{"NoFile", nullptr, "s"},
-                      NoStyleCase{"Version2", "[styles]\nver=2\nnum=1\n[0]\nname=s\nchars=20\n", "s"},
-                      NoStyleCase{"NoVersion", "[styles]\nnum=1\n[0]\nname=s\n", "s"},
-                      NoStyleCase{"NameComparedExactly", "[styles]\nver=1\nnum=1\n[0]\nname=s\n", "S"},
-                      NoStyleCase{"GroupPastNum", "[styles]\nver=1\nnum=1\n[0]\nname=a\n[1]\nname=s\n", "s"},
-                      NoStyleCase{"NegativeNum", "[styles]\nver=1\nnum=-3\n[0]\nname=s\n", "s"},
-                      NoStyleCase{"GapEndsSearch", "[styles]\nver=1\nnum=3\n[0]\nname=a\n[2]\nname=s\n", "s"},
-                      NoStyleCase{"HugeNumFewGroups", "[styles]\nver=1\nnum=2147483647\n[0]\nname=a\n", "s"},
-                      NoStyleCase{"Garbage", "\x7f" "ELF\x01\x01\0\0\0[\xff]\n=\n", "s"}),
+    ::testing::Values(NoStyleCase {"NoFile", nullptr, "s"},
+                      NoStyleCase {"Version2", "[styles]\nver=2\nnum=1\n[0]\nname=s\nchars=20\n", "s"},
+                      NoStyleCase {"NoVersion", "[styles]\nnum=1\n[0]\nname=s\n", "s"},
+                      NoStyleCase {"NameComparedExactly", "[styles]\nver=1\nnum=1\n[0]\nname=s\n", "S"},
+                      NoStyleCase {"GroupPastNum", "[styles]\nver=1\nnum=1\n[0]\nname=a\n[1]\nname=s\n", "s"},
+                      NoStyleCase {"NegativeNum", "[styles]\nver=1\nnum=-3\n[0]\nname=s\n", "s"},
+                      NoStyleCase {"GapEndsSearch", "[styles]\nver=1\nnum=3\n[0]\nname=a\n[2]\nname=s\n", "s"},
+                      NoStyleCase {"HugeNumFewGroups", "[styles]\nver=1\nnum=2147483647\n[0]\nname=a\n", "s"},
+                      NoStyleCase {"Garbage",
+                                   "\x7f"
+                                   "ELF\x01\x01\0\0\0[\xff]\n=\n",
+                                   "s"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StylesFile, OpenReadCounts)
@@ -401,8 +411,11 @@ TEST_F(StylesFile, OpenReadCounts)
     struct {
         const char *file;
         int count;
-    } const cases[] = {{"[styles]\nver=1\nnum=4\n", 4}, {"[STYLES]\nVER=1\nNUM=2\n", 2}, {"[styles]\nver=1\n", 0},
-                       {"[styles]\nver=1\nnum=-1\n", 0}, {"[styles]\nver=2\nnum=4\n", 0}};
+    } const cases[] = {{"[styles]\nver=1\nnum=4\n", 4},
+                       {"[STYLES]\nVER=1\nNUM=2\n", 2},
+                       {"[styles]\nver=1\n", 0},
+                       {"[styles]\nver=1\nnum=-1\n", 0},
+                       {"[styles]\nver=2\nnum=4\n", 0}};
     for (const auto &c : cases) {
         write(c.file);
         int count = -1;
@@ -418,7 +431,7 @@ struct ClampCase {
     int expected;
 };
 
-class StylesBadValues : public StylesFile, public ::testing::WithParamInterface<ClampCase> {};
+class StylesBadValues : public StylesFile, public ::testing::WithParamInterface<ClampCase> { };
 
 TEST_P(StylesBadValues, AreKeptUsable)
 {
@@ -434,23 +447,23 @@ TEST_P(StylesBadValues, AreKeptUsable)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StylesBadValues,
-    ::testing::Values(ClampCase{"chars=0", [](const Style &s) { return s.chars; }, 1},
-                      ClampCase{"chars=-5", [](const Style &s) { return s.chars; }, 1},
-                      ClampCase{"chars=99999999999", [](const Style &s) { return s.chars; }, 200},
-                      ClampCase{"lines=0", [](const Style &s) { return s.lines; }, 1},
-                      ClampCase{"lines=100000", [](const Style &s) { return s.lines; }, 200},
-                      ClampCase{"lines=abc", [](const Style &s) { return s.lines; }, 1},
-                      ClampCase{"linespace=-500", [](const Style &s) { return s.linespace; }, 0},
-                      ClampCase{"charspace=-9999", [](const Style &s) { return s.charspace; }, -200},
-                      ClampCase{"pagespace=-1", [](const Style &s) { return s.pagespace; }, 0},
-                      ClampCase{"mgleft=-30", [](const Style &s) { return s.mgleft; }, 0},
-                      ClampCase{"mgbottom=5000000", [](const Style &s) { return s.mgbottom; }, 1000},
-                      ClampCase{"pages=0", [](const Style &s) { return s.pages; }, 1},
-                      ClampCase{"pages=258", [](const Style &s) { return s.pages; }, 1},
-                      ClampCase{"dakuten=9", [](const Style &s) { return s.dakuten; }, 4},
-                      ClampCase{"dakuten=-1", [](const Style &s) { return s.dakuten; }, 4},
-                      ClampCase{"coltext=zz", [](const Style &s) { return int(s.coltext); }, 0},
-                      ClampCase{"colbkgnd=12xyz", [](const Style &s) { return int(s.colbkgnd); }, 0x12}),
+    ::testing::Values(ClampCase {"chars=0", [](const Style &s) { return s.chars; }, 1},
+                      ClampCase {"chars=-5", [](const Style &s) { return s.chars; }, 1},
+                      ClampCase {"chars=99999999999", [](const Style &s) { return s.chars; }, 200},
+                      ClampCase {"lines=0", [](const Style &s) { return s.lines; }, 1},
+                      ClampCase {"lines=100000", [](const Style &s) { return s.lines; }, 200},
+                      ClampCase {"lines=abc", [](const Style &s) { return s.lines; }, 1},
+                      ClampCase {"linespace=-500", [](const Style &s) { return s.linespace; }, 0},
+                      ClampCase {"charspace=-9999", [](const Style &s) { return s.charspace; }, -200},
+                      ClampCase {"pagespace=-1", [](const Style &s) { return s.pagespace; }, 0},
+                      ClampCase {"mgleft=-30", [](const Style &s) { return s.mgleft; }, 0},
+                      ClampCase {"mgbottom=5000000", [](const Style &s) { return s.mgbottom; }, 1000},
+                      ClampCase {"pages=0", [](const Style &s) { return s.pages; }, 1},
+                      ClampCase {"pages=258", [](const Style &s) { return s.pages; }, 1},
+                      ClampCase {"dakuten=9", [](const Style &s) { return s.dakuten; }, 4},
+                      ClampCase {"dakuten=-1", [](const Style &s) { return s.dakuten; }, 4},
+                      ClampCase {"coltext=zz", [](const Style &s) { return int(s.coltext); }, 0},
+                      ClampCase {"colbkgnd=12xyz", [](const Style &s) { return int(s.colbkgnd); }, 0x12}),
     [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(StylesFile, SelectFallsBackToDefault)

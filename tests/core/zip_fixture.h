@@ -16,28 +16,31 @@ namespace coretest {
 struct ZipEntry {
     std::string name;
     std::string data;
-    uint16_t method = 8;   // 0 stored, 8 deflated, others as given
+    uint16_t method = 8; // 0 stored, 8 deflated, others as given
     uint16_t flags = 0;
     std::string extra;
     // Header values that differ from the data (0 with flag bit 3: descriptor).
     std::optional<uint32_t> compressedSize;
     std::optional<uint32_t> uncompressedSize;
-    std::string trailing;  // bytes after the compressed data, counted in its size
-    bool corrupt = false;  // damages the deflate stream
+    std::string trailing; // bytes after the compressed data, counted in its size
+    bool corrupt = false; // damages the deflate stream
 };
 
-inline std::string rawDeflate(const std::string& data) { return deflate_fixture::deflateData(data, -15, 1); }
+inline std::string rawDeflate(const std::string &data) { return deflate_fixture::deflateData(data, -15, 1); }
 
-inline void putLe(std::string& s, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+inline void putLe(std::string &s, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-inline std::string zipArchive(const std::vector<ZipEntry>& entries) {
+inline std::string zipArchive(const std::vector<ZipEntry> &entries)
+{
     std::string zip;
-    for (const ZipEntry& e : entries) {
+    for (const ZipEntry &e : entries) {
         std::string body = e.method == 8 ? rawDeflate(e.data) : e.data;
         if (e.corrupt && body.size() > 2) {
-            body[0] = static_cast<char>(0xFF);  // reserved block type 3
+            body[0] = static_cast<char>(0xFF); // reserved block type 3
             body[1] = static_cast<char>(0xFF);
         }
         body += e.trailing;
@@ -45,16 +48,17 @@ inline std::string zipArchive(const std::vector<ZipEntry>& entries) {
         putLe(zip, 20, 2);
         putLe(zip, e.flags, 2);
         putLe(zip, e.method, 2);
-        putLe(zip, 0, 4);  // time, date
-        putLe(zip, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()),
-                                               static_cast<uInt>(e.data.size()))),
+        putLe(zip, 0, 4); // time, date
+        putLe(zip,
+              static_cast<uint32_t>(
+                  crc32(0, reinterpret_cast<const Bytef *>(e.data.data()), static_cast<uInt>(e.data.size()))),
               4);
         putLe(zip, e.compressedSize.value_or(static_cast<uint32_t>(body.size())), 4);
         putLe(zip, e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size())), 4);
         putLe(zip, static_cast<uint32_t>(e.name.size()), 2);
         putLe(zip, static_cast<uint32_t>(e.extra.size()), 2);
         zip += e.name + e.extra + body;
-        if (e.flags & 8) {  // data descriptor after the data
+        if (e.flags & 8) { // data descriptor after the data
             putLe(zip, 0x08074b50, 4);
             putLe(zip, 0, 4);
             putLe(zip, static_cast<uint32_t>(body.size()), 4);

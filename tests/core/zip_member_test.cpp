@@ -10,39 +10,45 @@
 
 namespace {
 
-using coretest::ZipEntry;
 using coretest::zipArchive;
+using coretest::ZipEntry;
 
 const std::string BOOK = "吾輩は猫である。\r\n名前はまだ無い。\r\n";
 const std::string README = "read me first";
 
 struct ZipCase {
-    const char* name;
+    const char *name;
     std::vector<ZipEntry> entries;
-    const char* member;        // nullptr: the first text member
-    std::optional<std::string> expected;  // nullopt: failure
+    const char *member;                  // nullptr: the first text member
+    std::optional<std::string> expected; // nullopt: failure
 };
 
-std::vector<ZipCase> zipCases() {
+std::vector<ZipCase> zipCases()
+{
     std::string big(100000, 'x');
-    for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 26);
-    ZipEntry encrypted{.name = "book.txt", .data = BOOK, .flags = 1};
-    ZipEntry descriptor{.name = "book.txt", .data = BOOK, .flags = 8, .compressedSize = 0, .uncompressedSize = 0};
+    for (size_t i = 0; i < big.size(); i += 7)
+        big[i] = static_cast<char>('a' + i % 26);
+    ZipEntry encrypted {.name = "book.txt", .data = BOOK, .flags = 1};
+    ZipEntry descriptor {.name = "book.txt", .data = BOOK, .flags = 8, .compressedSize = 0, .uncompressedSize = 0};
     return {
         {"Stored", {{.name = "book.txt", .data = BOOK, .method = 0}}, nullptr, BOOK},
         {"Deflated", {{.name = "book.txt", .data = big}}, nullptr, big},
         {"ExtensionCaseIgnored", {{.name = "BOOK.TxT", .data = BOOK}}, nullptr, BOOK},
         {"ReadmeBeforeBook",
-         {{.name = "README.TXT", .data = README}, {.name = "book.txt", .data = BOOK}}, nullptr, README},
+         {{.name = "README.TXT", .data = README}, {.name = "book.txt", .data = BOOK}},
+         nullptr,
+         README},
         {"SkipsOtherMembers",
          {{.name = "fig.png", .data = big}, {.name = "dir/", .data = ""}, {.name = "a/book.txt", .data = BOOK}},
-         nullptr, BOOK},
+         nullptr,
+         BOOK},
         {"ExtraFieldSkipped", {{.name = "book.txt", .data = BOOK, .extra = std::string(9, 'e')}}, nullptr, BOOK},
         {"EncryptedPassedOver", {encrypted, {.name = "plain.txt", .data = README}}, nullptr, README},
         {"OnlyMemberEncrypted", {encrypted}, nullptr, std::nullopt},
         {"DataDescriptorYieldsNothing", {descriptor, {.name = "b.txt", .data = README}}, nullptr, std::nullopt},
         {"UnknownMethodPassedOver",
-         {{.name = "a.txt", .data = BOOK, .method = 12}, {.name = "b.txt", .data = README, .method = 0}}, nullptr,
+         {{.name = "a.txt", .data = BOOK, .method = 12}, {.name = "b.txt", .data = README, .method = 0}},
+         nullptr,
          README},
         {"NoTextMember", {{.name = "fig.png", .data = BOOK}}, nullptr, std::nullopt},
         {"NamedMember", {{.name = "book.txt", .data = BOOK}, {.name = "fig.png", .data = big}}, "fig.png", big},
@@ -50,35 +56,38 @@ std::vector<ZipCase> zipCases() {
         {"TrailingBytesInsideCompressedSize", {{.name = "b.txt", .data = BOOK, .trailing = "junk"}}, nullptr, BOOK},
         {"CorruptDeflate", {{.name = "b.txt", .data = big, .corrupt = true}}, nullptr, std::nullopt},
         {"DataLongerThanHeader", {{.name = "b.txt", .data = big, .uncompressedSize = 1000}}, nullptr, std::nullopt},
-        {"DataShorterThanHeader", {{.name = "b.txt", .data = BOOK, .uncompressedSize = 5000}}, nullptr,
+        {"DataShorterThanHeader", {{.name = "b.txt", .data = BOOK, .uncompressedSize = 5000}}, nullptr, std::nullopt},
+        {"StoredLongerThanArchive",
+         {{.name = "b.txt", .data = BOOK, .method = 0, .uncompressedSize = 1u << 20}},
+         nullptr,
          std::nullopt},
-        {"StoredLongerThanArchive", {{.name = "b.txt", .data = BOOK, .method = 0, .uncompressedSize = 1u << 20}},
-         nullptr, std::nullopt},
-        {"CompressedSizePastEnd", {{.name = "b.txt", .data = BOOK, .compressedSize = 1u << 30}}, nullptr,
-         std::nullopt},
+        {"CompressedSizePastEnd", {{.name = "b.txt", .data = BOOK, .compressedSize = 1u << 30}}, nullptr, std::nullopt},
         {"FailedMemberEndsWalk",
-         {{.name = "a.txt", .data = big, .corrupt = true}, {.name = "b.txt", .data = BOOK}}, nullptr, std::nullopt},
+         {{.name = "a.txt", .data = big, .corrupt = true}, {.name = "b.txt", .data = BOOK}},
+         nullptr,
+         std::nullopt},
         // Sizes of 2 GiB and more are refused before anything is allocated.
         {"Claims2GiB", {{.name = "b.txt", .data = BOOK, .uncompressedSize = 0x80000000u}}, nullptr, std::nullopt},
         {"Claims4GiB", {{.name = "b.txt", .data = BOOK, .uncompressedSize = 0xFFFFFFFFu}}, nullptr, std::nullopt},
         {"StoredClaims2GiB",
-         {{.name = "b.txt", .data = BOOK, .method = 0, .compressedSize = 0x80000000u,
-           .uncompressedSize = 0x80000000u}},
-         nullptr, std::nullopt},
+         {{.name = "b.txt", .data = BOOK, .method = 0, .compressedSize = 0x80000000u, .uncompressedSize = 0x80000000u}},
+         nullptr,
+         std::nullopt},
         {"NoMembers", {}, nullptr, std::nullopt},
     };
 }
 
-TEST(ReadZipMember, Cases) {
+TEST(ReadZipMember, Cases)
+{
     coretest::TempDir dir;
-    for (const ZipCase& c : zipCases()) {
+    for (const ZipCase &c : zipCases()) {
         std::string path = dir.write("a.zip", zipArchive(c.entries));
         MemBlock data;
         size_t size = 12345;
         bool ok = readZipMember(path.c_str(), c.member, &data, &size);
         if (c.expected) {
             ASSERT_TRUE(ok) << c.name;
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.get()), size), *c.expected) << c.name;
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(data.get()), size), *c.expected) << c.name;
         } else {
             EXPECT_FALSE(ok) << c.name;
             EXPECT_EQ(data, nullptr) << c.name;
@@ -87,7 +96,8 @@ TEST(ReadZipMember, Cases) {
     }
 }
 
-TEST(ReadZipMember, TruncatedArchives) {
+TEST(ReadZipMember, TruncatedArchives)
+{
     // Every cut of a one-member archive fails; none reads past the end.
     coretest::TempDir dir;
     std::string full = zipArchive({{.name = "book.txt", .data = BOOK + BOOK + BOOK}});
@@ -100,7 +110,8 @@ TEST(ReadZipMember, TruncatedArchives) {
     }
 }
 
-TEST(ReadZipMember, MissingArchive) {
+TEST(ReadZipMember, MissingArchive)
+{
     MemBlock data;
     size_t size = 0;
     EXPECT_FALSE(readZipMember("/nonexistent/a.zip", nullptr, &data, &size));

@@ -7,9 +7,9 @@
 #include "toolkit/base/str.h"
 #include "toolkit/graphics/font_info.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::string text(reinterpret_cast<const char*>(data), size); // ends at the first zero byte
+    std::string text(reinterpret_cast<const char *>(data), size); // ends at the first zero byte
     FontInfoHolder info;
     fontinfo_set_text(info.get(), text.c_str());
     StrHolder written, shown;

@@ -11,7 +11,7 @@
 
 namespace {
 
-GlyphMapPtr featureMap(OtLayout* layout, uint32_t feature, uint32_t language)
+GlyphMapPtr featureMap(OtLayout *layout, uint32_t feature, uint32_t language)
 {
     static const uint32_t wanted[] = {ot_tag("hani"), ot_tag("kana"), ot_tag("hang"), 0};
     uint32_t script = 0;
@@ -21,22 +21,24 @@ GlyphMapPtr featureMap(OtLayout* layout, uint32_t feature, uint32_t language)
     if (ot_select_feature(layout, script, language, feature, &ref) == RESULT_OK)
         ot_build_single_subst(layout, &ref, &map);
     if (map) {
-        if (map->pairs.size() > GLYPH_MAP_MAX_PAIRS) std::abort();
+        if (map->pairs.size() > GLYPH_MAP_MAX_PAIRS)
+            std::abort();
         for (size_t i = 1; i < map->pairs.size(); i++)
-            if (map->pairs[i - 1].from > map->pairs[i].from) std::abort();
+            if (map->pairs[i - 1].from > map->pairs[i].from)
+                std::abort();
     }
     return map;
 }
 
-int countSubtable(OtLayout*, int, uint32_t, void* user)
+int countSubtable(OtLayout *, int, uint32_t, void *user)
 {
-    ++*static_cast<int*>(user);
+    ++*static_cast<int *>(user);
     return 0;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // A copy of exactly the input size, so a read past the table is caught.
     std::vector<uint8_t> table(data, data + size);

@@ -1,7 +1,7 @@
 // The BMP loader on a memory block (see image_fuzz.h for the mode byte).
 #include "tests/fuzz/image_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     return fuzz::loadImage(image_decoder_bmp, data, size);
 }

@@ -11,19 +11,19 @@
 
 namespace {
 
-const char* const GROUPS[] = {"a", "A", "0", "1", "styles", "", "]"};
-const char* const KEYS[] = {"a", "0", "1", "2", "ver", "num", "name", "_", ""};
+const char *const GROUPS[] = {"a", "A", "0", "1", "styles", "", "]"};
+const char *const KEYS[] = {"a", "0", "1", "2", "ver", "num", "name", "_", ""};
 
-void readKeys(IniReader* ini)
+void readKeys(IniReader *ini)
 {
-    for (const char* key : KEYS) {
+    for (const char *key : KEYS) {
         volatile int i = ini_get_int(ini, key, -7);
         volatile uint32_t h = ini_get_hex(ini, key, 7);
         (void)i;
         (void)h;
         ini_value_equals(ini, key, "1", false);
         ini_value_equals(ini, key, "abc", true);
-        const char* raw = ini_get_raw(ini, key, nullptr);
+        const char *raw = ini_get_raw(ini, key, nullptr);
         if (raw) {
             volatile size_t n = std::strlen(raw);
             (void)n;
@@ -40,22 +40,22 @@ void readKeys(IniReader* ini)
     }
     Str array[4] = {};
     ini_get_str_array(ini, 0, array, 4);
-    for (Str& s : array)
+    for (Str &s : array)
         str_free(&s);
     int key, value;
-    for (int n = 0; n < 64 && ini_next_number_key(ini, n & 1, &key, &value); n++) {
-    }
+    for (int n = 0; n < 64 && ini_next_number_key(ini, n & 1, &key, &value); n++) { }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::writeScratch("settings.ini", data, size);
-    IniReader* ini = ini_load(fuzz::scratchDir().c_str(), "settings.ini");
-    if (!ini) std::abort();
+    IniReader *ini = ini_load(fuzz::scratchDir().c_str(), "settings.ini");
+    if (!ini)
+        std::abort();
     readKeys(ini); // no group selected: defaults only
-    for (const char* group : GROUPS) {
+    for (const char *group : GROUPS) {
         ini_select_group(ini, group);
         readKeys(ini);
     }

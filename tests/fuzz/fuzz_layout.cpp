@@ -8,14 +8,17 @@
 #include "reader/core/parser.h"
 #include "tests/fuzz/layout_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static ReaderState* rs = fuzz::setUpReader();
-    if (size < 1) return 0;
+    static ReaderState *rs = fuzz::setUpReader();
+    if (size < 1)
+        return 0;
     ConvertedText text = detectAndConvert(data + 1, size - 1, ENCODING_AUTO);
-    if (text.encoding < 0) return 0;
+    if (text.encoding < 0)
+        return 0;
     ConvTextBlock doc;
-    if (!parseDocument(std::move(text.data), text.size, &doc)) return 0;
+    if (!parseDocument(std::move(text.data), text.size, &doc))
+        return 0;
     rs->document = std::move(doc.data);
     rs->documentSize = static_cast<int64_t>(doc.size);
     fuzz::layOutAndDraw(rs, data[0]);

@@ -9,29 +9,31 @@
 
 namespace {
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
 
-void touch(const char* text)
+void touch(const char *text)
 {
-    if (!text) return;
+    if (!text)
+        return;
     volatile size_t n = std::strlen(text);
     (void)n;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string path = fuzz::writeScratch("ja.rtr", data, size);
-    TrTable* table = tr_table_load(path.c_str());
-    if (!table) return 0;
+    TrTable *table = tr_table_load(path.c_str());
+    if (!table)
+        return 0;
     // Ids as the file spells them (the loader has checked the layout, but
     // the lookups must cope with any id).
     constexpr size_t HEADER = 6;
     uint32_t groups = be32(data + HEADER);
     for (uint32_t g = 0; g < groups && g < 64; g++) {
-        const uint8_t* entry = data + HEADER + 12 + 8 * g;
+        const uint8_t *entry = data + HEADER + 12 + 8 * g;
         int id = be16(entry);
         tr_table_select_group(table, id);
         uint32_t first = be32(entry + 4) / 6;

@@ -8,14 +8,15 @@
 #include "reader/core/zip_member.h"
 #include "tests/fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string path = fuzz::writeScratch("book.zip", data, size);
-    for (const char* member : {static_cast<const char*>(nullptr), "a.txt"}) {
+    for (const char *member : {static_cast<const char *>(nullptr), "a.txt"}) {
         MemBlock block;
         size_t got = 0;
         if (readZipMember(path.c_str(), member, &block, &got)) {
-            if (!block || got == 0 || got >= ZIP_MEMBER_LIMIT) std::abort();
+            if (!block || got == 0 || got >= ZIP_MEMBER_LIMIT)
+                std::abort();
             volatile uint8_t last = block[got - 1]; // the whole block is there
             (void)last;
         }

@@ -15,9 +15,10 @@
 
 namespace fuzz {
 
-inline int loadImage(ImageDetectFn detector, const uint8_t* data, size_t size)
+inline int loadImage(ImageDetectFn detector, const uint8_t *data, size_t size)
 {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     const uint8_t mode = data[0];
     data++;
     size--;
@@ -25,16 +26,18 @@ inline int loadImage(ImageDetectFn detector, const uint8_t* data, size_t size)
     const int32_t stride = (mode & 2) ? -4 : 0;
     const int kind = (mode >> 3) & 3;
     std::string path;
-    FILE* stream = nullptr;
-    if (kind == 1 || kind == 2) path = writeScratch("picture", data, size);
-    if (kind == 2 && !(stream = std::fopen(path.c_str(), "rb"))) std::abort();
-    ImageSource source{};
+    FILE *stream = nullptr;
+    if (kind == 1 || kind == 2)
+        path = writeScratch("picture", data, size);
+    if (kind == 2 && !(stream = std::fopen(path.c_str(), "rb")))
+        std::abort();
+    ImageSource source {};
     source.kind = kind == 1 ? IMAGE_SOURCE_PATH : kind == 2 ? IMAGE_SOURCE_STREAM : IMAGE_SOURCE_MEMORY;
     source.path = path.c_str();
     source.stream = stream;
     source.data = data;
     source.size = size;
-    ImageDecoder decoder{};
+    ImageDecoder decoder {};
     int result = -1;
     if (mode & 4) {
         result = image_detect(&decoder, &source, IMAGE_DETECTORS, 0);
@@ -43,11 +46,14 @@ inline int loadImage(ImageDetectFn detector, const uint8_t* data, size_t size)
     } else {
         result = 0;
     }
-    Image* image = nullptr;
-    if (result == 0) image = image_load(&source, &decoder, bits, stride, &result);
-    if (stream) std::fclose(stream);
+    Image *image = nullptr;
+    if (result == 0)
+        image = image_load(&source, &decoder, bits, stride, &result);
+    if (stream)
+        std::fclose(stream);
     if (!image) {
-        if (result == 0) std::abort(); // a failure must say why
+        if (result == 0)
+            std::abort(); // a failure must say why
         return 0;
     }
     if (image->width < 1 || image->width >= IMAGE_SIZE_LIMIT || image->height < 1 ||
@@ -57,7 +63,7 @@ inline int loadImage(ImageDetectFn detector, const uint8_t* data, size_t size)
     // Every pixel is initialised: sum them so uninitialised memory would be touched.
     unsigned sum = 0;
     for (int32_t y = 0; y < image->height; y++) {
-        const uint8_t* row = image->pixels + size_t(y) * size_t(image->bytes_per_line);
+        const uint8_t *row = image->pixels + size_t(y) * size_t(image->bytes_per_line);
         sum += row[0] + row[size_t(image->width) * size_t(image->bytes_per_pixel) - 1];
     }
     volatile unsigned keep = sum;

@@ -30,15 +30,16 @@ inline std::string kentenPath()
 {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
+    if (n <= 0)
+        return "";
     buf[n] = 0;
     std::string path = buf;
     return path.substr(0, path.rfind('/')) + "/stage/share/yomite/kenten.otf";
 }
 
-inline FontSystem*& readerFonts()
+inline FontSystem *&readerFonts()
 {
-    static FontSystem* fonts = nullptr;
+    static FontSystem *fonts = nullptr;
     return fonts;
 }
 
@@ -46,7 +47,7 @@ inline FontSystem*& readerFonts()
 // leaks.
 inline void tearDownReader()
 {
-    ReaderState* rs = readerState;
+    ReaderState *rs = readerState;
     if (rs) {
         font_free(rs->kentenFont);
         rs->kentenFont = nullptr;
@@ -60,11 +61,12 @@ inline void tearDownReader()
     FcFini();
 }
 
-inline ReaderState* setUpReader()
+inline ReaderState *setUpReader()
 {
-    FontSystem* fonts = readerFonts() = font_system_new();
-    if (!fonts || !createReaderState()) std::abort();
-    ReaderState* rs = readerState;
+    FontSystem *fonts = readerFonts() = font_system_new();
+    if (!fonts || !createReaderState())
+        std::abort();
+    ReaderState *rs = readerState;
     rs->style = new Style();
     styleInitDefault(rs->style, "default");
     rs->pageList = createPageList();
@@ -74,35 +76,39 @@ inline ReaderState* setUpReader()
     env.readerFonts = fonts;
     env.emphasisFont = rs->kentenFont;
     styleCreateFonts(rs->style, &env);
-    if (!rs->style->fontMain) std::abort();
+    if (!rs->style->fontMain)
+        std::abort();
     // A document's illustrations are looked for beside it: nothing there.
     str_set(&rs->filePath, (scratchDir() + "/book.txt").c_str());
     std::atexit(tearDownReader);
     return rs;
 }
 
-inline void drawAt(PageList* list, PixBuf* pb, Page* page)
+inline void drawAt(PageList *list, PixBuf *pb, Page *page)
 {
-    if (page) drawPageOrSpread(list, pb, page);
+    if (page)
+        drawPageOrSpread(list, pb, page);
 }
 
 // Lays out the document the state holds and draws the first pages, the last
 // one and some found by line and by moving; then drops the document.
-inline void layOutAndDraw(ReaderState* rs, uint8_t shape)
+inline void layOutAndDraw(ReaderState *rs, uint8_t shape)
 {
-    Style* style = rs->style;
+    Style *style = rs->style;
     style->pages = (shape & 1) ? 2 : 1;
     style->chars = 2 + ((shape >> 1) & 7) * 3;
     style->lines = 1 + ((shape >> 4) & 7);
     style->flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
-    if (shape & 0x80) style->flags |= STYLE_STRAIGHT_LINES | STYLE_PRINT_FORMS;
+    if (shape & 0x80)
+        style->flags |= STYLE_STRAIGHT_LINES | STYLE_PRINT_FORMS;
 
-    PageList* list = rs->pageList;
+    PageList *list = rs->pageList;
     layoutDocument(list, LayoutProgress());
     int w = 0, h = 0;
     stylePageSize(style, &w, &h);
-    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    if (!pb) std::abort();
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    if (!pb)
+        std::abort();
     if (list->pageCount < 1) {
         // An empty document (one that starts with U+0000, say) has no pages
         // and draws nothing.

@@ -10,20 +10,22 @@
 #include "toolkit/graphics/font_handles.h"
 #include "toolkit/graphics/pixbuf.h"
 
-inline std::string test_font(const char* name) { return std::string(YOMITE_TEST_FONT_DIR "/") + name; }
+inline std::string test_font(const char *name) { return std::string(YOMITE_TEST_FONT_DIR "/") + name; }
 
 // The file of an installed family, or "" when fontconfig matches another.
-inline std::string installed_font(const char* family, const char* file_part)
+inline std::string installed_font(const char *family, const char *file_part)
 {
     FontInfoHolder info;
     info->mask = FONTINFO_FAMILY;
     str_set(&info->family, family);
     FcPatternPtr p(font_match(info.get()));
-    const char* path;
+    const char *path;
     int index;
-    if (!p || !font_pattern_get_file(p.get(), &path, &index)) return "";
+    if (!p || !font_pattern_get_file(p.get(), &path, &index))
+        return "";
     std::string s = path;
-    if (s.find(file_part) == std::string::npos) return "";
+    if (s.find(file_part) == std::string::npos)
+        return "";
     return s;
 }
 
@@ -33,7 +35,7 @@ class FontconfigEnvironment : public ::testing::Environment {
 public:
     void TearDown() override { FcFini(); }
 };
-inline ::testing::Environment* const fontconfig_environment =
+inline ::testing::Environment *const fontconfig_environment =
     ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
 
 class FontTest : public ::testing::Test {
@@ -46,7 +48,7 @@ protected:
     }
     void TearDown() override { font_system_free(fs_); }
 
-    FontSystem* fs_ = nullptr;
+    FontSystem *fs_ = nullptr;
 };
 
 struct Ink {
@@ -57,13 +59,14 @@ struct Ink {
 };
 
 // Bounding box of the non-black pixels.
-inline Ink ink_of(const PixBuf* pb)
+inline Ink ink_of(const PixBuf *pb)
 {
     Ink ink;
     for (int y = 0; y < static_cast<int>(pb->height); y++)
         for (int x = 0; x < static_cast<int>(pb->width); x++) {
-            const uint8_t* a = pixbuf_pixel_address(pb, x, y);
-            if (!a || pixbuf_read_rgb(pb, a) == 0) continue;
+            const uint8_t *a = pixbuf_pixel_address(pb, x, y);
+            if (!a || pixbuf_read_rgb(pb, a) == 0)
+                continue;
             ink.count++;
             ink.x1 = std::min(ink.x1, x);
             ink.y1 = std::min(ink.y1, y);
@@ -73,4 +76,4 @@ inline Ink ink_of(const PixBuf* pb)
     return ink;
 }
 
-inline void clear_pixbuf(PixBuf* pb) { pixbuf_fill_box(pb, 0, 0, pb->width, pb->height, 0); }
+inline void clear_pixbuf(PixBuf *pb) { pixbuf_fill_box(pb, 0, 0, pb->width, pb->height, 0); }

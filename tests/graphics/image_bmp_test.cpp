@@ -44,8 +44,7 @@ std::vector<std::vector<uint32_t>> stored_rows(int w, int h, bool top_down,
 // A palette of n colours; entry i is colour(i).
 uint32_t palette_colour(int i)
 {
-    return (static_cast<uint32_t>(i * 37 & 0xFF) << 24) |
-           (static_cast<uint32_t>((255 - i * 11) & 0xFF) << 16) |
+    return (static_cast<uint32_t>(i * 37 & 0xFF) << 24) | (static_cast<uint32_t>((255 - i * 11) & 0xFF) << 16) |
            (static_cast<uint32_t>((i * 5 + 3) & 0xFF) << 8) | 0xFF;
 }
 
@@ -54,8 +53,8 @@ Bytes palette_bytes(int n)
     Bytes b;
     for (int i = 0; i < n; i++) {
         uint32_t c = palette_colour(i);
-        b.insert(b.end(), {static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
-                           static_cast<uint8_t>(c >> 24), 0});
+        b.insert(b.end(),
+                 {static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24), 0});
     }
     return b;
 }
@@ -75,8 +74,7 @@ struct BmpCase {
     std::function<void(BmpLayout &, Rgba &)> build;
 };
 
-void indexed(BmpLayout &s, Rgba &e, int bits, uint32_t used, bool top_down,
-             const std::function<int(int, int)> &index)
+void indexed(BmpLayout &s, Rgba &e, int bits, uint32_t used, bool top_down, const std::function<int(int, int)> &index)
 {
     int n = used ? static_cast<int>(used) : 1 << bits;
     s.width = W;
@@ -97,71 +95,101 @@ uint32_t small(int x, int y, int bits)
 
 const BmpCase bmp_cases[] = {
     {"bits1", [](BmpLayout &s, Rgba &e) { indexed(s, e, 1, 0, false, [](int x, int y) { return (x + y) % 2; }); }},
-    {"bits4_used6", [](BmpLayout &s, Rgba &e) { indexed(s, e, 4, 6, false, [](int x, int y) { return (x + 2 * y) % 6; }); }},
-    {"bits8_topdown", [](BmpLayout &s, Rgba &e) { indexed(s, e, 8, 0, true, [](int x, int y) { return x * 40 + y; }); }},
-    {"bits24", [](BmpLayout &s, Rgba &e) {
+    {"bits4_used6",
+     [](BmpLayout &s, Rgba &e) { indexed(s, e, 4, 6, false, [](int x, int y) { return (x + 2 * y) % 6; }); }},
+    {"bits8_topdown",
+     [](BmpLayout &s, Rgba &e) { indexed(s, e, 8, 0, true, [](int x, int y) { return x * 40 + y; }); }},
+    {"bits24",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 24;
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return truecolour(x, y) >> 8; }), 24);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits24_topdown", [](BmpLayout &s, Rgba &e) {
+    {"bits24_topdown",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = -H, s.bits = 24;
          s.data = bmp_rows(stored_rows(W, H, true, [](int x, int y) { return truecolour(x, y) >> 8; }), 24);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits32_default", [](BmpLayout &s, Rgba &e) {
+    {"bits32_default",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32;
-         s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return (truecolour(x, y) >> 8) | 0x7F000000; }), 32);
+         s.data =
+             bmp_rows(stored_rows(W, H, false, [](int x, int y) { return (truecolour(x, y) >> 8) | 0x7F000000; }), 32);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits32_v4_alpha", [](BmpLayout &s, Rgba &e) {
+    {"bits32_v4_alpha",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32, s.compression = 3, s.header_size = 108;
          s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-         s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) { return (truecolour(x, y) >> 8) | (uint32_t(x * 50) << 24); }), 32);
+         s.data = bmp_rows(
+             stored_rows(W, H, false, [](int x, int y) { return (truecolour(x, y) >> 8) | (uint32_t(x * 50) << 24); }),
+             32);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | uint32_t(x * 50); });
      }},
-    {"bits32_fields_bgr", [](BmpLayout &s, Rgba &e) {
+    {"bits32_fields_bgr",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32, s.compression = 3;
          s.masks = {0xFF, 0xFF00, 0xFF0000};
-         s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) {
-             uint32_t c = truecolour(x, y);
-             return uint32_t(r8(c)) | (uint32_t(g8(c)) << 8) | (uint32_t(b8(c)) << 16); }), 32);
+         s.data = bmp_rows(stored_rows(W, H, false,
+                                       [](int x, int y) {
+                                           uint32_t c = truecolour(x, y);
+                                           return uint32_t(r8(c)) | (uint32_t(g8(c)) << 8) | (uint32_t(b8(c)) << 16);
+                                       }),
+                           32);
          e = picture(W, H, [](int x, int y) { return truecolour(x, y) | 0xFF; });
      }},
-    {"bits32_v5_fields_alpha", [](BmpLayout &s, Rgba &e) {
+    {"bits32_v5_fields_alpha",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 32, s.compression = 3, s.header_size = 124;
          s.masks = {0xFF000000, 0xFF0000, 0xFF00, 0xFF}; // R, G, B, A from the top byte down
          s.data = bmp_rows(stored_rows(W, H, false, [](int x, int) { return truecolour(x, 0) | uint32_t(x + 1); }), 32);
          e = picture(W, H, [](int x, int) { return truecolour(x, 0) | uint32_t(x + 1); });
      }},
-    {"bits16_555_used_skipped", [](BmpLayout &s, Rgba &e) {
+    {"bits16_555_used_skipped",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = -H, s.bits = 16, s.colours_used = 2;
          s.palette = palette_bytes(2); // skipped for 16 bits
-         s.data = bmp_rows(stored_rows(W, H, true, [](int x, int y) {
-             return (small(x, y, 5) << 10) | (small(y, x, 5) << 5) | small(x + y, 1, 5); }), 16);
+         s.data = bmp_rows(stored_rows(W, H, true,
+                                       [](int x, int y) {
+                                           return (small(x, y, 5) << 10) | (small(y, x, 5) << 5) | small(x + y, 1, 5);
+                                       }),
+                           16);
          e = picture(W, H, [](int x, int y) {
              return (small(x, y, 5) * 255 / 31 << 24) | (small(y, x, 5) * 255 / 31 << 16) |
-                    (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF; });
+                    (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF;
+         });
      }},
-    {"bits16_565_fields", [](BmpLayout &s, Rgba &e) {
+    {"bits16_565_fields",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 16, s.compression = 3;
          s.masks = {0xF800, 0x07E0, 0x001F};
-         s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) {
-             return (small(x, y, 5) << 11) | (small(y, x, 6) << 5) | small(x + y, 1, 5); }), 16);
+         s.data = bmp_rows(stored_rows(W, H, false,
+                                       [](int x, int y) {
+                                           return (small(x, y, 5) << 11) | (small(y, x, 6) << 5) | small(x + y, 1, 5);
+                                       }),
+                           16);
          e = picture(W, H, [](int x, int y) {
              return (small(x, y, 5) * 255 / 31 << 24) | (small(y, x, 6) * 255 / 63 << 16) |
-                    (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF; });
+                    (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF;
+         });
      }},
-    {"bits16_565_v2_header", [](BmpLayout &s, Rgba &e) {
+    {"bits16_565_v2_header",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 16, s.compression = 3, s.header_size = 52;
          s.masks = {0xF800, 0x07E0, 0x001F};
-         s.data = bmp_rows(stored_rows(W, H, false, [](int x, int y) {
-             return (small(x, y, 5) << 11) | (small(y, x, 6) << 5) | small(x + y, 1, 5); }), 16);
+         s.data = bmp_rows(stored_rows(W, H, false,
+                                       [](int x, int y) {
+                                           return (small(x, y, 5) << 11) | (small(y, x, 6) << 5) | small(x + y, 1, 5);
+                                       }),
+                           16);
          e = picture(W, H, [](int x, int y) {
              return (small(x, y, 5) * 255 / 31 << 24) | (small(y, x, 6) * 255 / 63 << 16) |
-                    (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF; });
+                    (small(x + y, 1, 5) * 255 / 31 << 8) | 0xFF;
+         });
      }},
-    {"rle8", [](BmpLayout &s, Rgba &e) {
+    {"rle8",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 8, s.compression = 1, s.colours_used = 8;
          s.palette = palette_bytes(8);
          // File order is bottom-up: row 2, row 1, row 0.
@@ -171,17 +199,19 @@ const BmpCase bmp_cases[] = {
          int idx[H][W] = {{1, 1, 1, 2, 3}, {4, 4, 4, 4, 4}, {0, 5, 6, 0, 0}};
          e = picture(W, H, [&](int x, int y) { return palette_colour(idx[y][x]); });
      }},
-    {"rle8_early_end", [](BmpLayout &s, Rgba &e) {
+    {"rle8_early_end",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = H, s.bits = 8, s.compression = 1, s.colours_used = 8;
          s.palette = palette_bytes(8);
          s.data = {2, 7, 0, 0, 0, 1}; // bottom row, then end of bitmap
          e = picture(W, H, [](int x, int y) { return palette_colour(y == H - 1 && x < 2 ? 7 : 0); });
      }},
-    {"rle4", [](BmpLayout &s, Rgba &e) {
+    {"rle4",
+     [](BmpLayout &s, Rgba &e) {
          s.width = W, s.height = 2, s.bits = 4, s.compression = 2;
          s.palette = palette_bytes(16);
-         s.data = {0, 3, 0x34, 0x50, 0, 0, // row 1: literal 3, 4, 5
-                   5, 0x12, 0, 0,          // row 0: 1, 2, 1, 2, 1
+         s.data = {0, 3,    0x34, 0x50, 0, 0, // row 1: literal 3, 4, 5
+                   5, 0x12, 0,    0,          // row 0: 1, 2, 1, 2, 1
                    0, 1};
          int idx[2][W] = {{1, 2, 1, 2, 1}, {3, 4, 5, 0, 0}};
          e = picture(W, 2, [&](int x, int y) { return palette_colour(idx[y][x]); });
@@ -189,12 +219,9 @@ const BmpCase bmp_cases[] = {
 };
 
 // Test names show the case name, not the bytes of the case.
-void PrintTo(const BmpCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const BmpCase &c, std::ostream *os) { *os << c.name; }
 
-class BmpDecode : public testing::TestWithParam<BmpCase> {};
+class BmpDecode : public testing::TestWithParam<BmpCase> { };
 
 TEST_P(BmpDecode, DecodesToTheExpectedPixels)
 {
@@ -239,7 +266,7 @@ TEST(BmpDecode, StrideAndSizeLimits)
     EXPECT_EQ(image_rgba(wide.get()).at(4, 2), truecolour(4, 2) | 0xFF);
 
     // Just below the size limit in each direction loads.
-    for (auto [w, h] : {std::pair{20000, 1}, std::pair{1, 20000}}) {
+    for (auto [w, h] : {std::pair {20000, 1}, std::pair {1, 20000}}) {
         BmpLayout big;
         big.width = w, big.height = h, big.bits = 8, big.colours_used = 1;
         big.palette = palette_bytes(1);
@@ -250,7 +277,6 @@ TEST(BmpDecode, StrideAndSizeLimits)
         EXPECT_NE(im, nullptr) << w << "x" << h << " result " << rc;
     }
 }
-
 
 // RLE8 data longer than the decoder's input block, from memory and from a file.
 TEST(BmpDecode, LongRleDataAcrossInputBlocks)
@@ -263,7 +289,7 @@ TEST(BmpDecode, LongRleDataAcrossInputBlocks)
     for (int i = 0; i < h; i++) {
         int y = h - 1 - i;
         // Literals of 197 and 3 pixels (odd: padded), then a run of 100.
-        for (auto [from, n] : {std::pair{0, 197}, std::pair{197, 3}}) {
+        for (auto [from, n] : {std::pair {0, 197}, std::pair {197, 3}}) {
             s.data.insert(s.data.end(), {0, static_cast<uint8_t>(n)});
             for (int x = from; x < from + n; x++)
                 s.data.push_back(static_cast<uint8_t>(index(x, y)));

@@ -32,23 +32,20 @@ void png_write_vec(png_structp png, png_bytep data, size_t n)
     out->insert(out->end(), data, data + n);
 }
 
-void png_flush_vec(png_structp) {}
+void png_flush_vec(png_structp) { }
 
-void png_fail(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // Holds no objects with destructors across the jump.
-bool png_write_all(png_structp png, png_infop info, const PngLayout *layout, Bytes *out,
-                   png_bytepp rows, png_colorp palette)
+bool png_write_all(png_structp png, png_infop info, const PngLayout *layout, Bytes *out, png_bytepp rows,
+                   png_colorp palette)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, png_write_vec, png_flush_vec);
     png_set_IHDR(png, info, layout->width, layout->height, layout->depth, layout->colour_type,
-                 layout->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 layout->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!layout->palette.empty())
         png_set_PLTE(png, info, palette, static_cast<int>(layout->palette.size() / 3));
     if (!layout->trns.empty())
@@ -110,7 +107,7 @@ Bytes bmp_rows(const std::vector<std::vector<uint32_t>> &rows, int bits)
                 for (int k = 0; k < bits / 8; k++)
                     r.push_back(static_cast<uint8_t>(v >> (8 * k)));
         }
-        r.resize((r.size() + 3) & ~size_t{3}, 0);
+        r.resize((r.size() + 3) & ~size_t {3}, 0);
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
@@ -124,7 +121,7 @@ Bytes png_bytes(const PngLayout &layout)
         rows.push_back(const_cast<png_bytep>(r.data()));
     std::vector<png_color> palette;
     for (size_t i = 0; i + 2 < layout.palette.size(); i += 3)
-        palette.push_back(png_color{layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
+        palette.push_back(png_color {layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
     png_infop info = png_create_info_struct(png);
     bool ok = png_write_all(png, info, &layout, &out, rows.data(), palette.data());
@@ -135,8 +132,8 @@ Bytes png_bytes(const PngLayout &layout)
 
 Bytes jpeg_bytes(int width, int height, int components, const Bytes &pixels, bool adobe)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
+    jpeg_compress_struct c {};
+    jpeg_error_mgr err {};
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     unsigned char *mem = nullptr;
@@ -155,8 +152,7 @@ Bytes jpeg_bytes(int width, int height, int components, const Bytes &pixels, boo
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() +
-                                            static_cast<size_t>(c.next_scanline) * width * components);
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + static_cast<size_t>(c.next_scanline) * width * components);
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);

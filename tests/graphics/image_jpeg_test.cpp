@@ -47,8 +47,8 @@ const JpegCase jpeg_cases[] = {
 
 uint32_t cmyk_rgb(const Bytes &s)
 {
-    return (static_cast<uint32_t>(from_cmyk(s[0], s[3])) << 16) |
-           (static_cast<uint32_t>(from_cmyk(s[1], s[3])) << 8) | from_cmyk(s[2], s[3]);
+    return (static_cast<uint32_t>(from_cmyk(s[0], s[3])) << 16) | (static_cast<uint32_t>(from_cmyk(s[1], s[3])) << 8) |
+           from_cmyk(s[2], s[3]);
 }
 
 void expect_near(uint32_t got_rgba, uint32_t want_rgb, int tolerance, const char *where)
@@ -61,12 +61,9 @@ void expect_near(uint32_t got_rgba, uint32_t want_rgb, int tolerance, const char
 }
 
 // Test names show the case name, not the bytes of the case.
-void PrintTo(const JpegCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const JpegCase &c, std::ostream *os) { *os << c.name; }
 
-class JpegDecode : public testing::TestWithParam<JpegCase> {};
+class JpegDecode : public testing::TestWithParam<JpegCase> { };
 
 TEST_P(JpegDecode, DecodesFlatBlocks)
 {

@@ -143,8 +143,8 @@ Bytes jpeg_bad_end()
 {
     Bytes b = good_jpeg();
     b.resize(b.size() - 1);
-    b.insert(b.end(), {0xC0, 0x00, 0x11, 0x08, 0x00, 0x20, 0x00, 0x20, 0x03, 0x01, 0x11, 0x00,
-                       0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9});
+    b.insert(b.end(), {0xC0, 0x00, 0x11, 0x08, 0x00, 0x20, 0x00, 0x20, 0x03, 0x01,
+                       0x11, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xFF, 0xD9});
     return b;
 }
 
@@ -163,10 +163,39 @@ const BadCase bad_cases[] = {
     {"bmp_width_zero", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 0; }); }, RESULT_INVALID},
     {"bmp_height_zero", [] { return with(good_bmp(), [](BmpLayout &s) { s.height = 0; }); }, RESULT_INVALID},
     {"bmp_width_negative", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = -5; }); }, RESULT_INVALID},
-    {"bmp_width_20001", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 20001; s.height = 1; }); }, RESULT_TOO_LARGE},
-    {"bmp_height_20001_topdown", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 1; s.height = -20001; }); }, RESULT_TOO_LARGE},
-    {"bmp_over_256mib", [] { return with(good_bmp(), [](BmpLayout &s) { s.width = 10000; s.height = 10000; }); }, RESULT_TOO_LARGE},
-    {"bmp_product_overflows", [] { return with(good_bmp(), [](BmpLayout &s) { s.bits = 32; s.width = INT32_MAX; s.height = -INT32_MAX; }); }, RESULT_TOO_LARGE},
+    {"bmp_width_20001",
+     [] {
+         return with(good_bmp(), [](BmpLayout &s) {
+             s.width = 20001;
+             s.height = 1;
+         });
+     },
+     RESULT_TOO_LARGE},
+    {"bmp_height_20001_topdown",
+     [] {
+         return with(good_bmp(), [](BmpLayout &s) {
+             s.width = 1;
+             s.height = -20001;
+         });
+     },
+     RESULT_TOO_LARGE},
+    {"bmp_over_256mib",
+     [] {
+         return with(good_bmp(), [](BmpLayout &s) {
+             s.width = 10000;
+             s.height = 10000;
+         });
+     },
+     RESULT_TOO_LARGE},
+    {"bmp_product_overflows",
+     [] {
+         return with(good_bmp(), [](BmpLayout &s) {
+             s.bits = 32;
+             s.width = INT32_MAX;
+             s.height = -INT32_MAX;
+         });
+     },
+     RESULT_TOO_LARGE},
     {"png_width_20001", [] { return png_sized(20001, 1); }, RESULT_TOO_LARGE},
     {"png_over_256mib", [] { return png_sized(16384, 16384); }, RESULT_TOO_LARGE},
     {"png_product_overflows", [] { return png_sized(0x7FFFFFFF, 0x7FFFFFFF); }, RESULT_TOO_LARGE},
@@ -178,45 +207,106 @@ const BadCase bad_cases[] = {
     {"bmp_2_bits", [] { return with(good_bmp(), [](BmpLayout &s) { s.bits = 2; }); }, RESULT_INVALID},
     {"bmp_header_64", [] { return with(good_bmp(), [](BmpLayout &s) { s.header_size = 64; }); }, RESULT_UNSUPPORTED},
     {"bmp_compression_4", [] { return with(good_bmp(), [](BmpLayout &s) { s.compression = 4; }); }, RESULT_UNSUPPORTED},
-    {"bmp_rle8_on_24_bits", [] { return with(good_bmp(), [](BmpLayout &s) { s.compression = 1; }); }, RESULT_UNSUPPORTED},
+    {"bmp_rle8_on_24_bits", [] { return with(good_bmp(), [](BmpLayout &s) { s.compression = 1; }); },
+     RESULT_UNSUPPORTED},
     {"bmp_too_many_colours", [] { return bmp_bytes(bmp8({}, 0, 300)); }, RESULT_INVALID},
-    {"bmp_bad_signature", [] { Bytes b = bmp_bytes(good_bmp()); b[1] = 'X'; return b; }, RESULT_BAD_SIGNATURE, AS_BMP},
+    {"bmp_bad_signature",
+     [] {
+         Bytes b = bmp_bytes(good_bmp());
+         b[1] = 'X';
+         return b;
+     },
+     RESULT_BAD_SIGNATURE, AS_BMP},
     // Truncated and inconsistent BMP data.
     {"bmp_cut_in_header", [] { return cut(bmp_bytes(good_bmp()), 30); }, RESULT_MALFORMED},
-    {"bmp_cut_in_masks", [] { return cut(with(good_bmp(), [](BmpLayout &s) { s.bits = 16; s.compression = 3; s.masks = {0xF800, 0x7E0, 0x1F}; }), 60); }, RESULT_MALFORMED},
+    {"bmp_cut_in_masks",
+     [] {
+         return cut(with(good_bmp(),
+                         [](BmpLayout &s) {
+                             s.bits = 16;
+                             s.compression = 3;
+                             s.masks = {0xF800, 0x7E0, 0x1F};
+                         }),
+                    60);
+     },
+     RESULT_MALFORMED},
     {"bmp_cut_in_palette", [] { return cut(bmp_bytes(bmp8(Bytes(16, 0))), 54 + 10); }, RESULT_MALFORMED},
-    {"bmp_cut_in_pixels", [] { Bytes b = bmp_bytes(good_bmp()); return cut(b, b.size() - 1); }, RESULT_MALFORMED},
-    {"bmp_index_past_short_palette", [] { return bmp_bytes(bmp8({0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})); }, RESULT_INCONSISTENT},
-    {"rle8_run_past_row", [] { return bmp_bytes(bmp8({6, 1, 0, 0, 0, 1}, 1)); }, RESULT_INCONSISTENT},
-    {"rle8_runs_past_row", [] { return bmp_bytes(bmp8({3, 1, 3, 1, 0, 0, 0, 1}, 1)); }, RESULT_INCONSISTENT},
-    {"rle8_literal_past_row", [] { return bmp_bytes(bmp8({0, 7, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}, 1)); }, RESULT_INCONSISTENT},
-    {"rle8_delta", [] { return bmp_bytes(bmp8({2, 1, 0, 2, 1, 0, 0, 1}, 1)); }, RESULT_UNSUPPORTED},
-    {"rle8_ends_early", [] { return bmp_bytes(bmp8({2, 1, 0, 0, 2}, 1)); }, RESULT_MALFORMED},
-    {"rle8_literal_ends_early", [] { return bmp_bytes(bmp8({0, 5, 1, 1}, 1)); }, RESULT_MALFORMED},
-    {"rle4_run_past_even_width", [] { return bmp_bytes(rle4({7, 0x12, 0, 1})); }, RESULT_INCONSISTENT},
+    {"bmp_cut_in_pixels",
+     [] {
+         Bytes b = bmp_bytes(good_bmp());
+         return cut(b, b.size() - 1);
+     },
+     RESULT_MALFORMED},
+    {"bmp_index_past_short_palette",
+     [] {
+         return bmp_bytes(bmp8({0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+     },
+     RESULT_INCONSISTENT},
+    {"rle8_run_past_row",
+     [] {
+         return bmp_bytes(bmp8({6, 1, 0, 0, 0, 1}, 1));
+     },
+     RESULT_INCONSISTENT},
+    {"rle8_runs_past_row",
+     [] {
+         return bmp_bytes(bmp8({3, 1, 3, 1, 0, 0, 0, 1}, 1));
+     },
+     RESULT_INCONSISTENT},
+    {"rle8_literal_past_row",
+     [] {
+         return bmp_bytes(bmp8({0, 7, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}, 1));
+     },
+     RESULT_INCONSISTENT},
+    {"rle8_delta",
+     [] {
+         return bmp_bytes(bmp8({2, 1, 0, 2, 1, 0, 0, 1}, 1));
+     },
+     RESULT_UNSUPPORTED},
+    {"rle8_ends_early",
+     [] {
+         return bmp_bytes(bmp8({2, 1, 0, 0, 2}, 1));
+     },
+     RESULT_MALFORMED},
+    {"rle8_literal_ends_early",
+     [] {
+         return bmp_bytes(bmp8({0, 5, 1, 1}, 1));
+     },
+     RESULT_MALFORMED},
+    {"rle4_run_past_even_width",
+     [] {
+         return bmp_bytes(rle4({7, 0x12, 0, 1}));
+     },
+     RESULT_INCONSISTENT},
     // PNG and JPEG damage.
-    {"png_cut_in_data", [] { Bytes b = good_png(); return cut(b, idat(b) + 10); }, RESULT_LIBRARY_ERROR},
+    {"png_cut_in_data",
+     [] {
+         Bytes b = good_png();
+         return cut(b, idat(b) + 10);
+     },
+     RESULT_LIBRARY_ERROR},
     {"png_cut_in_header", [] { return cut(good_png(), 20); }, RESULT_LIBRARY_ERROR},
     {"png_corrupt_data", png_corrupt_idat, RESULT_LIBRARY_ERROR},
     {"png_bad_signature", [] { return bmp_bytes(good_bmp()); }, RESULT_BAD_SIGNATURE, AS_PNG},
     {"jpeg_cut_in_header", [] { return cut(good_jpeg(), 30); }, RESULT_LIBRARY_ERROR},
-    {"jpeg_cut_in_data", [] { Bytes b = good_jpeg(); return cut(b, jpeg_scan(b) + 40); }, RESULT_MALFORMED},
+    {"jpeg_cut_in_data",
+     [] {
+         Bytes b = good_jpeg();
+         return cut(b, jpeg_scan(b) + 40);
+     },
+     RESULT_MALFORMED},
     {"jpeg_bad_precision", jpeg_bad_precision, RESULT_LIBRARY_ERROR},
     {"jpeg_error_at_end", jpeg_bad_end, RESULT_INCONSISTENT},
     {"jpeg_not_jpeg", [] { return bmp_bytes(good_bmp()); }, RESULT_LIBRARY_ERROR, AS_JPEG},
     // Detection.
-    {"one_byte", [] { return Bytes{'B'}; }, RESULT_UNSUPPORTED},
-    {"empty", [] { return Bytes{}; }, RESULT_UNSUPPORTED},
-    {"unknown_format", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, RESULT_UNSUPPORTED},
+    {"one_byte", [] { return Bytes {'B'}; }, RESULT_UNSUPPORTED},
+    {"empty", [] { return Bytes {}; }, RESULT_UNSUPPORTED},
+    {"unknown_format", [] { return Bytes {'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, RESULT_UNSUPPORTED},
 };
 
 // Test names show the case name, not the bytes of the case.
-void PrintTo(const BadCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
 
-class BadImage : public testing::TestWithParam<BadCase> {};
+class BadImage : public testing::TestWithParam<BadCase> { };
 
 TEST_P(BadImage, IsRefusedWithItsCode)
 {
@@ -228,10 +318,11 @@ TEST_P(BadImage, IsRefusedWithItsCode)
         if (c.force == DETECT) {
             im = image_load_memory(b.data(), b.size(), bits, c.stride, &rc);
         } else {
-            ImageDecoder dec{};
-            (c.force == AS_PNG ? image_decoder_png : c.force == AS_JPEG ? image_decoder_jpeg
-                                                                         : image_decoder_bmp)(&dec, nullptr, 0);
-            ImageSource src{IMAGE_SOURCE_MEMORY, nullptr, nullptr, b.data(), b.size()};
+            ImageDecoder dec {};
+            (c.force == AS_PNG    ? image_decoder_png
+             : c.force == AS_JPEG ? image_decoder_jpeg
+                                  : image_decoder_bmp)(&dec, nullptr, 0);
+            ImageSource src {IMAGE_SOURCE_MEMORY, nullptr, nullptr, b.data(), b.size()};
             im = image_load(&src, &dec, bits, c.stride, &rc);
         }
         EXPECT_EQ(im, nullptr);
@@ -245,26 +336,26 @@ INSTANTIATE_TEST_SUITE_P(Table, BadImage, testing::ValuesIn(bad_cases),
 
 TEST(ImageDetect, SourcesAndHeaderSize)
 {
-    ImageDecoder dec{};
-    ImageSource missing{IMAGE_SOURCE_PATH, "/nonexistent/picture.png", nullptr, nullptr, 0};
+    ImageDecoder dec {};
+    ImageSource missing {IMAGE_SOURCE_PATH, "/nonexistent/picture.png", nullptr, nullptr, 0};
     EXPECT_EQ(image_detect(&dec, &missing, IMAGE_DETECTORS, 0), RESULT_CANNOT_OPEN);
     int rc = -1;
     EXPECT_EQ(image_load_file("/nonexistent/picture.png", 24, 0, &rc), nullptr);
     EXPECT_EQ(rc, RESULT_CANNOT_OPEN);
-    ImageSource bad_kind{7, nullptr, nullptr, nullptr, 0};
+    ImageSource bad_kind {7, nullptr, nullptr, nullptr, 0};
     EXPECT_EQ(image_detect(&dec, &bad_kind, IMAGE_DETECTORS, 0), RESULT_CANNOT_OPEN);
 
     // The PNG signature needs 8 bytes: a header size of 4 does not match it.
     Bytes png = good_png();
-    ImageSource src{IMAGE_SOURCE_MEMORY, nullptr, nullptr, png.data(), png.size()};
+    ImageSource src {IMAGE_SOURCE_MEMORY, nullptr, nullptr, png.data(), png.size()};
     EXPECT_EQ(image_detect(&dec, &src, IMAGE_DETECTORS, 4), RESULT_UNSUPPORTED);
     EXPECT_EQ(image_detect(&dec, &src, IMAGE_DETECTORS, 0), RESULT_OK);
-    ImageDecoder png_dec{};
+    ImageDecoder png_dec {};
     image_decoder_png(&png_dec, nullptr, 0);
     EXPECT_EQ(dec.read, png_dec.read);
     // The list order decides: BMP bytes and only a JPEG detector.
     Bytes bmp = bmp_bytes(good_bmp());
-    ImageSource bs{IMAGE_SOURCE_MEMORY, nullptr, nullptr, bmp.data(), bmp.size()};
+    ImageSource bs {IMAGE_SOURCE_MEMORY, nullptr, nullptr, bmp.data(), bmp.size()};
     const ImageDetectFn jpeg_only[] = {image_decoder_jpeg, nullptr};
     EXPECT_EQ(image_detect(&dec, &bs, jpeg_only, 0), RESULT_UNSUPPORTED);
 }

@@ -15,8 +15,7 @@ using namespace image_test;
 // A source sample: up to four channel values of `depth` bits.
 using SampleFn = std::function<std::vector<uint32_t>(int x, int y)>;
 
-PngLayout make_spec(uint32_t w, uint32_t h, int depth, int type, const SampleFn &sample,
-                  bool interlaced = false)
+PngLayout make_spec(uint32_t w, uint32_t h, int depth, int type, const SampleFn &sample, bool interlaced = false)
 {
     PngLayout s;
     s.width = w, s.height = h, s.depth = depth, s.colour_type = type, s.interlaced = interlaced;
@@ -53,67 +52,118 @@ struct PngCase {
     std::function<uint32_t(int x, int y)> expect; // 0xRRGGBBAA of a 32-bit load
 };
 
-uint32_t grey(uint32_t v, uint32_t a = 255)
-{
-    return (v << 24) | (v << 16) | (v << 8) | a;
-}
+uint32_t grey(uint32_t v, uint32_t a = 255) { return (v << 24) | (v << 16) | (v << 8) | a; }
 
-uint32_t gval(int x, int y, int depth)
-{
-    return static_cast<uint32_t>((x * 3 + y * 5) % (1 << depth));
-}
+uint32_t gval(int x, int y, int depth) { return static_cast<uint32_t>((x * 3 + y * 5) % (1 << depth)); }
 
-uint32_t c16(int x, int y, int k)
-{
-    return static_cast<uint32_t>((x * 9001 + y * 3777 + k * 12345) & 0xFFFF);
-}
+uint32_t c16(int x, int y, int k) { return static_cast<uint32_t>((x * 9001 + y * 3777 + k * 12345) & 0xFFFF); }
 
 const PngCase png_cases[] = {
-    {"gray8", [] { return make_spec(7, 4, 8, PNG_COLOR_TYPE_GRAY, [](int x, int y) { return std::vector<uint32_t>{gval(x, y, 8) * 9 % 256}; }); },
+    {"gray8",
+     [] {
+         return make_spec(7, 4, 8, PNG_COLOR_TYPE_GRAY,
+                          [](int x, int y) { return std::vector<uint32_t> {gval(x, y, 8) * 9 % 256}; });
+     },
      [](int x, int y) { return grey(gval(x, y, 8) * 9 % 256); }},
-    {"gray1", [] { return make_spec(11, 3, 1, PNG_COLOR_TYPE_GRAY, [](int x, int y) { return std::vector<uint32_t>{gval(x, y, 1)}; }); },
+    {"gray1",
+     [] {
+         return make_spec(11, 3, 1, PNG_COLOR_TYPE_GRAY,
+                          [](int x, int y) { return std::vector<uint32_t> {gval(x, y, 1)}; });
+     },
      [](int x, int y) { return grey(gval(x, y, 1) * 255); }},
-    {"gray2", [] { return make_spec(7, 3, 2, PNG_COLOR_TYPE_GRAY, [](int x, int y) { return std::vector<uint32_t>{gval(x, y, 2)}; }); },
+    {"gray2",
+     [] {
+         return make_spec(7, 3, 2, PNG_COLOR_TYPE_GRAY,
+                          [](int x, int y) { return std::vector<uint32_t> {gval(x, y, 2)}; });
+     },
      [](int x, int y) { return grey(gval(x, y, 2) * 85); }},
-    {"gray4", [] { return make_spec(7, 3, 4, PNG_COLOR_TYPE_GRAY, [](int x, int y) { return std::vector<uint32_t>{gval(x, y, 4)}; }); },
+    {"gray4",
+     [] {
+         return make_spec(7, 3, 4, PNG_COLOR_TYPE_GRAY,
+                          [](int x, int y) { return std::vector<uint32_t> {gval(x, y, 4)}; });
+     },
      [](int x, int y) { return grey(gval(x, y, 4) * 17); }},
-    {"gray16", [] { return make_spec(5, 3, 16, PNG_COLOR_TYPE_GRAY, [](int x, int y) { return std::vector<uint32_t>{c16(x, y, 0)}; }); },
+    {"gray16",
+     [] {
+         return make_spec(5, 3, 16, PNG_COLOR_TYPE_GRAY,
+                          [](int x, int y) { return std::vector<uint32_t> {c16(x, y, 0)}; });
+     },
      [](int x, int y) { return grey(c16(x, y, 0) >> 8); }},
-    {"gray_alpha16", [] { return make_spec(5, 3, 16, PNG_COLOR_TYPE_GRAY_ALPHA, [](int x, int y) { return std::vector<uint32_t>{c16(x, y, 0), c16(x, y, 1)}; }); },
+    {"gray_alpha16",
+     [] {
+         return make_spec(5, 3, 16, PNG_COLOR_TYPE_GRAY_ALPHA, [](int x, int y) {
+             return std::vector<uint32_t> {c16(x, y, 0), c16(x, y, 1)};
+         });
+     },
      [](int x, int y) { return grey(c16(x, y, 0) >> 8, c16(x, y, 1) >> 8); }},
-    {"rgb8", [] { return make_spec(6, 4, 8, PNG_COLOR_TYPE_RGB, [](int x, int y) { return std::vector<uint32_t>{uint32_t(x * 40), uint32_t(y * 60), uint32_t((x + y) * 20)}; }); },
-     [](int x, int y) { return (uint32_t(x * 40) << 24) | (uint32_t(y * 60) << 16) | (uint32_t((x + y) * 20) << 8) | 0xFF; }},
-    {"rgb16", [] { return make_spec(5, 3, 16, PNG_COLOR_TYPE_RGB, [](int x, int y) { return std::vector<uint32_t>{c16(x, y, 0), c16(x, y, 1), c16(x, y, 2)}; }); },
-     [](int x, int y) { return ((c16(x, y, 0) >> 8) << 24) | ((c16(x, y, 1) >> 8) << 16) | ((c16(x, y, 2) >> 8) << 8) | 0xFF; }},
-    {"rgba8", [] { return make_spec(6, 4, 8, PNG_COLOR_TYPE_RGB_ALPHA, [](int x, int y) { return std::vector<uint32_t>{uint32_t(x * 40), uint32_t(y * 60), 7, uint32_t(x * 50 + y)}; }); },
-     [](int x, int y) { return (uint32_t(x * 40) << 24) | (uint32_t(y * 60) << 16) | (7u << 8) | uint32_t(x * 50 + y); }},
-    {"rgb8_interlaced", [] { return make_spec(9, 11, 8, PNG_COLOR_TYPE_RGB, [](int x, int y) { return std::vector<uint32_t>{uint32_t(x * 25), uint32_t(y * 23), uint32_t(x * y)}; }, true); },
+    {"rgb8",
+     [] {
+         return make_spec(6, 4, 8, PNG_COLOR_TYPE_RGB, [](int x, int y) {
+             return std::vector<uint32_t> {uint32_t(x * 40), uint32_t(y * 60), uint32_t((x + y) * 20)};
+         });
+     },
+     [](int x, int y) {
+         return (uint32_t(x * 40) << 24) | (uint32_t(y * 60) << 16) | (uint32_t((x + y) * 20) << 8) | 0xFF;
+     }},
+    {"rgb16",
+     [] {
+         return make_spec(5, 3, 16, PNG_COLOR_TYPE_RGB, [](int x, int y) {
+             return std::vector<uint32_t> {c16(x, y, 0), c16(x, y, 1), c16(x, y, 2)};
+         });
+     },
+     [](int x, int y) {
+         return ((c16(x, y, 0) >> 8) << 24) | ((c16(x, y, 1) >> 8) << 16) | ((c16(x, y, 2) >> 8) << 8) | 0xFF;
+     }},
+    {"rgba8",
+     [] {
+         return make_spec(6, 4, 8, PNG_COLOR_TYPE_RGB_ALPHA, [](int x, int y) {
+             return std::vector<uint32_t> {uint32_t(x * 40), uint32_t(y * 60), 7, uint32_t(x * 50 + y)};
+         });
+     },
+     [](int x, int y) {
+         return (uint32_t(x * 40) << 24) | (uint32_t(y * 60) << 16) | (7u << 8) | uint32_t(x * 50 + y);
+     }},
+    {"rgb8_interlaced",
+     [] {
+         return make_spec(
+             9, 11, 8, PNG_COLOR_TYPE_RGB,
+             [](int x, int y) {
+                 return std::vector<uint32_t> {uint32_t(x * 25), uint32_t(y * 23), uint32_t(x * y)};
+             },
+             true);
+     },
      [](int x, int y) { return (uint32_t(x * 25) << 24) | (uint32_t(y * 23) << 16) | (uint32_t(x * y) << 8) | 0xFF; }},
-    {"palette8_trns", [] {
-         PngLayout s = make_spec(6, 3, 8, PNG_COLOR_TYPE_PALETTE, [](int x, int y) { return std::vector<uint32_t>{uint32_t((x + y) % 5)}; });
+    {"palette8_trns",
+     [] {
+         PngLayout s = make_spec(6, 3, 8, PNG_COLOR_TYPE_PALETTE,
+                                 [](int x, int y) { return std::vector<uint32_t> {uint32_t((x + y) % 5)}; });
          s.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
          s.trns = {0, 128};
-         return s; },
+         return s;
+     },
      [](int x, int y) {
          uint32_t i = uint32_t((x + y) % 5);
          uint32_t a = i == 0 ? 0 : i == 1 ? 128 : 255;
-         return ((10 + 30 * i) << 24) | ((20 + 30 * i) << 16) | ((30 + 30 * i) << 8) | a; }},
-    {"palette2_interlaced", [] {
-         PngLayout s = make_spec(10, 9, 2, PNG_COLOR_TYPE_PALETTE, [](int x, int y) { return std::vector<uint32_t>{uint32_t((x * 3 + y) % 4)}; }, true);
+         return ((10 + 30 * i) << 24) | ((20 + 30 * i) << 16) | ((30 + 30 * i) << 8) | a;
+     }},
+    {"palette2_interlaced",
+     [] {
+         PngLayout s = make_spec(
+             10, 9, 2, PNG_COLOR_TYPE_PALETTE,
+             [](int x, int y) { return std::vector<uint32_t> {uint32_t((x * 3 + y) % 4)}; }, true);
          s.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
-         return s; },
+         return s;
+     },
      [](int x, int y) {
          const uint32_t pal[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x090909FF};
-         return pal[(x * 3 + y) % 4]; }},
+         return pal[(x * 3 + y) % 4];
+     }},
 };
 
 // Test names show the case name, not the bytes of the case.
-void PrintTo(const PngCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const PngCase &c, std::ostream *os) { *os << c.name; }
 
-class PngDecode : public testing::TestWithParam<PngCase> {};
+class PngDecode : public testing::TestWithParam<PngCase> { };
 
 TEST_P(PngDecode, DecodesToTheExpectedPixels)
 {
@@ -141,9 +191,9 @@ TEST(PngDecode, ForcedDecoderAndStreamSource)
 {
     Bytes file = png_bytes(png_cases[6].layout());
     // Without detection, as for cursor and icon files.
-    ImageDecoder dec{};
+    ImageDecoder dec {};
     ASSERT_TRUE(image_decoder_png(&dec, nullptr, 0));
-    ImageSource mem{IMAGE_SOURCE_MEMORY, nullptr, nullptr, file.data(), file.size()};
+    ImageSource mem {IMAGE_SOURCE_MEMORY, nullptr, nullptr, file.data(), file.size()};
     ImagePtr a(image_load(&mem, &dec, 32, 0));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->width, 6);
@@ -155,8 +205,8 @@ TEST(PngDecode, ForcedDecoderAndStreamSource)
     std::fwrite("junk", 1, 4, f);
     std::fwrite(file.data(), 1, file.size(), f);
     std::fseek(f, 4, SEEK_SET);
-    ImageSource src{IMAGE_SOURCE_STREAM, nullptr, f, nullptr, 0};
-    ImageDecoder detected{};
+    ImageSource src {IMAGE_SOURCE_STREAM, nullptr, f, nullptr, 0};
+    ImageDecoder detected {};
     EXPECT_EQ(image_detect(&detected, &src, IMAGE_DETECTORS, 0), RESULT_OK);
     EXPECT_EQ(detected.open, dec.open);
     ImagePtr b(image_load(&src, &detected, 24, 0));

@@ -56,7 +56,7 @@ TEST(PixBuf, NewGivesAtLeastOnePixelAndNormalState)
 TEST(PixBuf, OriginAndClipPlacePixels)
 {
     auto pb = make(40, 30);
-    PixBufPoint prev{};
+    PixBufPoint prev {};
     pixbuf_set_origin(pb.get(), 10, 5, &prev);
     EXPECT_EQ(prev.x, 0);
     EXPECT_TRUE(pixbuf_set_clip(pb.get(), 0, 0, 20, 20));
@@ -65,7 +65,7 @@ TEST(PixBuf, OriginAndClipPlacePixels)
     pixbuf_set_pixel(pb.get(), -1, 0, 0xFFFFFF);
     pixbuf_set_pixel(pb.get(), 20, 0, 0xFFFFFF);
     pixbuf_set_pixel(pb.get(), 19, 19, 0xFFFFFF);
-    EXPECT_EQ(lit(pb.get()), (Points{{29, 24}}));
+    EXPECT_EQ(lit(pb.get()), (Points {{29, 24}}));
     pixbuf_set_origin(pb.get(), prev.x, prev.y, nullptr);
     EXPECT_EQ(pixbuf_pixel_address(pb.get(), 40, 0), nullptr);
     EXPECT_EQ(pixbuf_pixel_address(pb.get(), 0, -1), nullptr);
@@ -75,7 +75,7 @@ TEST(PixBuf, OriginAndClipPlacePixels)
 TEST(PixBuf, ClipOutsideBaseClipDrawsNothingUntilReset)
 {
     auto pb = make(20, 20);
-    Rect base{5, 5, 100, 9};
+    Rect base {5, 5, 100, 9};
     ASSERT_TRUE(pixbuf_set_base_clip(pb.get(), &base));
     EXPECT_EQ(pb->base_clip.x2, 19); // cut to the buffer
     EXPECT_FALSE(pixbuf_set_clip(pb.get(), 0, 12, 20, 5));
@@ -91,7 +91,7 @@ TEST(PixBuf, ClipOutsideBaseClipDrawsNothingUntilReset)
     pixbuf_fill_box(pb.get(), 0, 0, 20, 20, 0xFFFFFF);
     EXPECT_EQ(lit(pb.get()).size(), 15u * 5u);
     // An empty base clip fails and keeps the previous one.
-    Rect outside{30, 30, 40, 40};
+    Rect outside {30, 30, 40, 40};
     EXPECT_FALSE(pixbuf_set_base_clip(pb.get(), &outside));
     EXPECT_EQ(pb->base_clip.x1, 5);
     pixbuf_set_base_clip(pb.get(), nullptr);
@@ -105,11 +105,9 @@ TEST(PixBuf, BlendTruncatesTowardZero)
         int coverage;
         uint32_t expect;
     } cases[] = {
-        {0x000000, 0xFFFFFF, 255, 0xFFFFFF},
-        {0xC8C8C8, 0x000000, 255, 0x000000},
+        {0x000000, 0xFFFFFF, 255, 0xFFFFFF}, {0xC8C8C8, 0x000000, 255, 0x000000},
         {0xC8C8C8, 0x000000, 128, 0x646464}, // 200 - 200 * 128 / 255 = 100
-        {0x000000, 0xC8C8C8, 128, 0x646464},
-        {0x102030, 0xFFFFFF, 0, 0x102030},
+        {0x000000, 0xC8C8C8, 128, 0x646464}, {0x102030, 0xFFFFFF, 0, 0x102030},
     };
     for (const Case &c : cases) {
         auto pb = make(2, 1);
@@ -163,7 +161,7 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PixelFormat f{};
+        PixelFormat f {};
         ASSERT_TRUE(pixel_format_init(&f, c.depth, c.bpp, c.r, c.g, c.b, c.order));
         PixBufPtr span(pixbuf_new_format(23, 9, 0, &f));
         PixBufPtr single(pixbuf_new_format(23, 9, 0, &f));
@@ -184,8 +182,7 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
             pixbuf_blend_span(span.get(), x, y, colour, p + 2, p + 1, p, 3, n); // blue first
             for (int i = 0; i < n; i++)
                 if (p[3 * i] | p[3 * i + 1] | p[3 * i + 2])
-                    pixbuf_blend_pixel_lcd(single.get(), x + i, y, colour, p[3 * i + 2], p[3 * i + 1],
-                                           p[3 * i]);
+                    pixbuf_blend_pixel_lcd(single.get(), x + i, y, colour, p[3 * i + 2], p[3 * i + 1], p[3 * i]);
             // Grey: one coverage for all three channels.
             pixbuf_blend_span(span.get(), x + 5, y, 0x00FF00, p, p, p, 1, n);
             for (int i = 0; i < n; i++)
@@ -225,16 +222,16 @@ TEST(PixBuf, Lines)
 TEST(PixBuf, HlineVlineAndFillClipAtTheEdges)
 {
     auto pb = make(5, 4);
-    pixbuf_hline(pb.get(), -3, 0, 5, 0xFFFFFF);  // x 0..1
-    pixbuf_hline(pb.get(), 3, 3, 100, 0xFFFFFF); // x 3..4
-    pixbuf_hline(pb.get(), 0, 4, 5, 0xFFFFFF);   // below
-    pixbuf_hline(pb.get(), 0, 1, 0, 0xFFFFFF);   // empty
+    pixbuf_hline(pb.get(), -3, 0, 5, 0xFFFFFF);   // x 0..1
+    pixbuf_hline(pb.get(), 3, 3, 100, 0xFFFFFF);  // x 3..4
+    pixbuf_hline(pb.get(), 0, 4, 5, 0xFFFFFF);    // below
+    pixbuf_hline(pb.get(), 0, 1, 0, 0xFFFFFF);    // empty
     pixbuf_vline(pb.get(), 4, -10, 12, 0xFFFFFF); // y 0..1
-    EXPECT_EQ(lit(pb.get()), (Points{{0, 0}, {1, 0}, {3, 3}, {4, 3}, {4, 0}, {4, 1}}));
+    EXPECT_EQ(lit(pb.get()), (Points {{0, 0}, {1, 0}, {3, 3}, {4, 3}, {4, 0}, {4, 1}}));
 
     auto fill = make(5, 4);
     pixbuf_fill_box(fill.get(), 3, -1, 10, 3, 0x123456);
-    EXPECT_EQ(lit(fill.get()), (Points{{3, 0}, {4, 0}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(lit(fill.get()), (Points {{3, 0}, {4, 0}, {3, 1}, {4, 1}}));
     EXPECT_EQ(rgb_at(fill.get(), 4, 1), 0x123456u);
     pixbuf_fill_box(fill.get(), INT32_MAX - 1, 0, 10, 10, 0xFFFFFF);
     pixbuf_fill_box(fill.get(), INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0xFFFFFF);
@@ -246,15 +243,14 @@ TEST(PixBuf, XorOutlines)
     auto pb = make(8, 8);
     pixbuf_set_xor_mode(pb.get());
     pixbuf_box_once(pb.get(), 1, 1, 1, 1, 0);
-    EXPECT_EQ(lit(pb.get()), (Points{{1, 1}}));
+    EXPECT_EQ(lit(pb.get()), (Points {{1, 1}}));
     pixbuf_box_once(pb.get(), 1, 1, 1, 1, 0);
     EXPECT_TRUE(lit(pb.get()).empty());
 
     pixbuf_box(pb.get(), 1, 1, 5, 5, 0);
     Points outline = lit(pb.get());
     EXPECT_EQ(outline.size(), 12u); // 16 outline pixels less the 4 corners
-    EXPECT_FALSE(outline.count({1, 1}) || outline.count({5, 1}) || outline.count({1, 5}) ||
-                 outline.count({5, 5}));
+    EXPECT_FALSE(outline.count({1, 1}) || outline.count({5, 1}) || outline.count({1, 5}) || outline.count({5, 5}));
     pixbuf_box(pb.get(), 1, 1, 5, 5, 0);
 
     pixbuf_box_once(pb.get(), 1, 1, 5, 5, 0);
@@ -276,7 +272,7 @@ TEST(PixBuf, BoxDrawsOnlyEdgesThatSurviveClipping)
 {
     auto pb = make(6, 6);
     pixbuf_box(pb.get(), -2, 1, 5, 3, 0xFFFFFF); // left edge clipped away
-    EXPECT_EQ(lit(pb.get()), (Points{{0, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(lit(pb.get()), (Points {{0, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}));
     auto xo = make(6, 6);
     pixbuf_set_xor_mode(xo.get());
     pixbuf_fill_box(xo.get(), 0, 0, 3, 2, 0);
@@ -288,7 +284,7 @@ TEST(PixBuf, Bits1AndBits2)
     auto pb = make(10, 2);
     uint8_t one[] = {0x01, 0x00};
     pixbuf_draw_bits1(pb.get(), 0, 0, one, 9, 1, PIXEL_NONE, 0xFFFFFF);
-    EXPECT_EQ(lit(pb.get()), (Points{{0, 0}}));
+    EXPECT_EQ(lit(pb.get()), (Points {{0, 0}}));
 
     // Drawn at x = -2: the first visible pixel uses bit 2.
     auto clipped = make(4, 1);
@@ -302,7 +298,7 @@ TEST(PixBuf, Bits1AndBits2)
     auto rows = make(9, 2);
     uint8_t two_rows[] = {0x00, 0x01, 0x01, 0x00};
     pixbuf_draw_bits1(rows.get(), 0, 0, two_rows, 9, 2, PIXEL_NONE, 0xFFFFFF);
-    EXPECT_EQ(lit(rows.get()), (Points{{8, 0}, {0, 1}}));
+    EXPECT_EQ(lit(rows.get()), (Points {{8, 0}, {0, 1}}));
 
     auto two = make(5, 1);
     uint32_t pal[4] = {PIXEL_NONE, 0x000011, 0x000022, 0x000033};
@@ -325,7 +321,7 @@ TEST(PixBuf, BltCopiesTheVisiblePartFromTheSourceOrigin)
     pixbuf_blt(dst.get(), -1, 1, src.get(), 0, 0, -1, -1);
     EXPECT_EQ(rgb_at(dst.get(), 0, 1), 0x02u); // source (1, 0)
     EXPECT_EQ(rgb_at(dst.get(), 2, 3), 0x24u);
-    EXPECT_EQ(rgb_at(dst.get(), 3, 1), 0u);    // beyond the source's right edge
+    EXPECT_EQ(rgb_at(dst.get(), 3, 1), 0u); // beyond the source's right edge
     EXPECT_EQ(rgb_at(dst.get(), 0, 0), 0u);
 
     auto d2 = make(4, 4);
@@ -374,19 +370,14 @@ TEST(PixelFormat, OtherDepthsAndByteOrders)
         {16, 2, 0xF800, 0x07E0, 0x001F, PIXEL_LSB_FIRST, 0x000000, 0x0000, {0x00, 0x00}, 0x000000},
         {16, 2, 0xF800, 0x07E0, 0x001F, PIXEL_LSB_FIRST, 0xFFFFFF, 0xFFFF, {0xFF, 0xFF}, 0xFFFFFF},
         {15, 2, 0x7C00, 0x03E0, 0x001F, PIXEL_LSB_FIRST, 0xFF0000, 0x7C00, {0x00, 0x7C}, 0xFF0000},
-        {24, 3, 0xFF0000, 0xFF00, 0xFF, PIXEL_LSB_FIRST, 0x123456, 0x123456, {0x56, 0x34, 0x12},
-         0x123456},
-        {24, 3, 0xFF0000, 0xFF00, 0xFF, PIXEL_MSB_FIRST, 0x123456, 0x123456, {0x12, 0x34, 0x56},
-         0x123456},
-        {24, 4, 0xFF, 0xFF00, 0xFF0000, PIXEL_LSB_FIRST, 0x123456, 0x563412,
-         {0x12, 0x34, 0x56, 0x00}, 0x123456},
-        {24, 4, 0xFF0000, 0xFF00, 0xFF, PIXEL_MSB_FIRST, 0x123456, 0x123456,
-         {0x00, 0x12, 0x34, 0x56}, 0x123456},
-        {30, 4, 0x3FF00000, 0xFFC00, 0x3FF, PIXEL_LSB_FIRST, 0xFF0000, 0x3FF00000,
-         {0x00, 0x00, 0xF0, 0x3F}, 0xFF0000},
+        {24, 3, 0xFF0000, 0xFF00, 0xFF, PIXEL_LSB_FIRST, 0x123456, 0x123456, {0x56, 0x34, 0x12}, 0x123456},
+        {24, 3, 0xFF0000, 0xFF00, 0xFF, PIXEL_MSB_FIRST, 0x123456, 0x123456, {0x12, 0x34, 0x56}, 0x123456},
+        {24, 4, 0xFF, 0xFF00, 0xFF0000, PIXEL_LSB_FIRST, 0x123456, 0x563412, {0x12, 0x34, 0x56, 0x00}, 0x123456},
+        {24, 4, 0xFF0000, 0xFF00, 0xFF, PIXEL_MSB_FIRST, 0x123456, 0x123456, {0x00, 0x12, 0x34, 0x56}, 0x123456},
+        {30, 4, 0x3FF00000, 0xFFC00, 0x3FF, PIXEL_LSB_FIRST, 0xFF0000, 0x3FF00000, {0x00, 0x00, 0xF0, 0x3F}, 0xFF0000},
     };
     for (const Case &c : cases) {
-        PixelFormat f{};
+        PixelFormat f {};
         ASSERT_TRUE(pixel_format_init(&f, c.depth, c.bpp, c.r, c.g, c.b, c.order));
         EXPECT_EQ(pixel_format_rgb_to_pixel(&f, c.colour), c.pixel) << c.depth;
         EXPECT_EQ(pixel_format_pixel_to_rgb(&f, c.pixel), c.back) << c.depth;
@@ -412,7 +403,7 @@ TEST(PixelFormat, OtherDepthsAndByteOrders)
 
 TEST(PixelFormat, RejectsBadLayouts)
 {
-    PixelFormat f{};
+    PixelFormat f {};
     EXPECT_FALSE(pixel_format_init(&f, 8, 1, 0xE0, 0x1C, 0x03, PIXEL_LSB_FIRST));
     EXPECT_FALSE(pixel_format_init(&f, 16, 2, 0xF800, 0x0FE0, 0x001F, PIXEL_LSB_FIRST)); // overlap
     EXPECT_FALSE(pixel_format_init(&f, 16, 2, 0xF801, 0x07E0, 0x001E, PIXEL_LSB_FIRST)); // gap

@@ -15,18 +15,18 @@ namespace {
 constexpr int32_t TARGET_BITS = 0xF0000;
 
 struct FontDeleter {
-    void operator()(Font* f) const { font_free(f); }
+    void operator()(Font *f) const { font_free(f); }
 };
 using FontPtr = std::unique_ptr<Font, FontDeleter>;
 
-Font* open_text(FontSystem* fs, const std::string& text)
+Font *open_text(FontSystem *fs, const std::string &text)
 {
     FontInfoHolder info;
     fontinfo_set_text(info.get(), text.c_str());
     return font_open_info(fs, info.get());
 }
 
-class FontFace : public FontTest {};
+class FontFace : public FontTest { };
 
 TEST_F(FontFace, FileDefaultsAndOverrides)
 {
@@ -38,7 +38,7 @@ TEST_F(FontFace, FileDefaultsAndOverrides)
     EXPECT_EQ(f->base_flags, RENDER_FLAG_AUTOHINT);
 
     FontInfoHolder holder;
-    FontInfo& info = holder.info;
+    FontInfo &info = holder.info;
     fontinfo_set_text(&info, "hinting=2");
     font_apply_render_options(f.get(), &info);
     EXPECT_EQ(f->load_flags, FT_LOAD_NO_BITMAP); // normal hinting, autohinter allowed
@@ -55,8 +55,8 @@ TEST_F(FontFace, FileDefaultsAndOverrides)
 }
 
 struct PatternCase {
-    const char* name;
-    const char* object;
+    const char *name;
+    const char *object;
     int type; // 0 bool, 1 int
     int value;
     int32_t load_flags;
@@ -65,13 +65,13 @@ struct PatternCase {
     int32_t lcd_filter;
 };
 
-void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PatternCase &c, std::ostream *os) { *os << c.name; }
 
-class PatternSettings : public FontTest, public ::testing::WithParamInterface<PatternCase> {};
+class PatternSettings : public FontTest, public ::testing::WithParamInterface<PatternCase> { };
 
 TEST_P(PatternSettings, ConfigureFromPattern)
 {
-    const PatternCase& c = GetParam();
+    const PatternCase &c = GetParam();
     FontPtr f(font_open_face(fs_, test_font("vtest-vrt2.ttf").c_str(), 0));
     ASSERT_TRUE(f);
     FcPatternPtr p(FcPatternCreate());
@@ -91,20 +91,20 @@ constexpr int32_t LIGHT = FT_LOAD_TARGET_LIGHT;
 INSTANTIATE_TEST_SUITE_P(
     Elements, PatternSettings,
     ::testing::Values(
-        PatternCase{"Defaults", FC_FAMILY "x", 1, 0, LIGHT, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"NoHinting", FC_HINTING, 0, 0, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"HintStyle0", FC_HINT_STYLE, 1, 0, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"HintStyle2", FC_HINT_STYLE, 1, 2, 0, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"HintStyle3", FC_HINT_STYLE, 1, 3, FT_LOAD_TARGET_LCD, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"NoAntialias", FC_ANTIALIAS, 0, 0, LIGHT, FT_RENDER_MODE_MONO, 0, 1},
-        PatternCase{"RgbaBgr", FC_RGBA, 1, 2, LIGHT, FT_RENDER_MODE_LCD, FONTDRAW_BGR, 1},
-        PatternCase{"RgbaVrgb", FC_RGBA, 1, 3, LIGHT, FT_RENDER_MODE_LCD_V, 0, 1},
-        PatternCase{"LcdFilterLegacy", FC_LCD_FILTER, 1, 3, LIGHT, FT_RENDER_MODE_NORMAL, 0, 16},
-        PatternCase{"LcdFilterOdd", FC_LCD_FILTER, 1, 9, LIGHT, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"NoAutohint", FC_AUTOHINT, 0, 0, LIGHT | FT_LOAD_NO_AUTOHINT, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"NoBitmaps", FC_EMBEDDED_BITMAP, 0, 0, LIGHT | FT_LOAD_NO_BITMAP, FT_RENDER_MODE_NORMAL, 0, 1},
-        PatternCase{"Embolden", FC_EMBOLDEN, 0, 1, LIGHT, FT_RENDER_MODE_NORMAL, FONTDRAW_EMBOLDEN, 1}),
-    [](const auto& info) { return info.param.name; });
+        PatternCase {"Defaults", FC_FAMILY "x", 1, 0, LIGHT, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"NoHinting", FC_HINTING, 0, 0, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"HintStyle0", FC_HINT_STYLE, 1, 0, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"HintStyle2", FC_HINT_STYLE, 1, 2, 0, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"HintStyle3", FC_HINT_STYLE, 1, 3, FT_LOAD_TARGET_LCD, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"NoAntialias", FC_ANTIALIAS, 0, 0, LIGHT, FT_RENDER_MODE_MONO, 0, 1},
+        PatternCase {"RgbaBgr", FC_RGBA, 1, 2, LIGHT, FT_RENDER_MODE_LCD, FONTDRAW_BGR, 1},
+        PatternCase {"RgbaVrgb", FC_RGBA, 1, 3, LIGHT, FT_RENDER_MODE_LCD_V, 0, 1},
+        PatternCase {"LcdFilterLegacy", FC_LCD_FILTER, 1, 3, LIGHT, FT_RENDER_MODE_NORMAL, 0, 16},
+        PatternCase {"LcdFilterOdd", FC_LCD_FILTER, 1, 9, LIGHT, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"NoAutohint", FC_AUTOHINT, 0, 0, LIGHT | FT_LOAD_NO_AUTOHINT, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"NoBitmaps", FC_EMBEDDED_BITMAP, 0, 0, LIGHT | FT_LOAD_NO_BITMAP, FT_RENDER_MODE_NORMAL, 0, 1},
+        PatternCase {"Embolden", FC_EMBOLDEN, 0, 1, LIGHT, FT_RENDER_MODE_NORMAL, FONTDRAW_EMBOLDEN, 1}),
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(FontFace, LcdVerticalPatternThenOverride)
 {
@@ -113,7 +113,7 @@ TEST_F(FontFace, LcdVerticalPatternThenOverride)
     FcPatternPtr p(FcPatternCreate());
     FcPatternAddInteger(p.get(), FC_HINT_STYLE, 3);
     FcPatternAddInteger(p.get(), FC_RGBA, 3);
-    FcMatrix m{1.5, 0.25, 0, 1};
+    FcMatrix m {1.5, 0.25, 0, 1};
     FcPatternAddMatrix(p.get(), FC_MATRIX, &m);
     font_configure_from_pattern(f.get(), p.get());
     EXPECT_EQ(f->load_flags & TARGET_BITS, FT_LOAD_TARGET_LCD);
@@ -122,7 +122,7 @@ TEST_F(FontFace, LcdVerticalPatternThenOverride)
     EXPECT_EQ(f->matrix.xx, 98304);
     EXPECT_EQ(f->matrix.xy, 16384);
     FontInfoHolder holder;
-    FontInfo& info = holder.info;
+    FontInfo &info = holder.info;
     fontinfo_set_text(&info, "rendering=1");
     font_apply_render_options(f.get(), &info);
     EXPECT_EQ(f->load_flags & TARGET_BITS, FT_LOAD_TARGET_LCD_V);
@@ -181,8 +181,8 @@ TEST_F(FontFace, SfntTables)
 TEST_F(FontFace, FileFaces)
 {
     std::vector<std::pair<int32_t, std::string>> faces;
-    auto collect = [](int32_t index, const char* name, void* user) {
-        static_cast<std::vector<std::pair<int32_t, std::string>>*>(user)->emplace_back(index, name);
+    auto collect = [](int32_t index, const char *name, void *user) {
+        static_cast<std::vector<std::pair<int32_t, std::string>> *>(user)->emplace_back(index, name);
         return 0;
     };
     EXPECT_EQ(font_list_file_faces(fs_, test_font("vtest-vrt2.ttf").c_str(), collect, &faces), 1);
@@ -190,7 +190,8 @@ TEST_F(FontFace, FileFaces)
     EXPECT_EQ(faces[0].second, "VTest Vrt2 Regular");
     EXPECT_EQ(font_list_file_faces(fs_, "/nonexistent.ttc", collect, &faces), -1);
     std::string noto = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
-    if (noto.empty()) GTEST_SKIP() << "Noto Serif CJK JP is not installed";
+    if (noto.empty())
+        GTEST_SKIP() << "Noto Serif CJK JP is not installed";
     faces.clear();
     int n = font_list_file_faces(fs_, noto.c_str(), collect, &faces);
     EXPECT_GE(n, 2);
@@ -204,10 +205,12 @@ struct Recorder {
 };
 
 const GlyphDrawOps RECORDER_OPS = {
-    [](int, int, void* u) { static_cast<Recorder*>(u)->pixels++; },
-    [](int, int, int, void* u) { static_cast<Recorder*>(u)->alphas++; },
-    [](int, int, int, int, int, void* u) { static_cast<Recorder*>(u)->subpixels++; },
-    [](int x, int y, int w, int h, void* u) { static_cast<Recorder*>(u)->boxes.push_back({x, y, w, h}); },
+    [](int, int, void *u) { static_cast<Recorder *>(u)->pixels++; },
+    [](int, int, int, void *u) { static_cast<Recorder *>(u)->alphas++; },
+    [](int, int, int, int, int, void *u) { static_cast<Recorder *>(u)->subpixels++; },
+    [](int x, int y, int w, int h, void *u) {
+        static_cast<Recorder *>(u)->boxes.push_back({x, y, w, h});
+    },
 };
 
 // Records every pixel handed out, as (x, y, r, g, b); pixel gives 255s and
@@ -217,16 +220,20 @@ struct PixelLog {
 };
 
 const GlyphDrawOps PIXEL_LOG_OPS = {
-    [](int x, int y, void* u) { static_cast<PixelLog*>(u)->px.push_back({x, y, 255, 255, 255}); },
-    [](int x, int y, int c, void* u) { static_cast<PixelLog*>(u)->px.push_back({x, y, c, c, c}); },
-    [](int x, int y, int r, int g, int b, void* u) {
-        static_cast<PixelLog*>(u)->px.push_back({x, y, r, g, b});
+    [](int x, int y, void *u) {
+        static_cast<PixelLog *>(u)->px.push_back({x, y, 255, 255, 255});
     },
-    [](int, int, int, int, void*) {},
+    [](int x, int y, int c, void *u) {
+        static_cast<PixelLog *>(u)->px.push_back({x, y, c, c, c});
+    },
+    [](int x, int y, int r, int g, int b, void *u) {
+        static_cast<PixelLog *>(u)->px.push_back({x, y, r, g, b});
+    },
+    [](int, int, int, int, void *) {},
 };
 
 struct BitmapCase {
-    const char* name;
+    const char *name;
     unsigned char mode;
     unsigned rows, width;
     int pitch;
@@ -235,20 +242,20 @@ struct BitmapCase {
     std::vector<std::array<int, 5>> expected; // relative to (10, 20)
 };
 
-void PrintTo(const BitmapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BitmapCase &c, std::ostream *os) { *os << c.name; }
 
-class BitmapDelivery : public FontTest, public ::testing::WithParamInterface<BitmapCase> {};
+class BitmapDelivery : public FontTest, public ::testing::WithParamInterface<BitmapCase> { };
 
 // The glyph slot's bitmap is swapped for a hand-made one and put back.
 TEST_P(BitmapDelivery, PixelsInRowOrder)
 {
-    const BitmapCase& c = GetParam();
+    const BitmapCase &c = GetParam();
     FontPtr f(font_open_file(fs_, test_font("vtest-vrt2.ttf").c_str(), 0));
     ASSERT_TRUE(f);
     f->draw_flags = c.draw_flags;
     FT_Bitmap saved = f->face->glyph->bitmap;
     std::vector<unsigned char> bytes = c.bytes;
-    FT_Bitmap& bm = f->face->glyph->bitmap;
+    FT_Bitmap &bm = f->face->glyph->bitmap;
     bm.rows = c.rows;
     bm.width = c.width;
     bm.pitch = c.pitch;
@@ -258,27 +265,37 @@ TEST_P(BitmapDelivery, PixelsInRowOrder)
     font_draw_glyph_bitmap(f.get(), 10, 20, &PIXEL_LOG_OPS, &log);
     f->face->glyph->bitmap = saved;
     std::vector<std::array<int, 5>> expected;
-    for (auto e : c.expected) expected.push_back({e[0] + 10, e[1] + 20, e[2], e[3], e[4]});
+    for (auto e : c.expected)
+        expected.push_back({e[0] + 10, e[1] + 20, e[2], e[3], e[4]});
     EXPECT_EQ(log.px, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, BitmapDelivery,
     ::testing::Values(
-        BitmapCase{"Mono", FT_PIXEL_MODE_MONO, 2, 9, 2, {0x81, 0x80, 0x40, 0x00}, 0,
-                   {{0, 0, 255, 255, 255}, {7, 0, 255, 255, 255}, {8, 0, 255, 255, 255},
-                    {1, 1, 255, 255, 255}}},
-        BitmapCase{"MonoUpwards", FT_PIXEL_MODE_MONO, 2, 2, -1, {0x40, 0x80}, 0,
-                   {{0, 0, 255, 255, 255}, {1, 1, 255, 255, 255}}},
-        BitmapCase{"Gray", FT_PIXEL_MODE_GRAY, 1, 3, 4, {0, 7, 255, 9}, 0,
-                   {{1, 0, 7, 7, 7}, {2, 0, 255, 255, 255}}},
-        BitmapCase{"LcdPartialTriple", FT_PIXEL_MODE_LCD, 1, 7, 8, {1, 2, 3, 0, 0, 0, 9, 9}, 0,
-                   {{0, 0, 1, 2, 3}}},
-        BitmapCase{"LcdBgr", FT_PIXEL_MODE_LCD, 1, 6, 6, {1, 2, 3, 4, 5, 6}, FONTDRAW_BGR,
-                   {{0, 0, 3, 2, 1}, {1, 0, 6, 5, 4}}},
-        BitmapCase{"LcdVertical", FT_PIXEL_MODE_LCD_V, 4, 1, 1, {1, 2, 3, 4}, 0, {{0, 0, 1, 2, 3}}},
-        BitmapCase{"TwoBitGrayIgnored", FT_PIXEL_MODE_GRAY2, 1, 4, 1, {0xff}, 0, {}}),
-    [](const auto& info) { return info.param.name; });
+        BitmapCase {"Mono",
+                    FT_PIXEL_MODE_MONO,
+                    2,
+                    9,
+                    2,
+                    {0x81, 0x80, 0x40, 0x00},
+                    0,
+                    {{0, 0, 255, 255, 255}, {7, 0, 255, 255, 255}, {8, 0, 255, 255, 255}, {1, 1, 255, 255, 255}}},
+        BitmapCase {"MonoUpwards",
+                    FT_PIXEL_MODE_MONO,
+                    2,
+                    2,
+                    -1,
+                    {0x40, 0x80},
+                    0,
+                    {{0, 0, 255, 255, 255}, {1, 1, 255, 255, 255}}},
+        BitmapCase {"Gray", FT_PIXEL_MODE_GRAY, 1, 3, 4, {0, 7, 255, 9}, 0, {{1, 0, 7, 7, 7}, {2, 0, 255, 255, 255}}},
+        BitmapCase {"LcdPartialTriple", FT_PIXEL_MODE_LCD, 1, 7, 8, {1, 2, 3, 0, 0, 0, 9, 9}, 0, {{0, 0, 1, 2, 3}}},
+        BitmapCase {
+            "LcdBgr", FT_PIXEL_MODE_LCD, 1, 6, 6, {1, 2, 3, 4, 5, 6}, FONTDRAW_BGR, {{0, 0, 3, 2, 1}, {1, 0, 6, 5, 4}}},
+        BitmapCase {"LcdVertical", FT_PIXEL_MODE_LCD_V, 4, 1, 1, {1, 2, 3, 4}, 0, {{0, 0, 1, 2, 3}}},
+        BitmapCase {"TwoBitGrayIgnored", FT_PIXEL_MODE_GRAY2, 1, 4, 1, {0xff}, 0, {}}),
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(FontFace, AcceleratorText)
 {
@@ -290,8 +307,16 @@ TEST_F(FontFace, AcceleratorText)
     EXPECT_EQ(amp, 50);
     EXPECT_EQ(font_text_width(f.get(), "A&A", -1), 2 * a + amp);
     EXPECT_EQ(font_text_width(f.get(), "A&A", 1), a);
-    EXPECT_EQ(font_text_width(f.get(), "A\xff" "A", -1), a); // malformed: ends the text
-    EXPECT_EQ(font_text_width(f.get(), "A\xef\xbb\xbf" "A", -1), 2 * a); // U+FEFF skipped
+    EXPECT_EQ(font_text_width(f.get(),
+                              "A\xff"
+                              "A",
+                              -1),
+              a); // malformed: ends the text
+    EXPECT_EQ(font_text_width(f.get(),
+                              "A\xef\xbb\xbf"
+                              "A",
+                              -1),
+              2 * a); // U+FEFF skipped
     EXPECT_EQ(font_text_width_accel(f.get(), "&&A", -1), amp + a);
     EXPECT_EQ(font_text_width_accel(f.get(), "&AA", -1), 2 * a);
     EXPECT_EQ(font_text_width_accel(f.get(), "A&", -1), a);
@@ -306,14 +331,14 @@ TEST_F(FontFace, AcceleratorText)
     EXPECT_GT(rec.subpixels, 0); // file defaults render LCD
     EXPECT_EQ(font_draw_text_accel(f.get(), 10, 0, "B&AB", -1, &RECORDER_OPS, &rec), 10 + 3 * a);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0], (std::array<int, 4>{10 + a, 88 + 12, a, 5}));
+    EXPECT_EQ(rec.boxes[0], (std::array<int, 4> {10 + a, 88 + 12, a, 5}));
 }
 
 TEST_F(FontFace, DrawIntoPixBuf)
 {
     FontPtr f(open_text(fs_, "file=" + test_font("vtest-vrt2.ttf") + ";size=-100;rendering=1"));
     ASSERT_TRUE(f);
-    PixBuf* pb = pixbuf_new(200, 120, 0);
+    PixBuf *pb = pixbuf_new(200, 120, 0);
     ASSERT_NE(pb, nullptr);
     // "B" is the rectangle x 100..300, y 0..700 of a 1000-unit em.
     EXPECT_EQ(pixbuf_draw_text(f.get(), pb, 20, 0, "B", -1, 0xffffff), 80);

@@ -7,19 +7,19 @@
 namespace {
 
 struct TextCase {
-    const char* text;
+    const char *text;
     uint32_t mask;
-    const char* written;
-    const char* display;
+    const char *written;
+    const char *display;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.text; }
 
-class DescriptionText : public ::testing::TestWithParam<TextCase> {};
+class DescriptionText : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(DescriptionText, ReadsWritesAndDisplays)
 {
-    const TextCase& c = GetParam();
+    const TextCase &c = GetParam();
     FontInfoHolder info;
     fontinfo_set_text(info.get(), c.text);
     EXPECT_EQ(info->mask, c.mask);
@@ -30,33 +30,31 @@ TEST_P(DescriptionText, ReadsWritesAndDisplays)
     EXPECT_STREQ(out->c_str(), c.display);
 }
 
-constexpr uint32_t FAM = FONTINFO_FAMILY, STY = FONTINFO_STYLE, SIZ = FONTINFO_SIZE,
-                   FIL = FONTINFO_FILE, REN = FONTINFO_RENDER;
+constexpr uint32_t FAM = FONTINFO_FAMILY, STY = FONTINFO_STYLE, SIZ = FONTINFO_SIZE, FIL = FONTINFO_FILE,
+                   REN = FONTINFO_RENDER;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DescriptionText,
     ::testing::Values(
-        TextCase{"family=Serif;style=Regular;size=12;", FAM | STY | SIZ,
-                 "family=Serif;style=Regular;size=12;", "Serif, 12pt"},
-        TextCase{"family=A\\;B;size=9", FAM | SIZ, "family=A;B;size=9;", "A;B, 9pt"},
-        TextCase{"file=/x/a\\;b.ttf", FIL, "file=/x/a\\;b.ttf;index=0;", "a;b.ttf"},
-        TextCase{"file=/x/a\\\\;index=1;size=-16", FIL | SIZ, "file=/x/a\\\\;index=1;size=-16;",
-                 "a\\, 16px"},
-        TextCase{"file=/fonts/a.ttc;index=1;size=-16;", FIL | SIZ,
-                 "file=/fonts/a.ttc;index=1;size=-16;", "a.ttc, 16px"},
-        TextCase{"SIZE=12;Family=X", FAM | SIZ, "family=X;size=12;", "X, 12pt"},
-        TextCase{"size=12;size=14", SIZ, "size=12;", "(default), 12pt"},
-        TextCase{"index=2;size=10.04", SIZ, "size=10.0;", "(default), 10pt"},
-        TextCase{"size=10.0", SIZ, "size=10;", "(default), 10pt"},
-        TextCase{"size=10.5", SIZ, "size=10.5;", "(default), 10.5pt"},
-        TextCase{"size=10.96", SIZ, "size=11.0;", "(default), 11pt"},
-        TextCase{"file=;size=x", FIL | SIZ, "size=0;", ", 0pt"},
-        TextCase{";;family=;weight=0x10;slant=010;dpi=72;other=1;=;", FAM | FONTINFO_WEIGHT |
-                 FONTINFO_SLANT | FONTINFO_DPI, "weight=16;slant=8;dpi=72;", "(default)"},
-        TextCase{"embeddedbitmap=5;hinting=2;autohint=0;rendering=3;lcdfilter=1", REN,
-                 "hinting=2;rendering=3;lcdfilter=1;autohint=0;embeddedbitmap=1;", "(default)"},
-        TextCase{"size=nan;family", FAM | SIZ, "size=0;", "(default), 0pt"},
-        TextCase{"", 0, "", "(default)"}));
+        TextCase {"family=Serif;style=Regular;size=12;", FAM | STY | SIZ, "family=Serif;style=Regular;size=12;",
+                  "Serif, 12pt"},
+        TextCase {"family=A\\;B;size=9", FAM | SIZ, "family=A;B;size=9;", "A;B, 9pt"},
+        TextCase {"file=/x/a\\;b.ttf", FIL, "file=/x/a\\;b.ttf;index=0;", "a;b.ttf"},
+        TextCase {"file=/x/a\\\\;index=1;size=-16", FIL | SIZ, "file=/x/a\\\\;index=1;size=-16;", "a\\, 16px"},
+        TextCase {"file=/fonts/a.ttc;index=1;size=-16;", FIL | SIZ, "file=/fonts/a.ttc;index=1;size=-16;",
+                  "a.ttc, 16px"},
+        TextCase {"SIZE=12;Family=X", FAM | SIZ, "family=X;size=12;", "X, 12pt"},
+        TextCase {"size=12;size=14", SIZ, "size=12;", "(default), 12pt"},
+        TextCase {"index=2;size=10.04", SIZ, "size=10.0;", "(default), 10pt"},
+        TextCase {"size=10.0", SIZ, "size=10;", "(default), 10pt"},
+        TextCase {"size=10.5", SIZ, "size=10.5;", "(default), 10.5pt"},
+        TextCase {"size=10.96", SIZ, "size=11.0;", "(default), 11pt"},
+        TextCase {"file=;size=x", FIL | SIZ, "size=0;", ", 0pt"},
+        TextCase {";;family=;weight=0x10;slant=010;dpi=72;other=1;=;",
+                  FAM | FONTINFO_WEIGHT | FONTINFO_SLANT | FONTINFO_DPI, "weight=16;slant=8;dpi=72;", "(default)"},
+        TextCase {"embeddedbitmap=5;hinting=2;autohint=0;rendering=3;lcdfilter=1", REN,
+                  "hinting=2;rendering=3;lcdfilter=1;autohint=0;embeddedbitmap=1;", "(default)"},
+        TextCase {"size=nan;family", FAM | SIZ, "size=0;", "(default), 0pt"}, TextCase {"", 0, "", "(default)"}));
 
 TEST(FontInfo, IndexNeedsFileAndNullText)
 {
@@ -71,8 +69,8 @@ TEST(FontInfo, IndexNeedsFileAndNullText)
 TEST(FontInfo, CopyFaceAndEmbeddedBitmapDefault)
 {
     FontInfoHolder dst_holder, src_holder;
-    FontInfo& dst = dst_holder.info;
-    FontInfo& src = src_holder.info;
+    FontInfo &dst = dst_holder.info;
+    FontInfo &src = src_holder.info;
     fontinfo_set_text(&dst, "family=Old;style=Bold;size=14;weight=200;dpi=72;hinting=1");
     fontinfo_set_text(&src, "family=New;style=Light;size=9;slant=100");
     fontinfo_copy_face(&dst, &src);
@@ -110,7 +108,7 @@ TEST_F(FontMatch, DefaultFamilyAndFile)
     fontinfo_set_text(info.get(), "size=13");
     FcPatternPtr p(font_match(info.get()));
     ASSERT_TRUE(p);
-    const char* path = nullptr;
+    const char *path = nullptr;
     int index = -1;
     ASSERT_TRUE(font_pattern_get_file(p.get(), &path, &index));
     EXPECT_GE(index, 0);
@@ -126,24 +124,24 @@ TEST_F(FontMatch, JapaneseLanguageForFamilylessDescriptions)
     fontinfo_set_text(info.get(), "size=13");
     FcPatternPtr p(font_match_lang(info.get(), "ja"));
     ASSERT_TRUE(p);
-    FcLangSet* langs = nullptr;
+    FcLangSet *langs = nullptr;
     ASSERT_EQ(FcPatternGetLangSet(p.get(), FC_LANG, 0, &langs), FcResultMatch);
-    EXPECT_NE(FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")), FcLangDifferentLang);
+    EXPECT_NE(FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")), FcLangDifferentLang);
 }
 
 TEST_F(FontMatch, Listings)
 {
     std::vector<std::string> families;
     int n = font_list_families(
-        [](const char* name, void* user) {
-            static_cast<std::vector<std::string>*>(user)->push_back(name);
+        [](const char *name, void *user) {
+            static_cast<std::vector<std::string> *>(user)->push_back(name);
             return 0;
         },
         &families);
     ASSERT_EQ(n, static_cast<int>(families.size()));
     EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
     EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
-    EXPECT_EQ(font_list_families([](const char*, void*) { return 1; }, nullptr), n ? -1 : 0);
+    EXPECT_EQ(font_list_families([](const char *, void *) { return 1; }, nullptr), n ? -1 : 0);
 
     struct Style {
         std::string name;
@@ -152,12 +150,13 @@ TEST_F(FontMatch, Listings)
     std::vector<Style> styles;
     int r = font_list_styles(
         "Noto Serif CJK JP",
-        [](const char* s, int w, int sl, void* user) {
-            static_cast<std::vector<Style>*>(user)->push_back({s, w, sl});
+        [](const char *s, int w, int sl, void *user) {
+            static_cast<std::vector<Style> *>(user)->push_back({s, w, sl});
             return 0;
         },
         &styles);
-    if (styles.empty()) GTEST_SKIP() << "Noto Serif CJK JP is not installed";
+    if (styles.empty())
+        GTEST_SKIP() << "Noto Serif CJK JP is not installed";
     EXPECT_EQ(r, 0); // Bold has weight 200
     for (size_t i = 1; i < styles.size(); i++)
         EXPECT_TRUE(styles[i - 1].slant < styles[i].slant ||

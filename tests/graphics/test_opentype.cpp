@@ -15,27 +15,30 @@ constexpr uint32_t VRT2 = ot_tag("vrt2");
 
 using Pairs = std::vector<std::pair<uint16_t, uint16_t>>;
 
-Pairs pairs_of(const GlyphMap* map)
+Pairs pairs_of(const GlyphMap *map)
 {
     Pairs out;
     if (map)
-        for (const GlyphPair& p : map->pairs) out.emplace_back(p.from, p.to);
+        for (const GlyphPair &p : map->pairs)
+            out.emplace_back(p.from, p.to);
     return out;
 }
 
 // The page fonts' sequence: script, default language system, feature, map.
-int build_feature(const std::vector<uint8_t>& table, uint32_t feature, GlyphMapPtr* map)
+int build_feature(const std::vector<uint8_t> &table, uint32_t feature, GlyphMapPtr *map)
 {
     map->reset();
     OtLayout layout;
     int rc = ot_layout_open(table.data(), table.size(), false, &layout);
-    if (rc != RESULT_OK) return rc;
+    if (rc != RESULT_OK)
+        return rc;
     static const uint32_t wanted[] = {HANI, KANA, ot_tag("hang"), 0};
     uint32_t script = 0;
     ot_find_script(&layout, wanted, &script);
     OtListRef ref;
     rc = ot_select_feature(&layout, script, 0, feature, &ref);
-    if (rc == RESULT_OK) rc = ot_build_single_subst(&layout, &ref, map);
+    if (rc == RESULT_OK)
+        rc = ot_build_single_subst(&layout, &ref, map);
     ot_layout_close(&layout);
     return rc;
 }
@@ -46,14 +49,14 @@ std::vector<uint8_t> one_lookup(std::vector<uint8_t> subtable, uint32_t script =
 }
 
 struct SubstCase {
-    const char* name;
+    const char *name;
     std::vector<uint8_t> subtable;
     Pairs expected;
 };
 
-void PrintTo(const SubstCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SubstCase &c, std::ostream *os) { *os << c.name; }
 
-class SingleSubst : public ::testing::TestWithParam<SubstCase> {};
+class SingleSubst : public ::testing::TestWithParam<SubstCase> { };
 
 TEST_P(SingleSubst, BuildsSortedPairs)
 {
@@ -64,15 +67,16 @@ TEST_P(SingleSubst, BuildsSortedPairs)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, SingleSubst,
-    ::testing::Values(
-        SubstCase{"DeltaListCoverage", subst_delta({7, 3, 5}, 100), {{3, 103}, {5, 105}, {7, 107}}},
-        SubstCase{"DeltaWrapsBelowZero", subst_delta({0, 1}, -1), {{0, 65535}, {1, 0}}},
-        SubstCase{"SubstituteList", subst_list({4, 9}, {40, 90}), {{4, 40}, {9, 90}}},
-        SubstCase{"DeltaRanges", subst_ranges({{10, 12, 0}, {20, 20, 3}, {30, 29, 0}}, 5),
-                  {{10, 15}, {11, 16}, {12, 17}, {20, 25}}},
-        SubstCase{"ListRanges", subst_ranges({{20, 21, 2}, {10, 11, 0}}, 0, {1, 2, 3, 4}),
-                  {{10, 1}, {11, 2}, {20, 3}, {21, 4}}}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Values(SubstCase {"DeltaListCoverage", subst_delta({7, 3, 5}, 100), {{3, 103}, {5, 105}, {7, 107}}},
+                      SubstCase {"DeltaWrapsBelowZero", subst_delta({0, 1}, -1), {{0, 65535}, {1, 0}}},
+                      SubstCase {"SubstituteList", subst_list({4, 9}, {40, 90}), {{4, 40}, {9, 90}}},
+                      SubstCase {"DeltaRanges",
+                                 subst_ranges({{10, 12, 0}, {20, 20, 3}, {30, 29, 0}}, 5),
+                                 {{10, 15}, {11, 16}, {12, 17}, {20, 25}}},
+                      SubstCase {"ListRanges",
+                                 subst_ranges({{20, 21, 2}, {10, 11, 0}}, 0, {1, 2, 3, 4}),
+                                 {{10, 1}, {11, 2}, {20, 3}, {21, 4}}}),
+    [](const auto &info) { return info.param.name; });
 
 TEST(OtLayout, HeaderVersions)
 {
@@ -82,7 +86,7 @@ TEST(OtLayout, HeaderVersions)
     GlyphMapPtr map;
     EXPECT_EQ(build_feature(v10, VERT, &map), RESULT_OK);
     EXPECT_EQ(build_feature(v11, VERT, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), (Pairs{{1, 2}}));
+    EXPECT_EQ(pairs_of(map.get()), (Pairs {{1, 2}}));
     EXPECT_EQ(build_feature(v20, VERT, &map), RESULT_UNSUPPORTED);
     EXPECT_EQ(map, nullptr);
     OtLayout layout;
@@ -92,8 +96,7 @@ TEST(OtLayout, HeaderVersions)
 
 TEST(OtLayout, ScriptChoice)
 {
-    std::vector<uint8_t> t = build_gsub({{LATN, {0}}, {KANA, {1}}, {HANI, {0}}},
-                                        {{VERT, {0}}, {VERT, {1}}},
+    std::vector<uint8_t> t = build_gsub({{LATN, {0}}, {KANA, {1}}, {HANI, {0}}}, {{VERT, {0}}, {VERT, {1}}},
                                         {{1, {subst_delta({1}, 1)}}, {1, {subst_delta({1}, 2)}}});
     OtLayout layout;
     ASSERT_EQ(ot_layout_open(t.data(), t.size(), false, &layout), RESULT_OK);
@@ -111,10 +114,10 @@ TEST(OtLayout, ScriptChoice)
     GlyphMapPtr map;
     ASSERT_EQ(ot_select_feature(&layout, KANA, 0, VERT, &ref), RESULT_OK);
     ASSERT_EQ(ot_build_single_subst(&layout, &ref, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), (Pairs{{1, 3}}));
+    EXPECT_EQ(pairs_of(map.get()), (Pairs {{1, 3}}));
     ASSERT_EQ(ot_select_feature(&layout, 0, 0, VERT, &ref), RESULT_OK);
     ASSERT_EQ(ot_build_single_subst(&layout, &ref, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), (Pairs{{1, 2}}));
+    EXPECT_EQ(pairs_of(map.get()), (Pairs {{1, 2}}));
     EXPECT_EQ(ot_select_feature(&layout, 0, 0, VRT2, &ref), RESULT_NOT_FOUND);
 }
 
@@ -122,7 +125,7 @@ TEST(OtLayout, OnlyLatinScriptStillGivesVert)
 {
     GlyphMapPtr map;
     ASSERT_EQ(build_feature(one_lookup(subst_delta({5}, 1), LATN), VERT, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), (Pairs{{5, 6}}));
+    EXPECT_EQ(pairs_of(map.get()), (Pairs {{5, 6}}));
 }
 
 TEST(OtLayout, FeatureIndicesSkipInvalidAndRepeats)
@@ -132,38 +135,36 @@ TEST(OtLayout, FeatureIndicesSkipInvalidAndRepeats)
                                         {{1, {subst_delta({1}, 1)}}, {1, {subst_delta({2}, 1)}}});
     GlyphMapPtr map;
     ASSERT_EQ(build_feature(t, VERT, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), (Pairs{{2, 3}}));
+    EXPECT_EQ(pairs_of(map.get()), (Pairs {{2, 3}}));
     EXPECT_EQ(build_feature(t, VRT2, &map), RESULT_NOT_FOUND);
 }
 
 TEST(OtLayout, ExtensionSubtables)
 {
     GlyphMapPtr map;
-    std::vector<uint8_t> good = build_gsub({{HANI, {0}}}, {{VERT, {0}}},
-                                           {{7, {extension(1, 1, subst_delta({8}, 2))}}});
+    std::vector<uint8_t> good = build_gsub({{HANI, {0}}}, {{VERT, {0}}}, {{7, {extension(1, 1, subst_delta({8}, 2))}}});
     ASSERT_EQ(build_feature(good, VERT, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), (Pairs{{8, 10}}));
+    EXPECT_EQ(pairs_of(map.get()), (Pairs {{8, 10}}));
     // Other lookup types, also behind an extension, are skipped.
     std::vector<uint8_t> other = build_gsub({{HANI, {0}}}, {{VERT, {0, 1}}},
-                                            {{7, {extension(1, 4, subst_delta({8}, 2))}},
-                                             {3, {subst_delta({9}, 2)}}});
+                                            {{7, {extension(1, 4, subst_delta({8}, 2))}}, {3, {subst_delta({9}, 2)}}});
     ASSERT_EQ(build_feature(other, VERT, &map), RESULT_OK);
-    EXPECT_EQ(pairs_of(map.get()), Pairs{});
+    EXPECT_EQ(pairs_of(map.get()), Pairs {});
     std::vector<uint8_t> bad = build_gsub({{HANI, {0}}}, {{VERT, {0, 1}}},
-                     {{1, {subst_delta({1}, 1)}}, {7, {extension(2, 1, subst_delta({8}, 2))}}});
+                                          {{1, {subst_delta({1}, 1)}}, {7, {extension(2, 1, subst_delta({8}, 2))}}});
     EXPECT_EQ(build_feature(bad, VERT, &map), RESULT_MALFORMED);
     EXPECT_EQ(map, nullptr);
 }
 
 // Each table is refused with 11 and leaves no map.
 struct BadCase {
-    const char* name;
+    const char *name;
     std::vector<uint8_t> table;
 };
 
 std::vector<uint8_t> with_u16(std::vector<uint8_t> t, size_t at, uint16_t v)
 {
-    Bytes b{std::move(t)};
+    Bytes b {std::move(t)};
     b.put16(at, v);
     return b.b;
 }
@@ -194,17 +195,16 @@ std::vector<BadCase> bad_cases()
         {"CoverageCountPastEnd", one_lookup(huge.b)},
         {"RangeCountPastEnd", one_lookup(huge_ranges.b)},
         {"CoverageIndexPastSubstitutes", one_lookup(short_list.b)},
-        {"LookupIndexBeyondCount",
-         build_gsub({{HANI, {0}}}, {{VERT, {0, 3}}}, {{1, {subst_delta({1}, 1)}}})},
+        {"LookupIndexBeyondCount", build_gsub({{HANI, {0}}}, {{VERT, {0, 3}}}, {{1, {subst_delta({1}, 1)}}})},
         {"ExtensionOffsetPastEnd",
-         build_gsub({{HANI, {0}}}, {{VERT, {0}}}, {{7, {Bytes{}.u16(1).u16(1).u32(0x7ffffff0).b}}})},
+         build_gsub({{HANI, {0}}}, {{VERT, {0}}}, {{7, {Bytes {}.u16(1).u16(1).u32(0x7ffffff0).b}}})},
         {"EmptyScriptList", build_gsub({}, {{VERT, {0}}}, {{1, {subst_delta({1}, 1)}}})},
     };
 }
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
 
-class BadGsub : public ::testing::TestWithParam<BadCase> {};
+class BadGsub : public ::testing::TestWithParam<BadCase> { };
 
 TEST_P(BadGsub, RefusedWithoutMap)
 {
@@ -214,7 +214,7 @@ TEST_P(BadGsub, RefusedWithoutMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, BadGsub, ::testing::ValuesIn(bad_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 TEST(OtLayout, OneLookupListedOverAndOverIsRefused)
 {
@@ -235,8 +235,7 @@ TEST(OtLayout, MapIsCappedAtTheCountLimit)
 {
     GlyphMapPtr map;
     std::vector<uint8_t> t = build_gsub({{HANI, {0}}}, {{VERT, {0}}},
-                                        {{1, {subst_ranges({{0, 0xffff, 0}}, 1),
-                                              subst_ranges({{0, 0xffff, 0}}, 2)}}});
+                                        {{1, {subst_ranges({{0, 0xffff, 0}}, 1), subst_ranges({{0, 0xffff, 0}}, 2)}}});
     ASSERT_EQ(build_feature(t, VERT, &map), RESULT_OK);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->count(), GLYPH_MAP_MAX_PAIRS);
@@ -247,9 +246,9 @@ TEST(OtLayout, MapIsCappedAtTheCountLimit)
 // leaving the buffer (the sanitizer build checks the reads).
 TEST(OtLayout, DamagedCopiesStayInsideTheBuffer)
 {
-    std::vector<uint8_t> good = build_gsub({{HANI, {0}}}, {{VERT, {0, 1}}},
-                                           {{1, {subst_list({4, 9}, {40, 90})}},
-                                            {7, {extension(1, 1, subst_ranges({{1, 3, 0}}, 1))}}});
+    std::vector<uint8_t> good =
+        build_gsub({{HANI, {0}}}, {{VERT, {0, 1}}},
+                   {{1, {subst_list({4, 9}, {40, 90})}}, {7, {extension(1, 1, subst_ranges({{1, 3, 0}}, 1))}}});
     for (size_t n = 0; n < good.size(); n++) {
         std::vector<uint8_t> prefix(good.begin(), good.begin() + static_cast<long>(n));
         GlyphMapPtr map;
@@ -273,13 +272,13 @@ TEST(GlyphMap, LookupAndMerge)
     auto vrt2 = std::make_unique<GlyphMap>();
     vrt2->pairs = {{0, 5}, {10, 30}, {11, 31}};
     GlyphMapPtr merged = glyph_map_merge(std::move(vert), std::move(vrt2));
-    EXPECT_EQ(pairs_of(merged.get()), (Pairs{{10, 20}, {11, 31}}));
+    EXPECT_EQ(pairs_of(merged.get()), (Pairs {{10, 20}, {11, 31}}));
     EXPECT_EQ(glyph_map_lookup(merged.get(), 11), 31);
     EXPECT_EQ(glyph_map_lookup(merged.get(), 12), 12);
 
     auto only = std::make_unique<GlyphMap>();
     only->pairs = {{3, 4}};
-    GlyphMap* raw = only.get();
+    GlyphMap *raw = only.get();
     EXPECT_EQ(glyph_map_merge(nullptr, std::move(only)).get(), raw);
     auto first = std::make_unique<GlyphMap>();
     first->pairs = {{3, 4}};
@@ -295,7 +294,8 @@ std::vector<uint8_t> vorg(uint16_t major, uint16_t minor, int16_t def,
     Bytes b;
     b.u16(major).u16(minor).u16(static_cast<uint16_t>(def));
     b.u16(static_cast<uint32_t>(entries.size() + static_cast<size_t>(count_extra)));
-    for (auto [g, y] : entries) b.u16(g).u16(static_cast<uint16_t>(y));
+    for (auto [g, y] : entries)
+        b.u16(g).u16(static_cast<uint16_t>(y));
     return b.b;
 }
 

@@ -63,8 +63,14 @@ TEST(ThemeElements, GradientRows)
     theme_set_rgb(THEME_BUTTON_FACE, 0xffffff);
     pixbuf_fill_gradient_down(b.pb, 0, 0, 4, 8, THEME_BUTTON_FACE);
     // n = 4: the top four rows flat, then levels 8, 16, 24, 32.
-    const uint32_t expect[8] = {0xffffff, 0xffffff, 0xffffff, 0xffffff, theme_darken(0xffffff, 8),
-                                theme_darken(0xffffff, 16), theme_darken(0xffffff, 24), 0xdfdfdf};
+    const uint32_t expect[8] = {0xffffff,
+                                0xffffff,
+                                0xffffff,
+                                0xffffff,
+                                theme_darken(0xffffff, 8),
+                                theme_darken(0xffffff, 16),
+                                theme_darken(0xffffff, 24),
+                                0xdfdfdf};
     for (int r = 0; r < 8; r++)
         EXPECT_EQ(b.at(3, r), expect[r]) << r;
     pixbuf_fill_gradient_up(b.pb, 0, 0, 4, 8, THEME_BUTTON_FACE);
@@ -105,8 +111,10 @@ TEST(ThemeElements, Frame3d)
 {
     Buf b(6, 5);
     pixbuf_draw_frame3d(b.pb, 0, 0, 6, 5, 0xffffff, 0x000000);
-    EXPECT_EQ(b.shape(0, 0, 6, 5, 0xffffff), (std::vector<std::string>{"######", "#.....", "#.....", "#.....", "#....."}));
-    EXPECT_EQ(b.shape(0, 0, 6, 5, 0x000000), (std::vector<std::string>{"......", ".....#", ".....#", ".....#", ".#####"}));
+    EXPECT_EQ(b.shape(0, 0, 6, 5, 0xffffff),
+              (std::vector<std::string> {"######", "#.....", "#.....", "#.....", "#....."}));
+    EXPECT_EQ(b.shape(0, 0, 6, 5, 0x000000),
+              (std::vector<std::string> {"......", ".....#", ".....#", ".....#", ".#####"}));
 }
 
 TEST(ThemeElements, CheckBoxMark)
@@ -116,8 +124,8 @@ TEST(ThemeElements, CheckBoxMark)
     EXPECT_EQ(b.at(0, 0), theme_rgb(THEME_FRAME));
     EXPECT_EQ(b.at(1, 1), theme_rgb(THEME_FACE_TEXTBOX));
     EXPECT_EQ(b.shape(2, 2, 10, 9, theme_rgb(THEME_TEXT)),
-              (std::vector<std::string>{".........#", "........##", ".......###", "##....####", "###..####.",
-                                        "########..", ".######...", "..####....", "...##....."}));
+              (std::vector<std::string> {".........#", "........##", ".......###", "##....####", "###..####.",
+                                         "########..", ".######...", "..####....", "...##....."}));
     pixbuf_draw_checkbox(b.pb, 0, 0, CHECKBOX_DISABLED);
     EXPECT_EQ(b.at(6, 6), theme_rgb(THEME_FACE_DISABLE));
 }
@@ -141,13 +149,13 @@ TEST(ThemeElements, MenuMarks)
 {
     Buf b(8, 7);
     pixbuf_draw_menu_check(b.pb, 0, 0, 0xff0000);
-    EXPECT_EQ(b.shape(0, 0, 8, 7, 0xff0000),
-              (std::vector<std::string>{".......#", "......##", ".....##.", "#...##..", "##.##...", ".###....", "..#....."}));
+    EXPECT_EQ(b.shape(0, 0, 8, 7, 0xff0000), (std::vector<std::string> {".......#", "......##", ".....##.", "#...##..",
+                                                                        "##.##...", ".###....", "..#....."}));
     Buf d(5, 5);
     pixbuf_draw_menu_dot(d.pb, 0, 0, PIXEL_NONE);
     EXPECT_EQ(d.at(2, 2), 0x123456u);
     pixbuf_draw_menu_dot(d.pb, 0, 0, 0xff0000);
-    EXPECT_EQ(d.shape(0, 0, 5, 5, 0xff0000), (std::vector<std::string>{".###.", "#####", "#####", "#####", ".###."}));
+    EXPECT_EQ(d.shape(0, 0, 5, 5, 0xff0000), (std::vector<std::string> {".###.", "#####", "#####", "#####", ".###."}));
 }
 
 struct ArrowCase {
@@ -156,7 +164,7 @@ struct ArrowCase {
     std::vector<std::string> shape; // 9 x 9 region
 };
 
-class Arrows : public testing::TestWithParam<ArrowCase> {};
+class Arrows : public testing::TestWithParam<ArrowCase> { };
 
 TEST_P(Arrows, Shape)
 {
@@ -174,7 +182,10 @@ const ArrowCase ARROW_CASES[] = {
     {"Down3", ARROW_DOWN, 3, {"#####....", ".###.....", "..#......"}},
     {"Up3", ARROW_UP, 3, {"..#......", ".###.....", "#####...."}},
     {"Left3", ARROW_LEFT, 3, {"..#......", ".##......", "###......", ".##......", "..#......"}},
-    {"Right4", ARROW_RIGHT, 4, {"#........", "##.......", "###......", "####.....", "###......", "##.......", "#........"}},
+    {"Right4",
+     ARROW_RIGHT,
+     4,
+     {"#........", "##.......", "###......", "####.....", "###......", "##.......", "#........"}},
     {"Down5", ARROW_DOWN, 5, {"#########", ".#######.", "..#####..", "...###...", "....#...."}},
     {"Size6DrawsNothing", ARROW_DOWN, 6, {}},
     {"Size2DrawsNothing", ARROW_UP, 2, {}},

@@ -15,11 +15,11 @@
 namespace {
 
 struct FontDeleter {
-    void operator()(Font* f) const { font_free(f); }
+    void operator()(Font *f) const { font_free(f); }
 };
 using FontPtr = std::unique_ptr<Font, FontDeleter>;
 struct PixBufDeleter {
-    void operator()(PixBuf* p) const { pixbuf_free(p); }
+    void operator()(PixBuf *p) const { pixbuf_free(p); }
 };
 using PixBufPtr = std::unique_ptr<PixBuf, PixBufDeleter>;
 
@@ -30,27 +30,25 @@ protected:
         fonts_.clear(); // before the font system goes
         FontTest::TearDown();
     }
-    Font* open(const std::string& file, const char* extra = "size=-100;rendering=1", bool ruby = false)
+    Font *open(const std::string &file, const char *extra = "size=-100;rendering=1", bool ruby = false)
     {
         std::string text = "file=" + file + ";" + extra;
-        Font* f = vfont_open(fs_, text.c_str(), ruby);
+        Font *f = vfont_open(fs_, text.c_str(), ruby);
         fonts_.emplace_back(f);
         return f;
     }
-    Font* open_test(const char* name, const char* extra = "size=-100;rendering=1", bool ruby = false)
+    Font *open_test(const char *name, const char *extra = "size=-100;rendering=1", bool ruby = false)
     {
         return open(test_font(name), extra, ruby);
     }
-    uint32_t glyph(Font* f, const char* name)
-    {
-        return FT_Get_Name_Index(f->face, const_cast<char*>(name));
-    }
+    uint32_t glyph(Font *f, const char *name) { return FT_Get_Name_Index(f->face, const_cast<char *>(name)); }
     // Draws one character into a fresh buffer with its cell at (50, 50).
-    Ink draw(Font* f, uint32_t cp, uint32_t flags, int* advance = nullptr)
+    Ink draw(Font *f, uint32_t cp, uint32_t flags, int *advance = nullptr)
     {
         pb_.reset(pixbuf_new(300, 300, 0));
         int a = vfont_draw_chars(f, pb_.get(), 50, 50, &cp, 1, 0xffffff, flags);
-        if (advance) *advance = a;
+        if (advance)
+            *advance = a;
         return ink_of(pb_.get());
     }
 
@@ -59,25 +57,25 @@ protected:
 };
 
 struct LoadCase {
-    const char* name;
-    const char* font;
+    const char *name;
+    const char *font;
     bool ruby;
     uint32_t cp;
     uint32_t flags;
-    const char* glyph;
+    const char *glyph;
     int advance;
     uint32_t result_bits;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
-class VFontLoad : public VFont, public ::testing::WithParamInterface<LoadCase> {};
+class VFontLoad : public VFont, public ::testing::WithParamInterface<LoadCase> { };
 
 // Advances at 100 pixels per em are the test font's units divided by ten.
 TEST_P(VFontLoad, SubstitutesAndAdvances)
 {
-    const LoadCase& c = GetParam();
-    Font* f = open_test(c.font, "size=-100;rendering=1", c.ruby);
+    const LoadCase &c = GetParam();
+    Font *f = open_test(c.font, "size=-100;rendering=1", c.ruby);
     ASSERT_NE(f, nullptr);
     VGlyph g;
     ASSERT_TRUE(vfont_load_char(f, c.cp, c.flags, &g));
@@ -91,23 +89,21 @@ TEST_P(VFontLoad, SubstitutesAndAdvances)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VFontLoad,
     ::testing::Values(
-        LoadCase{"VertAlways", "vtest-vrt2.ttf", false, 0x30FC, 0, "uni30FC.vert", 100, 0},
-        LoadCase{"SidewaysFromVrt2", "vtest-vrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2", 70,
-                 VGLYPH_SUBSTITUTED},
-        LoadCase{"SidewaysVertWithoutVrt2", "vtest-novrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2",
-                 80, 0},
-        LoadCase{"SidewaysTurned", "vtest-vrt2.ttf", false, 'B', VGLYPH_SIDEWAYS, "B", 60, 0},
-        LoadCase{"UprightLatin", "vtest-novrt2.ttf", false, 'B', 0, "B", 100, 0},
-        LoadCase{"Nlc", "vtest-vrt2.ttf", false, 0x8FBB, VGLYPH_NLC, "uni8FBB.nlck", 100, 0},
-        LoadCase{"NlcNotInRubyFont", "vtest-vrt2.ttf", true, 0x8FBB, VGLYPH_NLC, "uni8FBB", 100, 0},
-        LoadCase{"Ruby", "vtest-vrt2.ttf", true, 0x30A3, VGLYPH_RUBY, "uni30A3.ruby", 70, 0},
-        LoadCase{"RubyNotInBodyFont", "vtest-vrt2.ttf", false, 0x30A3, VGLYPH_RUBY, "uni30A3", 100, 0}),
-    [](const auto& info) { return info.param.name; });
+        LoadCase {"VertAlways", "vtest-vrt2.ttf", false, 0x30FC, 0, "uni30FC.vert", 100, 0},
+        LoadCase {"SidewaysFromVrt2", "vtest-vrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2", 70, VGLYPH_SUBSTITUTED},
+        LoadCase {"SidewaysVertWithoutVrt2", "vtest-novrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2", 80, 0},
+        LoadCase {"SidewaysTurned", "vtest-vrt2.ttf", false, 'B', VGLYPH_SIDEWAYS, "B", 60, 0},
+        LoadCase {"UprightLatin", "vtest-novrt2.ttf", false, 'B', 0, "B", 100, 0},
+        LoadCase {"Nlc", "vtest-vrt2.ttf", false, 0x8FBB, VGLYPH_NLC, "uni8FBB.nlck", 100, 0},
+        LoadCase {"NlcNotInRubyFont", "vtest-vrt2.ttf", true, 0x8FBB, VGLYPH_NLC, "uni8FBB", 100, 0},
+        LoadCase {"Ruby", "vtest-vrt2.ttf", true, 0x30A3, VGLYPH_RUBY, "uni30A3.ruby", 70, 0},
+        LoadCase {"RubyNotInBodyFont", "vtest-vrt2.ttf", false, 0x30A3, VGLYPH_RUBY, "uni30A3", 100, 0}),
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(VFont, DrawnInkShapes)
 {
-    Font* vrt2 = open_test("vtest-vrt2.ttf");
-    Font* novrt2 = open_test("vtest-novrt2.ttf");
+    Font *vrt2 = open_test("vtest-vrt2.ttf");
+    Font *novrt2 = open_test("vtest-novrt2.ttf");
     ASSERT_TRUE(vrt2 && novrt2);
     int advance;
     // ー.vert: x 450..550 of the em, y from 880 - 780 down to 880 + 20.
@@ -141,8 +137,8 @@ TEST_F(VFont, DrawnInkShapes)
 
 TEST_F(VFont, EmbeddedBitmapsOnlyWhenAsked)
 {
-    Font* outline = open_test("vtest-bitmap.ttf", "size=-16");
-    Font* bitmap = open_test("vtest-bitmap.ttf", "size=-16;embeddedbitmap=1");
+    Font *outline = open_test("vtest-bitmap.ttf", "size=-16");
+    Font *bitmap = open_test("vtest-bitmap.ttf", "size=-16;embeddedbitmap=1");
     ASSERT_TRUE(outline && bitmap);
     VGlyph g;
     ASSERT_TRUE(vfont_load_char(outline, 'B', 0, &g));
@@ -156,7 +152,7 @@ TEST_F(VFont, EmbeddedBitmapsOnlyWhenAsked)
     EXPECT_EQ(ink.height(), 8);
     EXPECT_EQ(ink.count, 8 + 3);
     for (int y = ink.y1; y <= ink.y2; y++) {
-        const uint8_t* a = pixbuf_pixel_address(pb_.get(), ink.x2, y);
+        const uint8_t *a = pixbuf_pixel_address(pb_.get(), ink.x2, y);
         EXPECT_NE(pixbuf_read_rgb(pb_.get(), a), 0u) << y;
     }
     ink = draw(bitmap, 'B', 0);
@@ -166,9 +162,9 @@ TEST_F(VFont, EmbeddedBitmapsOnlyWhenAsked)
 
 TEST_F(VFont, BrokenTablesLeaveNoMaps)
 {
-    Font* f = open_test("vtest-broken.ttf");
+    Font *f = open_test("vtest-broken.ttf");
     ASSERT_NE(f, nullptr);
-    VerticalFontData* d = vfont_data(f);
+    VerticalFontData *d = vfont_data(f);
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->vorg.present);
     EXPECT_FALSE(d->vert_map || d->hwid_map || d->nlck_map || d->twid_map);
@@ -184,7 +180,7 @@ TEST_F(VFont, BrokenTablesLeaveNoMaps)
 
 TEST_F(VFont, RubyKanaCache)
 {
-    Font* f = open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true);
+    Font *f = open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true);
     ASSERT_NE(f, nullptr);
     // ア keeps a full-em ruby form, ィ has a proportional one.
     const uint32_t run[] = {0x30A2, 0x30A3, 0x30A2};
@@ -200,8 +196,8 @@ TEST_F(VFont, RubyKanaCache)
 
 TEST_F(VFont, TateChuYoko)
 {
-    Font* vrt2 = open_test("vtest-vrt2.ttf");   // hwid and twid (not for "3")
-    Font* novrt2 = open_test("vtest-novrt2.ttf"); // hwid only
+    Font *vrt2 = open_test("vtest-vrt2.ttf");     // hwid and twid (not for "3")
+    Font *novrt2 = open_test("vtest-novrt2.ttf"); // hwid only
     ASSERT_TRUE(vrt2 && novrt2);
     EXPECT_EQ(vfont_tcy_width(vrt2, "12", 2, 0), 100);
     EXPECT_EQ(vfont_tcy_width(vrt2, "123", 3, 0), 33 + 33 + 60);
@@ -224,26 +220,27 @@ TEST_F(VFont, TateChuYoko)
 TEST_F(VFont, InstalledFonts)
 {
     struct Installed {
-        const char* family;
-        const char* file_part;
+        const char *family;
+        const char *file_part;
         bool vrt2;
         bool vorg;
     };
     const Installed fonts[] = {{"Noto Serif CJK JP", "NotoSerifCJK", true, true},
                                {"IPAexMincho", "ipaexm", false, false}};
     int tested = 0;
-    for (const Installed& inst : fonts) {
+    for (const Installed &inst : fonts) {
         std::string path = installed_font(inst.family, inst.file_part);
-        if (path.empty()) continue;
+        if (path.empty())
+            continue;
         tested++;
         SCOPED_TRACE(inst.family);
         std::string text = std::string("family=") + inst.family + ";size=-48";
-        Font* body = vfont_open(fs_, text.c_str(), false);
+        Font *body = vfont_open(fs_, text.c_str(), false);
         fonts_.emplace_back(body);
-        Font* ruby = vfont_open(fs_, text.c_str(), true);
+        Font *ruby = vfont_open(fs_, text.c_str(), true);
         fonts_.emplace_back(ruby);
         ASSERT_TRUE(body && ruby);
-        VerticalFontData* d = vfont_data(body);
+        VerticalFontData *d = vfont_data(body);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->has_vrt2 != 0, inst.vrt2);
         EXPECT_EQ(d->vorg.present != 0, inst.vorg);
@@ -286,14 +283,15 @@ TEST_F(VFont, InstalledFonts)
         EXPECT_EQ(vfont_chars_advance(ruby, kana, 2, VGLYPH_RUBY), 96);
         EXPECT_TRUE(vfont_kana_cached(ruby, 0x3042));
     }
-    if (!tested) GTEST_SKIP() << "neither Noto Serif CJK JP nor IPAex Mincho is installed";
+    if (!tested)
+        GTEST_SKIP() << "neither Noto Serif CJK JP nor IPAex Mincho is installed";
 }
 
 TEST_F(VFont, DefaultMainFontCoversJapanese)
 {
     // The default style's main font names only a size. fontconfig's plain
     // "sans-serif" is often DejaVu Sans, which has no kanji.
-    Font* f = vfont_open(fs_, "size=13", false);
+    Font *f = vfont_open(fs_, "size=13", false);
     fonts_.emplace_back(f);
     ASSERT_NE(f, nullptr);
     EXPECT_NE(FT_Get_Char_Index(f->face, 0x6F22), 0u) << f->face->family_name;
@@ -306,12 +304,12 @@ TEST_F(VFont, DefaultMainFontCoversJapanese)
     EXPECT_GE(ink.y1, 50);
     EXPECT_LE(ink.y2, 50 + advance);
     // So is the fallback for a file that cannot be opened.
-    Font* missing = vfont_open(fs_, "file=/nonexistent/font.ttf;size=13", false);
+    Font *missing = vfont_open(fs_, "file=/nonexistent/font.ttf;size=13", false);
     fonts_.emplace_back(missing);
     ASSERT_NE(missing, nullptr);
     EXPECT_NE(FT_Get_Char_Index(missing->face, 0x6F22), 0u) << missing->face->family_name;
     // A family that is given is left alone.
-    Font* named = vfont_open(fs_, "family=DejaVu Sans;size=13", false);
+    Font *named = vfont_open(fs_, "family=DejaVu Sans;size=13", false);
     fonts_.emplace_back(named);
     ASSERT_NE(named, nullptr);
     if (std::string(named->face->family_name) == "DejaVu Sans") {
@@ -347,13 +345,13 @@ namespace {
 
 // Reference drawing through the general path: each character loaded afresh
 // and its glyph slot painted pixel by pixel through PIXBUF_GLYPH_OPS.
-void draw_reference(Font* f, PixBuf* pb, int x, int y, const uint32_t* cps, int count, uint32_t colour,
-                    uint32_t flags)
+void draw_reference(Font *f, PixBuf *pb, int x, int y, const uint32_t *cps, int count, uint32_t colour, uint32_t flags)
 {
     PixBufGlyphTarget target = pixbuf_glyph_target(pb, colour);
     for (int i = 0; i < count; i++) {
         VGlyph g;
-        if (!vfont_load_char(f, cps[i], flags, &g)) continue;
+        if (!vfont_load_char(f, cps[i], flags, &g))
+            continue;
         int below = (g.flags & VGLYPH_BELOW) ? static_cast<int>(f->face->glyph->bitmap.rows) : 0;
         font_draw_glyph_bitmap(f, x + g.left, y + g.top + below, &PIXBUF_GLYPH_OPS, &target);
         y += g.advance;
@@ -367,7 +365,7 @@ PixBufPtr grey_page()
     return pb;
 }
 
-bool same_pixels(const PixBuf* a, const PixBuf* b)
+bool same_pixels(const PixBuf *a, const PixBuf *b)
 {
     return std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->bytes_per_line) * a->height) == 0;
 }
@@ -380,13 +378,14 @@ bool same_pixels(const PixBuf* a, const PixBuf* b)
 TEST_F(VFont, CachedDrawingPaintsLikeTheGeneralPath)
 {
     std::string path = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
-    if (path.empty()) GTEST_SKIP() << "Noto Serif CJK JP is not installed";
+    if (path.empty())
+        GTEST_SKIP() << "Noto Serif CJK JP is not installed";
     const uint32_t text[] = {0x543E, 0x8F29, 0x306F, 0x3001, 0x30FC, 'A', 0x3002, 0x7327};
     const int n = static_cast<int>(std::size(text));
     for (int rendering = 0; rendering <= 5; rendering++) {
         SCOPED_TRACE(rendering);
         const std::string extra = "size=-19;rendering=" + std::to_string(rendering);
-        Font* f = open(path, extra.c_str());
+        Font *f = open(path, extra.c_str());
         ASSERT_NE(f, nullptr);
         for (uint32_t flags : {0u, uint32_t(VGLYPH_SIDEWAYS), uint32_t(VGLYPH_BELOW)}) {
             PixBufPtr ref = grey_page();

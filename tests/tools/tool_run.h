@@ -30,7 +30,7 @@ inline std::string quoted(const fs::path &p) { return "'" + p.string() + "'"; }
 
 class ToolTest : public ::testing::Test {
 protected:
-    explicit ToolTest(std::string tool) : tool_(std::move(tool)) {}
+    explicit ToolTest(std::string tool) : tool_(std::move(tool)) { }
 
     void SetUp() override
     {
@@ -53,8 +53,8 @@ protected:
     ToolRun run(const std::string &args)
     {
         const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = "HOME=" + quoted(dir_) + " " + std::string(YOMITE_STAGE_DIR) + "/bin/" + tool_ +
-                                " " + args + " >" + quoted(out) + " 2>" + quoted(err);
+        const std::string cmd = "HOME=" + quoted(dir_) + " " + std::string(YOMITE_STAGE_DIR) + "/bin/" + tool_ + " " +
+                                args + " >" + quoted(out) + " 2>" + quoted(err);
         const int rc = std::system(cmd.c_str());
         return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
     }

@@ -70,7 +70,7 @@ struct BadSource {
     const char *text;
 };
 
-class TrcRejects : public Trc, public ::testing::WithParamInterface<BadSource> {};
+class TrcRejects : public Trc, public ::testing::WithParamInterface<BadSource> { };
 
 TEST_P(TrcRejects, FailsWithoutWritingOutput)
 {
@@ -81,14 +81,13 @@ TEST_P(TrcRejects, FailsWithoutWritingOutput)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrcRejects,
-    ::testing::Values(BadSource{"Empty", "# nothing\n"}, BadSource{"ItemBeforeGroup", "1 = x\n[0]\n"},
-                      BadSource{"DuplicateItem", "[0]\n1 = x\n1 = y\n"},
-                      BadSource{"DuplicateGroup", "[0]\n1 = x\n[0]\n2 = y\n"},
-                      BadSource{"GroupOutOfRange", "[65536]\n1 = x\n"},
-                      BadSource{"IdNotANumber", "[0]\nx1 = x\n"}, BadSource{"NoEquals", "[0]\n1 x\n"},
-                      BadSource{"UnknownEscape", "[0]\n1 = \\q\n"},
-                      BadSource{"InvalidUtf8", "[0]\n1 = \xff\n"},
-                      BadSource{"ContinuationWithoutItem", "[0]\n+ x\n"}),
+    ::testing::Values(BadSource {"Empty", "# nothing\n"}, BadSource {"ItemBeforeGroup", "1 = x\n[0]\n"},
+                      BadSource {"DuplicateItem", "[0]\n1 = x\n1 = y\n"},
+                      BadSource {"DuplicateGroup", "[0]\n1 = x\n[0]\n2 = y\n"},
+                      BadSource {"GroupOutOfRange", "[65536]\n1 = x\n"}, BadSource {"IdNotANumber", "[0]\nx1 = x\n"},
+                      BadSource {"NoEquals", "[0]\n1 x\n"}, BadSource {"UnknownEscape", "[0]\n1 = \\q\n"},
+                      BadSource {"InvalidUtf8", "[0]\n1 = \xff\n"},
+                      BadSource {"ContinuationWithoutItem", "[0]\n+ x\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Trc, CompleteChecksEveryReferenceItem)

@@ -10,29 +10,29 @@ using namespace tool_test;
 
 class DumpTool : public ToolTest {
 protected:
-    DumpTool() : ToolTest("yomite-dump") {}
+    DumpTool() : ToolTest("yomite-dump") { }
 };
 
-TEST_F(DumpTool, PrintsEveryRecordKind) {
-    const std::string src =
-        "吾輩《わがはい》は猫\n"
-        "［＃ここから２字下げ、折り返して３字下げ］\n"
-        "𠮟る［＃「𠮟る」は太字］\n"
-        "［＃挿絵（fig.png）入る］\n"
-        "［＃改ページ］\n";
+TEST_F(DumpTool, PrintsEveryRecordKind)
+{
+    const std::string src = "吾輩《わがはい》は猫\n"
+                            "［＃ここから２字下げ、折り返して３字下げ］\n"
+                            "𠮟る［＃「𠮟る」は太字］\n"
+                            "［＃挿絵（fig.png）入る］\n"
+                            "［＃改ページ］\n";
     ToolRun r = run(quoted(write("a.txt", src)));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "encoding UTF-8\n"
-              "L 0\nR 吾輩\tわがはい\nT は猫\nE\n"
-              "L 1\nC 11 2 3\n"
-              "L 2\nC 16\nT 𠮟る\nC 17\nE\n"
-              "L 3\nI fig.png\n"
-              "L 4\nC 3\n"
-              "Z\n");
+    EXPECT_EQ(r.out, "encoding UTF-8\n"
+                     "L 0\nR 吾輩\tわがはい\nT は猫\nE\n"
+                     "L 1\nC 11 2 3\n"
+                     "L 2\nC 16\nT 𠮟る\nC 17\nE\n"
+                     "L 3\nI fig.png\n"
+                     "L 4\nC 3\n"
+                     "Z\n");
 }
 
-TEST_F(DumpTool, EncodingArgument) {
+TEST_F(DumpTool, EncodingArgument)
+{
     // "日本" in Shift-JIS; asked for as Shift-JIS it converts, as UTF-16BE too
     // (as other characters), as UTF-8 it fails.
     const fs::path p = write("sjis.txt", "\x93\xFA\x96\x7B");
@@ -51,7 +51,8 @@ TEST_F(DumpTool, EncodingArgument) {
     EXPECT_EQ(run(quoted(p) + " latin1").status, 2);
 }
 
-TEST_F(DumpTool, ReadFailure) {
+TEST_F(DumpTool, ReadFailure)
+{
     ToolRun r = run(quoted(dir_ / "missing.txt"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "missing.txt\n\nファイルの読み込みに失敗\n");
@@ -60,11 +61,14 @@ TEST_F(DumpTool, ReadFailure) {
     EXPECT_EQ(empty.err, "empty.txt\n\nファイルの読み込みに失敗\n");
 }
 
-TEST_F(DumpTool, RealBook) {
+TEST_F(DumpTool, RealBook)
+{
     fs::path corpus = fs::path(YOMITE_SOURCE_DIR) / ".." / "shared" / "corpus";
-    if (!fs::is_directory(corpus)) corpus = fs::path(YOMITE_SOURCE_DIR) / ".." / ".." / "shared" / "corpus";
+    if (!fs::is_directory(corpus))
+        corpus = fs::path(YOMITE_SOURCE_DIR) / ".." / ".." / "shared" / "corpus";
     const fs::path book = corpus / "000020-46404_ruby_29010.txt";
-    if (!fs::exists(book)) GTEST_SKIP() << "corpus absent: " << book;
+    if (!fs::exists(book))
+        GTEST_SKIP() << "corpus absent: " << book;
     ToolRun r = run(quoted(book));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("encoding Shift-JIS\nL 0\nT 氷れる花嫁\nE\n", 0), 0u) << r.out.substr(0, 80);

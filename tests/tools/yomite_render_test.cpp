@@ -15,29 +15,32 @@ using RenderRun = ToolRun;
 
 class RenderTool : public ToolTest {
 protected:
-    RenderTool() : ToolTest("yomite-render") {}
-    void SetUp() override {
+    RenderTool() : ToolTest("yomite-render") { }
+    void SetUp() override
+    {
         ToolTest::SetUp();
         // Two pages of 15 lines: the second source line starts page 2.
         std::string text = "［＃大見出し］第一章［＃大見出し終わり］\n";
-        for (int i = 0; i < 14; i++) text += "吾輩《わがはい》は猫である。\n";
+        for (int i = 0; i < 14; i++)
+            text += "吾輩《わがはい》は猫である。\n";
         text += "［＃中見出し］一［＃中見出し終わり］\n";
         book_ = write("book.txt", text);
-        styles_ = write("my.conf",
-                        "[styles]\nver=1\nnum=1\n[0]\nname=wide\npages=2\nchars=20\nlines=10\n");
+        styles_ = write("my.conf", "[styles]\nver=1\nnum=1\n[0]\nname=wide\npages=2\nchars=20\nlines=10\n");
     }
-    static std::string q(const fs::path& p) { return quoted(p); }
+    static std::string q(const fs::path &p) { return quoted(p); }
 
     fs::path book_, styles_;
 };
 
-TEST_F(RenderTool, InfoGivesPagesAndHeadings) {
+TEST_F(RenderTool, InfoGivesPagesAndHeadings)
+{
     RenderRun r = run("--info " + q(book_));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "pages 2\n1 1 第一章\n2 2 一\n");
 }
 
-TEST_F(RenderTool, DrawsPagesAndSpreads) {
+TEST_F(RenderTool, DrawsPagesAndSpreads)
+{
     struct Case {
         std::string args;
         int width, height;
@@ -47,26 +50,27 @@ TEST_F(RenderTool, DrawsPagesAndSpreads) {
         {"--styles " + q(styles_) + " --style wide", 0, 0},
     };
     int singleWidth = 0;
-    for (Case& c : cases) {
+    for (Case &c : cases) {
         const fs::path png = dir_ / "out.png";
         fs::remove(png);
         RenderRun r = run(c.args + " " + q(book_) + " " + q(png));
         ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
-        Image* image = image_load_file(png.c_str(), 24, 0);
+        Image *image = image_load_file(png.c_str(), 24, 0);
         ASSERT_NE(image, nullptr) << c.args;
         c.width = image->width;
         c.height = image->height;
         // Something besides the background is drawn.
-        const uint8_t* p = image->pixels;
+        const uint8_t *p = image->pixels;
         bool inked = false;
         for (int32_t y = 0; y < image->height && !inked; y++)
             for (int32_t x = 0; x < image->width && !inked; x++) {
-                const uint8_t* px = p + y * image->bytes_per_line + x * 3;
+                const uint8_t *px = p + y * image->bytes_per_line + x * 3;
                 inked = px[0] < 0x80 && px[1] < 0x80 && px[2] < 0x80;
             }
         EXPECT_TRUE(inked) << c.args;
         image_free(image);
-        if (!singleWidth) singleWidth = c.width;
+        if (!singleWidth)
+            singleWidth = c.width;
     }
     // A spread is two pages and the space between them wider.
     EXPECT_GT(cases[1].width, 2 * singleWidth - 60);
@@ -75,7 +79,8 @@ TEST_F(RenderTool, DrawsPagesAndSpreads) {
     EXPECT_LT(cases[2].height, cases[0].height);
 }
 
-TEST_F(RenderTool, FailuresAreOneLineWithStatusOne) {
+TEST_F(RenderTool, FailuresAreOneLineWithStatusOne)
+{
     write("bad.txt", std::string("\xff\xfe\xff", 3));
     struct Case {
         std::string args;
@@ -88,7 +93,7 @@ TEST_F(RenderTool, FailuresAreOneLineWithStatusOne) {
         {q(book_) + " " + q(dir_ / "no-such-dir" / "o.png"), "cannot write"},
         {"--encoding KOI8 " + q(book_) + " " + q(dir_ / "o.png"), "unknown encoding"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         RenderRun r = run(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
@@ -97,4 +102,4 @@ TEST_F(RenderTool, FailuresAreOneLineWithStatusOne) {
     EXPECT_FALSE(fs::exists(dir_ / "o.png"));
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,7 @@ TEST(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
     applyDefaultShortcuts();
     setShortcutKey(1100, 0);       // no key: not registered
     setShortcutKey(1102, 0x20061); // Ctrl+a
-    MainWindow win{};
+    MainWindow win {};
     win.accelTable = accel_new();
     accel_add(win.accelTable, 99, 0x41, nullptr); // emptied first
     registerAccelerators(&win);

@@ -55,7 +55,7 @@ protected:
     void slide(int value)
     {
         slider_set_pos(slider(), value);
-        EventNotify n{};
+        EventNotify n {};
         n.type = EVENT_NOTIFY;
         n.target = mainWindow();
         n.sender = slider();

@@ -15,15 +15,12 @@ using e2e::Image;
 using e2e::Reader;
 using e2e::TempHome;
 
-const XvfbServer &server()
-{
-    return xvfb_shared(true);
-}
+const XvfbServer &server() { return xvfb_shared(true); }
 
 #define NEED_XVFB()                                                                                                    \
     do {                                                                                                               \
         if (!server().ok())                                                                                            \
-            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                          \
+            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                            \
     } while (0)
 
 std::string sampleBook(const TempHome &home, const std::string &name = "sample.txt")
@@ -42,7 +39,7 @@ PageArea pageArea(Reader &r, XWin w)
 {
     int width = 0, height = 0;
     r.geometry(w, &width, &height);
-    return PageArea{0, 30, width, std::max(1, height - 75)};
+    return PageArea {0, 30, width, std::max(1, height - 75)};
 }
 
 Image grabPage(Reader &r, XWin w, const PageArea &a) { return r.grab(w, a.x, a.y, a.w, a.h); }
@@ -85,7 +82,7 @@ std::string keyOf(const std::string &conf, const std::string &group, const std::
 TEST(ReaderRun, HelpPrintsTheUsageAndOpensNoWindow)
 {
     NEED_XVFB();
-    for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"}, {"book.txt", "--help"}}) {
+    for (const std::vector<std::string> &args : {std::vector<std::string> {"--help"}, {"book.txt", "--help"}}) {
         TempHome home;
         Reader r(server(), home.dir);
         ASSERT_TRUE(r.start(args));
@@ -114,7 +111,7 @@ TEST(ReaderRun, WithoutAFileTheWindowIsEmptyAndClosingSavesMainConf)
     const PageArea a = pageArea(r, w);
     e2e::waitFor([&] { return grabPage(r, w, a).px.size() > 0 && grabPage(r, w, a).px[0] == 0xFAF2E3; });
     const Image empty = grabPage(r, w, a);
-    EXPECT_EQ(std::set<uint32_t>(empty.px.begin(), empty.px.end()), std::set<uint32_t>{0xFAF2E3});
+    EXPECT_EQ(std::set<uint32_t>(empty.px.begin(), empty.px.end()), std::set<uint32_t> {0xFAF2E3});
     r.focus(w);
     r.tap(XK_Left);
     r.click(w, a.w / 2, a.y + a.h / 2, 1);
@@ -272,7 +269,7 @@ struct BadBook {
 
 void PrintTo(const BadBook &b, std::ostream *os) { *os << b.name; }
 
-class BadBooks : public testing::TestWithParam<BadBook> {};
+class BadBooks : public testing::TestWithParam<BadBook> { };
 
 // The message box titled "error" comes up; the program keeps running
 // without a document and ends normally.
@@ -301,16 +298,15 @@ TEST_P(BadBooks, ShowTheMessageAndRunOn)
 const BadBook BAD_BOOKS[] = {
     {"missing.txt", "", false},
     {"empty.txt", "", true},
-    {"odd.txt", std::string("\xff", 1), true},                                // UTF-16LE of an odd size
+    {"odd.txt", std::string("\xff", 1), true},                                  // UTF-16LE of an odd size
     {"broken.zip", std::string("PK\x03\x04\x14\0\0\0\x08\0garbage", 18), true}, // zip signature, no member
 };
 
-INSTANTIATE_TEST_SUITE_P(Books, BadBooks, testing::ValuesIn(BAD_BOOKS),
-                         [](const testing::TestParamInfo<BadBook> &i) {
-                             std::string n = i.param.name;
-                             n.erase(n.find('.'));
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Books, BadBooks, testing::ValuesIn(BAD_BOOKS), [](const testing::TestParamInfo<BadBook> &i) {
+    std::string n = i.param.name;
+    n.erase(n.find('.'));
+    return n;
+});
 
 // Next and previous file in the book's directory; a failed open keeps the
 // book that was open; reload keeps the page, or shows the last one.
@@ -385,7 +381,7 @@ TEST(ReaderRun, StartsWithoutItsDataFiles)
     EXPECT_EQ(r.wait(), 0);
 }
 
-class BadMainConf : public testing::TestWithParam<const char *> {};
+class BadMainConf : public testing::TestWithParam<const char *> { };
 
 // Junk, an old version and a half-written file: the defaults, a normal run,
 // and a fresh main.conf at the end.
@@ -407,9 +403,9 @@ TEST_P(BadMainConf, GivesDefaults)
     EXPECT_NE(conf.find("[button]\n0=1\n1=2\n"), std::string::npos) << conf;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadMainConf,
-                         testing::Values("\x01\x02junk\xff\n[[[[\n==\n[main\nver=2",
-                                         "[main]\nver=1\nviewflags=1\nstyle=x\n[button]\n0=0\n",
-                                         "[main]\nver=2\nmainwin=1,2,3\nviewflags=6\nstyle=default\n[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5"));
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadMainConf,
+    testing::Values("\x01\x02junk\xff\n[[[[\n==\n[main\nver=2", "[main]\nver=1\nviewflags=1\nstyle=x\n[button]\n0=0\n",
+                    "[main]\nver=2\nmainwin=1,2,3\nviewflags=6\nstyle=default\n[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5"));
 
 } // namespace

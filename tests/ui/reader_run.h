@@ -242,7 +242,7 @@ public:
 
     void geometry(XWin w, int *width, int *height)
     {
-        XWindowAttributes a{};
+        XWindowAttributes a {};
         XGetWindowAttributes(x_.d, w, &a);
         *width = a.width;
         *height = a.height;
@@ -251,8 +251,8 @@ public:
     Image grab(XWin w, int x, int y, int width, int height)
     {
         Image img;
-        XImage *xi = XGetImage(x_.d, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                               ZPixmap);
+        XImage *xi =
+            XGetImage(x_.d, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
         if (!xi)
             return img;
         img.w = width;
@@ -310,7 +310,7 @@ public:
     // The close request a window manager sends.
     void close(XWin w)
     {
-        XEvent ev{};
+        XEvent ev {};
         ev.xclient.type = ClientMessage;
         ev.xclient.window = w;
         ev.xclient.message_type = x_.atom("WM_PROTOCOLS");

@@ -45,7 +45,7 @@ protected:
     // Show at (WIN_X, WIN_Y) with at least the given size and activate it.
     void show(int w, int h)
     {
-        WindowState st{WIN_X, WIN_Y, 1, 1, 0, 0, WINDOW_STATE_POSITION};
+        WindowState st {WIN_X, WIN_Y, 1, 1, 0, 0, WINDOW_STATE_POSITION};
         window_apply_state(win_, &st);
         window_show_sized(win_, w, h);
         ASSERT_TRUE(win_->winState & WINDOW_MAPPED);
@@ -56,7 +56,11 @@ protected:
         got_.clear();
     }
     // Let the loop take what is queued.
-    void settle() { run_until(win_, [] { return false; }, 30); }
+    void settle()
+    {
+        run_until(
+            win_, [] { return false; }, 30);
+    }
     bool wait(std::function<bool()> cond, int ms = 3000) { return run_until(win_, std::move(cond), ms); }
 
     // Window-relative pointer input.
@@ -101,7 +105,7 @@ protected:
     static int record(Widget *w, Event *ev)
     {
         auto *t = static_cast<GuiTest *>(w->userPtr);
-        Received r{};
+        Received r {};
         r.type = ev->type;
         if (ev->type == EVENT_NOTIFY) {
             auto *n = static_cast<EventNotify *>(ev);
@@ -135,7 +139,7 @@ protected:
             long long deadline;
             int depth;
             bool ok;
-        } run{std::move(steps), 0, now_ms() + timeout_ms, g_app->loopDepth + 1, false};
+        } run {std::move(steps), 0, now_ms() + timeout_ms, g_app->loopDepth + 1, false};
         Widget *w = widget_new(win_, sizeof(Widget));
         w->stateFlags &= ~WIDGET_STATE_VISIBLE;
         w->userPtr = &run;

@@ -144,8 +144,8 @@ TEST_F(SliderTest, DragReportsStartMovesAndEnd)
     button(1, false);
     ASSERT_TRUE(wait([&] { return !changes().empty() && (changes().back().second & SLIDER_DRAG_END); }));
     auto c = changes();
-    EXPECT_EQ(c.front(), (std::pair<int64_t, int64_t>{40, SLIDER_DRAG_START | SLIDER_CHANGED}));
-    EXPECT_EQ(c.back(), (std::pair<int64_t, int64_t>{100, SLIDER_DRAG_END | SLIDER_CHANGED}));
+    EXPECT_EQ(c.front(), (std::pair<int64_t, int64_t> {40, SLIDER_DRAG_START | SLIDER_CHANGED}));
+    EXPECT_EQ(c.back(), (std::pair<int64_t, int64_t> {100, SLIDER_DRAG_END | SLIDER_CHANGED}));
     for (size_t i = 1; i + 1 < c.size(); i++)
         EXPECT_EQ(c[i].second, SLIDER_DRAG_MOVE | SLIDER_CHANGED);
     EXPECT_EQ(win_->focusWidget, slider_);
@@ -166,15 +166,15 @@ TEST_F(SliderTest, KeysAndWheelMoveItHorizontalIgnoresUpDown)
     }
     auto c = changes();
     ASSERT_EQ(c.size(), 4u); // Up and Down report nothing
-    EXPECT_EQ(c[0], (std::pair<int64_t, int64_t>{51, 0x03}));
-    EXPECT_EQ(c[3], (std::pair<int64_t, int64_t>{0, 0x03}));
+    EXPECT_EQ(c[0], (std::pair<int64_t, int64_t> {51, 0x03}));
+    EXPECT_EQ(c[3], (std::pair<int64_t, int64_t> {0, 0x03}));
     got_.clear();
     move(cx(slider_), cy(slider_));
     settle();
     button(4, true); // wheel up: horizontal sliders negate the vertical step
     button(4, false);
     ASSERT_TRUE(wait([&] { return changes().size() == 1; }));
-    EXPECT_EQ(changes()[0], (std::pair<int64_t, int64_t>{1, 0x21}));
+    EXPECT_EQ(changes()[0], (std::pair<int64_t, int64_t> {1, 0x21}));
     button(5, true);
     button(5, false);
     ASSERT_TRUE(wait([&] { return changes().size() == 2; }));

@@ -35,7 +35,7 @@ struct ShareCase {
     int first, last;
 };
 
-class ExpanderShares : public GuiTest, public testing::WithParamInterface<ShareCase> {};
+class ExpanderShares : public GuiTest, public testing::WithParamInterface<ShareCase> { };
 
 TEST_P(ExpanderShares, FreeSpaceGoesToExpandersLastGetsRemainder)
 {
@@ -49,7 +49,7 @@ TEST_P(ExpanderShares, FreeSpaceGoesToExpandersLastGetsRemainder)
     expect_geo(e2, {54 + GetParam().first + 4, 0, GetParam().last, 10}, "last expander");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ExpanderShares, testing::Values(ShareCase{200, 71, 71}, ShareCase{201, 71, 72}));
+INSTANTIATE_TEST_SUITE_P(Widths, ExpanderShares, testing::Values(ShareCase {200, 71, 71}, ShareCase {201, 71, 72}));
 
 TEST_F(LayoutTest, NestedBoxesWithMarginsPaddingAndAlignment)
 {

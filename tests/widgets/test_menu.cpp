@@ -52,7 +52,11 @@ TEST_F(MenuTest, AltLetterOpensArrowsWalkIntoSubmenuReturnChooses)
     const char *open_menu = nullptr;
     ASSERT_TRUE(script({
         {nullptr, [&] { x_->tap(XK_f, {XK_Alt_L}); }},
-        {[&] { return popups() == 1; }, [&] { open_menu = bar_->openItem ? "" : nullptr; x_->tap(XK_Right); }},
+        {[&] { return popups() == 1; },
+         [&] {
+             open_menu = bar_->openItem ? "" : nullptr;
+             x_->tap(XK_Right);
+         }},
         // Right in a menu-bar menu walks to the next entry that can open
         // (Edit is disabled).
         {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_VIEW; }, [&] { x_->tap(XK_Left); }},
@@ -73,7 +77,7 @@ TEST_F(MenuTest, AltLetterOpensArrowsWalkIntoSubmenuReturnChooses)
     std::vector<int64_t> shown;
     for (const Received &r : notes(NOTIFY_SUBMENU_SHOWING))
         shown.push_back(r.param2);
-    EXPECT_EQ(shown, (std::vector<int64_t>{ID_FILE, ID_VIEW, ID_FILE, ID_RECENT}));
+    EXPECT_EQ(shown, (std::vector<int64_t> {ID_FILE, ID_VIEW, ID_FILE, ID_RECENT}));
     EXPECT_EQ(bar_->openItem, nullptr);
 }
 
@@ -82,7 +86,8 @@ TEST_F(MenuTest, ClickOpensClickOnCheckItemTogglesIt)
     int px = 0, py = 0;
     ASSERT_TRUE(script({
         {nullptr, [&] { click(8, cy(bar_)); }},
-        {[&] { return popups() == 1; }, [&] {
+        {[&] { return popups() == 1; },
+         [&] {
              root_pos(popup(0), &px, &py);
              root_click(px + 30, py + 1 + 2 * item_h() + 5 + item_h() / 2);
          }},
@@ -130,7 +135,7 @@ TEST_F(MenuTest, PointerOverAnotherBarEntrySwitchesMenus)
         {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_FILE; },
          [&] { move(view_x + 10, cy(bar_)); }},
         {[&] { return popups() == 1 && bar_->openItem && bar_->openItem->id == ID_VIEW; },
-         [&] { x_->tap(XK_Return); }}, // nothing selected yet: Return does nothing
+         [&] { x_->tap(XK_Return); }},       // nothing selected yet: Return does nothing
         {after(40), [&] { x_->tap(XK_z); }}, // the access letter chooses Zoom
         {[&] { return popups() == 0 && !commands().empty(); }, nullptr},
     }));
@@ -148,11 +153,13 @@ TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
     bool done = false;
     int px = 0, py = 0, offset = -1, max = -1;
     ASSERT_TRUE(script({
-        {nullptr, [&] {
+        {nullptr,
+         [&] {
              chosen = menu_popup(win_, 10, 10, nullptr, 0x01 | 0x02 | MENU_POPUP_SEND_COMMAND, tall, win_);
              done = true;
          }},
-        {[&] { return popups() == 1; }, [&] {
+        {[&] { return popups() == 1; },
+         [&] {
              ASSERT_TRUE(menu_popup_scroll_state(popup(0), &offset, &max));
              EXPECT_EQ(offset, 0);
              EXPECT_GT(max, 0);
@@ -160,7 +167,8 @@ TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
              XTestFakeMotionEvent(x_->d, 0, px + 30, py + popup(0)->height - 8, CurrentTime);
              button(1, true);
          }},
-        {[&] { return menu_popup_scroll_state(popup(0), &offset, &max) && offset == max; }, [&] {
+        {[&] { return menu_popup_scroll_state(popup(0), &offset, &max) && offset == max; },
+         [&] {
              button(1, false);
              // The last item sits just above the bottom band.
              root_click(px + 30, py + popup(0)->height - 17 - ih / 2);
@@ -195,8 +203,8 @@ TEST(MenuData, AccessKeysRadioRunsAndDescriptions)
 
 TEST(MenuData, BuildFromDescriptionWithSubmenusChecksAndRadioIds)
 {
-    const uint16_t desc[] = {1, MENU_DESC_SUB, 0x8002, MENU_DESC_SEPARATOR, 0x4003, 0x4004, MENU_DESC_SUB_END, 5,
-                             MENU_DESC_END};
+    const uint16_t desc[] = {1,      MENU_DESC_SUB,     0x8002, MENU_DESC_SEPARATOR, 0x4003,
+                             0x4004, MENU_DESC_SUB_END, 5,      MENU_DESC_END};
     Menu *m = menu_new();
     menu_build(m, desc, true);
     ASSERT_EQ(m->items.size(), 2u);

@@ -32,8 +32,8 @@ struct Work {
     XClient *x;
     Button *button;
     int steps;
-    std::atomic<bool> clicked{false};
-    std::atomic<bool> release{false};
+    std::atomic<bool> clicked {false};
+    std::atomic<bool> release {false};
     int popupShown = 0;
 };
 
@@ -65,7 +65,7 @@ TEST_F(ProgressTest, PopupBlocksInputWhileWorkerRunsAndEndsWithIt)
     Container *box = vbox_new(win_, 0, LAYOUT_FILL, margins_all(10));
     Button *b = button_new(box, 5, 0, 0, 0, "Target");
     show(200, 100);
-    Work w{this, x_.get(), b, 0};
+    Work w {this, x_.get(), b, 0};
     g_work = &w;
     ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
     ASSERT_NE(p, nullptr);

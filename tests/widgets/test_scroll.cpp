@@ -61,7 +61,7 @@ struct BarsCase {
     bool hShown, vShown;
 };
 
-class ScrollAreaBars : public GuiTest, public testing::WithParamInterface<BarsCase> {};
+class ScrollAreaBars : public GuiTest, public testing::WithParamInterface<BarsCase> { };
 
 TEST_P(ScrollAreaBars, ShowWhenContentDoesNotFit)
 {
@@ -90,8 +90,8 @@ TEST_P(ScrollAreaBars, ShowWhenContentDoesNotFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScrollAreaBars,
-                         testing::Values(BarsCase{400, 300, false, false}, BarsCase{250, 300, true, false},
-                                         BarsCase{250, 210, true, true}, BarsCase{310, 210, false, false},
-                                         BarsCase{400, 150, false, true}));
+                         testing::Values(BarsCase {400, 300, false, false}, BarsCase {250, 300, true, false},
+                                         BarsCase {250, 210, true, true}, BarsCase {310, 210, false, false},
+                                         BarsCase {400, 150, false, true}));
 
 } // namespace

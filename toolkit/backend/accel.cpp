@@ -6,7 +6,7 @@
 #include "toolkit/backend/event.h"
 #include "toolkit/base/str.h"
 
-AccelTable *accel_new() { return new (std::nothrow) AccelTable{}; }
+AccelTable *accel_new() { return new (std::nothrow) AccelTable {}; }
 
 void accel_set_default_target(AccelTable *t, Widget *w) { t->defaultTarget = w; }
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #include "toolkit/backend/cursor.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
@@ -67,7 +66,7 @@ int app_init(int argc, char **argv, int *first_arg)
 
     OptionSpec table[sizeof OPTIONS / sizeof OPTIONS[0]];
     memcpy(table, OPTIONS, sizeof OPTIONS);
-    OptionParser parser{table, app};
+    OptionParser parser {table, app};
     int first = option_parse(&parser, argc, argv, true);
     if (first < 0 || (table[0].flags & OPTION_SEEN)) {
         print_help();

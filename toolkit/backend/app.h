@@ -26,47 +26,46 @@ struct Str;
 // (selections) and 22 to 24 (pixel functions, see window_image.h) are filled
 // by the modules that own them.
 struct BackendOps {
-    XBackend *(*create)();                                   // 0
-    void (*close)(XBackend *);                               // 1
-    bool (*open)(XBackend *);                                // 2
-    bool (*run_loop)(LoopFrame *, bool wait);                // 3
-    void (*dispatch)();                                      // 4
-    void (*lock)(bool on);                                   // 5
-    void (*wakeup)();                                        // 6
-    uint32_t (*rgb_to_pixel)(uint8_t r, uint8_t g, uint8_t b); // 7
-    uint32_t (*pixel_to_rgb)(uint32_t pixel);                // 8
-    uint32_t (*keycode_to_sym)(uint32_t hwcode);             // 9
-    bool (*key_name)(std::string &out, uint32_t keysym);     // 10
-    void *selection[7];                                      // 11-17
-    void (*cursor_free)(BackendCursor);                      // 18
-    BackendCursor (*cursor_load)(const char *name);          // 19
-    BackendCursor (*cursor_from_bits)(const uint8_t *desc);  // 20
+    XBackend *(*create)();                                                                    // 0
+    void (*close)(XBackend *);                                                                // 1
+    bool (*open)(XBackend *);                                                                 // 2
+    bool (*run_loop)(LoopFrame *, bool wait);                                                 // 3
+    void (*dispatch)();                                                                       // 4
+    void (*lock)(bool on);                                                                    // 5
+    void (*wakeup)();                                                                         // 6
+    uint32_t (*rgb_to_pixel)(uint8_t r, uint8_t g, uint8_t b);                                // 7
+    uint32_t (*pixel_to_rgb)(uint32_t pixel);                                                 // 8
+    uint32_t (*keycode_to_sym)(uint32_t hwcode);                                              // 9
+    bool (*key_name)(std::string &out, uint32_t keysym);                                      // 10
+    void *selection[7];                                                                       // 11-17
+    void (*cursor_free)(BackendCursor);                                                       // 18
+    BackendCursor (*cursor_load)(const char *name);                                           // 19
+    BackendCursor (*cursor_from_bits)(const uint8_t *desc);                                   // 20
     BackendCursor (*cursor_from_rgba)(int w, int h, int hotx, int hoty, const uint8_t *rgba); // 21
-    PixelPutFn pixel_store;                                  // 22
-    PixelPutFn pixel_invert;                                 // 23
-    PixelReadFn pixel_read;                                  // 24
-    WindowImage *(*image_alloc)();                           // 25
-    void (*image_release)(WindowImage *);                    // 26
-    PixBuf *(*image_create)(int w, int h);                   // 27
-    bool (*image_resize)(PixBuf *, int w, int h, int stepw, int steph); // 28
-    void (*image_put)(Window *, int x, int y, int w, int h); // 29
-    bool (*window_alloc)(WindowBackend **);                  // 30
-    void (*window_destroy)(Window *);                        // 31
-    void (*window_show)(Window *, bool show);                // 32
-    void (*window_resize)(Window *, int w, int h);           // 33
-    void (*window_set_cursor)(Window *, BackendCursor);      // 34
-    bool (*window_create)(Window *);                         // 35
-    void (*window_set_title)(Window *, const char *utf8);    // 36
-    void (*window_set_icon)(Window *, int w, int h, const uint8_t *rgba); // 37
-    void (*window_maximize)(Window *, bool on);              // 38
-    void (*window_fullscreen)(Window *, bool on);            // 39
-    void (*window_iconify)(Window *);                        // 40
-    void (*window_start_move)(Window *);                     // 41
-    void (*window_start_resize)(Window *, int edges);        // 42
-    void (*window_get_state)(Window *, WindowState *);       // 43
-    void (*window_apply_state)(Window *, const WindowState *); // 44
-    void (*popup_show)(Window *, int x, int y, int maxw, int maxh,
-                       const PopupAnchor *anchor, uint32_t placement); // 45
+    PixelPutFn pixel_store;                                                                   // 22
+    PixelPutFn pixel_invert;                                                                  // 23
+    PixelReadFn pixel_read;                                                                   // 24
+    WindowImage *(*image_alloc)();                                                            // 25
+    void (*image_release)(WindowImage *);                                                     // 26
+    PixBuf *(*image_create)(int w, int h);                                                    // 27
+    bool (*image_resize)(PixBuf *, int w, int h, int stepw, int steph);                       // 28
+    void (*image_put)(Window *, int x, int y, int w, int h);                                  // 29
+    bool (*window_alloc)(WindowBackend **);                                                   // 30
+    void (*window_destroy)(Window *);                                                         // 31
+    void (*window_show)(Window *, bool show);                                                 // 32
+    void (*window_resize)(Window *, int w, int h);                                            // 33
+    void (*window_set_cursor)(Window *, BackendCursor);                                       // 34
+    bool (*window_create)(Window *);                                                          // 35
+    void (*window_set_title)(Window *, const char *utf8);                                     // 36
+    void (*window_set_icon)(Window *, int w, int h, const uint8_t *rgba);                     // 37
+    void (*window_maximize)(Window *, bool on);                                               // 38
+    void (*window_fullscreen)(Window *, bool on);                                             // 39
+    void (*window_iconify)(Window *);                                                         // 40
+    void (*window_start_move)(Window *);                                                      // 41
+    void (*window_start_resize)(Window *, int edges);                                         // 42
+    void (*window_get_state)(Window *, WindowState *);                                        // 43
+    void (*window_apply_state)(Window *, const WindowState *);                                // 44
+    void (*popup_show)(Window *, int x, int y, int maxw, int maxh, const PopupAnchor *anchor, uint32_t placement); // 45
 };
 
 // App flags.

@@ -20,7 +20,7 @@ void join(std::string &out, const std::string &dir, const char *name)
 
 bool executable_path(std::string &out)
 {
-    Str s{};
+    Str s {};
     bool ok = program_path(&s);
     if (ok)
         out = s.c_str();

@@ -8,7 +8,7 @@
 void app_filedialog_load(IniReader *ini)
 {
     FileDialogState &s = g_app->fileDialogState;
-    s = FileDialogState{};
+    s = FileDialogState {};
     if (!ini || !ini_select_group(ini, "ruv_filedialog"))
         return;
     s.width = static_cast<uint16_t>(ini_get_int(ini, "width", 0));

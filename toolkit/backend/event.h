@@ -87,7 +87,7 @@ struct EventEnter : Event {
 };
 
 struct EventKey : Event {
-    uint32_t key;      // 0 when the symbol is >= 0x10000
+    uint32_t key; // 0 when the symbol is >= 0x10000
     uint32_t state;
     uint32_t rawKey;
     uint32_t hwCode;

@@ -11,9 +11,9 @@
 
 ImageList *image_list_load(const char *path, const void *data, size_t size, int cell_width)
 {
-    ImageDecoder dec{};
+    ImageDecoder dec {};
     image_decoder_png(&dec, nullptr, 0);
-    ImageSource src{};
+    ImageSource src {};
     std::string resolved;
     if (data) {
         src.kind = IMAGE_SOURCE_MEMORY;
@@ -29,7 +29,7 @@ ImageList *image_list_load(const char *path, const void *data, size_t size, int 
     Image *img = image_load(&src, &dec, 32, 0);
     if (!img)
         return nullptr;
-    auto *list = new (std::nothrow) ImageList{};
+    auto *list = new (std::nothrow) ImageList {};
     if (!list || img->bytes_per_pixel != 4) {
         delete list;
         image_free(img);

@@ -7,7 +7,7 @@
 struct ImageList {
     uint8_t *pixels; // R, G, B, A per pixel, rows top to bottom
     int width, height;
-    int stride;      // width * 4
+    int stride; // width * 4
     int cellWidth;
     int cellCount;
 };

@@ -10,7 +10,7 @@ namespace {
 void run_frame(uint8_t kind, Widget *w, Widget *w2)
 {
     App *app = g_app;
-    LoopFrame frame{app->currentLoop, w, w2, kind, 1};
+    LoopFrame frame {app->currentLoop, w, w2, kind, 1};
     app->currentLoop = &frame;
     app->loopDepth++;
     app->ops.run_loop(&frame, true);

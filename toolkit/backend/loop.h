@@ -31,8 +31,8 @@ int dialog_ok_cancel_handler(Widget *w, Event *ev);
 struct PopupAnchor {
     int x, y, width, height;
 };
-bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh,
-               const PopupAnchor *anchor, uint32_t placement);
+bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh, const PopupAnchor *anchor,
+               uint32_t placement);
 void popup_end(Window *popup, int reason);
 
 // Timers, identified by (widget, id).

@@ -9,7 +9,7 @@ void style_file_load()
     App *app = g_app;
     std::string path1, path2;
     app_config_path(path1, "qz-ruv-style.conf");
-    StyleFileResult r{};
+    StyleFileResult r {};
     if (!app->configDir.empty())
         r = theme_read_style_file(path1.c_str());
     if (!r.found) {

@@ -12,7 +12,7 @@ struct Timer {
     int id;
     int64_t interval; // ns
     void *param;
-    int64_t due;      // monotonic ns
+    int64_t due; // monotonic ns
 };
 
 namespace {

@@ -122,7 +122,7 @@ void draw_tree(Widget *w, int vx1, int vy1, int vx2, int vy2)
     if (w->internalFlags & WIDGET_INT_DRAW) {
         w->internalFlags &= ~WIDGET_INT_DRAW;
         PixBuf *pb = w->window ? w->window->image : nullptr;
-        Rect r{x1, y1, x2, y2};
+        Rect r {x1, y1, x2, y2};
         if (x1 <= x2 && y1 <= y2 && w->onDraw && pb && pixbuf_set_base_clip(pb, &r)) {
             pixbuf_set_origin(pb, w->absX, w->absY, nullptr);
             w->onDraw(w, pb);
@@ -151,7 +151,8 @@ Widget *hit(Widget *w, int x, int y)
 // Windows fill their background with the face colour.
 void window_draw_background(Widget *, PixBuf *pb, const WidgetRect *r)
 {
-    pixbuf_fill_box(pb, r->x1, r->y1, r->x2 - r->x1 + 1, r->y2 - r->y1 + 1, pixbuf_rgb_to_pixel(pb, theme_rgb(THEME_FACE)));
+    pixbuf_fill_box(pb, r->x1, r->y1, r->x2 - r->x1 + 1, r->y2 - r->y1 + 1,
+                    pixbuf_rgb_to_pixel(pb, theme_rgb(THEME_FACE)));
 }
 
 Window *new_toplevel(uint32_t size, uint32_t type)
@@ -296,10 +297,7 @@ bool widget_is_enabled(const Widget *w)
     return w != nullptr;
 }
 
-bool widget_point_inside(const Widget *w, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < w->width && y < w->height;
-}
+bool widget_point_inside(const Widget *w, int x, int y) { return x >= 0 && y >= 0 && x < w->width && y < w->height; }
 
 void window_add_update_rect(Window *win, int x1, int y1, int x2, int y2)
 {
@@ -334,7 +332,7 @@ void widget_redraw_screen_rect(Widget *w, const WidgetRect *r)
 {
     if (!w->window)
         return;
-    WidgetRect rr = r ? *r : WidgetRect{0, 0, w->width - 1, w->height - 1};
+    WidgetRect rr = r ? *r : WidgetRect {0, 0, w->width - 1, w->height - 1};
     window_add_update_rect(w->window, rr.x1 + w->absX, rr.y1 + w->absY, rr.x2 + w->absX, rr.y2 + w->absY);
 }
 
@@ -504,9 +502,9 @@ void window_set_icon_rgba(Window *win, int w, int h, const uint8_t *rgba)
 
 bool window_set_icon_png(Window *win, const void *png, size_t size)
 {
-    ImageDecoder dec{};
+    ImageDecoder dec {};
     image_decoder_png(&dec, nullptr, 0);
-    ImageSource src{};
+    ImageSource src {};
     src.kind = IMAGE_SOURCE_MEMORY;
     src.data = png;
     src.size = size;

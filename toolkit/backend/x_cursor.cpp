@@ -25,7 +25,7 @@ BackendCursor cursor_from_bits(const uint8_t *desc)
     Pixmap m = XCreateBitmapFromData(d, g_xb->root, src + bytes, w, h);
     Cursor c = 0;
     if (p && m) {
-        XColor fg{}, bg{};
+        XColor fg {}, bg {};
         bg.red = bg.green = bg.blue = 0xffff;
         c = XCreatePixmapCursor(d, p, m, &fg, &bg, desc[2], desc[3]);
     }

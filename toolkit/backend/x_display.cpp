@@ -14,12 +14,31 @@ XBackend *g_xb = nullptr;
 namespace {
 
 const char *const ATOM_NAMES[ATOM_COUNT] = {
-    "_RUV_SELECTION", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING",
-    "_NET_WM_USER_TIME", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ",
-    "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MODAL",
-    "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN", "UTF8_STRING", "COMPOUND_TEXT",
-    "CLIPBOARD", "TARGETS", "XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus",
-    "XdndActionCopy", "text/uri-list", "text/plain;charset=utf-8",
+    "_RUV_SELECTION",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "WM_TAKE_FOCUS",
+    "_NET_WM_PING",
+    "_NET_WM_USER_TIME",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_FULLSCREEN",
+    "UTF8_STRING",
+    "COMPOUND_TEXT",
+    "CLIPBOARD",
+    "TARGETS",
+    "XdndEnter",
+    "XdndPosition",
+    "XdndLeave",
+    "XdndDrop",
+    "XdndStatus",
+    "XdndActionCopy",
+    "text/uri-list",
+    "text/plain;charset=utf-8",
 };
 
 void mask_info(uint32_t mask, uint8_t *shift, uint8_t *loss)
@@ -73,8 +92,8 @@ int xbackend_error_handler(Display *d, XErrorEvent *e)
     XGetErrorText(d, e->error_code, text, sizeof text);
     snprintf(num, sizeof num, "%d", e->request_code);
     XGetErrorDatabaseText(d, "XRequest", num, "", reqname, sizeof reqname);
-    fprintf(stderr, "X error: %d %s\n  req:%d(%s) minor:%d\n", e->error_code, text, e->request_code,
-            reqname, e->minor_code);
+    fprintf(stderr, "X error: %d %s\n  req:%d(%s) minor:%d\n", e->error_code, text, e->request_code, reqname,
+            e->minor_code);
     fflush(stderr);
     return 0;
 }
@@ -163,8 +182,9 @@ bool xbackend_open(XBackend *xb)
     int format;
     unsigned long count, after;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(d, xb->root, xatom("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(d, xb->root, xatom("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
         if (format == 32) {
             const long *list = reinterpret_cast<const long *>(data);
             for (unsigned long i = 0; i < count; i++)
@@ -184,8 +204,7 @@ bool xbackend_open(XBackend *xb)
 
     XSetWindowAttributes attr;
     attr.override_redirect = False;
-    xb->leader = XCreateWindow(d, xb->root, 10, 10, 10, 10, 0, 0, InputOnly, CopyFromParent,
-                               CWOverrideRedirect, &attr);
+    xb->leader = XCreateWindow(d, xb->root, 10, 10, 10, 10, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &attr);
     xbackend_set_window_identity(xb->leader, true);
     char *argv0 = const_cast<char *>(g_app->programPath ? g_app->programPath : "");
     XSetCommand(d, xb->leader, &argv0, 1);
@@ -202,11 +221,9 @@ uint32_t rgb_to_pixel(uint8_t r, uint8_t g, uint8_t b)
     if (xb->packedRgb)
         return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
     if (xb->depth < 24)
-        return ((uint32_t(r) >> xb->redLoss) << xb->redShift) |
-               ((uint32_t(g) >> xb->greenLoss) << xb->greenShift) |
+        return ((uint32_t(r) >> xb->redLoss) << xb->redShift) | ((uint32_t(g) >> xb->greenLoss) << xb->greenShift) |
                ((uint32_t(b) >> xb->blueLoss) << xb->blueShift);
-    return (uint32_t(r) << xb->redShift) | (uint32_t(g) << xb->greenShift) |
-           (uint32_t(b) << xb->blueShift);
+    return (uint32_t(r) << xb->redShift) | (uint32_t(g) << xb->greenShift) | (uint32_t(b) << xb->blueShift);
 }
 
 uint32_t pixel_to_rgb(uint32_t pixel)

@@ -133,7 +133,7 @@ bool create_ximage(WindowImage *wi, int w, int h)
 bool memory_allocate(PixBuf *pb, uint32_t aw, uint32_t ah)
 {
     auto *wi = static_cast<WindowImage *>(pb->memory_data);
-    WindowImage fresh{};
+    WindowImage fresh {};
     if (!create_ximage(&fresh, static_cast<int>(aw), static_cast<int>(ah)))
         return false;
     auto *xi = static_cast<XImage *>(fresh.ximage);

@@ -39,8 +39,7 @@ void wait_input(int timeout)
             continue;
         if (r > 0 && (fds[1].revents & POLLIN)) {
             char buf[64];
-            while (read(xb->pipeRead, buf, sizeof buf) > 0) {
-            }
+            while (read(xb->pipeRead, buf, sizeof buf) > 0) { }
         }
         return;
     }
@@ -69,8 +68,7 @@ void dispatch_queue()
 bool run_queue_and_redraw()
 {
     App *app = g_app;
-    while (app->currentLoop && app->currentLoop->running &&
-           (app->pendingUpdates || !app->eventQueue.empty())) {
+    while (app->currentLoop && app->currentLoop->running && (app->pendingUpdates || !app->eventQueue.empty())) {
         dispatch_queue();
         Widget *chain = app->pendingUpdates;
         app->pendingUpdates = nullptr;
@@ -201,7 +199,7 @@ void route_key(Window *win, XKeyEvent *xev, bool press, bool repeated)
     }
     if (press && managed && !grabbed && win->menuBar && win->menuBar->onEvent) {
         // The menu bar sees the key first (Alt with an access key).
-        EventKey k{};
+        EventKey k {};
         k.type = EVENT_KEY_PRESS;
         k.target = win->menuBar;
         k.key = keysym >= 0x10000 ? 0 : keysym;
@@ -241,8 +239,8 @@ void route_key(Window *win, XKeyEvent *xev, bool press, bool repeated)
         return;
     if (!(target->eventMask & EVENT_MASK_KEY))
         return;
-    auto *ev = static_cast<EventKey *>(
-        event_queue_add(target, press ? EVENT_KEY_PRESS : EVENT_KEY_RELEASE, sizeof(EventKey)));
+    auto *ev =
+        static_cast<EventKey *>(event_queue_add(target, press ? EVENT_KEY_PRESS : EVENT_KEY_RELEASE, sizeof(EventKey)));
     if (ev) {
         ev->key = keysym >= 0x10000 ? 0 : keysym;
         ev->state = state;
@@ -312,8 +310,8 @@ void deliver_pointer(Window *win, int action, int xbutton, int x, int y, unsigne
         }
     }
     if (target->eventMask & EVENT_MASK_PEN) {
-        auto *ev = static_cast<EventPen *>(
-            event_queue_add(target, blocked ? EVENT_PEN_BLOCKED : EVENT_PEN, sizeof(EventPen)));
+        auto *ev =
+            static_cast<EventPen *>(event_queue_add(target, blocked ? EVENT_PEN_BLOCKED : EVENT_PEN, sizeof(EventPen)));
         if (ev) {
             ev->action = action;
             ev->button = toolkit_button(xbutton);
@@ -395,8 +393,8 @@ void handle_button(Window *win, XButtonEvent *e)
         auto *popup = static_cast<Window *>(frame()->widget);
         // Presses on the popup or on another popup of its chain (submenus)
         // stay with the popups.
-        bool outside = !(win->typeFlags & WIDGET_TYPE_POPUP) || e->x < 0 || e->y < 0 || e->x >= win->width ||
-                       e->y >= win->height;
+        bool outside =
+            !(win->typeFlags & WIDGET_TYPE_POPUP) || e->x < 0 || e->y < 0 || e->x >= win->width || e->y >= win->height;
         if (press && outside) {
             popup_end(popup, 1);
             return;
@@ -646,7 +644,7 @@ struct HandlerTable {
 
 constexpr HandlerTable make_handlers()
 {
-    HandlerTable t{};
+    HandlerTable t {};
     t.of[KeyPress] = on_key_press;
     t.of[KeyRelease] = on_key_release;
     t.of[ButtonPress] = on_button;

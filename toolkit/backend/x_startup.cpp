@@ -17,8 +17,8 @@ void startup_read_id(XBackend *xb)
     size_t pos = xb->startupId.find("_TIME");
     if (pos != std::string::npos)
         xb->lastUserTime = static_cast<Time>(strtoul(xb->startupId.c_str() + pos + 5, nullptr, 0));
-    XChangeProperty(xb->display, xb->leader, xatom("_NET_STARTUP_ID"), xb->atoms[ATOM_UTF8_STRING], 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(xb->startupId.data()),
+    XChangeProperty(xb->display, xb->leader, xatom("_NET_STARTUP_ID"), xb->atoms[ATOM_UTF8_STRING], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(xb->startupId.data()),
                     static_cast<int>(xb->startupId.size()));
 }
 
@@ -45,8 +45,8 @@ void startup_notify_remove(XBackend *xb)
     XSetWindowAttributes attr;
     attr.override_redirect = True;
     attr.event_mask = PropertyChangeMask;
-    XWin w = XCreateWindow(d, xb->root, -100, -100, 1, 1, 0, CopyFromParent, CopyFromParent,
-                               CopyFromParent, CWOverrideRedirect | CWEventMask, &attr);
+    XWin w = XCreateWindow(d, xb->root, -100, -100, 1, 1, 0, CopyFromParent, CopyFromParent, CopyFromParent,
+                           CWOverrideRedirect | CWEventMask, &attr);
     Atom begin = xatom("_NET_STARTUP_INFO_BEGIN"), cont = xatom("_NET_STARTUP_INFO");
     size_t total = msg.size() + 1; // with the terminating zero
     for (size_t off = 0; off < total; off += 20) {

@@ -17,9 +17,8 @@ namespace {
 const int MAP_WAIT_MS = 2000;
 const int STATE_WAIT_MS = 300;
 
-const long BASE_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                         EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
-                         StructureNotifyMask;
+const long BASE_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
+                         LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 
 XWin create_xwindow(bool popup)
 {
@@ -141,8 +140,7 @@ bool window_create_op(Window *w)
     XChangeProperty(d, b->xwin, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char *>(hints), 5);
     if ((style & WINDOW_STYLE_TRANSIENT) && w->owner && w->owner->window && w->owner->window->backend)
         XSetTransientForHint(d, b->xwin, w->owner->window->backend->xwin);
-    Atom protocols[3] = {xb->atoms[ATOM_WM_DELETE_WINDOW], xb->atoms[ATOM_WM_TAKE_FOCUS],
-                         xb->atoms[ATOM_NET_WM_PING]};
+    Atom protocols[3] = {xb->atoms[ATOM_WM_DELETE_WINDOW], xb->atoms[ATOM_WM_TAKE_FOCUS], xb->atoms[ATOM_NET_WM_PING]};
     XSetWMProtocols(d, b->xwin, protocols, 3);
     long version = 5;
     XChangeProperty(d, b->xwin, xatom("XdndAware"), XA_ATOM, 32, PropModeReplace,
@@ -161,8 +159,8 @@ void window_set_title_op(Window *w, const char *utf8)
     int len = static_cast<int>(strlen(t));
     Atom utf8_string = g_xb->atoms[ATOM_UTF8_STRING];
     for (const char *name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
-        XChangeProperty(d, x, xatom(name), utf8_string, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(t), len);
+        XChangeProperty(d, x, xatom(name), utf8_string, 8, PropModeReplace, reinterpret_cast<const unsigned char *>(t),
+                        len);
     XTextProperty tp;
     memset(&tp, 0, sizeof tp);
     bool converted = false;
@@ -216,7 +214,7 @@ bool state_changed(void *arg)
 void request_state(Window *w, bool on, uint8_t bit, uint8_t pending, Atom a1, Atom a2)
 {
     if (!on || (w->winState & WINDOW_MAPPED)) {
-        StateWait s{w, bit, static_cast<uint8_t>(w->winState & bit)};
+        StateWait s {w, bit, static_cast<uint8_t>(w->winState & bit)};
         xwindow_send_state(w, on, a1, a2);
         xloop_wait_for(state_changed, &s, STATE_WAIT_MS);
     } else
@@ -608,8 +606,8 @@ void xwindow_work_area(int area[4])
     area[3] = DisplayHeight(xb->display, xb->screen);
     long desk;
     int n;
-    if (!xprop_get_cardinals(xb->root, xatom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, &desk, 1, &n) || n < 1 ||
-        desk < 0 || desk > 1024)
+    if (!xprop_get_cardinals(xb->root, xatom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, &desk, 1, &n) || n < 1 || desk < 0 ||
+        desk > 1024)
         return;
     std::vector<long> wa(static_cast<size_t>(desk) * 4 + 4);
     if (!xprop_get_cardinals(xb->root, xatom("_NET_WORKAREA"), XA_CARDINAL, wa.data(), static_cast<int>(wa.size()),

@@ -3,7 +3,6 @@
 
 #include "toolkit/backend/x11.h"
 
-
 #include <cstdint>
 #include <mutex>
 #include <string>

@@ -23,10 +23,7 @@ void *mem_alloc_aligned(size_t size, int alignment)
     return p;
 }
 
-char *mem_strdup(const char *text)
-{
-    return text ? mem_strndup(text, -1) : nullptr;
-}
+char *mem_strdup(const char *text) { return text ? mem_strndup(text, -1) : nullptr; }
 
 char *mem_strndup(const char *text, long n)
 {

@@ -26,15 +26,9 @@ int unpack_walk(const uint8_t *data, const char *format, va_list *ap)
             n = 1;
         char code = *f++;
         switch (code) {
-        case '<':
-            big = false;
-            break;
-        case '>':
-            big = true;
-            break;
-        case 'S':
-            pos += n;
-            break;
+        case '<': big = false; break;
+        case '>': big = true; break;
+        case 'S': pos += n; break;
         case 'b':
         case 's': {
             if (ap) {
@@ -64,8 +58,7 @@ int unpack_walk(const uint8_t *data, const char *format, va_list *ap)
             pos += 4 * n;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return pos;
@@ -82,8 +75,8 @@ uint16_t read_u16_be(const void *p)
 uint32_t read_u32_be(const void *p)
 {
     auto *b = static_cast<const uint8_t *>(p);
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
-           static_cast<uint32_t>(b[2]) << 8 | b[3];
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 |
+           b[3];
 }
 
 uint16_t read_u16_le(const void *p)
@@ -95,8 +88,8 @@ uint16_t read_u16_le(const void *p)
 uint32_t read_u32_le(const void *p)
 {
     auto *b = static_cast<const uint8_t *>(p);
-    return static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[1]) << 8 | b[0];
+    return static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[1]) << 8 |
+           b[0];
 }
 
 void swap16_copy(uint16_t *dst, const uint16_t *src, size_t count)

@@ -16,8 +16,7 @@ bool buf_reserve(Buf *buf, uint64_t n)
     uint64_t need = buf->used + n;
     if (need <= buf->allocated)
         return true;
-    uint64_t grown = buf->step > UINT64_MAX - buf->allocated ? UINT64_MAX
-                                                             : buf->allocated + buf->step;
+    uint64_t grown = buf->step > UINT64_MAX - buf->allocated ? UINT64_MAX : buf->allocated + buf->step;
     uint64_t size = need > grown ? need : grown;
     if (size > SIZE_MAX)
         return false;
@@ -31,12 +30,12 @@ bool buf_reserve(Buf *buf, uint64_t n)
 
 } // namespace
 
-void buf_init_empty(Buf *buf) { *buf = Buf{}; }
+void buf_init_empty(Buf *buf) { *buf = Buf {}; }
 
 bool buf_init(Buf *buf, uint64_t size, uint64_t step)
 {
     mem_free(buf->data);
-    *buf = Buf{};
+    *buf = Buf {};
     if (size > SIZE_MAX)
         return false;
     // A zero size still gets a block so that the buffer counts as initialised.
@@ -54,7 +53,7 @@ void buf_free(Buf *buf)
     if (!buf)
         return;
     mem_free(buf->data);
-    *buf = Buf{};
+    *buf = Buf {};
 }
 
 void buf_clear(Buf *buf) { buf->used = 0; }

@@ -10,7 +10,7 @@ ByteReader *byte_reader_open_file(const char *path)
     FILE *f = file_open(path, "rb");
     if (!f)
         return nullptr;
-    auto *r = new ByteReader{};
+    auto *r = new ByteReader {};
     r->owned.reset(f);
     r->file = f;
     return r;
@@ -18,7 +18,7 @@ ByteReader *byte_reader_open_file(const char *path)
 
 ByteReader *byte_reader_open_memory(const void *data, uint64_t size)
 {
-    auto *r = new ByteReader{};
+    auto *r = new ByteReader {};
     r->start = r->cursor = static_cast<const uint8_t *>(data);
     r->remaining = data ? size : 0;
     return r;
@@ -28,7 +28,7 @@ ByteReader *byte_reader_wrap_file(FILE *f)
 {
     if (!f)
         return nullptr;
-    auto *r = new ByteReader{};
+    auto *r = new ByteReader {};
     r->file = f;
     long pos = std::ftell(f);
     r->file_start = pos < 0 ? 0 : pos;

@@ -54,7 +54,7 @@ char *wide_to_mb(const wchar_t *text, int64_t len, int64_t *out_len)
         return nullptr;
     std::wstring w = len < 0 ? std::wstring(text) : std::wstring(text, static_cast<size_t>(len));
     const wchar_t *src = w.c_str();
-    std::mbstate_t st{};
+    std::mbstate_t st {};
     size_t n = std::wcsrtombs(nullptr, &src, 0, &st);
     if (n == static_cast<size_t>(-1))
         return nullptr;
@@ -62,7 +62,7 @@ char *wide_to_mb(const wchar_t *text, int64_t len, int64_t *out_len)
     if (!p)
         return nullptr;
     src = w.c_str();
-    st = std::mbstate_t{};
+    st = std::mbstate_t {};
     std::wcsrtombs(p, &src, n + 1, &st);
     p[n] = 0;
     if (out_len)
@@ -118,8 +118,7 @@ char *conv_convert(ConvDesc cd, const void *input, int64_t len, int term, int64_
     size_t out_left = size;
     bool flushing = false;
     for (;;) {
-        size_t r = flushing ? iconv(ic, nullptr, nullptr, &out, &out_left)
-                            : iconv(ic, &in, &in_left, &out, &out_left);
+        size_t r = flushing ? iconv(ic, nullptr, nullptr, &out, &out_left) : iconv(ic, &in, &in_left, &out, &out_left);
         if (r != static_cast<size_t>(-1)) {
             if (flushing)
                 break;
@@ -149,8 +148,7 @@ void conv_reset(ConvDesc cd)
         iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
 }
 
-int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **output,
-                      size_t *out_left, bool flush)
+int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **output, size_t *out_left, bool flush)
 {
     if (!cd || !input || !in_left || !output || !out_left)
         return -1;
@@ -173,8 +171,7 @@ int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **o
     return 0;
 }
 
-char *conv_convert_names(const void *input, int64_t len, const char *from, const char *to, int term,
-                         int64_t *out_len)
+char *conv_convert_names(const void *input, int64_t len, const char *from, const char *to, int term, int64_t *out_len)
 {
     ConvDesc cd = conv_open(from, to);
     if (!cd)
@@ -217,10 +214,7 @@ uint32_t *conv_locale_to_utf32(const char *text, int64_t len, int64_t *count)
     return reinterpret_cast<uint32_t *>(p);
 }
 
-char *conv_wide_to_locale(const wchar_t *text, int64_t len, int64_t *out_len)
-{
-    return wide_to_mb(text, len, out_len);
-}
+char *conv_wide_to_locale(const wchar_t *text, int64_t len, int64_t *out_len) { return wide_to_mb(text, len, out_len); }
 
 char *conv_wide_to_utf8(const wchar_t *text, int64_t len, int64_t *out_len)
 {

@@ -32,13 +32,11 @@ char *conv_convert(ConvDesc cd, const void *input, int64_t len, int term, int64_
 // is full with input left, 0 when all input is converted (flushed too when
 // flush is set: the input is complete), -1 on an invalid or, with flush, an
 // incomplete sequence. Reset the converter with conv_reset before a new text.
-int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **output,
-                      size_t *out_left, bool flush);
+int conv_convert_step(ConvDesc cd, const char **input, size_t *in_left, char **output, size_t *out_left, bool flush);
 // Returns the converter to its initial state.
 void conv_reset(ConvDesc cd);
 // conv_open, conv_convert and conv_close in one.
-char *conv_convert_names(const void *input, int64_t len, const char *from, const char *to, int term,
-                         int64_t *out_len);
+char *conv_convert_names(const void *input, int64_t len, const char *from, const char *to, int term, int64_t *out_len);
 // Locale text to UTF-8 with one zero byte; a plain copy in a UTF-8 locale.
 char *conv_locale_to_utf8(const char *text, int64_t len, int64_t *out_len);
 // UTF-8 text to the locale's character set with one zero byte; a plain copy

@@ -12,7 +12,7 @@ TimeStamp time_now()
 {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return TimeStamp{static_cast<uint64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec)};
+    return TimeStamp {static_cast<uint64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec)};
 }
 
 void time_add_ns(TimeStamp *t, uint64_t ns)

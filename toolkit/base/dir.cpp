@@ -58,7 +58,7 @@ DirReader *dir_open(const char *path)
     DIR *d = opendir(local.get());
     if (!d)
         return nullptr;
-    auto *r = new DirReader{};
+    auto *r = new DirReader {};
     r->handle.reset(d);
     if (!str_set(&r->path, path)) {
         dir_close(r);
@@ -82,17 +82,13 @@ const char *dir_entry_name(const DirReader *dir) { return dir->name.c_str(); }
 
 bool dir_entry_info(const DirReader *dir, FileInfo *info)
 {
-    Str full{};
-    bool ok = str_copy(&full, &dir->path) && str_path_append(&full, dir->name.c_str()) &&
-              file_info(full.c_str(), info);
+    Str full {};
+    bool ok = str_copy(&full, &dir->path) && str_path_append(&full, dir->name.c_str()) && file_info(full.c_str(), info);
     str_free(&full);
     return ok;
 }
 
-bool dir_entry_is_dot(const DirReader *dir)
-{
-    return str_equals(&dir->name, ".") || str_equals(&dir->name, "..");
-}
+bool dir_entry_is_dot(const DirReader *dir) { return str_equals(&dir->name, ".") || str_equals(&dir->name, ".."); }
 
 bool dir_entry_is_hidden(const DirReader *dir) { return dir->name.c_str()[0] == '.'; }
 

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int64_t FILE_SIZE_LIMIT = int64_t{1} << 31;
+constexpr int64_t FILE_SIZE_LIMIT = int64_t {1} << 31;
 
 // Closes a descriptor when it goes out of scope unless released by close_now.
 struct Fd {
     int fd;
-    explicit Fd(int f) : fd(f) {}
+    explicit Fd(int f) : fd(f) { }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     ~Fd()
@@ -156,7 +156,7 @@ int file_read_head(const char *path, void *buf, int64_t n)
 
 int text_lines_open(TextLines *lines, const char *path)
 {
-    *lines = TextLines{};
+    *lines = TextLines {};
     return file_read_all(path, FILE_READ_TERMINATE | FILE_READ_ALLOW_EMPTY, &lines->data, &lines->size);
 }
 
@@ -187,7 +187,7 @@ char *text_lines_next(TextLines *lines)
 void text_lines_free(TextLines *lines)
 {
     mem_free(lines->data);
-    *lines = TextLines{};
+    *lines = TextLines {};
 }
 
 bool file_info(const char *path, FileInfo *info)

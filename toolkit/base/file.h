@@ -18,11 +18,11 @@ constexpr uint32_t FILE_TYPE_DIRECTORY = 2;
 constexpr uint32_t FILE_TYPE_SYMLINK = 4;
 
 struct FileInfo {
-    uint32_t mode;  // permission bits (low 9 bits of the mode)
-    uint32_t type;  // FILE_TYPE_* flags
-    int64_t size;   // bytes
-    int64_t atime;  // last access, seconds since the epoch
-    int64_t mtime;  // last modification, seconds since the epoch
+    uint32_t mode; // permission bits (low 9 bits of the mode)
+    uint32_t type; // FILE_TYPE_* flags
+    int64_t size;  // bytes
+    int64_t atime; // last access, seconds since the epoch
+    int64_t mtime; // last modification, seconds since the epoch
 };
 
 // Opens path with the C library's mode string; null on failure.

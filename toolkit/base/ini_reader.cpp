@@ -46,10 +46,7 @@ namespace {
 using IniKey = IniReader::IniKey;
 using IniGroup = IniReader::IniGroup;
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 uint32_t nameHash(const char *s)
 {
@@ -61,8 +58,7 @@ uint32_t nameHash(const char *s)
 
 bool sameName(const char *a, const char *b)
 {
-    for (; *a && lower(*a) == lower(*b); a++, b++) {
-    }
+    for (; *a && lower(*a) == lower(*b); a++, b++) { }
     return lower(*a) == lower(*b);
 }
 
@@ -101,7 +97,7 @@ void parse(IniReader &ini)
                 *close = '\0';
             inGroup = *name != '\0';
             if (inGroup)
-                ini.groups.push_back(IniGroup{name, nameHash(name), ini.keys.size(), ini.keys.size()});
+                ini.groups.push_back(IniGroup {name, nameHash(name), ini.keys.size(), ini.keys.size()});
         } else if (isKeyStart(*line)) {
             char *eq = static_cast<char *>(memchr(line, '=', size_t(lineEnd - line)));
             if (!eq)
@@ -109,7 +105,7 @@ void parse(IniReader &ini)
             *eq = '\0';
             char *value = eq + 1;
             utf8_truncate_invalid(value, lineEnd - value);
-            ini.keys.push_back(IniKey{line, value, nameHash(line)});
+            ini.keys.push_back(IniKey {line, value, nameHash(line)});
         }
     }
     if (inGroup)
@@ -176,10 +172,7 @@ IniReader *ini_load(const char *dir, const char *name)
     return ini.release();
 }
 
-void ini_free(IniReader *ini)
-{
-    delete ini;
-}
+void ini_free(IniReader *ini) { delete ini; }
 
 void ini_clear(IniReader *ini)
 {
@@ -209,10 +202,7 @@ bool ini_select_group(IniReader *ini, const char *name)
     return false;
 }
 
-bool ini_select_group_number(IniReader *ini, int n)
-{
-    return ini_select_group(ini, std::to_string(n).c_str());
-}
+bool ini_select_group_number(IniReader *ini, int n) { return ini_select_group(ini, std::to_string(n).c_str()); }
 
 bool ini_next_number_key(IniReader *ini, bool hex, int *key, int *value)
 {

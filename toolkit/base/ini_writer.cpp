@@ -3,45 +3,21 @@
 
 #include "toolkit/base/str.h"
 
-SettingsFile *ini_create(const char *dir, const char *name)
-{
-    return settings_file_create(dir, name);
-}
+SettingsFile *ini_create(const char *dir, const char *name) { return settings_file_create(dir, name); }
 
-void ini_put_group(FILE *fp, const char *name)
-{
-    fprintf(fp, "[%s]\n", name ? name : "");
-}
+void ini_put_group(FILE *fp, const char *name) { fprintf(fp, "[%s]\n", name ? name : ""); }
 
-void ini_put_group_number(FILE *fp, int n)
-{
-    fprintf(fp, "[%d]\n", n);
-}
+void ini_put_group_number(FILE *fp, int n) { fprintf(fp, "[%d]\n", n); }
 
-void ini_put_int(FILE *fp, const char *name, int value)
-{
-    fprintf(fp, "%s=%d\n", name, value);
-}
+void ini_put_int(FILE *fp, const char *name, int value) { fprintf(fp, "%s=%d\n", name, value); }
 
-void ini_put_number_int(FILE *fp, int n, int value)
-{
-    fprintf(fp, "%d=%d\n", n, value);
-}
+void ini_put_number_int(FILE *fp, int n, int value) { fprintf(fp, "%d=%d\n", n, value); }
 
-void ini_put_hex(FILE *fp, const char *name, uint32_t value)
-{
-    fprintf(fp, "%s=%x\n", name, unsigned(value));
-}
+void ini_put_hex(FILE *fp, const char *name, uint32_t value) { fprintf(fp, "%s=%x\n", name, unsigned(value)); }
 
-void ini_put_number_hex(FILE *fp, int n, uint32_t value)
-{
-    fprintf(fp, "%d=%x\n", n, unsigned(value));
-}
+void ini_put_number_hex(FILE *fp, int n, uint32_t value) { fprintf(fp, "%d=%x\n", n, unsigned(value)); }
 
-void ini_put_text(FILE *fp, const char *name, const char *text)
-{
-    fprintf(fp, "%s=%s\n", name, text ? text : "");
-}
+void ini_put_text(FILE *fp, const char *name, const char *text) { fprintf(fp, "%s=%s\n", name, text ? text : ""); }
 
 void ini_put_str(FILE *fp, const char *name, const Str *text)
 {

@@ -19,14 +19,14 @@ struct Str;
 // settings_file_commit() (or settings_file_discard()).
 SettingsFile *ini_create(const char *dir, const char *name);
 
-void ini_put_group(FILE *fp, const char *name);                 // "[%s]"
-void ini_put_group_number(FILE *fp, int n);                     // "[%d]"
-void ini_put_int(FILE *fp, const char *name, int value);        // "%s=%d"
-void ini_put_number_int(FILE *fp, int n, int value);            // "%d=%d"
-void ini_put_hex(FILE *fp, const char *name, uint32_t value);   // "%s=%x"
-void ini_put_number_hex(FILE *fp, int n, uint32_t value);       // "%d=%x"
+void ini_put_group(FILE *fp, const char *name);                  // "[%s]"
+void ini_put_group_number(FILE *fp, int n);                      // "[%d]"
+void ini_put_int(FILE *fp, const char *name, int value);         // "%s=%d"
+void ini_put_number_int(FILE *fp, int n, int value);             // "%d=%d"
+void ini_put_hex(FILE *fp, const char *name, uint32_t value);    // "%s=%x"
+void ini_put_number_hex(FILE *fp, int n, uint32_t value);        // "%d=%x"
 void ini_put_text(FILE *fp, const char *name, const char *text); // "%s=%s", null as empty
-void ini_put_str(FILE *fp, const char *name, const Str *text);  // "%s=%s", empty Str as empty
+void ini_put_str(FILE *fp, const char *name, const Str *text);   // "%s=%s", empty Str as empty
 // "%d=%s" numbered first + index for each non-empty element; empty ones are
 // left out.
 void ini_put_str_array(FILE *fp, int first, const Str *array, int count);

@@ -253,8 +253,8 @@ void list_sort(List *list, ListCompare compare, void *param)
 
 ListCacheItem *list_cache_new_item(List *list, size_t size)
 {
-    auto *it = static_cast<ListCacheItem *>(
-        list_new_item(list, size < sizeof(ListCacheItem) ? sizeof(ListCacheItem) : size));
+    auto *it =
+        static_cast<ListCacheItem *>(list_new_item(list, size < sizeof(ListCacheItem) ? sizeof(ListCacheItem) : size));
     if (it)
         it->refs = 1;
     return it;

@@ -35,10 +35,7 @@ ListItem *list_new_item(List *list, size_t size);
 // Allocates an item and links it before item, or at the end when item is null.
 ListItem *list_new_item_before(List *list, ListItem *item, size_t size);
 // Typed form of list_new_item for records that start with a ListItem.
-template <class T> T *list_new(List *list)
-{
-    return static_cast<T *>(list_new_item(list, sizeof(T)));
-}
+template <class T> T *list_new(List *list) { return static_cast<T *>(list_new_item(list, sizeof(T))); }
 // Links an existing item at the front.
 void list_link_front(List *list, ListItem *item);
 // Links an existing item after prev, or at the front when prev is null.

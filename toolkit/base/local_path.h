@@ -8,7 +8,7 @@
 struct LocalPath {
     char *path; // null when the conversion failed or the input was null
 
-    explicit LocalPath(const char *utf8) : path(utf8 ? conv_utf8_to_locale(utf8, -1, nullptr) : nullptr) {}
+    explicit LocalPath(const char *utf8) : path(utf8 ? conv_utf8_to_locale(utf8, -1, nullptr) : nullptr) { }
     LocalPath(const LocalPath &) = delete;
     LocalPath &operator=(const LocalPath &) = delete;
     ~LocalPath() { mem_free(path); }

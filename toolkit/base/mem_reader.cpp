@@ -27,10 +27,7 @@ void mem_reader_init(MemReader *r, const void *block, uint64_t size, int order)
     r->order = order;
 }
 
-uint64_t mem_reader_pos(const MemReader *r)
-{
-    return static_cast<uint64_t>(r->cursor - r->start);
-}
+uint64_t mem_reader_pos(const MemReader *r) { return static_cast<uint64_t>(r->cursor - r->start); }
 
 uint64_t mem_reader_remaining(const MemReader *r) { return r->size - mem_reader_pos(r); }
 

@@ -23,7 +23,7 @@ struct SettingsFile {
 
 namespace {
 
-std::atomic<unsigned> tempCounter{0};
+std::atomic<unsigned> tempCounter {0};
 
 std::string joinPath(const char *dir, const char *name)
 {
@@ -100,15 +100,9 @@ SettingsFile *settings_file_create(const char *dir, const char *name)
     return file.release();
 }
 
-FILE *settings_file_stream(SettingsFile *file)
-{
-    return file ? file->fp : nullptr;
-}
+FILE *settings_file_stream(SettingsFile *file) { return file ? file->fp : nullptr; }
 
-const char *settings_file_path(const SettingsFile *file)
-{
-    return file ? file->path.c_str() : nullptr;
-}
+const char *settings_file_path(const SettingsFile *file) { return file ? file->path.c_str() : nullptr; }
 
 bool settings_file_commit(SettingsFile *file)
 {

@@ -34,10 +34,7 @@ bool str_reserve(Str *s, int64_t need)
     return true;
 }
 
-bool inside(const Str *s, const char *p)
-{
-    return s->buf && p >= s->buf && p < s->buf + s->alloc;
-}
+bool inside(const Str *s, const char *p) { return s->buf && p >= s->buf && p < s->buf + s->alloc; }
 
 // Writes n bytes of text at pos (keeping the first pos bytes), validating
 // them unless raw is set. limit < 0 reads up to the zero byte.
@@ -84,8 +81,7 @@ std::string real_text(double value, int precision)
     if (std::isfinite(value) && value == std::trunc(value) && value >= INT32_MIN && value <= INT32_MAX)
         std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
     else
-        std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 0 : precision > 30 ? 30 : precision,
-                      value);
+        std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 0 : precision > 30 ? 30 : precision, value);
     return buf;
 }
 
@@ -96,7 +92,7 @@ void str_free(Str *s)
     if (!s)
         return;
     mem_free(s->buf);
-    *s = Str{};
+    *s = Str {};
 }
 
 void str_clear(Str *s)
@@ -190,10 +186,7 @@ bool str_set_int_width(Str *s, int32_t value, int width, bool zero_pad)
     return str_put(s, 0, buf, n, true);
 }
 
-bool str_set_real(Str *s, double value, int precision)
-{
-    return str_put_string(s, 0, real_text(value, precision));
-}
+bool str_set_real(Str *s, double value, int precision) { return str_put_string(s, 0, real_text(value, precision)); }
 
 bool str_append(Str *s, const char *text) { return str_put(s, s->len, text, -1, false); }
 

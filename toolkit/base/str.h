@@ -30,7 +30,7 @@ constexpr int STR_NUMBER_BUFSIZE = 48;
 void str_free(Str *s);
 // Frees the Str when the holder goes away, for local use in C++ code.
 struct StrHolder {
-    Str s{};
+    Str s {};
     StrHolder() = default;
     StrHolder(const StrHolder &) = delete;
     StrHolder &operator=(const StrHolder &) = delete;

@@ -11,7 +11,7 @@ void str_array_free(Str *a, int n)
 void str_array_zero(Str *a, int n)
 {
     for (int i = 0; i < n; i++)
-        a[i] = Str{};
+        a[i] = Str {};
 }
 
 bool str_array_copy(Str *dst, const Str *src, int n)
@@ -28,7 +28,7 @@ bool str_array_insert_front(Str *a, int n, int index, const char *text)
         return false;
     if (index < 0 || index >= n)
         index = n - 1;
-    Str fresh{};
+    Str fresh {};
     if (!str_set(&fresh, text)) {
         str_free(&fresh);
         return false;
@@ -55,7 +55,6 @@ void str_array_delete(Str *a, int first, int last)
     if (first < 0 || last < first)
         return;
     str_free(&a[first]);
-    std::memmove(static_cast<void *>(&a[first]), &a[first + 1],
-                 sizeof(Str) * static_cast<size_t>(last - first));
-    a[last] = Str{};
+    std::memmove(static_cast<void *>(&a[first]), &a[first + 1], sizeof(Str) * static_cast<size_t>(last - first));
+    a[last] = Str {};
 }

@@ -62,10 +62,7 @@ bool str_escape_bytes(Str *out, const char *text, const char *set)
     return set_bytes(out, r);
 }
 
-bool str_escape_quote(Str *out, const char *text)
-{
-    return str_escape_bytes(out, text, " !\"$&'()*;<>?[]\\^`{}|");
-}
+bool str_escape_quote(Str *out, const char *text) { return str_escape_bytes(out, text, " !\"$&'()*;<>?[]\\^`{}|"); }
 
 bool str_url_encode(Str *out, const char *text, bool plus)
 {
@@ -73,8 +70,8 @@ bool str_url_encode(Str *out, const char *text, bool plus)
     std::string r;
     for (const char *p = text; p && *p; p++) {
         auto c = static_cast<unsigned char>(*p);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
             r += static_cast<char>(c);
         } else if (c == ' ' && plus) {
             r += '+';

@@ -80,7 +80,7 @@ bool str_set_field(Str *s, char sep, int index, const char *text)
         fields.clear();
     if (static_cast<int>(fields.size()) <= index)
         fields.resize(static_cast<size_t>(index) + 1);
-    Str cleaned{};
+    Str cleaned {};
     if (!str_set(&cleaned, text)) {
         str_free(&cleaned);
         return false;
@@ -93,7 +93,7 @@ bool str_set_field(Str *s, char sep, int index, const char *text)
             out += sep;
         out += fields[i];
     }
-    Str tmp{};
+    Str tmp {};
     bool ok = str_append_raw(&tmp, out.data(), static_cast<int64_t>(out.size()));
     if (ok)
         ok = str_copy(s, &tmp);

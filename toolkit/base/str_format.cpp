@@ -144,27 +144,21 @@ std::string expand(const char *tmpl, va_list ap)
             break;
         }
         case 'x':
-        case 'X':
-            out += hex_text(va_arg(ap, uint32_t), width, zero, letter == 'X');
-            break;
+        case 'X': out += hex_text(va_arg(ap, uint32_t), width, zero, letter == 'X'); break;
         case 'c': {
             int32_t v = va_arg(ap, int32_t);
             if (v >= -128 && v <= 127)
                 out += static_cast<char>(v);
             break;
         }
-        case 's':
-            append_clean(out, va_arg(ap, const char *), width >= 0 ? width : -1);
-            break;
+        case 's': append_clean(out, va_arg(ap, const char *), width >= 0 ? width : -1); break;
         case 't': {
             const Str *s = va_arg(ap, const Str *);
             if (s && s->buf)
                 out.append(s->buf, static_cast<size_t>(s->len));
             break;
         }
-        case 'F':
-            out += fixed_text(va_arg(ap, int32_t), precision);
-            break;
+        case 'F': out += fixed_text(va_arg(ap, int32_t), precision); break;
         default: // no value consumed, nothing added
             break;
         }

@@ -114,8 +114,7 @@ bool str_options_get_int(const StrOptions *opts, const char *name, int *out)
     return true;
 }
 
-bool str_options_get_int_clamped(const StrOptions *opts, const char *name, int *out, int minimum,
-                                 int maximum)
+bool str_options_get_int_clamped(const StrOptions *opts, const char *name, int *out, int minimum, int maximum)
 {
     int v;
     if (!str_options_get_int(opts, name, &v))

@@ -32,7 +32,6 @@ const StrOption *str_options_find(const StrOptions *opts, const char *name);
 // Integer by C conversion with automatic base ("0x" prefixes work).
 bool str_options_get_int(const StrOptions *opts, const char *name, int *out);
 // As str_options_get_int, clamped to [minimum, maximum].
-bool str_options_get_int_clamped(const StrOptions *opts, const char *name, int *out, int minimum,
-                                 int maximum);
+bool str_options_get_int_clamped(const StrOptions *opts, const char *name, int *out, int minimum, int maximum);
 bool str_options_get_real(const StrOptions *opts, const char *name, double *out);
 bool str_options_get_text(const StrOptions *opts, const char *name, Str *out);

@@ -98,7 +98,7 @@ bool str_path_replace_ext(Str *s, const char *ext)
     if (dot != std::string::npos)
         p.erase(dot);
     p += '.';
-    Str e{};
+    Str e {};
     str_set(&e, ext);
     p += e.c_str();
     str_free(&e);
@@ -152,7 +152,7 @@ bool str_path_home(Str *out)
 
 bool str_path_home_plus(Str *out, const char *rel)
 {
-    Str home{};
+    Str home {};
     bool ok = str_path_home(&home);
     std::string p = home.c_str();
     str_free(&home);
@@ -166,7 +166,7 @@ bool str_path_expand_tilde(Str *s)
 {
     if (str_is_empty(s) || s->buf[0] != '~')
         return true;
-    Str home{};
+    Str home {};
     bool ok = str_path_home(&home);
     std::string p = home.c_str();
     str_free(&home);
@@ -187,7 +187,7 @@ bool str_path_absolute(Str *s)
     mem_free(local);
     if (!resolved)
         return false;
-    Str tmp{};
+    Str tmp {};
     bool ok = str_set_locale(&tmp, resolved, -1);
     std::free(resolved);
     if (ok)
@@ -198,7 +198,7 @@ bool str_path_absolute(Str *s)
 
 bool str_path_dir_plus_name(Str *out, const char *file, const char *name)
 {
-    Str dir{};
+    Str dir {};
     bool ok = str_path_dir(&dir, file) && str_path_append(&dir, name) && str_copy(out, &dir);
     str_free(&dir);
     return ok;
@@ -206,7 +206,7 @@ bool str_path_dir_plus_name(Str *out, const char *file, const char *name)
 
 bool str_path_in_dir_with_ext(Str *out, const char *dir, const char *file, const char *ext)
 {
-    Str name{}, path{};
+    Str name {}, path {};
     bool ok = str_path_file_name(&name, file) && str_path_replace_ext(&name, ext) && str_set(&path, dir) &&
               str_path_append(&path, name.c_str()) && str_copy(out, &path);
     str_free(&name);

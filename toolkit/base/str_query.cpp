@@ -57,10 +57,7 @@ bool str_equals_nocase(const Str *s, const char *text)
     return !*a && !*text;
 }
 
-bool str_compare(const Str *s, const char *text)
-{
-    return s && s->buf && text && std::strcmp(s->buf, text) == 0;
-}
+bool str_compare(const Str *s, const char *text) { return s && s->buf && text && std::strcmp(s->buf, text) == 0; }
 
 int str_compare_natural(const char *a, const char *b)
 {

@@ -19,7 +19,7 @@ void *worker_main(void *arg)
 
 WorkerThread *worker_new(WorkerJob job, void *user_data)
 {
-    auto *w = new WorkerThread{};
+    auto *w = new WorkerThread {};
     w->job = job;
     w->user_data = user_data;
     if (pthread_mutex_init(&w->mutex, nullptr) != 0) {
@@ -82,7 +82,7 @@ void worker_free(WorkerThread *w)
 
 Mutex *mutex_new()
 {
-    auto *m = new Mutex{};
+    auto *m = new Mutex {};
     if (pthread_mutex_init(&m->m, nullptr) != 0) {
         delete m;
         return nullptr;

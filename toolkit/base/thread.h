@@ -8,11 +8,11 @@ struct WorkerThread;
 using WorkerJob = void (*)(WorkerThread *worker);
 
 struct WorkerThread {
-    pthread_t thread;     // valid while has_thread is set
-    bool has_thread;      // set from the start until the thread is joined
+    pthread_t thread; // valid while has_thread is set
+    bool has_thread;  // set from the start until the thread is joined
     WorkerJob job;
-    void *user_data;      // for the job
-    pthread_mutex_t mutex; // guards thread and has_thread
+    void *user_data;        // for the job
+    pthread_mutex_t mutex;  // guards thread and has_thread
     pthread_cond_t started; // signalled once the thread recorded itself
 };
 

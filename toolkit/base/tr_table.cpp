@@ -35,15 +35,9 @@ constexpr size_t HEADER_SIZE = 6; // "RUVTR" and the version byte
 constexpr size_t GROUP_ENTRY = 8;
 constexpr size_t ITEM_ENTRY = 6;
 
-uint16_t be16(const uint8_t *p)
-{
-    return uint16_t(p[0] << 8 | p[1]);
-}
+uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
 
-uint32_t be32(const uint8_t *p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 struct GroupRange {
     uint32_t first;
@@ -195,7 +189,7 @@ bool tr_table_select_group(TrTable *table, int groupId)
         groupId = TR_GROUP_TOOLKIT;
     if (table->currentId == groupId)
         return table->currentFound;
-    GroupRange range{0, 0};
+    GroupRange range {0, 0};
     table->currentId = groupId;
     table->currentFound = findGroup(*table, groupId, range);
     table->currentFirst = range.first;
@@ -207,7 +201,7 @@ const char *tr_table_text(const TrTable *table, int itemId)
 {
     if (!table || !table->currentFound)
         return nullptr;
-    return findItem(*table, GroupRange{table->currentFirst, table->currentCount}, itemId);
+    return findItem(*table, GroupRange {table->currentFirst, table->currentCount}, itemId);
 }
 
 const char *tr_table_group_text(const TrTable *table, int groupId, int itemId)
@@ -218,7 +212,4 @@ const char *tr_table_group_text(const TrTable *table, int groupId, int itemId)
     return findItem(*table, range, itemId);
 }
 
-void tr_table_free(TrTable *table)
-{
-    delete table;
-}
+void tr_table_free(TrTable *table) { delete table; }

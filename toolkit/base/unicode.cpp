@@ -7,17 +7,11 @@
 
 namespace {
 
-int64_t text_len(const char *text, int64_t len)
-{
-    return len < 0 ? static_cast<int64_t>(std::strlen(text)) : len;
-}
+int64_t text_len(const char *text, int64_t len) { return len < 0 ? static_cast<int64_t>(std::strlen(text)) : len; }
 
 } // namespace
 
-bool utf_is_skippable(uint32_t cp)
-{
-    return cp == 0xFEFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF;
-}
+bool utf_is_skippable(uint32_t cp) { return cp == 0xFEFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF; }
 
 int utf8_seq_len(uint8_t lead)
 {
@@ -82,9 +76,7 @@ int utf8_encode(uint32_t cp, char *buf, int room)
         return -1;
     auto *o = reinterpret_cast<uint8_t *>(buf);
     switch (n) {
-    case 1:
-        o[0] = static_cast<uint8_t>(cp);
-        break;
+    case 1: o[0] = static_cast<uint8_t>(cp); break;
     case 2:
         o[0] = static_cast<uint8_t>(0xC0 | (cp >> 6));
         o[1] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
@@ -230,8 +222,7 @@ int64_t utf32_to_utf8(const uint32_t *a, int64_t count, char *buf, int64_t room)
     int64_t out = 0;
     for (int64_t i = 0; i < count; i++) {
         int64_t left = room - out;
-        int n = utf8_encode(a[i], buf ? buf + out : nullptr,
-                            left > 4 ? 4 : static_cast<int>(left < 0 ? 0 : left));
+        int n = utf8_encode(a[i], buf ? buf + out : nullptr, left > 4 ? 4 : static_cast<int>(left < 0 ? 0 : left));
         if (n < 0)
             return -1;
         out += n;
@@ -278,8 +269,7 @@ int64_t utf16_to_utf8(const uint16_t *units, int64_t count, char *buf, int64_t r
         if (cp == 0xFEFF)
             continue;
         int64_t left = room - out;
-        int n = utf8_encode(cp, buf ? buf + out : nullptr,
-                            left > 4 ? 4 : static_cast<int>(left < 0 ? 0 : left));
+        int n = utf8_encode(cp, buf ? buf + out : nullptr, left > 4 ? 4 : static_cast<int>(left < 0 ? 0 : left));
         if (n < 0)
             return -1;
         out += n;

@@ -21,7 +21,7 @@ struct ButtonDef {
 
 // In the order they are shown, left to right.
 constexpr ButtonDef BUTTONS[] = {
-    {MB_SAVE, 5, 'S'}, {MB_DONT_SAVE, 6, 'U'}, {MB_YES, 3, 'Y'}, {MB_NO, 4, 'N'},
+    {MB_SAVE, 5, 'S'}, {MB_DONT_SAVE, 6, 'U'}, {MB_YES, 3, 'Y'},   {MB_NO, 4, 'N'},
     {MB_OK, 1, 'O'},   {MB_CANCEL, 2, 'C'},    {MB_ABORT, 7, 'A'},
 };
 constexpr int CHECK_TEXT_ID = 8;
@@ -149,7 +149,8 @@ uint32_t message_box(Window *parent, const char *title, const char *text, uint32
     Widget *box = content ? static_cast<Widget *>(content) : mb;
     label_new(box, 0, 0, LABEL_OWN_TEXT, text ? text : "");
     if (buttons & MB_CHECK) {
-        mb->check = check_new(box, 0, 0, 0, CHECK_STYLE_OWN_TEXT, tr_group_text(TR_GROUP_TOOLKIT, CHECK_TEXT_ID), false);
+        mb->check =
+            check_new(box, 0, 0, 0, CHECK_STYLE_OWN_TEXT, tr_group_text(TR_GROUP_TOOLKIT, CHECK_TEXT_ID), false);
         if (mb->check) {
             mb->checkEvent = mb->check->onEvent;
             mb->check->onEvent = child_event;
@@ -160,8 +161,8 @@ uint32_t message_box(Window *parent, const char *title, const char *text, uint32
     for (const ButtonDef &s : BUTTONS) {
         if (!(buttons & s.bit) || !row)
             continue;
-        Button *b = button_new(row, static_cast<int>(s.bit), 0, 0, BUTTON_STYLE_OWN_TEXT,
-                               message_box_button_label(s.bit));
+        Button *b =
+            button_new(row, static_cast<int>(s.bit), 0, 0, BUTTON_STYLE_OWN_TEXT, message_box_button_label(s.bit));
         if (!b)
             continue;
         button_set_press_hook(b, press_hook);
@@ -176,10 +177,10 @@ uint32_t message_box(Window *parent, const char *title, const char *text, uint32
     if (parent && (parent->winState & WINDOW_MAPPED)) {
         app_recalc_hints();
         const int w = widget_layout_hint(mb, 0), h = widget_layout_hint(mb, 1);
-        WindowState ps{};
+        WindowState ps {};
         window_get_state(parent, &ps);
-        WindowState st{ps.x + (parent->width - w) / 2, ps.y + (parent->height - h) / 2, w, h, 0, 0,
-                       WINDOW_STATE_POSITION};
+        WindowState st {ps.x + (parent->width - w) / 2, ps.y + (parent->height - h) / 2, w, h, 0, 0,
+                        WINDOW_STATE_POSITION};
         window_apply_state(mb, &st);
     }
     window_show_initial(mb);
@@ -192,7 +193,4 @@ uint32_t message_info(Window *parent, const char *text) { return message_box(par
 
 uint32_t message_error(Window *parent, const char *text) { return message_box(parent, "error", text, MB_OK, MB_OK); }
 
-uint32_t message_error_tr(Window *parent, int group, int id)
-{
-    return message_error(parent, tr_group_text(group, id));
-}
+uint32_t message_error_tr(Window *parent, int group, int id) { return message_error(parent, tr_group_text(group, id)); }

@@ -22,9 +22,9 @@ enum : uint8_t {
 
 struct Font {
     FT_Face face = nullptr; // owned
-    FontSystem* system = nullptr;
-    void* ext = nullptr;
-    void (*ext_free)(void* ext) = nullptr;
+    FontSystem *system = nullptr;
+    void *ext = nullptr;
+    void (*ext_free)(void *ext) = nullptr;
     int32_t height = 0;
     int32_t line_height = 0;
     int32_t pixel_size = 0;
@@ -35,7 +35,7 @@ struct Font {
     int32_t load_flags = 0;
     FT_Render_Mode render_mode = FT_RENDER_MODE_NORMAL;
     int32_t lcd_filter = 0;
-    FT_Matrix matrix{0, 0, 0, 0};
+    FT_Matrix matrix {0, 0, 0, 0};
     uint8_t base_hinting = 0;
     uint8_t base_lcd_filter = 0;
     uint8_t base_rendering = 0;
@@ -44,57 +44,59 @@ struct Font {
 };
 
 struct GlyphDrawOps {
-    void (*pixel)(int x, int y, void* user);
-    void (*alpha)(int x, int y, int coverage, void* user);
-    void (*subpixel)(int x, int y, int r, int g, int b, void* user);
-    void (*box)(int x, int y, int w, int h, void* user);
+    void (*pixel)(int x, int y, void *user);
+    void (*alpha)(int x, int y, int coverage, void *user);
+    void (*subpixel)(int x, int y, int r, int g, int b, void *user);
+    void (*box)(int x, int y, int w, int h, void *user);
 };
 
-Font* font_open_face(FontSystem* fs, const char* path, int32_t index);
-Font* font_open_file(FontSystem* fs, const char* path, int32_t index);
-Font* font_open_info(FontSystem* fs, const FontInfo* info);
-Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info);
+Font *font_open_face(FontSystem *fs, const char *path, int32_t index);
+Font *font_open_file(FontSystem *fs, const char *path, int32_t index);
+Font *font_open_info(FontSystem *fs, const FontInfo *info);
+Font *font_open_info_fallback(FontSystem *fs, const FontInfo *info);
 // The same with a language for the fontconfig match of a description that
 // names no family (see font_match_lang); a file is opened without a match.
-Font* font_open_info_lang(FontSystem* fs, const FontInfo* info, const char* lang);
-Font* font_open_info_fallback_lang(FontSystem* fs, const FontInfo* info, const char* lang);
-Font* font_open_text(FontSystem* fs, const char* text);
-void font_free(Font* font);
+Font *font_open_info_lang(FontSystem *fs, const FontInfo *info, const char *lang);
+Font *font_open_info_fallback_lang(FontSystem *fs, const FontInfo *info, const char *lang);
+Font *font_open_text(FontSystem *fs, const char *text);
+void font_free(Font *font);
 
-void font_set_size_text(Font* font, const char* text);
-void font_apply_render_options(Font* font, const FontInfo* info);
+void font_set_size_text(Font *font, const char *text);
+void font_apply_render_options(Font *font, const FontInfo *info);
 
-int font_get_height(const Font* font);
-int font_get_line_height(const Font* font);
-int font_get_pixel_size(const Font* font);
+int font_get_height(const Font *font);
+int font_get_line_height(const Font *font);
+int font_get_pixel_size(const Font *font);
 
 // Largest SFNT table handed out by font_load_sfnt_table.
 constexpr size_t FONT_SFNT_TABLE_MAX = 16u << 20;
 // 0 with the whole table in *out; 8 not SFNT, 15 absent, 2 out of memory,
 // 1 read failure (also for a table above FONT_SFNT_TABLE_MAX). *out is left
 // empty on failure.
-int font_load_sfnt_table(Font* font, uint32_t tag, std::vector<uint8_t>* out);
+int font_load_sfnt_table(Font *font, uint32_t tag, std::vector<uint8_t> *out);
 
-bool font_load_glyph(Font* font, uint32_t glyph, int* left, int* top, int* advance);
-void font_draw_glyph_bitmap(Font* font, int x, int y, const GlyphDrawOps* ops, void* user);
+bool font_load_glyph(Font *font, uint32_t glyph, int *left, int *top, int *advance);
+void font_draw_glyph_bitmap(Font *font, int x, int y, const GlyphDrawOps *ops, void *user);
 
 // 26.6 value rounded to whole pixels, halves away from zero.
-inline int font_round_26_6(long a) { return a >= 0 ? static_cast<int>((a + 32) >> 6) : static_cast<int>((a - 32) >> 6); }
+inline int font_round_26_6(long a)
+{
+    return a >= 0 ? static_cast<int>((a + 32) >> 6) : static_cast<int>((a - 32) >> 6);
+}
 
-int font_text_width(Font* font, const char* text, int64_t length);
-int font_text_width_accel(Font* font, const char* text, int64_t length);
-int font_text_width_u32(Font* font, const uint32_t* text, int64_t count);
-int font_char_width(Font* font, uint32_t cp);
-int font_draw_char(Font* font, int x, int y, uint32_t cp, const GlyphDrawOps* ops, void* user);
-int font_draw_text(Font* font, int x, int y, const char* text, int64_t length,
-                   const GlyphDrawOps* ops, void* user);
-int font_draw_text_u32(Font* font, int x, int y, const uint32_t* text, int64_t count,
-                       const GlyphDrawOps* ops, void* user);
-int font_draw_text_accel(Font* font, int x, int y, const char* text, int64_t length,
-                         const GlyphDrawOps* ops, void* user);
+int font_text_width(Font *font, const char *text, int64_t length);
+int font_text_width_accel(Font *font, const char *text, int64_t length);
+int font_text_width_u32(Font *font, const uint32_t *text, int64_t count);
+int font_char_width(Font *font, uint32_t cp);
+int font_draw_char(Font *font, int x, int y, uint32_t cp, const GlyphDrawOps *ops, void *user);
+int font_draw_text(Font *font, int x, int y, const char *text, int64_t length, const GlyphDrawOps *ops, void *user);
+int font_draw_text_u32(Font *font, int x, int y, const uint32_t *text, int64_t count, const GlyphDrawOps *ops,
+                       void *user);
+int font_draw_text_accel(Font *font, int x, int y, const char *text, int64_t length, const GlyphDrawOps *ops,
+                         void *user);
 
 // Internal steps shared by the opening code and the vertical layer.
-void font_set_file_defaults(Font* font);
-void font_configure_from_pattern(Font* font, FcPattern* pattern);
-void font_set_size(Font* font, const FontInfo* info, FcPattern* pattern);
-void font_compute_metrics(Font* font);
+void font_set_file_defaults(Font *font);
+void font_configure_from_pattern(Font *font, FcPattern *pattern);
+void font_set_size(Font *font, const FontInfo *info, FcPattern *pattern);
+void font_compute_metrics(Font *font);

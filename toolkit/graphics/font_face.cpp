@@ -15,7 +15,7 @@ constexpr double MAX_POINTS = 16384.0;   // keeps size * 64 and pixel counts in 
 
 int32_t target(FT_Render_Mode mode) { return FT_LOAD_TARGET_(mode); }
 
-void set_flag(int32_t* flags, int32_t bit, bool on)
+void set_flag(int32_t *flags, int32_t bit, bool on)
 {
     if (on)
         *flags |= bit;
@@ -24,9 +24,10 @@ void set_flag(int32_t* flags, int32_t bit, bool on)
 }
 
 // The FontInfo overrides without recomputing the metrics.
-void apply_overrides(Font* font, const FontInfo* info)
+void apply_overrides(Font *font, const FontInfo *info)
 {
-    if (!(info->mask & FONTINFO_RENDER)) return;
+    if (!(info->mask & FONTINFO_RENDER))
+        return;
     int h = (info->render_mask & RENDER_HINTING) ? info->hinting : font->base_hinting;
     font->load_flags &= ~(TARGET_BITS | FT_LOAD_NO_HINTING);
     if (h == 0)
@@ -34,8 +35,8 @@ void apply_overrides(Font* font, const FontInfo* info)
     else if (h == 1)
         font->load_flags |= target(FT_RENDER_MODE_LIGHT);
     else if (h == 3)
-        font->load_flags |= font->render_mode == FT_RENDER_MODE_LCD_V ? target(FT_RENDER_MODE_LCD_V)
-                                                                      : target(FT_RENDER_MODE_LCD);
+        font->load_flags |=
+            font->render_mode == FT_RENDER_MODE_LCD_V ? target(FT_RENDER_MODE_LCD_V) : target(FT_RENDER_MODE_LCD);
 
     int r = (info->render_mask & RENDER_RENDERING) ? info->rendering : font->base_rendering;
     font->draw_flags &= static_cast<uint8_t>(~FONTDRAW_BGR);
@@ -59,31 +60,30 @@ void apply_overrides(Font* font, const FontInfo* info)
     bool a = (info->render_mask & RENDER_AUTOHINT) ? (info->render_flags & RENDER_FLAG_AUTOHINT)
                                                    : (font->base_flags & RENDER_FLAG_AUTOHINT);
     set_flag(&font->load_flags, FT_LOAD_NO_AUTOHINT, !a);
-    bool e = (info->render_mask & RENDER_EMBEDDEDBITMAP)
-                 ? (info->render_flags & RENDER_FLAG_EMBEDDEDBITMAP)
-                 : (font->base_flags & RENDER_FLAG_EMBEDDEDBITMAP);
+    bool e = (info->render_mask & RENDER_EMBEDDEDBITMAP) ? (info->render_flags & RENDER_FLAG_EMBEDDEDBITMAP)
+                                                         : (font->base_flags & RENDER_FLAG_EMBEDDEDBITMAP);
     set_flag(&font->load_flags, FT_LOAD_NO_BITMAP, !e);
 }
 
-bool pattern_bool(FcPattern* p, const char* object, bool fallback)
+bool pattern_bool(FcPattern *p, const char *object, bool fallback)
 {
     FcBool b;
     return FcPatternGetBool(p, object, 0, &b) == FcResultMatch ? b != FcFalse : fallback;
 }
 
-int pattern_int(FcPattern* p, const char* object, int fallback)
+int pattern_int(FcPattern *p, const char *object, int fallback)
 {
     int i;
     return FcPatternGetInteger(p, object, 0, &i) == FcResultMatch ? i : fallback;
 }
 
-void apply_pixel_size(Font* font, double pixels)
+void apply_pixel_size(Font *font, double pixels)
 {
     double p = std::clamp(pixels, 0.0, MAX_POINTS);
     FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(p));
 }
 
-void apply_point_size(Font* font, double points, uint32_t dpi)
+void apply_point_size(Font *font, double points, uint32_t dpi)
 {
     double s = std::clamp(points, 0.0, MAX_POINTS);
     FT_Set_Char_Size(font->face, 0, static_cast<FT_F26Dot6>(s * 64 + 0.5), dpi, dpi);
@@ -93,20 +93,22 @@ uint32_t clamp_dpi(long dpi) { return static_cast<uint32_t>(std::clamp<long>(dpi
 
 } // namespace
 
-Font* font_open_face(FontSystem* fs, const char* path, int32_t index)
+Font *font_open_face(FontSystem *fs, const char *path, int32_t index)
 {
     std::string local;
-    if (!fs || !path || !font_path_to_locale(path, &local)) return nullptr;
+    if (!fs || !path || !font_path_to_locale(path, &local))
+        return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(fs->library, local.c_str(), index, &face) != 0) return nullptr;
-    Font* font = new Font;
+    if (FT_New_Face(fs->library, local.c_str(), index, &face) != 0)
+        return nullptr;
+    Font *font = new Font;
     font->face = face;
     font->system = fs;
     font->dpi = 96;
     return font;
 }
 
-void font_set_file_defaults(Font* font)
+void font_set_file_defaults(Font *font)
 {
     font->load_flags = FT_LOAD_NO_HINTING;
     font->render_mode = FT_RENDER_MODE_LCD;
@@ -118,20 +120,21 @@ void font_set_file_defaults(Font* font)
     font->base_flags = RENDER_FLAG_AUTOHINT;
 }
 
-Font* font_open_file(FontSystem* fs, const char* path, int32_t index)
+Font *font_open_file(FontSystem *fs, const char *path, int32_t index)
 {
-    Font* font = font_open_face(fs, path, index);
-    if (font) font_set_file_defaults(font);
+    Font *font = font_open_face(fs, path, index);
+    if (font)
+        font_set_file_defaults(font);
     return font;
 }
 
-void font_configure_from_pattern(Font* font, FcPattern* p)
+void font_configure_from_pattern(Font *font, FcPattern *p)
 {
     font->load_flags = 0;
     font->render_mode = FT_RENDER_MODE_NORMAL;
     font->draw_flags = 0;
     font->lcd_filter = 0;
-    font->matrix = FT_Matrix{0, 0, 0, 0};
+    font->matrix = FT_Matrix {0, 0, 0, 0};
     font->base_flags = 0;
 
     int hint_level;
@@ -145,9 +148,8 @@ void font_configure_from_pattern(Font* font, FcPattern* p)
         else if (hint_level == 1)
             font->load_flags |= target(FT_RENDER_MODE_LIGHT);
         else if (hint_level == 3)
-            font->load_flags |= font->render_mode == FT_RENDER_MODE_LCD_V
-                                    ? target(FT_RENDER_MODE_LCD_V)
-                                    : target(FT_RENDER_MODE_LCD);
+            font->load_flags |=
+                font->render_mode == FT_RENDER_MODE_LCD_V ? target(FT_RENDER_MODE_LCD_V) : target(FT_RENDER_MODE_LCD);
     }
 
     int rendering;
@@ -200,14 +202,13 @@ void font_configure_from_pattern(Font* font, FcPattern* p)
     } else {
         font->load_flags |= FT_LOAD_NO_BITMAP;
     }
-    if (pattern_bool(p, FC_EMBOLDEN, false)) font->draw_flags |= FONTDRAW_EMBOLDEN;
-    FcMatrix* m = nullptr;
+    if (pattern_bool(p, FC_EMBOLDEN, false))
+        font->draw_flags |= FONTDRAW_EMBOLDEN;
+    FcMatrix *m = nullptr;
     if (FcPatternGetMatrix(p, FC_MATRIX, 0, &m) == FcResultMatch && m) {
-        auto fixed = [](double v) {
-            return static_cast<FT_Fixed>(std::clamp(v, -32767.0, 32767.0) * 65536 + 0.5);
-        };
+        auto fixed = [](double v) { return static_cast<FT_Fixed>(std::clamp(v, -32767.0, 32767.0) * 65536 + 0.5); };
         font->draw_flags |= FONTDRAW_MATRIX;
-        font->matrix = FT_Matrix{fixed(m->xx), fixed(m->xy), fixed(m->yx), fixed(m->yy)};
+        font->matrix = FT_Matrix {fixed(m->xx), fixed(m->xy), fixed(m->yx), fixed(m->yy)};
     }
 
     font->base_hinting = static_cast<uint8_t>(hint_level);
@@ -215,14 +216,15 @@ void font_configure_from_pattern(Font* font, FcPattern* p)
     font->base_lcd_filter = static_cast<uint8_t>(font->lcd_filter);
 }
 
-void font_set_size(Font* font, const FontInfo* info, FcPattern* pattern)
+void font_set_size(Font *font, const FontInfo *info, FcPattern *pattern)
 {
     uint32_t dpi = 96;
     if (info && (info->mask & FONTINFO_DPI)) {
         dpi = info->dpi <= 0 ? 96 : clamp_dpi(info->dpi);
     } else if (pattern) {
         double d;
-        if (FcPatternGetDouble(pattern, FC_DPI, 0, &d) != FcResultMatch) d = 96.0;
+        if (FcPatternGetDouble(pattern, FC_DPI, 0, &d) != FcResultMatch)
+            d = 96.0;
         dpi = clamp_dpi(static_cast<long>(std::clamp(d + 0.5, 0.0, 65535.0)));
     }
     double size = 10;
@@ -250,67 +252,75 @@ void font_set_size(Font* font, const FontInfo* info, FcPattern* pattern)
     font->dpi = dpi;
 }
 
-Font* font_open_info_lang(FontSystem* fs, const FontInfo* info, const char* lang)
+Font *font_open_info_lang(FontSystem *fs, const FontInfo *info, const char *lang)
 {
     if ((info->mask & FONTINFO_FILE) && !str_is_empty(&info->file)) {
-        Font* font = font_open_face(fs, info->file.c_str(), info->index);
-        if (!font) return nullptr;
+        Font *font = font_open_face(fs, info->file.c_str(), info->index);
+        if (!font)
+            return nullptr;
         font_set_file_defaults(font);
         apply_overrides(font, info);
         font_set_size(font, info, nullptr);
         return font;
     }
     FcPatternPtr pattern(font_match_lang(info, lang));
-    const char* path;
+    const char *path;
     int index;
-    if (!pattern || !font_pattern_get_file(pattern.get(), &path, &index)) return nullptr;
-    Font* font = font_open_face(fs, path, index);
-    if (!font) return nullptr;
+    if (!pattern || !font_pattern_get_file(pattern.get(), &path, &index))
+        return nullptr;
+    Font *font = font_open_face(fs, path, index);
+    if (!font)
+        return nullptr;
     font_configure_from_pattern(font, pattern.get());
     apply_overrides(font, info);
     font_set_size(font, info, pattern.get());
     return font;
 }
 
-Font* font_open_info(FontSystem* fs, const FontInfo* info) { return font_open_info_lang(fs, info, nullptr); }
+Font *font_open_info(FontSystem *fs, const FontInfo *info) { return font_open_info_lang(fs, info, nullptr); }
 
-Font* font_open_info_fallback_lang(FontSystem* fs, const FontInfo* info, const char* lang)
+Font *font_open_info_fallback_lang(FontSystem *fs, const FontInfo *info, const char *lang)
 {
-    Font* font = font_open_info_lang(fs, info, lang);
-    if (font) return font;
+    Font *font = font_open_info_lang(fs, info, lang);
+    if (font)
+        return font;
     FontInfoHolder reduced;
     fontinfo_copy(reduced.get(), info);
     reduced->mask &= FONTINFO_SIZE | FONTINFO_WEIGHT | FONTINFO_SLANT | FONTINFO_DPI | FONTINFO_RENDER;
     return font_open_info_lang(fs, reduced.get(), lang);
 }
 
-Font* font_open_info_fallback(FontSystem* fs, const FontInfo* info)
+Font *font_open_info_fallback(FontSystem *fs, const FontInfo *info)
 {
     return font_open_info_fallback_lang(fs, info, nullptr);
 }
 
-Font* font_open_text(FontSystem* fs, const char* text)
+Font *font_open_text(FontSystem *fs, const char *text)
 {
     FontInfoHolder info;
     fontinfo_set_text(info.get(), text);
     return font_open_info_fallback(fs, info.get());
 }
 
-void font_free(Font* font)
+void font_free(Font *font)
 {
-    if (!font) return;
-    if (font->ext_free) font->ext_free(font->ext);
+    if (!font)
+        return;
+    if (font->ext_free)
+        font->ext_free(font->ext);
     FT_Done_Face(font->face);
     delete font;
 }
 
-void font_set_size_text(Font* font, const char* text)
+void font_set_size_text(Font *font, const char *text)
 {
-    if (!font) return;
+    if (!font)
+        return;
     FontInfoHolder holder;
-    FontInfo& info = holder.info;
+    FontInfo &info = holder.info;
     fontinfo_set_text(&info, text);
-    if (!(info.mask & FONTINFO_SIZE)) return;
+    if (!(info.mask & FONTINFO_SIZE))
+        return;
     if (info.size < 0) {
         apply_pixel_size(font, -info.size);
     } else {
@@ -320,26 +330,27 @@ void font_set_size_text(Font* font, const char* text)
     font_compute_metrics(font);
 }
 
-void font_apply_render_options(Font* font, const FontInfo* info)
+void font_apply_render_options(Font *font, const FontInfo *info)
 {
-    if (!font || !info || !(info->mask & FONTINFO_RENDER)) return;
+    if (!font || !info || !(info->mask & FONTINFO_RENDER))
+        return;
     apply_overrides(font, info);
     font_compute_metrics(font);
 }
 
-void font_compute_metrics(Font* font)
+void font_compute_metrics(Font *font)
 {
     FT_Face face = font->face;
     if (!FT_IS_SCALABLE(face)) {
         if (face->num_fixed_sizes > 0 && face->available_sizes) {
-            const FT_Bitmap_Size& s = face->available_sizes[0];
+            const FT_Bitmap_Size &s = face->available_sizes[0];
             font->pixel_size = font->ascender = static_cast<int32_t>(s.y_ppem >> 6);
             font->height = font->line_height = s.height;
             font->underline_position = font->underline_thickness = 1;
         }
         return;
     }
-    const FT_Size_Metrics& m = face->size->metrics;
+    const FT_Size_Metrics &m = face->size->metrics;
     font->pixel_size = m.y_ppem;
     font->ascender = static_cast<int32_t>(m.ascender >> 6);
     font->height = static_cast<int32_t>(std::min((m.height + 32) >> 6, (m.ascender - m.descender + 32) >> 6));
@@ -350,9 +361,10 @@ void font_compute_metrics(Font* font)
 
     int left, top, advance;
     if (font_load_glyph(font, FT_Get_Char_Index(face, 'g'), &left, &top, &advance)) {
-        const FT_Bitmap& bm = face->glyph->bitmap;
+        const FT_Bitmap &bm = face->glyph->bitmap;
         int rows = static_cast<int>(bm.rows);
-        if (bm.pixel_mode == FT_PIXEL_MODE_LCD_V) rows /= 3;
+        if (bm.pixel_mode == FT_PIXEL_MODE_LCD_V)
+            rows /= 3;
         int bottom = top + rows;
         if (bottom != -1) {
             font->height = std::max(font->height, bottom);
@@ -361,6 +373,6 @@ void font_compute_metrics(Font* font)
     }
 }
 
-int font_get_height(const Font* font) { return font ? font->height : 12; }
-int font_get_line_height(const Font* font) { return font ? font->line_height : 12; }
-int font_get_pixel_size(const Font* font) { return font ? font->pixel_size : 12; }
+int font_get_height(const Font *font) { return font ? font->height : 12; }
+int font_get_line_height(const Font *font) { return font ? font->line_height : 12; }
+int font_get_pixel_size(const Font *font) { return font ? font->pixel_size : 12; }

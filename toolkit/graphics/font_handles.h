@@ -13,16 +13,16 @@ struct FtFaceDeleter {
 using FtFacePtr = std::unique_ptr<FT_FaceRec_, FtFaceDeleter>;
 
 struct FcPatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+    void operator()(FcPattern *p) const { FcPatternDestroy(p); }
 };
 using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
 
 struct FcFontSetDeleter {
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+    void operator()(FcFontSet *s) const { FcFontSetDestroy(s); }
 };
 using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
 
 struct FcObjectSetDeleter {
-    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+    void operator()(FcObjectSet *s) const { FcObjectSetDestroy(s); }
 };
 using FcObjectSetPtr = std::unique_ptr<FcObjectSet, FcObjectSetDeleter>;

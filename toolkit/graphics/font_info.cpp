@@ -30,36 +30,42 @@ enum Key {
 };
 
 constexpr std::array<std::string_view, KEY_COUNT> KEY_NAMES = {
-    "file",    "index",     "family",    "style",    "size",          "weight", "slant",
-    "dpi",     "hinting",   "rendering", "lcdfilter", "autohint",     "embeddedbitmap"};
+    "file", "index",   "family",    "style",     "size",     "weight",        "slant",
+    "dpi",  "hinting", "rendering", "lcdfilter", "autohint", "embeddedbitmap"};
 
 bool key_equals(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); i++) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
 
-int32_t read_int(const std::string& v)
+int32_t read_int(const std::string &v)
 {
     long n = std::strtol(v.c_str(), nullptr, 0);
-    if (n > INT32_MAX) return INT32_MAX;
-    if (n < INT32_MIN) return INT32_MIN;
+    if (n > INT32_MAX)
+        return INT32_MAX;
+    if (n < INT32_MIN)
+        return INT32_MIN;
     return static_cast<int32_t>(n);
 }
 
-double read_real(const std::string& v)
+double read_real(const std::string &v)
 {
     double d = std::strtod(v.c_str(), nullptr);
     return std::isfinite(d) ? d : 0.0;
 }
 
-void append_int(std::string* out, long long v)
+void append_int(std::string *out, long long v)
 {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -68,7 +74,7 @@ void append_int(std::string* out, long long v)
 
 // Writes a size: a plain integer when it has no fractional part, else one
 // decimal rounded as printf does.
-void append_size(std::string* out, double size)
+void append_size(std::string *out, double size)
 {
     char buf[400];
     std::to_chars_result r;
@@ -76,11 +82,12 @@ void append_size(std::string* out, double size)
         r = std::to_chars(buf, buf + sizeof buf, size, std::chars_format::fixed, 0);
     else
         r = std::to_chars(buf, buf + sizeof buf, size, std::chars_format::fixed, 1);
-    if (r.ec == std::errc()) out->append(buf, r.ptr);
+    if (r.ec == std::errc())
+        out->append(buf, r.ptr);
 }
 
 // ", 16px", ", 10.5pt" or ", 13pt".
-void append_display_size(std::string* out, double size)
+void append_display_size(std::string *out, double size)
 {
     out->append(", ");
     if (size < 0) {
@@ -100,29 +107,30 @@ void append_display_size(std::string* out, double size)
 
 } // namespace
 
-void fontinfo_init(FontInfo* info) { *info = FontInfo{}; }
+void fontinfo_init(FontInfo *info) { *info = FontInfo {}; }
 
-void fontinfo_free(FontInfo* info)
+void fontinfo_free(FontInfo *info)
 {
     str_free(&info->family);
     str_free(&info->style);
     str_free(&info->file);
 }
 
-void fontinfo_copy(FontInfo* dst, const FontInfo* src)
+void fontinfo_copy(FontInfo *dst, const FontInfo *src)
 {
-    if (dst == src) return;
+    if (dst == src)
+        return;
     fontinfo_free(dst);
     *dst = *src;
-    dst->family = Str{};
-    dst->style = Str{};
-    dst->file = Str{};
+    dst->family = Str {};
+    dst->style = Str {};
+    dst->file = Str {};
     str_copy(&dst->family, &src->family);
     str_copy(&dst->style, &src->style);
     str_copy(&dst->file, &src->file);
 }
 
-void fontinfo_copy_face(FontInfo* dst, const FontInfo* src)
+void fontinfo_copy_face(FontInfo *dst, const FontInfo *src)
 {
     FontInfoHolder from; // src may be dst
     fontinfo_copy(from.get(), src);
@@ -145,9 +153,10 @@ void fontinfo_copy_face(FontInfo* dst, const FontInfo* src)
     }
 }
 
-void fontinfo_default_embedded_bitmap(FontInfo* info, bool on)
+void fontinfo_default_embedded_bitmap(FontInfo *info, bool on)
 {
-    if (info->render_mask & RENDER_EMBEDDEDBITMAP) return;
+    if (info->render_mask & RENDER_EMBEDDEDBITMAP)
+        return;
     info->mask |= FONTINFO_RENDER;
     info->render_mask |= RENDER_EMBEDDEDBITMAP;
     if (on)
@@ -156,18 +165,19 @@ void fontinfo_default_embedded_bitmap(FontInfo* info, bool on)
         info->render_flags &= static_cast<uint8_t>(~RENDER_FLAG_EMBEDDEDBITMAP);
 }
 
-void fontinfo_set_text(FontInfo* info, const char* text)
+void fontinfo_set_text(FontInfo *info, const char *text)
 {
     fontinfo_free(info);
     fontinfo_init(info);
-    if (!text) return;
+    if (!text)
+        return;
 
-    std::array<bool, KEY_COUNT> seen{};
+    std::array<bool, KEY_COUNT> seen {};
     std::array<std::string, KEY_COUNT> values;
     std::string item;
     // A backslash takes the next character literally, so an escaped ';' does
     // not end the item.
-    for (const char* p = text;; p++) {
+    for (const char *p = text;; p++) {
         if (*p == '\\' && p[1]) {
             item += *++p;
             continue;
@@ -187,14 +197,16 @@ void fontinfo_set_text(FontInfo* info, const char* text)
             }
             item.clear();
         }
-        if (*p == '\0') break;
+        if (*p == '\0')
+            break;
     }
 
     if (seen[KEY_FILE]) {
         str_set(&info->file, values[KEY_FILE].c_str());
         info->mask |= FONTINFO_FILE;
         info->index = 0;
-        if (seen[KEY_INDEX]) info->index = read_int(values[KEY_INDEX]);
+        if (seen[KEY_INDEX])
+            info->index = read_int(values[KEY_INDEX]);
     }
     if (seen[KEY_FAMILY]) {
         str_set(&info->family, values[KEY_FAMILY].c_str());
@@ -233,8 +245,9 @@ void fontinfo_set_text(FontInfo* info, const char* text)
         {KEY_AUTOHINT, RENDER_AUTOHINT, nullptr, RENDER_FLAG_AUTOHINT},
         {KEY_EMBEDDEDBITMAP, RENDER_EMBEDDEDBITMAP, nullptr, RENDER_FLAG_EMBEDDEDBITMAP},
     };
-    for (const RenderKey& rk : render_keys) {
-        if (!seen[rk.key]) continue;
+    for (const RenderKey &rk : render_keys) {
+        if (!seen[rk.key])
+            continue;
         int32_t v = read_int(values[rk.key]);
         if (rk.field)
             info->*rk.field = v;
@@ -245,14 +258,15 @@ void fontinfo_set_text(FontInfo* info, const char* text)
     }
 }
 
-void fontinfo_get_text(const FontInfo* info, Str* result)
+void fontinfo_get_text(const FontInfo *info, Str *result)
 {
     std::string text;
-    std::string* out = &text;
+    std::string *out = &text;
     if ((info->mask & FONTINFO_FILE) && !str_is_empty(&info->file)) {
         out->append("file=");
         for (char c : std::string_view(info->file.c_str())) {
-            if (c == ';' || c == '\\') out->push_back('\\');
+            if (c == ';' || c == '\\')
+                out->push_back('\\');
             out->push_back(c);
         }
         out->append(";index=");
@@ -268,18 +282,24 @@ void fontinfo_get_text(const FontInfo* info, Str* result)
         append_size(out, info->size);
         out->push_back(';');
     }
-    auto item = [out](const char* key, long long v) {
+    auto item = [out](const char *key, long long v) {
         out->append(key);
         append_int(out, v);
         out->push_back(';');
     };
-    if (info->mask & FONTINFO_WEIGHT) item("weight=", info->weight);
-    if (info->mask & FONTINFO_SLANT) item("slant=", info->slant);
-    if (info->mask & FONTINFO_DPI) item("dpi=", info->dpi);
+    if (info->mask & FONTINFO_WEIGHT)
+        item("weight=", info->weight);
+    if (info->mask & FONTINFO_SLANT)
+        item("slant=", info->slant);
+    if (info->mask & FONTINFO_DPI)
+        item("dpi=", info->dpi);
     if (info->mask & FONTINFO_RENDER) {
-        if (info->render_mask & RENDER_HINTING) item("hinting=", info->hinting);
-        if (info->render_mask & RENDER_RENDERING) item("rendering=", info->rendering);
-        if (info->render_mask & RENDER_LCDFILTER) item("lcdfilter=", info->lcdfilter);
+        if (info->render_mask & RENDER_HINTING)
+            item("hinting=", info->hinting);
+        if (info->render_mask & RENDER_RENDERING)
+            item("rendering=", info->rendering);
+        if (info->render_mask & RENDER_LCDFILTER)
+            item("lcdfilter=", info->lcdfilter);
         if (info->render_mask & RENDER_AUTOHINT)
             item("autohint=", (info->render_flags & RENDER_FLAG_AUTOHINT) ? 1 : 0);
         if (info->render_mask & RENDER_EMBEDDEDBITMAP)
@@ -288,10 +308,10 @@ void fontinfo_get_text(const FontInfo* info, Str* result)
     str_set_n(result, text.data(), static_cast<int64_t>(text.size()));
 }
 
-void fontinfo_get_display_text(const FontInfo* info, Str* result)
+void fontinfo_get_display_text(const FontInfo *info, Str *result)
 {
     std::string text;
-    std::string* out = &text;
+    std::string *out = &text;
     if (info->mask & FONTINFO_FILE) {
         std::string_view file(info->file.c_str());
         size_t slash = file.rfind('/');
@@ -301,6 +321,7 @@ void fontinfo_get_display_text(const FontInfo* info, Str* result)
     } else {
         out->append("(default)");
     }
-    if (info->mask & FONTINFO_SIZE) append_display_size(out, info->size);
+    if (info->mask & FONTINFO_SIZE)
+        append_display_size(out, info->size);
     str_set_n(result, text.data(), static_cast<int64_t>(text.size()));
 }

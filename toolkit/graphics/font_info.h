@@ -51,26 +51,25 @@ struct FontInfo {
     uint8_t render_flags;
 };
 
-void fontinfo_init(FontInfo* info);
-void fontinfo_free(FontInfo* info);
-void fontinfo_copy(FontInfo* dst, const FontInfo* src);
-void fontinfo_copy_face(FontInfo* dst, const FontInfo* src);
-void fontinfo_default_embedded_bitmap(FontInfo* info, bool on);
+void fontinfo_init(FontInfo *info);
+void fontinfo_free(FontInfo *info);
+void fontinfo_copy(FontInfo *dst, const FontInfo *src);
+void fontinfo_copy_face(FontInfo *dst, const FontInfo *src);
+void fontinfo_default_embedded_bitmap(FontInfo *info, bool on);
 
 // Parses a font description text ("family=Serif;size=13;") into info, whose
 // old texts are released first; null gives an empty mask.
-void fontinfo_set_text(FontInfo* info, const char* text);
-void fontinfo_get_text(const FontInfo* info, Str* out);
-void fontinfo_get_display_text(const FontInfo* info, Str* out);
+void fontinfo_set_text(FontInfo *info, const char *text);
+void fontinfo_get_text(const FontInfo *info, Str *out);
+void fontinfo_get_display_text(const FontInfo *info, Str *out);
 
 // Releases the texts when the holder goes away, for local use in C++ code.
 struct FontInfoHolder {
-    FontInfo info{};
+    FontInfo info {};
     FontInfoHolder() = default;
-    FontInfoHolder(const FontInfoHolder&) = delete;
-    FontInfoHolder& operator=(const FontInfoHolder&) = delete;
+    FontInfoHolder(const FontInfoHolder &) = delete;
+    FontInfoHolder &operator=(const FontInfoHolder &) = delete;
     ~FontInfoHolder() { fontinfo_free(&info); }
-    FontInfo* get() { return &info; }
-    FontInfo* operator->() { return &info; }
+    FontInfo *get() { return &info; }
+    FontInfo *operator->() { return &info; }
 };
-

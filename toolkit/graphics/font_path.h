@@ -4,4 +4,4 @@
 #include <string>
 
 // False when the path cannot be represented in the locale's encoding.
-bool font_path_to_locale(const char* utf8, std::string* out);
+bool font_path_to_locale(const char *utf8, std::string *out);

@@ -3,19 +3,20 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontSystem* font_system_new()
+FontSystem *font_system_new()
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         FcFini();
         return nullptr;
     }
-    return new FontSystem{library};
+    return new FontSystem {library};
 }
 
-void font_system_free(FontSystem* fs)
+void font_system_free(FontSystem *fs)
 {
-    if (!fs) return;
+    if (!fs)
+        return;
     FT_Done_FreeType(fs->library);
     delete fs;
 }

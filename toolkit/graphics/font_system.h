@@ -8,6 +8,5 @@ struct FontSystem {
     FT_Library library;
 };
 
-FontSystem* font_system_new();
-void font_system_free(FontSystem* fs);
-
+FontSystem *font_system_new();
+void font_system_free(FontSystem *fs);

@@ -23,10 +23,10 @@ using GlyphMapPtr = std::unique_ptr<GlyphMap>;
 constexpr uint32_t GLYPH_MAP_MAX_PAIRS = 65535;
 
 // Sorts the pairs of `map` by their from glyph.
-void glyph_map_sort(GlyphMap* map);
+void glyph_map_sort(GlyphMap *map);
 
 // The substitute of `glyph`, or `glyph` itself when the map has none.
-uint16_t glyph_map_lookup(const GlyphMap* map, uint16_t glyph);
+uint16_t glyph_map_lookup(const GlyphMap *map, uint16_t glyph);
 
 // Merges two maps, consuming both. For a glyph in both maps the first map's
 // substitute wins; pairs of the second map from glyph 0 are dropped.

@@ -86,8 +86,7 @@ extern const ImageDetectFn IMAGE_DETECTORS[];
 // them to the null-terminated detector list in order: 0 with the decoder
 // filled, 8 when none accepts, 3 when the source cannot be opened. A stream
 // is left at the position it had.
-int image_detect(ImageDecoder *decoder, const ImageSource *source, const ImageDetectFn *detectors,
-                 int header_size);
+int image_detect(ImageDecoder *decoder, const ImageSource *source, const ImageDetectFn *detectors, int header_size);
 // Loads with the decoder. bits 32 gives RGBA, anything else RGB. stride > 0
 // is the row distance, 0 means width x bytes per pixel, -n rounds that up to
 // a multiple of n. None on failure, with the code in *result (may be null).
@@ -95,8 +94,7 @@ Image *image_load(const ImageSource *source, const ImageDecoder *decoder, int bi
                   int *result = nullptr);
 // Detection with IMAGE_DETECTORS, then image_load.
 Image *image_load_file(const char *path, int bits, int32_t stride, int *result = nullptr);
-Image *image_load_memory(const void *data, size_t size, int bits, int32_t stride,
-                         int *result = nullptr);
+Image *image_load_memory(const void *data, size_t size, int bits, int32_t stride, int *result = nullptr);
 // Releases pixels and record; accepts none.
 void image_free(Image *image);
 

@@ -40,7 +40,7 @@ struct BmpState {
 
 Channel make_channel(uint32_t mask)
 {
-    Channel c{mask, 0, 0};
+    Channel c {mask, 0, 0};
     if (mask == 0)
         return c;
     c.shift = std::countr_zero(mask);
@@ -73,8 +73,7 @@ int bmp_open(ImageLoader *ld)
     if (read_exact(ld, size_bytes, 4))
         return RESULT_MALFORMED;
     uint32_t header_size = read_u32_le(size_bytes);
-    if (header_size != 40 && header_size != 52 && header_size != 56 && header_size != 108 &&
-        header_size != 124)
+    if (header_size != 40 && header_size != 52 && header_size != 56 && header_size != 108 && header_size != 124)
         return RESULT_UNSUPPORTED;
     uint8_t info[36];
     if (read_exact(ld, info, sizeof info))
@@ -101,7 +100,7 @@ int bmp_open(ImageLoader *ld)
     st->height = height < 0 ? -height : height;
     st->bits = bits;
     st->compression = compression;
-    st->file_row = ((static_cast<uint64_t>(width) * bits + 7) / 8 + 3) & ~uint64_t{3};
+    st->file_row = ((static_cast<uint64_t>(width) * bits + 7) / 8 + 3) & ~uint64_t {3};
 
     if (bits <= 8) {
         st->palette_entries = 1 << bits;
@@ -134,7 +133,7 @@ int bmp_open(ImageLoader *ld)
     uint64_t rest = header_size - 40 - (header_size > 40 ? mask_bytes : 0);
     if (image_loader_skip(ld, rest))
         return RESULT_MALFORMED;
-    if (bits >= 16 && colours_used != 0 && image_loader_skip(ld, uint64_t{colours_used} * 4))
+    if (bits >= 16 && colours_used != 0 && image_loader_skip(ld, uint64_t {colours_used} * 4))
         return RESULT_MALFORMED;
 
     ld->width = st->width;
@@ -174,7 +173,7 @@ int rle_row(ImageLoader *ld, BmpState *st)
     if (st->rle_done)
         return RESULT_OK;
     bool rle8 = st->bits == 8;
-    int64_t limit = rle8 ? st->width : (static_cast<int64_t>(st->width) + 1) & ~int64_t{1};
+    int64_t limit = rle8 ? st->width : (static_cast<int64_t>(st->width) + 1) & ~int64_t {1};
     int64_t x = 0;
     for (;;) {
         if (!rle_have(ld, st, 2))
@@ -198,7 +197,7 @@ int rle_row(ImageLoader *ld, BmpState *st)
             return RESULT_UNSUPPORTED;
         default: {
             size_t bytes = rle8 ? value : (value + 1u) / 2;
-            size_t padded = (bytes + 1) & ~size_t{1};
+            size_t padded = (bytes + 1) & ~size_t {1};
             if (!rle_have(ld, st, padded))
                 return RESULT_MALFORMED;
             if (x + value > limit)
@@ -278,8 +277,7 @@ int bmp_read(ImageLoader *ld)
         if (read_exact(ld, entries, n))
             return RESULT_MALFORMED;
         for (int i = 0; i < st->palette_entries; i++)
-            ld->palette[i] = ImagePaletteEntry{entries[4 * i + 2], entries[4 * i + 1],
-                                               entries[4 * i], 255};
+            ld->palette[i] = ImagePaletteEntry {entries[4 * i + 2], entries[4 * i + 1], entries[4 * i], 255};
         ld->palette_count = st->palette_entries;
     }
     st->row.assign(static_cast<size_t>(st->file_row), 0);
@@ -312,6 +310,6 @@ bool image_decoder_bmp(ImageDecoder *decoder, const uint8_t *bytes, int count)
 {
     if (bytes && (count < 2 || bytes[0] != 'B' || bytes[1] != 'M'))
         return false;
-    *decoder = ImageDecoder{bmp_open, bmp_read, bmp_close};
+    *decoder = ImageDecoder {bmp_open, bmp_read, bmp_close};
     return true;
 }

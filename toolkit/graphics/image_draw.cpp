@@ -8,8 +8,7 @@ namespace {
 
 uint8_t *at(const PixBuf *pb, int32_t px, int32_t py)
 {
-    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line +
-           static_cast<int64_t>(px) * pb->bytes_per_pixel;
+    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line + static_cast<int64_t>(px) * pb->bytes_per_pixel;
 }
 
 const uint8_t *image_at(const Image *im, int64_t x, int64_t y)
@@ -22,15 +21,11 @@ uint32_t image_pixel(const PixBuf *pb, const uint8_t *p)
     return pixbuf_rgb_to_pixel(pb, (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2]);
 }
 
-bool usable(const Image *im)
-{
-    return im && im->pixels && im->width > 0 && im->height > 0;
-}
+bool usable(const Image *im) { return im && im->pixels && im->width > 0 && im->height > 0; }
 
 } // namespace
 
-void pixbuf_draw_image(PixBuf *pb, int32_t x, int32_t y, const Image *im, int32_t sx, int32_t sy,
-                       int32_t w, int32_t h)
+void pixbuf_draw_image(PixBuf *pb, int32_t x, int32_t y, const Image *im, int32_t sx, int32_t sy, int32_t w, int32_t h)
 {
     if (!pb || !usable(im) || sx < 0 || sy < 0 || sx >= im->width || sy >= im->height)
         return;
@@ -84,8 +79,7 @@ void pixbuf_tile_image(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, c
     }
 }
 
-void pixbuf_draw_image_scaled(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h,
-                              const Image *im, int n)
+void pixbuf_draw_image_scaled(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, const Image *im, int n)
 {
     if (!pb || !usable(im))
         return;
@@ -118,8 +112,7 @@ void pixbuf_draw_image_scaled(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32
         int64_t xx = x0;
         for (int32_t px = v.x1; px <= v.x2; px++, xx += col_step) {
             for (int k = 0; k < n; k++)
-                cols[k] = std::min<int64_t>((xx + k * q) >> 16, im->width - 1) *
-                          im->bytes_per_pixel;
+                cols[k] = std::min<int64_t>((xx + k * q) >> 16, im->width - 1) * im->bytes_per_pixel;
             uint32_t r = 0, g = 0, b = 0;
             for (int i = 0; i < n; i++)
                 for (int k = 0; k < n; k++) {
@@ -138,7 +131,7 @@ void image_fit_rect(Box *r, int32_t bw, int32_t bh, bool no_enlarge)
 {
     int32_t iw = r->width, ih = r->height;
     if (iw <= 0 || ih <= 0 || bw <= 0 || bh <= 0) {
-        *r = Box{0, 0, 0, 0};
+        *r = Box {0, 0, 0, 0};
         return;
     }
     if (no_enlarge && iw <= bw && ih <= bh) {
@@ -148,9 +141,9 @@ void image_fit_rect(Box *r, int32_t bw, int32_t bh, bool no_enlarge)
     }
     auto wd = static_cast<int64_t>(static_cast<double>(bh) / ih * iw + 0.5);
     if (wd < bw) {
-        *r = Box{static_cast<int32_t>((bw - wd) >> 1), 0, static_cast<int32_t>(wd), bh};
+        *r = Box {static_cast<int32_t>((bw - wd) >> 1), 0, static_cast<int32_t>(wd), bh};
     } else {
         auto hd = static_cast<int64_t>(static_cast<double>(bw) / iw * ih + 0.5);
-        *r = Box{0, static_cast<int32_t>((bh - hd) >> 1), bw, static_cast<int32_t>(hd)};
+        *r = Box {0, static_cast<int32_t>((bh - hd) >> 1), bw, static_cast<int32_t>(hd)};
     }
 }

@@ -44,7 +44,7 @@ void on_error_exit(j_common_ptr cinfo)
     longjmp(err->jump, 1);
 }
 
-void on_output_message(j_common_ptr) {}
+void on_output_message(j_common_ptr) { }
 
 void on_emit_message(j_common_ptr cinfo, int level)
 {
@@ -97,8 +97,7 @@ int open_stream(ImageLoader *ld, JpegState *st)
         st->components = 3;
         break;
     }
-    int rc = image_check_size(ci->image_width, ci->image_height,
-                              ld->output_type == IMAGE_RGBA ? 4 : 3);
+    int rc = image_check_size(ci->image_width, ci->image_height, ld->output_type == IMAGE_RGBA ? 4 : 3);
     if (rc)
         return rc;
     if (!jpeg_start_decompress(ci))
@@ -120,7 +119,7 @@ int jpeg_open(ImageLoader *ld)
     int rc = image_loader_open(ld);
     if (rc)
         return rc;
-    auto *st = new (std::nothrow) JpegState{};
+    auto *st = new (std::nothrow) JpegState {};
     if (!st)
         return RESULT_NO_MEMORY;
     ld->state = st;
@@ -139,12 +138,8 @@ void convert(const JpegState *st, const uint8_t *in, uint8_t *out, int32_t width
     int step = alpha ? 4 : 3;
     for (int32_t x = 0; x < width; x++, out += step) {
         switch (st->components) {
-        case 1:
-            out[0] = out[1] = out[2] = in[0];
-            break;
-        case 3:
-            out[0] = in[0], out[1] = in[1], out[2] = in[2];
-            break;
+        case 1: out[0] = out[1] = out[2] = in[0]; break;
+        case 3: out[0] = in[0], out[1] = in[1], out[2] = in[2]; break;
         default:
             out[0] = from_cmyk(in[0], in[3]);
             out[1] = from_cmyk(in[1], in[3]);
@@ -180,8 +175,8 @@ int read_stream(ImageLoader *ld, JpegState *st)
 int jpeg_read(ImageLoader *ld)
 {
     auto *st = static_cast<JpegState *>(ld->state);
-    st->line = static_cast<uint8_t *>(
-        std::malloc(static_cast<size_t>(ld->width) * static_cast<size_t>(st->components)));
+    st->line =
+        static_cast<uint8_t *>(std::malloc(static_cast<size_t>(ld->width) * static_cast<size_t>(st->components)));
     if (!st->line)
         return RESULT_NO_MEMORY;
     return read_stream(ld, st);
@@ -206,6 +201,6 @@ bool image_decoder_jpeg(ImageDecoder *decoder, const uint8_t *bytes, int count)
 {
     if (bytes && (count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8))
         return false;
-    *decoder = ImageDecoder{jpeg_open, jpeg_read, jpeg_close};
+    *decoder = ImageDecoder {jpeg_open, jpeg_read, jpeg_close};
     return true;
 }

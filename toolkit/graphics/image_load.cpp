@@ -46,8 +46,7 @@ int read_header(const ImageSource *src, uint8_t *buf, size_t n)
             std::memcpy(buf, src->data, got);
         return static_cast<int>(got);
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -80,7 +79,7 @@ int allocate_image(ImageLoader *ld, int32_t stride, Image **out)
     uint64_t total = line * static_cast<uint64_t>(ld->height);
     if (line > INT32_MAX || total > IMAGE_MAX_BYTES)
         return RESULT_TOO_LARGE;
-    auto *image = new (std::nothrow) Image{};
+    auto *image = new (std::nothrow) Image {};
     if (!image)
         return RESULT_NO_MEMORY;
     image->pixels = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(total), 1));
@@ -102,8 +101,7 @@ int allocate_image(ImageLoader *ld, int32_t stride, Image **out)
 
 } // namespace
 
-const ImageDetectFn IMAGE_DETECTORS[] = {image_decoder_png, image_decoder_jpeg, image_decoder_bmp,
-                                         nullptr};
+const ImageDetectFn IMAGE_DETECTORS[] = {image_decoder_png, image_decoder_jpeg, image_decoder_bmp, nullptr};
 
 int image_check_size(int64_t width, int64_t height, int bytes_per_pixel)
 {
@@ -111,14 +109,12 @@ int image_check_size(int64_t width, int64_t height, int bytes_per_pixel)
         return RESULT_INVALID;
     if (width >= IMAGE_SIZE_LIMIT || height >= IMAGE_SIZE_LIMIT)
         return RESULT_TOO_LARGE;
-    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * bytes_per_pixel >
-        IMAGE_MAX_BYTES)
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * bytes_per_pixel > IMAGE_MAX_BYTES)
         return RESULT_TOO_LARGE;
     return RESULT_OK;
 }
 
-int image_detect(ImageDecoder *decoder, const ImageSource *source, const ImageDetectFn *detectors,
-                 int header_size)
+int image_detect(ImageDecoder *decoder, const ImageSource *source, const ImageDetectFn *detectors, int header_size)
 {
     if (!decoder || !source)
         return RESULT_CANNOT_OPEN;
@@ -133,8 +129,7 @@ int image_detect(ImageDecoder *decoder, const ImageSource *source, const ImageDe
     return RESULT_UNSUPPORTED;
 }
 
-Image *image_load(const ImageSource *source, const ImageDecoder *decoder, int bits, int32_t stride,
-                  int *result)
+Image *image_load(const ImageSource *source, const ImageDecoder *decoder, int bits, int32_t stride, int *result)
 {
     int dummy;
     int &rc = result ? *result : dummy;
@@ -163,8 +158,8 @@ Image *image_load(const ImageSource *source, const ImageDecoder *decoder, int bi
 
 Image *image_load_file(const char *path, int bits, int32_t stride, int *result)
 {
-    ImageSource src{IMAGE_SOURCE_PATH, path, nullptr, nullptr, 0};
-    ImageDecoder dec{};
+    ImageSource src {IMAGE_SOURCE_PATH, path, nullptr, nullptr, 0};
+    ImageDecoder dec {};
     int rc = image_detect(&dec, &src, IMAGE_DETECTORS, 0);
     if (rc) {
         if (result)
@@ -176,8 +171,8 @@ Image *image_load_file(const char *path, int bits, int32_t stride, int *result)
 
 Image *image_load_memory(const void *data, size_t size, int bits, int32_t stride, int *result)
 {
-    ImageSource src{IMAGE_SOURCE_MEMORY, nullptr, nullptr, data, size};
-    ImageDecoder dec{};
+    ImageSource src {IMAGE_SOURCE_MEMORY, nullptr, nullptr, data, size};
+    ImageDecoder dec {};
     int rc = image_detect(&dec, &src, IMAGE_DETECTORS, 0);
     if (rc) {
         if (result)
@@ -187,10 +182,7 @@ Image *image_load_memory(const void *data, size_t size, int bits, int32_t stride
     return image_load(&src, &dec, bits, stride, result);
 }
 
-void image_free(Image *image)
-{
-    free_image(image);
-}
+void image_free(Image *image) { free_image(image); }
 
 int image_loader_open(ImageLoader *ld)
 {
@@ -211,10 +203,8 @@ int image_loader_open(ImageLoader *ld)
             return RESULT_CANNOT_OPEN;
         ld->file = ld->source.stream;
         return RESULT_OK;
-    case IMAGE_SOURCE_MEMORY:
-        return ld->source.data || ld->source.size == 0 ? RESULT_OK : RESULT_CANNOT_OPEN;
-    default:
-        return RESULT_CANNOT_OPEN;
+    case IMAGE_SOURCE_MEMORY: return ld->source.data || ld->source.size == 0 ? RESULT_OK : RESULT_CANNOT_OPEN;
+    default: return RESULT_CANNOT_OPEN;
     }
 }
 

@@ -24,7 +24,7 @@ void on_error(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void on_warning(png_structp, png_const_charp) {}
+void on_warning(png_structp, png_const_charp) { }
 
 void on_read(png_structp png, png_bytep data, size_t n)
 {
@@ -36,16 +36,11 @@ void on_read(png_structp png, png_bytep data, size_t n)
 int source_type(int png_type)
 {
     switch (png_type) {
-    case PNG_COLOR_TYPE_PALETTE:
-        return IMAGE_INDEXED;
-    case PNG_COLOR_TYPE_RGB:
-        return IMAGE_RGB;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        return IMAGE_RGBA;
-    case PNG_COLOR_TYPE_GRAY:
-        return IMAGE_GRAY;
-    default:
-        return IMAGE_GRAY_ALPHA;
+    case PNG_COLOR_TYPE_PALETTE: return IMAGE_INDEXED;
+    case PNG_COLOR_TYPE_RGB: return IMAGE_RGB;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return IMAGE_RGBA;
+    case PNG_COLOR_TYPE_GRAY: return IMAGE_GRAY;
+    default: return IMAGE_GRAY_ALPHA;
     }
 }
 
@@ -80,7 +75,7 @@ int open_stream(ImageLoader *ld, png_structp png, png_infop info)
             return RESULT_FAILED;
         ld->palette_count = count < 256 ? count : 256;
         for (int i = 0; i < ld->palette_count; i++)
-            ld->palette[i] = ImagePaletteEntry{plte[i].red, plte[i].green, plte[i].blue, 255};
+            ld->palette[i] = ImagePaletteEntry {plte[i].red, plte[i].green, plte[i].blue, 255};
         if (trns) {
             png_bytep alpha;
             int n;
@@ -132,7 +127,7 @@ int png_open(ImageLoader *ld)
     int rc = image_loader_open(ld);
     if (rc)
         return rc;
-    auto *st = new (std::nothrow) PngState{};
+    auto *st = new (std::nothrow) PngState {};
     if (!st)
         return RESULT_NO_MEMORY;
     ld->state = st;
@@ -174,6 +169,6 @@ bool image_decoder_png(ImageDecoder *decoder, const uint8_t *bytes, int count)
 {
     if (bytes && (count < 8 || png_sig_cmp(bytes, 0, 8) != 0))
         return false;
-    *decoder = ImageDecoder{png_open, png_read, png_close};
+    *decoder = ImageDecoder {png_open, png_read, png_close};
     return true;
 }

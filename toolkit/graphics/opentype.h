@@ -31,19 +31,17 @@ struct OtListRef {
 
 // Called per subtable with the reader positioned at the subtable; a non-zero
 // result ends the walk.
-using OtSubtableFunc = int (*)(OtLayout* layout, int lookup_type, uint32_t subtable_offset,
-                               void* user);
+using OtSubtableFunc = int (*)(OtLayout *layout, int lookup_type, uint32_t subtable_offset, void *user);
 
-int ot_layout_open(const uint8_t* table, size_t length, bool is_gpos, OtLayout* out);
-void ot_layout_close(OtLayout* layout);
+int ot_layout_open(const uint8_t *table, size_t length, bool is_gpos, OtLayout *out);
+void ot_layout_close(OtLayout *layout);
 
 // `wanted` is a zero-terminated array of script tags.
-int ot_find_script(OtLayout* layout, const uint32_t* wanted, uint32_t* tag_out);
-int ot_select_feature(OtLayout* layout, uint32_t script_tag, uint32_t language_tag,
-                      uint32_t feature_tag, OtListRef* out);
-int ot_for_each_subtable(OtLayout* layout, const OtListRef* feature, OtSubtableFunc func,
-                         void* user);
-int ot_build_single_subst(OtLayout* layout, const OtListRef* feature, GlyphMapPtr* out);
+int ot_find_script(OtLayout *layout, const uint32_t *wanted, uint32_t *tag_out);
+int ot_select_feature(OtLayout *layout, uint32_t script_tag, uint32_t language_tag, uint32_t feature_tag,
+                      OtListRef *out);
+int ot_for_each_subtable(OtLayout *layout, const OtListRef *feature, OtSubtableFunc func, void *user);
+int ot_build_single_subst(OtLayout *layout, const OtListRef *feature, GlyphMapPtr *out);
 
 struct VertOrigin {
     uint16_t glyph;
@@ -56,5 +54,5 @@ struct VertOrigins {
     uint8_t present = 0;
 };
 
-int vorg_parse(const uint8_t* table, size_t length, VertOrigins* out);
-bool vorg_lookup(const VertOrigins* origins, uint16_t glyph, int* y_out);
+int vorg_parse(const uint8_t *table, size_t length, VertOrigins *out);
+bool vorg_lookup(const VertOrigins *origins, uint16_t glyph, int *y_out);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct OtReader {
-    const uint8_t* data = nullptr;
+    const uint8_t *data = nullptr;
     uint32_t length = 0;
     uint32_t pos = 0;
 
@@ -18,33 +18,38 @@ struct OtReader {
 
     bool seek(uint64_t at)
     {
-        if (at > length) return false;
+        if (at > length)
+            return false;
         pos = static_cast<uint32_t>(at);
         return true;
     }
     bool skip(uint32_t n)
     {
-        if (!has(n)) return false;
+        if (!has(n))
+            return false;
         pos += n;
         return true;
     }
-    bool u16(uint16_t* v)
+    bool u16(uint16_t *v)
     {
-        if (!has(2)) return false;
+        if (!has(2))
+            return false;
         *v = static_cast<uint16_t>(data[pos] << 8 | data[pos + 1]);
         pos += 2;
         return true;
     }
-    bool s16(int16_t* v)
+    bool s16(int16_t *v)
     {
         uint16_t u;
-        if (!u16(&u)) return false;
+        if (!u16(&u))
+            return false;
         *v = static_cast<int16_t>(u);
         return true;
     }
-    bool u32(uint32_t* v)
+    bool u32(uint32_t *v)
     {
-        if (!has(4)) return false;
+        if (!has(4))
+            return false;
         *v = static_cast<uint32_t>(data[pos]) << 24 | static_cast<uint32_t>(data[pos + 1]) << 16 |
              static_cast<uint32_t>(data[pos + 2]) << 8 | data[pos + 3];
         pos += 4;
@@ -52,17 +57,16 @@ struct OtReader {
     }
     // Reads at an absolute offset that the caller has already checked.
     uint16_t u16_at(uint32_t at) const { return static_cast<uint16_t>(data[at] << 8 | data[at + 1]); }
-    uint32_t u32_at(uint32_t at) const
-    {
-        return static_cast<uint32_t>(u16_at(at)) << 16 | u16_at(at + 2);
-    }
+    uint32_t u32_at(uint32_t at) const { return static_cast<uint32_t>(u16_at(at)) << 16 | u16_at(at + 2); }
 };
 
 // Starts a reader over `length` bytes; tables of 4 GiB or more are refused.
-inline bool ot_reader_init(OtReader* r, const uint8_t* data, size_t length)
+inline bool ot_reader_init(OtReader *r, const uint8_t *data, size_t length)
 {
-    if (!data && length) return false;
-    if (length > UINT32_MAX) return false;
+    if (!data && length)
+        return false;
+    if (length > UINT32_MAX)
+        return false;
     r->data = data;
     r->length = static_cast<uint32_t>(length);
     r->pos = 0;

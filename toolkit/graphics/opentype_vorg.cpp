@@ -3,20 +3,25 @@
 
 #include "toolkit/base/result.h"
 
-int vorg_parse(const uint8_t* table, size_t length, VertOrigins* out)
+int vorg_parse(const uint8_t *table, size_t length, VertOrigins *out)
 {
-    *out = VertOrigins{};
+    *out = VertOrigins {};
     OtReader r;
-    if (!ot_reader_init(&r, table, length)) return RESULT_MALFORMED;
+    if (!ot_reader_init(&r, table, length))
+        return RESULT_MALFORMED;
     uint32_t version;
-    if (!r.u32(&version)) return RESULT_MALFORMED;
-    if (version != 0x00010000) return RESULT_INVALID;
+    if (!r.u32(&version))
+        return RESULT_MALFORMED;
+    if (version != 0x00010000)
+        return RESULT_INVALID;
     int16_t default_origin;
-    if (!r.s16(&default_origin)) return RESULT_MALFORMED;
+    if (!r.s16(&default_origin))
+        return RESULT_MALFORMED;
     out->default_origin = default_origin;
     out->present = 1;
     uint16_t count;
-    if (!r.u16(&count) || !r.has(static_cast<uint64_t>(count) * 4)) return RESULT_MALFORMED;
+    if (!r.u16(&count) || !r.has(static_cast<uint64_t>(count) * 4))
+        return RESULT_MALFORMED;
     out->entries.reserve(count);
     for (uint32_t i = 0; i < count; i++) {
         uint32_t at = r.pos + i * 4;
@@ -25,9 +30,10 @@ int vorg_parse(const uint8_t* table, size_t length, VertOrigins* out)
     return RESULT_OK;
 }
 
-bool vorg_lookup(const VertOrigins* origins, uint16_t glyph, int* y_out)
+bool vorg_lookup(const VertOrigins *origins, uint16_t glyph, int *y_out)
 {
-    if (!origins || !origins->present) return false;
+    if (!origins || !origins->present)
+        return false;
     size_t lo = 0;
     size_t hi = origins->entries.size();
     while (lo < hi) {

@@ -48,7 +48,7 @@ bool round_up(uint32_t v, uint32_t step, uint32_t *out)
 
 Rect whole(const PixBuf *pb)
 {
-    return Rect{0, 0, static_cast<int32_t>(pb->width) - 1, static_cast<int32_t>(pb->height) - 1};
+    return Rect {0, 0, static_cast<int32_t>(pb->width) - 1, static_cast<int32_t>(pb->height) - 1};
 }
 
 // The box x, y, w, h (64-bit corners) cut to bound; false when empty.
@@ -60,8 +60,8 @@ bool cut(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect &bound, Rect
     y2 = std::min<int64_t>(y2, bound.y2);
     if (x2 < x1 || y2 < y1)
         return false;
-    *out = Rect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
-                static_cast<int32_t>(y2)};
+    *out =
+        Rect {static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2), static_cast<int32_t>(y2)};
     return true;
 }
 
@@ -73,15 +73,14 @@ PixBuf *pixbuf_new(uint32_t w, uint32_t h, uint8_t kind)
     return pixbuf_new_format(w, h, kind, &format);
 }
 
-PixBuf *pixbuf_new_format(uint32_t w, uint32_t h, uint8_t kind, const PixelFormat *format,
-                          const PixBufMemory *memory, void *memory_data)
+PixBuf *pixbuf_new_format(uint32_t w, uint32_t h, uint8_t kind, const PixelFormat *format, const PixBufMemory *memory,
+                          void *memory_data)
 {
-    PixelFormat check{};
-    if (!format || !pixel_format_init(&check, format->depth, format->bytes_per_pixel,
-                                      format->red_mask, format->green_mask, format->blue_mask,
-                                      format->byte_order))
+    PixelFormat check {};
+    if (!format || !pixel_format_init(&check, format->depth, format->bytes_per_pixel, format->red_mask,
+                                      format->green_mask, format->blue_mask, format->byte_order))
         return nullptr;
-    auto *pb = new (std::nothrow) PixBuf{};
+    auto *pb = new (std::nothrow) PixBuf {};
     if (!pb)
         return nullptr;
     pb->format = check;
@@ -137,20 +136,14 @@ bool pixbuf_resize(PixBuf *pb, uint32_t w, uint32_t h, uint32_t step_w, uint32_t
 void pixbuf_set_origin(PixBuf *pb, int32_t x, int32_t y, PixBufPoint *previous)
 {
     if (previous)
-        *previous = PixBufPoint{pb->origin_x, pb->origin_y};
+        *previous = PixBufPoint {pb->origin_x, pb->origin_y};
     pb->origin_x = x;
     pb->origin_y = y;
 }
 
-void pixbuf_set_xor_mode(PixBuf *pb)
-{
-    pb->put = pb->invert_fn;
-}
+void pixbuf_set_xor_mode(PixBuf *pb) { pb->put = pb->invert_fn; }
 
-void pixbuf_set_normal_mode(PixBuf *pb)
-{
-    pb->put = pb->store_fn;
-}
+void pixbuf_set_normal_mode(PixBuf *pb) { pb->put = pb->store_fn; }
 
 bool pixbuf_set_base_clip(PixBuf *pb, const Rect *rect)
 {
@@ -198,8 +191,7 @@ void pixbuf_reset_clip(PixBuf *pb)
     }
 }
 
-bool pixbuf_visible_rect(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h,
-                         Rect *visible)
+bool pixbuf_visible_rect(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, Rect *visible)
 {
     if (!pb->pixels || (pb->flags & PIXBUF_CLIPEMPTY) || w < 1 || h < 1)
         return false;
@@ -209,15 +201,9 @@ bool pixbuf_visible_rect(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int3
     return cut(x1, y1, x1 + w - 1, y1 + h - 1, bound, visible);
 }
 
-uint32_t pixbuf_rgb_to_pixel(const PixBuf *pb, uint32_t rgb)
-{
-    return pixel_format_rgb_to_pixel(&pb->format, rgb);
-}
+uint32_t pixbuf_rgb_to_pixel(const PixBuf *pb, uint32_t rgb) { return pixel_format_rgb_to_pixel(&pb->format, rgb); }
 
-uint32_t pixbuf_pixel_to_rgb(const PixBuf *pb, uint32_t pixel)
-{
-    return pixel_format_pixel_to_rgb(&pb->format, pixel);
-}
+uint32_t pixbuf_pixel_to_rgb(const PixBuf *pb, uint32_t pixel) { return pixel_format_pixel_to_rgb(&pb->format, pixel); }
 
 uint8_t *pixbuf_pixel_address(const PixBuf *pb, int32_t x, int32_t y)
 {
@@ -228,10 +214,7 @@ uint8_t *pixbuf_pixel_address(const PixBuf *pb, int32_t x, int32_t y)
     return pb->pixels + py * pb->bytes_per_line + px * pb->bytes_per_pixel;
 }
 
-uint32_t pixbuf_read_pixel(const PixBuf *pb, const uint8_t *address)
-{
-    return pb->read_fn(address);
-}
+uint32_t pixbuf_read_pixel(const PixBuf *pb, const uint8_t *address) { return pb->read_fn(address); }
 
 uint32_t pixbuf_read_rgb(const PixBuf *pb, const uint8_t *address)
 {

@@ -28,8 +28,8 @@ struct PixelFormat {
 // Fills *format; false (format unchanged) when bytes_per_pixel is not 2, 3 or
 // 4, a mask is 0, not one run of bits, overlaps another or lies beyond the
 // pixel's bytes.
-bool pixel_format_init(PixelFormat *format, int depth, int bytes_per_pixel, uint32_t red_mask,
-                       uint32_t green_mask, uint32_t blue_mask, int byte_order);
+bool pixel_format_init(PixelFormat *format, int depth, int bytes_per_pixel, uint32_t red_mask, uint32_t green_mask,
+                       uint32_t blue_mask, int byte_order);
 // 32-bit 0xRRGGBB pixels in host byte order.
 PixelFormat pixel_format_rgb32();
 // 0xRRGGBB colour to pixel value and back.
@@ -41,8 +41,7 @@ using PixelReadFn = uint32_t (*)(const uint8_t *address);
 
 // The store, invert and read functions for the format's pixel size and byte
 // order.
-void pixel_format_functions(const PixelFormat *format, PixelPutFn *store, PixelPutFn *invert,
-                            PixelReadFn *read);
+void pixel_format_functions(const PixelFormat *format, PixelPutFn *store, PixelPutFn *invert, PixelReadFn *read);
 
 // Pixel value meaning "leave the pixel unchanged" (-1).
 constexpr uint32_t PIXEL_NONE = 0xFFFFFFFFu;
@@ -74,8 +73,8 @@ struct PixBuf {
     Rect clip;               // buffer coordinates
     Rect base_clip;          // buffer coordinates
     int32_t origin_x, origin_y;
-    uint32_t flags;          // PIXBUF_*
-    uint8_t kind;            // creation kind handed to the memory provider
+    uint32_t flags; // PIXBUF_*
+    uint8_t kind;   // creation kind handed to the memory provider
 
     PixelFormat format;
     PixelPutFn store_fn, invert_fn;
@@ -119,8 +118,7 @@ void pixbuf_reset_clip(PixBuf *pixbuf);
 // The visible part of a request (origin-relative x, y, w, h) in buffer
 // coordinates: cut to the clip when in force, else to the buffer. False when
 // nothing is visible (also with PIXBUF_CLIPEMPTY or without memory).
-bool pixbuf_visible_rect(const PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, int32_t h,
-                         Rect *visible);
+bool pixbuf_visible_rect(const PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, int32_t h, Rect *visible);
 
 // Colour conversion in the buffer's format.
 uint32_t pixbuf_rgb_to_pixel(const PixBuf *pixbuf, uint32_t rgb);
@@ -141,20 +139,18 @@ void pixbuf_set_pixel_rgb(PixBuf *pixbuf, int32_t x, int32_t y, uint8_t r, uint8
 // Blend colour (0xRRGGBB) over the pixel with coverage 0-255; the LCD form
 // takes one coverage per channel.
 void pixbuf_blend_pixel(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, int coverage);
-void pixbuf_blend_pixel_lcd(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, int cov_r,
-                            int cov_g, int cov_b);
+void pixbuf_blend_pixel_lcd(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, int cov_r, int cov_g, int cov_b);
 // Blends colour over the n pixels from (x, y) rightwards with the coverages
 // red[i * step], green[i * step] and blue[i * step] of pixel i, the same as
 // pixbuf_blend_pixel_lcd pixel by pixel; a pixel whose three coverages are 0
 // is left alone. 32-bit 0xRRGGBB buffers in normal mode take a direct path.
-void pixbuf_blend_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *red,
-                       const uint8_t *green, const uint8_t *blue, int step, int32_t n);
+void pixbuf_blend_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *red, const uint8_t *green,
+                       const uint8_t *blue, int step, int32_t n);
 void pixbuf_hline(PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, uint32_t pixel);
 void pixbuf_vline(PixBuf *pixbuf, int32_t x, int32_t y, int32_t h, uint32_t pixel);
 void pixbuf_line(PixBuf *pixbuf, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pixel);
 // The line without its end point.
-void pixbuf_line_open(PixBuf *pixbuf, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                      uint32_t pixel);
+void pixbuf_line_open(PixBuf *pixbuf, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pixel);
 void pixbuf_polygon(PixBuf *pixbuf, const PixBufPoint *points, int count, uint32_t pixel);
 // Outline; the corners are written twice.
 void pixbuf_box(PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t pixel);
@@ -163,13 +159,12 @@ void pixbuf_box_once(PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, int32_t h,
 void pixbuf_fill_box(PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t pixel);
 // 1 bit per pixel, rows of (w + 7) / 8 bytes, first pixel in bit 0. A value
 // of PIXEL_NONE leaves the pixel unchanged.
-void pixbuf_draw_bits1(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w,
-                       int32_t h, uint32_t pixel0, uint32_t pixel1);
+void pixbuf_draw_bits1(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h, uint32_t pixel0,
+                       uint32_t pixel1);
 // 2 bits per pixel, rows of (w + 3) / 4 bytes, first pixel in bits 0-1.
-void pixbuf_draw_bits2(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w,
-                       int32_t h, const uint32_t palette[4]);
+void pixbuf_draw_bits2(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h,
+                       const uint32_t palette[4]);
 // Copies w x h pixels from source (sx, sy), both relative to their buffer's
 // origin; a negative w or h means the source's width or height. Only the
 // part that lies inside both buffers is copied.
-void pixbuf_blt(PixBuf *dst, int32_t x, int32_t y, const PixBuf *src, int32_t sx, int32_t sy,
-                int32_t w, int32_t h);
+void pixbuf_blt(PixBuf *dst, int32_t x, int32_t y, const PixBuf *src, int32_t sx, int32_t sy, int32_t w, int32_t h);

@@ -5,14 +5,12 @@ namespace {
 
 uint8_t *at(const PixBuf *pb, int32_t px, int32_t py)
 {
-    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line +
-           static_cast<int64_t>(px) * pb->bytes_per_pixel;
+    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line + static_cast<int64_t>(px) * pb->bytes_per_pixel;
 }
 
 // Walks the visible part of a w x h bit image at (x, y); value(row, col)
 // gives the pixel value of source pixel (col, row).
-template <typename Value>
-void draw_bits(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, Value value)
+template <typename Value> void draw_bits(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, Value value)
 {
     Rect v;
     if (!pixbuf_visible_rect(pb, x, y, w, h, &v))
@@ -32,8 +30,8 @@ void draw_bits(PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h, Value val
 
 } // namespace
 
-void pixbuf_draw_bits1(PixBuf *pb, int32_t x, int32_t y, const uint8_t *bits, int32_t w,
-                       int32_t h, uint32_t pixel0, uint32_t pixel1)
+void pixbuf_draw_bits1(PixBuf *pb, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h, uint32_t pixel0,
+                       uint32_t pixel1)
 {
     if (!bits)
         return;
@@ -44,8 +42,8 @@ void pixbuf_draw_bits1(PixBuf *pb, int32_t x, int32_t y, const uint8_t *bits, in
     });
 }
 
-void pixbuf_draw_bits2(PixBuf *pb, int32_t x, int32_t y, const uint8_t *bits, int32_t w,
-                       int32_t h, const uint32_t palette[4])
+void pixbuf_draw_bits2(PixBuf *pb, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h,
+                       const uint32_t palette[4])
 {
     if (!bits || !palette)
         return;

@@ -4,8 +4,7 @@
 
 #include "toolkit/graphics/pixbuf.h"
 
-void pixbuf_blt(PixBuf *dst, int32_t x, int32_t y, const PixBuf *src, int32_t sx, int32_t sy,
-                int32_t w, int32_t h)
+void pixbuf_blt(PixBuf *dst, int32_t x, int32_t y, const PixBuf *src, int32_t sx, int32_t sy, int32_t w, int32_t h)
 {
     if (!dst || !src || !src->pixels || src->bytes_per_pixel != dst->bytes_per_pixel)
         return;
@@ -16,10 +15,8 @@ void pixbuf_blt(PixBuf *dst, int32_t x, int32_t y, const PixBuf *src, int32_t sx
     Rect v;
     if (!pixbuf_visible_rect(dst, x, y, w, h, &v))
         return;
-    int64_t fx = static_cast<int64_t>(sx) + (v.x1 - (static_cast<int64_t>(x) + dst->origin_x)) +
-                 src->origin_x;
-    int64_t fy = static_cast<int64_t>(sy) + (v.y1 - (static_cast<int64_t>(y) + dst->origin_y)) +
-                 src->origin_y;
+    int64_t fx = static_cast<int64_t>(sx) + (v.x1 - (static_cast<int64_t>(x) + dst->origin_x)) + src->origin_x;
+    int64_t fy = static_cast<int64_t>(sy) + (v.y1 - (static_cast<int64_t>(y) + dst->origin_y)) + src->origin_y;
     if (fx < 0 || fy < 0 || fx >= src->width || fy >= src->height)
         return;
     // Only what lies inside the source too.

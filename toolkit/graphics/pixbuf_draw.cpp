@@ -7,8 +7,7 @@ namespace {
 
 uint8_t *at(const PixBuf *pb, int32_t px, int32_t py)
 {
-    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line +
-           static_cast<int64_t>(px) * pb->bytes_per_pixel;
+    return pb->pixels + static_cast<int64_t>(py) * pb->bytes_per_line + static_cast<int64_t>(px) * pb->bytes_per_pixel;
 }
 
 // One channel of d blended towards s by coverage a (0-255).
@@ -18,10 +17,7 @@ uint32_t mix(uint32_t d, uint32_t s, int a)
     return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-int coverage(int a)
-{
-    return a < 0 ? 0 : a > 255 ? 255 : a;
-}
+int coverage(int a) { return a < 0 ? 0 : a > 255 ? 255 : a; }
 
 } // namespace
 
@@ -37,8 +33,7 @@ void pixbuf_set_pixel_rgb(PixBuf *pb, int32_t x, int32_t y, uint8_t r, uint8_t g
     pixbuf_set_pixel(pb, x, y, pixbuf_rgb_to_pixel(pb, (r << 16) | (g << 8) | b));
 }
 
-void pixbuf_blend_pixel_lcd(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, int cov_r,
-                            int cov_g, int cov_b)
+void pixbuf_blend_pixel_lcd(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, int cov_r, int cov_g, int cov_b)
 {
     if (pb->flags & PIXBUF_CLIPEMPTY)
         return;
@@ -55,8 +50,8 @@ void pixbuf_blend_pixel(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, int c
     pixbuf_blend_pixel_lcd(pb, x, y, colour, cov, cov, cov);
 }
 
-void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *red,
-                       const uint8_t *green, const uint8_t *blue, int step, int32_t n)
+void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *red, const uint8_t *green,
+                       const uint8_t *blue, int step, int32_t n)
 {
     Rect v;
     if (n < 1 || !pixbuf_visible_rect(pb, x, y, n, 1, &v))
@@ -71,8 +66,7 @@ void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const 
     if (pb->bytes_per_pixel != 4 || !pb->format.packed_rgb || pb->put != pb->store_fn) {
         for (int32_t i = 0; i < count; i++, red += step, green += step, blue += step)
             if (*red | *green | *blue)
-                pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, *red, *green,
-                                       *blue);
+                pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, *red, *green, *blue);
         return;
     }
     // 0x00RRGGBB in either byte order: the bytes of the channels and the pad.

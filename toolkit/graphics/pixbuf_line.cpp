@@ -7,8 +7,7 @@ namespace {
 
 // Plots from (x1, y1) towards (x2, y2), each point clipped; the end point is
 // plotted only when with_end is set.
-void bresenham(PixBuf *pb, int64_t x, int64_t y, int64_t x2, int64_t y2, uint32_t pixel,
-               bool with_end)
+void bresenham(PixBuf *pb, int64_t x, int64_t y, int64_t x2, int64_t y2, uint32_t pixel, bool with_end)
 {
     if (pb->flags & PIXBUF_CLIPEMPTY)
         return;

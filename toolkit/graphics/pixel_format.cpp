@@ -112,37 +112,25 @@ uint32_t read32_msb(const uint8_t *p)
     return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
-uint32_t read24_lsb(const uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16);
-}
+uint32_t read24_lsb(const uint8_t *p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
 
-uint32_t read24_msb(const uint8_t *p)
-{
-    return (p[0] << 16) | (p[1] << 8) | p[2];
-}
+uint32_t read24_msb(const uint8_t *p) { return (p[0] << 16) | (p[1] << 8) | p[2]; }
 
-uint32_t read16_lsb(const uint8_t *p)
-{
-    return p[0] | (p[1] << 8);
-}
+uint32_t read16_lsb(const uint8_t *p) { return p[0] | (p[1] << 8); }
 
-uint32_t read16_msb(const uint8_t *p)
-{
-    return (p[0] << 8) | p[1];
-}
+uint32_t read16_msb(const uint8_t *p) { return (p[0] << 8) | p[1]; }
 
 } // namespace
 
-bool pixel_format_init(PixelFormat *format, int depth, int bytes_per_pixel, uint32_t red_mask,
-                       uint32_t green_mask, uint32_t blue_mask, int byte_order)
+bool pixel_format_init(PixelFormat *format, int depth, int bytes_per_pixel, uint32_t red_mask, uint32_t green_mask,
+                       uint32_t blue_mask, int byte_order)
 {
     if (bytes_per_pixel < 2 || bytes_per_pixel > 4 || depth < 1 || depth > 32)
         return false;
     if (byte_order != PIXEL_LSB_FIRST && byte_order != PIXEL_MSB_FIRST)
         return false;
     uint32_t limit = bytes_per_pixel == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes_per_pixel)) - 1;
-    PixelFormat f{};
+    PixelFormat f {};
     if (!channel_layout(red_mask, limit, &f.red_shift, &f.red_bits) ||
         !channel_layout(green_mask, limit, &f.green_shift, &f.green_bits) ||
         !channel_layout(blue_mask, limit, &f.blue_shift, &f.blue_bits))
@@ -162,10 +150,9 @@ bool pixel_format_init(PixelFormat *format, int depth, int bytes_per_pixel, uint
 
 PixelFormat pixel_format_rgb32()
 {
-    PixelFormat f{};
+    PixelFormat f {};
     pixel_format_init(&f, 24, 4, 0xFF0000, 0xFF00, 0xFF,
-                      std::endian::native == std::endian::big ? PIXEL_MSB_FIRST
-                                                              : PIXEL_LSB_FIRST);
+                      std::endian::native == std::endian::big ? PIXEL_MSB_FIRST : PIXEL_LSB_FIRST);
     return f;
 }
 
@@ -188,8 +175,7 @@ uint32_t pixel_format_pixel_to_rgb(const PixelFormat *f, uint32_t pixel)
     return (r << 16) | (g << 8) | b;
 }
 
-void pixel_format_functions(const PixelFormat *f, PixelPutFn *store, PixelPutFn *invert,
-                            PixelReadFn *read)
+void pixel_format_functions(const PixelFormat *f, PixelPutFn *store, PixelPutFn *invert, PixelReadFn *read)
 {
     bool msb = f->byte_order == PIXEL_MSB_FIRST;
     switch (f->bytes_per_pixel) {

@@ -21,18 +21,15 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 struct WriteJob {
     FILE *file;
     uint32_t width, height;
-    int channels;             // 3 or 4
-    const PixBuf *pixbuf;     // either this
-    const Image *image;       // or this
-    uint8_t *row;             // width * channels bytes, for the PixBuf
+    int channels;         // 3 or 4
+    const PixBuf *pixbuf; // either this
+    const Image *image;   // or this
+    uint8_t *row;         // width * channels bytes, for the PixBuf
 };
 
-void on_error(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-void on_warning(png_structp, png_const_charp) {}
+void on_warning(png_structp, png_const_charp) { }
 
 png_bytep job_row(const WriteJob *job, uint32_t y)
 {
@@ -56,8 +53,8 @@ int write_rows(png_structp png, png_infop info, const WriteJob *job)
         return RESULT_LIBRARY_ERROR;
     png_init_io(png, job->file);
     png_set_IHDR(png, info, job->width, job->height, 8,
-                 job->channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 job->channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (uint32_t y = 0; y < job->height; y++)
         png_write_row(png, job_row(job, y));
@@ -98,7 +95,7 @@ int pixbuf_write_png(const PixBuf *pb, const char *path)
     if (!file)
         return RESULT_CANNOT_OPEN;
     std::vector<uint8_t> row(static_cast<size_t>(pb->width) * 3);
-    WriteJob job{file.get(), pb->width, pb->height, 3, pb, nullptr, row.data()};
+    WriteJob job {file.get(), pb->width, pb->height, 3, pb, nullptr, row.data()};
     int rc = write_png(&job);
     return finish(std::move(file), rc);
 }
@@ -111,8 +108,13 @@ int image_write_png(const Image *im, const char *path)
     FilePtr file(file_open(path, "wb"));
     if (!file)
         return RESULT_CANNOT_OPEN;
-    WriteJob job{file.get(), static_cast<uint32_t>(im->width), static_cast<uint32_t>(im->height),
-                 im->bytes_per_pixel, nullptr, im, nullptr};
+    WriteJob job {file.get(),
+                  static_cast<uint32_t>(im->width),
+                  static_cast<uint32_t>(im->height),
+                  im->bytes_per_pixel,
+                  nullptr,
+                  im,
+                  nullptr};
     int rc = write_png(&job);
     return finish(std::move(file), rc);
 }

@@ -74,7 +74,10 @@ bool parse_color(const std::string v, uint32_t *out)
     uint32_t n = 0;
     for (; i < v.size(); i++) {
         char c = v[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0)
             return false;
         n = n * 16 + static_cast<uint32_t>(d);
@@ -121,7 +124,7 @@ struct IniDeleter {
 
 StyleFileResult read_reader(IniReader *ini)
 {
-    StyleFileResult r{};
+    StyleFileResult r {};
     r.found = true;
     const char *missing = nullptr;
     if (ini_select_group(ini, "style")) {
@@ -151,9 +154,9 @@ StyleFileResult theme_read_style_file(const char *path)
 {
     struct stat st;
     if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
-        return StyleFileResult{};
+        return StyleFileResult {};
     std::unique_ptr<IniReader, IniDeleter> ini(ini_load(nullptr, path));
     if (!ini)
-        return StyleFileResult{};
+        return StyleFileResult {};
     return read_reader(ini.get());
 }

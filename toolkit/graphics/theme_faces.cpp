@@ -51,7 +51,8 @@ void pixbuf_draw_button(PixBuf *pb, int x, int y, int w, int h, uint32_t flags)
     else if (flags & BUTTON_PRESSED)
         pixbuf_fill_gradient_up(pb, x, y, w, h, THEME_BUTTON_FACE_PRESS);
     else
-        pixbuf_fill_gradient_down(pb, x, y, w, h, (flags & BUTTON_DEFAULT) ? THEME_BUTTON_FACE_DEFAULT : THEME_BUTTON_FACE);
+        pixbuf_fill_gradient_down(pb, x, y, w, h,
+                                  (flags & BUTTON_DEFAULT) ? THEME_BUTTON_FACE_DEFAULT : THEME_BUTTON_FACE);
     pixbuf_box(pb, x, y, w, h, theme_px(pb, disabled ? THEME_FRAME_DISABLE : THEME_FRAME));
     if ((flags & BUTTON_FOCUSED) && !disabled)
         pixbuf_box(pb, x + 1, y + 1, w - 2, h - 2, theme_px(pb, THEME_FRAME_FOCUS));

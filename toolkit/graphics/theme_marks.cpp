@@ -19,7 +19,7 @@ using Radio = std::array<uint8_t, 13 * 4>;
 
 Radio make_radio(bool checked)
 {
-    Radio img{};
+    Radio img {};
     auto set = [&](int col, int row, int v) {
         uint8_t &b = img[static_cast<size_t>(row * 4 + col / 4)];
         b = static_cast<uint8_t>((b & ~(3 << ((col % 4) * 2))) | (v << ((col % 4) * 2)));

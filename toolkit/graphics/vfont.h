@@ -27,7 +27,7 @@ constexpr uint32_t VFONT_KANA_LAST = 0x30FF;
 
 struct VGlyphCache;
 struct VGlyphCacheFree {
-    void operator()(VGlyphCache* cache) const;
+    void operator()(VGlyphCache *cache) const;
 };
 
 // The `ext` of a page font.
@@ -48,8 +48,8 @@ struct VerticalFontData {
 struct VGlyph {
     int left = 0;
     int top = 0;
-    int advance = 0;    // along the column (horizontal when turned sideways)
-    int h_advance = 0;  // rounded horizontal advance
+    int advance = 0;   // along the column (horizontal when turned sideways)
+    int h_advance = 0; // rounded horizontal advance
     uint32_t flags = 0;
     uint32_t glyph = 0; // glyph index after substitution
 };
@@ -58,19 +58,19 @@ struct VGlyph {
 // names no family and no file (also the fallback for one whose file cannot be
 // opened) is matched with lang "ja", so that the default face covers
 // Japanese.
-Font* vfont_open(FontSystem* fs, const char* text, bool ruby);
-void vfont_free_data(void* data);
-VerticalFontData* vfont_data(const Font* font);
+Font *vfont_open(FontSystem *fs, const char *text, bool ruby);
+void vfont_free_data(void *data);
+VerticalFontData *vfont_data(const Font *font);
 
-bool vfont_load_char(Font* font, uint32_t cp, uint32_t flags, VGlyph* out);
-bool vfont_load_glyph(Font* font, uint32_t glyph, uint32_t flags, VGlyph* out);
+bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out);
+bool vfont_load_glyph(Font *font, uint32_t glyph, uint32_t flags, VGlyph *out);
 
 // A rendered character of the font's glyph cache: the VGlyph and a copy of
 // the glyph slot's bitmap (buffer pointing into the entry).
 struct VCachedGlyph {
     bool loaded = false; // false: vfont_load_char failed for it
     VGlyph glyph;
-    FT_Bitmap bitmap{};
+    FT_Bitmap bitmap {};
 };
 
 // The character as vfont_load_char would load and render it, from the font's
@@ -79,15 +79,15 @@ struct VCachedGlyph {
 // vertical data or the glyph is not kept (embedded bitmaps, other bitmap
 // kinds): load it with vfont_load_char then. The entry stays valid until the
 // next call for the font.
-const VCachedGlyph* vfont_cached_char(Font* font, uint32_t cp, uint32_t flags);
+const VCachedGlyph *vfont_cached_char(Font *font, uint32_t cp, uint32_t flags);
 
-int vfont_chars_advance(Font* font, const uint32_t* cps, int count, uint32_t flags);
-int vfont_draw_chars(Font* font, PixBuf* pixbuf, int x, int y, const uint32_t* cps, int count,
-                     uint32_t colour, uint32_t flags);
+int vfont_chars_advance(Font *font, const uint32_t *cps, int count, uint32_t flags);
+int vfont_draw_chars(Font *font, PixBuf *pixbuf, int x, int y, const uint32_t *cps, int count, uint32_t colour,
+                     uint32_t flags);
 
-int vfont_tcy_width(Font* font, const char* ascii, int count, uint32_t flags);
-void vfont_draw_tcy(Font* font, PixBuf* pixbuf, int x, int y, const char* ascii, int count,
-                    uint32_t colour, uint32_t flags);
+int vfont_tcy_width(Font *font, const char *ascii, int count, uint32_t flags);
+void vfont_draw_tcy(Font *font, PixBuf *pixbuf, int x, int y, const char *ascii, int count, uint32_t colour,
+                    uint32_t flags);
 
 // True when the kana advance cache holds `cp`.
-bool vfont_kana_cached(const Font* font, uint32_t cp);
+bool vfont_kana_cached(const Font *font, uint32_t cp);

@@ -28,19 +28,19 @@ struct FontState {
     int32_t pixel_size;
     FT_Matrix matrix;
 
-    bool operator==(const FontState& o) const
+    bool operator==(const FontState &o) const
     {
-        return face == o.face && size == o.size && x_scale == o.x_scale && y_scale == o.y_scale &&
-               x_ppem == o.x_ppem && y_ppem == o.y_ppem && load_flags == o.load_flags &&
-               render_mode == o.render_mode && draw_flags == o.draw_flags && lcd_filter == o.lcd_filter &&
-               pixel_size == o.pixel_size && matrix.xx == o.matrix.xx && matrix.xy == o.matrix.xy &&
-               matrix.yx == o.matrix.yx && matrix.yy == o.matrix.yy;
+        return face == o.face && size == o.size && x_scale == o.x_scale && y_scale == o.y_scale && x_ppem == o.x_ppem &&
+               y_ppem == o.y_ppem && load_flags == o.load_flags && render_mode == o.render_mode &&
+               draw_flags == o.draw_flags && lcd_filter == o.lcd_filter && pixel_size == o.pixel_size &&
+               matrix.xx == o.matrix.xx && matrix.xy == o.matrix.xy && matrix.yx == o.matrix.yx &&
+               matrix.yy == o.matrix.yy;
     }
 };
 
-FontState state_of(const Font* font)
+FontState state_of(const Font *font)
 {
-    FontState s{};
+    FontState s {};
     s.face = font->face;
     s.size = font->face ? font->face->size : nullptr;
     if (s.size) {
@@ -75,23 +75,25 @@ bool cacheable_mode(unsigned char mode)
 } // namespace
 
 struct VGlyphCache {
-    FontState state{};
+    FontState state {};
     std::unordered_map<uint64_t, Entry> entries;
     size_t bytes = 0;
 };
 
-void VGlyphCacheFree::operator()(VGlyphCache* cache) const { delete cache; }
+void VGlyphCacheFree::operator()(VGlyphCache *cache) const { delete cache; }
 
-const VCachedGlyph* vfont_cached_char(Font* font, uint32_t cp, uint32_t flags)
+const VCachedGlyph *vfont_cached_char(Font *font, uint32_t cp, uint32_t flags)
 {
-    VerticalFontData* data = vfont_data(font);
-    if (!data || !font->face) return nullptr;
+    VerticalFontData *data = vfont_data(font);
+    if (!data || !font->face)
+        return nullptr;
     if (!data->glyph_cache) {
         data->glyph_cache.reset(new (std::nothrow) VGlyphCache);
-        if (!data->glyph_cache) return nullptr;
+        if (!data->glyph_cache)
+            return nullptr;
         data->glyph_cache->state = state_of(font);
     }
-    VGlyphCache& cache = *data->glyph_cache;
+    VGlyphCache &cache = *data->glyph_cache;
     const FontState now = state_of(font);
     if (!(now == cache.state)) {
         cache.entries.clear();
@@ -108,10 +110,11 @@ const VCachedGlyph* vfont_cached_char(Font* font, uint32_t cp, uint32_t flags)
     e.glyph.glyph = g;
     size_t size = 0;
     if (e.glyph.loaded) {
-        const FT_Bitmap& bm = font->face->glyph->bitmap;
+        const FT_Bitmap &bm = font->face->glyph->bitmap;
         const bool turned = (g.flags & VGLYPH_BITMAP) && (g.flags & VGLYPH_SIDEWAYS);
         const size_t stride = static_cast<size_t>(bm.pitch < 0 ? -bm.pitch : bm.pitch);
-        if (bm.buffer) size = stride * bm.rows;
+        if (bm.buffer)
+            size = stride * bm.rows;
         e.kept = !(g.flags & VGLYPH_BITMAP) && !turned && (!bm.buffer || cacheable_mode(bm.pixel_mode)) &&
                  size <= CACHE_MAX_GLYPH_BYTES;
         if (e.kept) {
@@ -137,9 +140,11 @@ const VCachedGlyph* vfont_cached_char(Font* font, uint32_t cp, uint32_t flags)
         cache.bytes = 0;
     }
     auto [it, added] = cache.entries.emplace(key, std::move(e));
-    if (!added) return nullptr;
-    Entry& stored = it->second;
-    if (!stored.pixels.empty()) stored.glyph.bitmap.buffer = stored.pixels.data();
+    if (!added)
+        return nullptr;
+    Entry &stored = it->second;
+    if (!stored.pixels.empty())
+        stored.glyph.bitmap.buffer = stored.pixels.data();
     cache.bytes += size;
     return stored.kept ? &stored.glyph : nullptr;
 }

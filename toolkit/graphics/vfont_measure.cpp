@@ -7,18 +7,20 @@ bool is_kana(uint32_t cp) { return cp >= VFONT_KANA_FIRST && cp <= VFONT_KANA_LA
 
 } // namespace
 
-bool vfont_kana_cached(const Font* font, uint32_t cp)
+bool vfont_kana_cached(const Font *font, uint32_t cp)
 {
-    const VerticalFontData* data = vfont_data(font);
-    if (!data || !is_kana(cp)) return false;
+    const VerticalFontData *data = vfont_data(font);
+    if (!data || !is_kana(cp))
+        return false;
     uint32_t i = cp - VFONT_KANA_FIRST;
     return data->kana_full[i / 32] & (1u << (i % 32));
 }
 
-int vfont_chars_advance(Font* font, const uint32_t* cps, int count, uint32_t flags)
+int vfont_chars_advance(Font *font, const uint32_t *cps, int count, uint32_t flags)
 {
-    if (!font || !cps || count <= 0) return 0;
-    VerticalFontData* data = vfont_data(font);
+    if (!font || !cps || count <= 0)
+        return 0;
+    VerticalFontData *data = vfont_data(font);
     int total = 0;
     for (int i = 0; i < count; i++) {
         uint32_t cp = cps[i];
@@ -28,7 +30,8 @@ int vfont_chars_advance(Font* font, const uint32_t* cps, int count, uint32_t fla
             continue;
         }
         VGlyph g;
-        if (!vfont_load_char(font, cp, flags, &g)) continue;
+        if (!vfont_load_char(font, cp, flags, &g))
+            continue;
         total += g.advance;
         if (cacheable && g.advance == font->pixel_size) {
             uint32_t k = cp - VFONT_KANA_FIRST;

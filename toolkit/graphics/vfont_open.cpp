@@ -10,7 +10,7 @@
 namespace {
 
 // Builds the map of one feature; absent when the feature is missing or bad.
-GlyphMapPtr feature_map(OtLayout* layout, uint32_t feature)
+GlyphMapPtr feature_map(OtLayout *layout, uint32_t feature)
 {
     static const uint32_t wanted[] = {ot_tag("hani"), ot_tag("kana"), ot_tag("hang"), 0};
     uint32_t script = 0;
@@ -24,27 +24,29 @@ GlyphMapPtr feature_map(OtLayout* layout, uint32_t feature)
 
 } // namespace
 
-void vfont_free_data(void* data) { delete static_cast<VerticalFontData*>(data); }
+void vfont_free_data(void *data) { delete static_cast<VerticalFontData *>(data); }
 
-VerticalFontData* vfont_data(const Font* font)
+VerticalFontData *vfont_data(const Font *font)
 {
-    if (!font || font->ext_free != vfont_free_data) return nullptr;
-    return static_cast<VerticalFontData*>(font->ext);
+    if (!font || font->ext_free != vfont_free_data)
+        return nullptr;
+    return static_cast<VerticalFontData *>(font->ext);
 }
 
-Font* vfont_open(FontSystem* fs, const char* text, bool ruby)
+Font *vfont_open(FontSystem *fs, const char *text, bool ruby)
 {
     FontInfoHolder holder;
-    FontInfo& info = holder.info;
+    FontInfo &info = holder.info;
     fontinfo_set_text(&info, text);
     fontinfo_default_embedded_bitmap(&info, false);
     // Without a family fontconfig would give "sans-serif", usually a face
     // without Japanese glyphs; ask for one that covers Japanese instead. This
     // holds for the fallback too, which drops family and file. A description
     // with a family or a readable file is opened as it says.
-    Font* font = font_open_info_fallback_lang(fs, &info, "ja");
-    if (!font) return nullptr;
-    auto* data = new (std::nothrow) VerticalFontData;
+    Font *font = font_open_info_fallback_lang(fs, &info, "ja");
+    if (!font)
+        return nullptr;
+    auto *data = new (std::nothrow) VerticalFontData;
     if (!data) {
         font_free(font);
         return nullptr;
@@ -55,13 +57,16 @@ Font* vfont_open(FontSystem* fs, const char* text, bool ruby)
     std::vector<uint8_t> table;
     if (font_load_sfnt_table(font, ot_tag("VORG"), &table) == RESULT_OK)
         vorg_parse(table.data(), table.size(), &data->vorg);
-    if (font_load_sfnt_table(font, ot_tag("GSUB"), &table) != RESULT_OK) return font;
+    if (font_load_sfnt_table(font, ot_tag("GSUB"), &table) != RESULT_OK)
+        return font;
     OtLayout layout;
-    if (ot_layout_open(table.data(), table.size(), false, &layout) != RESULT_OK) return font;
+    if (ot_layout_open(table.data(), table.size(), false, &layout) != RESULT_OK)
+        return font;
 
     GlyphMapPtr vert = feature_map(&layout, ot_tag("vert"));
     GlyphMapPtr vrt2 = feature_map(&layout, ot_tag("vrt2"));
-    if (vrt2) data->has_vrt2 = 1;
+    if (vrt2)
+        data->has_vrt2 = 1;
     data->vert_map = glyph_map_merge(std::move(vert), std::move(vrt2));
     if (ruby) {
         data->ruby_map = feature_map(&layout, ot_tag("ruby"));

@@ -146,8 +146,7 @@ Button *button_new_sized(Widget *parent, uint32_t size, uint32_t kind, int id, u
 Button *button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                    const char *text)
 {
-    return button_new_sized(parent, sizeof(Button), WIDGET_KIND_BUTTON, id, layout_flags, packed_margins, style,
-                            text);
+    return button_new_sized(parent, sizeof(Button), WIDGET_KIND_BUTTON, id, layout_flags, packed_margins, style, text);
 }
 
 void button_set_text(Button *b, const char *text)

@@ -67,8 +67,8 @@ struct ColourButton : Button {
     uint32_t colourStyle;
     uint32_t colour;
 };
-ColourButton *colour_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins,
-                                uint32_t style, uint32_t colour);
+ColourButton *colour_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
+                                uint32_t colour);
 uint32_t colour_button_get(const ColourButton *b);
 void colour_button_set(ColourButton *b, uint32_t colour);
 // The colour dialog the colour button runs with style COLOUR_BUTTON_DIALOG:

@@ -14,8 +14,10 @@ namespace {
 
 uint32_t face_flags(Button *b)
 {
-    return bit_if(button_drawn_pressed(b), BUTTON_PRESSED) | bit_if(b->stateFlags & WIDGET_STATE_FOCUSED, BUTTON_FOCUSED) |
-           bit_if(!widget_is_enabled(b), BUTTON_DISABLED) | bit_if(b->stateFlags & WIDGET_STATE_DEFAULT_BUTTON, BUTTON_DEFAULT);
+    return bit_if(button_drawn_pressed(b), BUTTON_PRESSED) |
+           bit_if(b->stateFlags & WIDGET_STATE_FOCUSED, BUTTON_FOCUSED) |
+           bit_if(!widget_is_enabled(b), BUTTON_DISABLED) |
+           bit_if(b->stateFlags & WIDGET_STATE_DEFAULT_BUTTON, BUTTON_DEFAULT);
 }
 
 void arrow_hint(Widget *w)
@@ -30,8 +32,10 @@ void arrow_draw(Widget *w, PixBuf *pb)
     auto *b = static_cast<Button *>(w);
     pixbuf_draw_button(pb, 0, 0, w->width, w->height, face_flags(b));
     uint32_t style = b->style >> 8;
-    int dir = (style & ARROW_BUTTON_DOWN) ? ARROW_DOWN : (style & ARROW_BUTTON_UP) ? ARROW_UP
-              : (style & ARROW_BUTTON_LEFT) ? ARROW_LEFT : ARROW_RIGHT;
+    int dir = (style & ARROW_BUTTON_DOWN)   ? ARROW_DOWN
+              : (style & ARROW_BUTTON_UP)   ? ARROW_UP
+              : (style & ARROW_BUTTON_LEFT) ? ARROW_LEFT
+                                            : ARROW_RIGHT;
     int size = w->width < 19 ? 3 : w->width <= 20 ? 4 : 5;
     int d = button_drawn_pressed(b) ? 1 : 0;
     bool wide = dir == ARROW_DOWN || dir == ARROW_UP;
@@ -122,10 +126,10 @@ void box_draw(Widget *w, PixBuf *pb)
 Button *arrow_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
     // The arrow style lives above the push-button style bits.
-    uint32_t push = BUTTON_STYLE_COMPACT_W | BUTTON_STYLE_COMPACT_H |
-                    bit_if(style & ARROW_BUTTON_ON_PRESS, BUTTON_STYLE_ON_PRESS);
-    Button *b = button_new_sized(parent, sizeof(Button), WIDGET_KIND_ARROW_BUTTON, id, layout_flags,
-                                 packed_margins, push | style << 8, nullptr);
+    uint32_t push =
+        BUTTON_STYLE_COMPACT_W | BUTTON_STYLE_COMPACT_H | bit_if(style & ARROW_BUTTON_ON_PRESS, BUTTON_STYLE_ON_PRESS);
+    Button *b = button_new_sized(parent, sizeof(Button), WIDGET_KIND_ARROW_BUTTON, id, layout_flags, packed_margins,
+                                 push | style << 8, nullptr);
     if (!b)
         return nullptr;
     b->onCalcHint = arrow_hint;
@@ -135,8 +139,8 @@ Button *arrow_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t
 
 BitmapButton *bitmap_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins)
 {
-    auto *b = static_cast<BitmapButton *>(button_new_sized(parent, sizeof(BitmapButton), WIDGET_KIND_BITMAP_BUTTON,
-                                                           id, layout_flags, packed_margins, 0, nullptr));
+    auto *b = static_cast<BitmapButton *>(button_new_sized(parent, sizeof(BitmapButton), WIDGET_KIND_BITMAP_BUTTON, id,
+                                                           layout_flags, packed_margins, 0, nullptr));
     if (!b)
         return nullptr;
     b->onCalcHint = bitmap_hint;
@@ -154,11 +158,11 @@ void bitmap_button_set_image(BitmapButton *b, const uint8_t *image, int kind, in
     widget_redraw(b);
 }
 
-ColourButton *colour_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins,
-                                uint32_t style, uint32_t colour)
+ColourButton *colour_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
+                                uint32_t colour)
 {
-    auto *b = static_cast<ColourButton *>(button_new_sized(parent, sizeof(ColourButton), WIDGET_KIND_COLOUR_BUTTON,
-                                                           id, layout_flags, packed_margins, 0, ""));
+    auto *b = static_cast<ColourButton *>(button_new_sized(parent, sizeof(ColourButton), WIDGET_KIND_COLOUR_BUTTON, id,
+                                                           layout_flags, packed_margins, 0, ""));
     if (!b)
         return nullptr;
     b->colourStyle = style;

@@ -33,7 +33,8 @@ void check_draw(Widget *w, PixBuf *pb)
     bool checked = c->state & CHECK_STATE_CHECKED;
     uint32_t rgb = theme_rgb(enabled ? THEME_TEXT : THEME_TEXT_DISABLE);
     if (c->style & CHECK_STYLE_PUSH) {
-        uint32_t flags = bit_if(checked, BUTTON_PRESSED) | bit_if(w->stateFlags & WIDGET_STATE_FOCUSED, BUTTON_FOCUSED) |
+        uint32_t flags = bit_if(checked, BUTTON_PRESSED) |
+                         bit_if(w->stateFlags & WIDGET_STATE_FOCUSED, BUTTON_FOCUSED) |
                          bit_if(!enabled, BUTTON_DISABLED);
         pixbuf_draw_button(pb, 0, 0, w->width, w->height, flags);
         label_text_draw(&c->label, w, pb, 0, (w->height - c->label.height) / 2, w->width, rgb, LABEL_ALIGN_CENTRE);

@@ -72,8 +72,8 @@ void box_hint(Widget *w, const LayoutParams *lp)
 
 // Column widths (axis 0) or row heights (axis 1) of a grid, from the
 // function value of each visible cell; expanding[] as the cells ask.
-void grid_lines(Widget *w, const LayoutParams *lp, int axis, int (*value)(const Widget *, int),
-                std::vector<int> &size, std::vector<char> &expanding, std::vector<char> &used)
+void grid_lines(Widget *w, const LayoutParams *lp, int axis, int (*value)(const Widget *, int), std::vector<int> &size,
+                std::vector<char> &expanding, std::vector<char> &used)
 {
     int cols = std::max(lp->columns, 2);
     int n = 0;

@@ -9,8 +9,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/widgets/widget_tree.h"
 
-int widget_draw_text(const Widget *w, PixBuf *pb, int x, int y, const char *text, int64_t len, uint32_t rgb,
-                     bool accel)
+int widget_draw_text(const Widget *w, PixBuf *pb, int x, int y, const char *text, int64_t len, uint32_t rgb, bool accel)
 {
     Font *f = widget_get_font(w);
     if (!f || !text)

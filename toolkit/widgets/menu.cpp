@@ -23,7 +23,7 @@ Menu::~Menu()
         delete it->submenu;
 }
 
-Menu *menu_new() { return new Menu{}; }
+Menu *menu_new() { return new Menu {}; }
 
 void menu_free(Menu *m) { delete m; }
 
@@ -71,7 +71,7 @@ Menu *menu_add_submenu(Menu *m, int id, const char *text)
 
 void menu_build(Menu *m, const uint16_t *desc, bool radio_ids)
 {
-    std::vector<Menu *> stack{m};
+    std::vector<Menu *> stack {m};
     MenuItem *last = nullptr;
     for (; *desc != MENU_DESC_END; desc++) {
         Menu *cur = stack.back();

@@ -103,5 +103,5 @@ struct MenuChainResult {
     MenuItem *chosen;
     int switchBar; // -1 previous, +1 next menu-bar entry, 0 none
 };
-MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
-                               Menu *menu, bool from_bar, MenuChainResult *result);
+MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement, Menu *menu,
+                               bool from_bar, MenuChainResult *result);

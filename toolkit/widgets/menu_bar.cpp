@@ -81,7 +81,7 @@ void open_loop(MenuBar *b, int index)
             break;
         b->openItem = it;
         widget_redraw(b);
-        PopupAnchor anchor{item_x(b, static_cast<size_t>(index)), 0, item_width(b, it), b->height + 1};
+        PopupAnchor anchor {item_x(b, static_cast<size_t>(index)), 0, item_width(b, it), b->height + 1};
         MenuChainResult r;
         menu_popup_run_chain(b, 0, 0, &anchor, 0x01 | 0x08 | 0x200, it->submenu, true, &r);
         if (b->switchTo >= 0) {

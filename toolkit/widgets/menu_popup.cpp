@@ -292,7 +292,10 @@ void key_press(MenuPopup *p, EventKey *k)
             select_item(p, i, true, false);
         return;
     }
-    case 0xff50: case 0xff95: case 0xff57: case 0xff9c: {
+    case 0xff50:
+    case 0xff95:
+    case 0xff57:
+    case 0xff9c: {
         bool home = key == 0xff50 || key == 0xff95;
         int i = step_selectable(p, -1, home ? 1 : -1);
         if (i >= 0)
@@ -326,7 +329,10 @@ void key_press(MenuPopup *p, EventKey *k)
             end_chain(p);
         }
         return;
-    case 0x20: case 0xff80: case KEYSYM_RETURN: case KEYSYM_KP_ENTER:
+    case 0x20:
+    case 0xff80:
+    case KEYSYM_RETURN:
+    case KEYSYM_KP_ENTER:
         if (p->selected >= 0) {
             MenuItem *it = p->menu->items[static_cast<size_t>(p->selected)].get();
             if (selectable(it) && !menu_item_opens_submenu(it))
@@ -354,9 +360,7 @@ int popup_event(Widget *w, Event *ev)
 {
     auto *p = static_cast<MenuPopup *>(w);
     switch (ev->type) {
-    case EVENT_KEY_PRESS:
-        key_press(innermost(p), static_cast<EventKey *>(ev));
-        return 1;
+    case EVENT_KEY_PRESS: key_press(innermost(p), static_cast<EventKey *>(ev)); return 1;
     case EVENT_FOCUS:
         if (static_cast<EventFocus *>(ev)->lost && w == p->chain->root)
             end_chain(p);
@@ -423,7 +427,7 @@ void menu_tell_submenu_showing(Widget *owner, MenuItem *item)
     Widget *to = owner ? widget_notify_receiver(owner, nullptr) : nullptr;
     if (!to || !to->onEvent)
         return;
-    EventNotify ev{};
+    EventNotify ev {};
     ev.type = EVENT_NOTIFY;
     ev.target = to;
     ev.sender = owner;
@@ -434,14 +438,14 @@ void menu_tell_submenu_showing(Widget *owner, MenuItem *item)
     to->onEvent(to, &ev);
 }
 
-MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
-                               Menu *menu, bool from_bar, MenuChainResult *result)
+MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement, Menu *menu,
+                               bool from_bar, MenuChainResult *result)
 {
     result->chosen = nullptr;
     result->switchBar = 0;
     if (!menu || menu->items.empty())
         return nullptr;
-    MenuChain chain{result, from_bar, owner, nullptr};
+    MenuChain chain {result, from_bar, owner, nullptr};
     MenuPopup *p = create_popup(menu, &chain, owner ? widget_get_font(owner) : nullptr);
     if (!p)
         return nullptr;
@@ -454,7 +458,7 @@ MenuItem *menu_popup_run_chain(Widget *owner, int x, int y, const PopupAnchor *a
     App *app = g_app;
     app->ops.popup_show(p, x, y, w, h, anchor, placement & 0xffff);
     if (p->stateFlags & WIDGET_STATE_VISIBLE) {
-        LoopFrame frame{app->currentLoop, p, from_bar ? owner : nullptr, LOOP_POPUP, 1};
+        LoopFrame frame {app->currentLoop, p, from_bar ? owner : nullptr, LOOP_POPUP, 1};
         app->currentLoop = &frame;
         app->loopDepth++;
         app->ops.run_loop(&frame, true);

@@ -41,8 +41,8 @@ ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style);
 // Show the popup, run work(popup) on a worker thread behind a nested loop
 // with input blocked, and return when the work function has returned.
 // False when the popup or the thread could not be started (nothing ran).
-bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor,
-                        uint32_t placement, void (*work)(ProgressPopup *));
+bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
+                        void (*work)(ProgressPopup *));
 // From the work function: each takes the toolkit lock.
 void progress_popup_set_status(ProgressPopup *p, int min, int max, int pos);
 void progress_popup_set_pos(ProgressPopup *p, int pos);

@@ -39,8 +39,8 @@ ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style)
     return p;
 }
 
-bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor,
-                        uint32_t placement, void (*work)(ProgressPopup *))
+bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
+                        void (*work)(ProgressPopup *))
 {
     App *app = g_app;
     p->work = work;
@@ -55,7 +55,7 @@ bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const Pop
     app_block_input(true);
     bool started = worker_start(p->thread);
     if (started) {
-        LoopFrame frame{app->currentLoop, p, nullptr, LOOP_MAIN, 1};
+        LoopFrame frame {app->currentLoop, p, nullptr, LOOP_MAIN, 1};
         app->currentLoop = &frame;
         app->loopDepth++;
         app->ops.run_loop(&frame, true);

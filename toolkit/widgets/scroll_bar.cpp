@@ -26,10 +26,7 @@ void report(ScrollBar *b, uint32_t flags)
         b->changeHook(b, b->pos, flags);
 }
 
-void bar_hint(Widget *w)
-{
-    w->hintWidth = w->hintHeight = 15;
-}
+void bar_hint(Widget *w) { w->hintWidth = w->hintHeight = 15; }
 
 void bar_draw(Widget *w, PixBuf *pb)
 {

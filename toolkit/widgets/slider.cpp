@@ -15,7 +15,10 @@ int thickness(const Slider *s) { return (s->style & SLIDER_SMALL) ? 11 : 15; }
 int inset(const Slider *s) { return (s->style & SLIDER_SMALL) ? 4 : 5; }
 int length(const Slider *s) { return vertical(s) ? s->height : s->width; }
 
-int round_div(int64_t a, int64_t b) { return static_cast<int>(std::llround(static_cast<double>(a) / static_cast<double>(b))); }
+int round_div(int64_t a, int64_t b)
+{
+    return static_cast<int>(std::llround(static_cast<double>(a) / static_cast<double>(b)));
+}
 
 void slider_hint(Widget *w)
 {
@@ -84,7 +87,8 @@ int slider_event(Widget *w, Event *ev)
             to = s->min;
         else if (k == 0xff57 || k == 0xff9c)
             to = s->max;
-        else if ((!vertical(s) && (k == KEYSYM_LEFT || k == 0xff96)) || (vertical(s) && (k == KEYSYM_UP || k == 0xff97)))
+        else if ((!vertical(s) && (k == KEYSYM_LEFT || k == 0xff96)) ||
+                 (vertical(s) && (k == KEYSYM_UP || k == 0xff97)))
             to = s->pos - 1;
         else if ((!vertical(s) && (k == KEYSYM_RIGHT || k == 0xff98)) ||
                  (vertical(s) && (k == KEYSYM_DOWN || k == 0xff99)))

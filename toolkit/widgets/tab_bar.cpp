@@ -60,8 +60,7 @@ void draw_tab(TabBar *b, PixBuf *pb, const Tab &t, bool current)
     tab_rect(b, t, current, &x, &y, &w, &h);
     bool enabled = widget_is_enabled(b);
     uint32_t fill = theme_pixel(current || !enabled ? THEME_FACE : THEME_FACE_DARK);
-    uint32_t line =
-        theme_pixel(current && (b->stateFlags & WIDGET_STATE_FOCUSED) ? THEME_FRAME_FOCUS : THEME_FRAME);
+    uint32_t line = theme_pixel(current && (b->stateFlags & WIDGET_STATE_FOCUSED) ? THEME_FRAME_FOCUS : THEME_FRAME);
     pixbuf_fill_box(pb, x, y, w, h, fill);
     // Outline open towards the content.
     bool top = !vertical(b) && !(b->style & TAB_BAR_BELOW);
@@ -110,7 +109,8 @@ void change_to(TabBar *b, int index)
         return;
     b->current = index;
     widget_redraw(b);
-    widget_notify(b, nullptr, NOTIFY_CHANGED, index, reinterpret_cast<intptr_t>(&(*b->tabs)[static_cast<size_t>(index)]));
+    widget_notify(b, nullptr, NOTIFY_CHANGED, index,
+                  reinterpret_cast<intptr_t>(&(*b->tabs)[static_cast<size_t>(index)]));
 }
 
 bool inside(const TabBar *b, int i, int px, int py)

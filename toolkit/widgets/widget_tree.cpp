@@ -345,18 +345,20 @@ bool widget_move_focus_by_arrow(Widget *w, uint32_t keysym)
 {
     int dir;
     switch (keysym) {
-    case KEYSYM_LEFT: case 0xff96: dir = 0; break;
-    case KEYSYM_UP: case 0xff97: dir = 1; break;
-    case KEYSYM_RIGHT: case 0xff98: dir = 2; break;
-    case KEYSYM_DOWN: case 0xff99: dir = 3; break;
+    case KEYSYM_LEFT:
+    case 0xff96: dir = 0; break;
+    case KEYSYM_UP:
+    case 0xff97: dir = 1; break;
+    case KEYSYM_RIGHT:
+    case 0xff98: dir = 2; break;
+    case KEYSYM_DOWN:
+    case 0xff99: dir = 3; break;
     default: return false;
     }
     auto *box = widget_as<Container>(w->parent);
     if (!box)
         return false;
-    auto ok = [](Widget *c) {
-        return (c->stateFlags & WIDGET_STATE_TAKE_FOCUS) && widget_is_enabled(c);
-    };
+    auto ok = [](Widget *c) { return (c->stateFlags & WIDGET_STATE_TAKE_FOCUS) && widget_is_enabled(c); };
     bool back = dir < 2;
     Widget *to = nullptr;
     if (box->layoutKind == CONTAINER_GRID && (dir == 1 || dir == 3)) {
@@ -393,13 +395,13 @@ bool widget_move_focus_by_arrow(Widget *w, uint32_t keysym)
 
 void widget_draw_background(Widget *w, PixBuf *pb, const WidgetRect *r)
 {
-    WidgetRect rr = r ? *r : WidgetRect{0, 0, w->width - 1, w->height - 1};
+    WidgetRect rr = r ? *r : WidgetRect {0, 0, w->width - 1, w->height - 1};
     for (Widget *b = w; b; b = b->parent) {
         if (b->onDrawBackground) {
             int dx = w->absX - b->absX, dy = w->absY - b->absY;
             if (b->typeFlags & WIDGET_TYPE_WINDOW)
                 dx = w->absX, dy = w->absY;
-            WidgetRect br{rr.x1 + dx, rr.y1 + dy, rr.x2 + dx, rr.y2 + dy};
+            WidgetRect br {rr.x1 + dx, rr.y1 + dy, rr.x2 + dx, rr.y2 + dy};
             PixBufPoint prev;
             pixbuf_set_origin(pb, w->absX - dx, w->absY - dy, &prev);
             b->onDrawBackground(b, pb, &br);

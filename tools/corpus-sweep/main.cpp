@@ -29,16 +29,17 @@ std::string dataDirectory()
 {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
+    if (n <= 0)
+        return "";
     buf[n] = 0;
     std::string path = buf;
     return path.substr(0, path.rfind('/')) + "/../share/yomite";
 }
 
 struct Session {
-    FontSystem* fonts = nullptr;
-    Style* style = nullptr;
-    PageList* pages = nullptr;
+    FontSystem *fonts = nullptr;
+    Style *style = nullptr;
+    PageList *pages = nullptr;
     ~Session()
     {
         if (readerState) {
@@ -53,7 +54,7 @@ struct Session {
 };
 
 // Lays the open document out with pagesPerView and draws from every page.
-bool sweepMode(Session& s, int pagesPerView, const char* name)
+bool sweepMode(Session &s, int pagesPerView, const char *name)
 {
     s.style->pages = static_cast<uint8_t>(pagesPerView);
     layoutDocument(s.pages, LayoutProgress());
@@ -63,8 +64,9 @@ bool sweepMode(Session& s, int pagesPerView, const char* name)
     }
     int w = 0, h = 0;
     stylePageSize(s.style, &w, &h);
-    PixBuf* pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    if (!pb) return false;
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    if (!pb)
+        return false;
     for (int32_t i = 0; i < s.pages->pageCount; i++) {
         pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, s.style->colbkgnd));
         drawPageOrSpread(s.pages, pb, pageAtIndex(s.pages, i));
@@ -74,7 +76,7 @@ bool sweepMode(Session& s, int pagesPerView, const char* name)
     return true;
 }
 
-int sweep(int argc, char** argv)
+int sweep(int argc, char **argv)
 {
     Session s;
     s.fonts = font_system_new();
@@ -82,7 +84,7 @@ int sweep(int argc, char** argv)
         std::fprintf(stderr, "yomite-corpus-sweep: failed initialize\n");
         return 1;
     }
-    ReaderState* rs = readerState;
+    ReaderState *rs = readerState;
     s.style = new Style();
     styleInitDefault(s.style, "default");
     rs->style = s.style;
@@ -110,7 +112,8 @@ int sweep(int argc, char** argv)
         rs->fromZip = doc.fromZip;
         str_set(&rs->filePath, argv[i]);
         for (int mode : {1, 2})
-            if (!sweepMode(s, mode, argv[i])) failures++;
+            if (!sweepMode(s, mode, argv[i]))
+                failures++;
     }
     std::fflush(stdout);
     return failures ? 1 : 0;
@@ -118,7 +121,7 @@ int sweep(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: yomite-corpus-sweep FILE...\n");

@@ -38,12 +38,15 @@ void draw(Widget *w, PixBuf *pb)
     for (int i = 0; i < 4; i++) {
         int x = 16 + i * 96;
         pixbuf_draw_button(pb, x, 48, 88, 28, button_flags[i]);
-        text(pb, x + 12, 54, labels[i],
-             theme_rgb(button_flags[i] & BUTTON_DISABLED ? THEME_TEXT_DISABLE : THEME_TEXT));
+        text(pb, x + 12, 54, labels[i], theme_rgb(button_flags[i] & BUTTON_DISABLED ? THEME_TEXT_DISABLE : THEME_TEXT));
     }
 
-    const uint32_t box_flags[6] = {0, CHECKBOX_CHECKED, CHECKBOX_CHECKED | CHECKBOX_DISABLED, CHECKBOX_RADIO,
-                                   CHECKBOX_RADIO | CHECKBOX_CHECKED, CHECKBOX_RADIO | CHECKBOX_CHECKED | CHECKBOX_DISABLED};
+    const uint32_t box_flags[6] = {0,
+                                   CHECKBOX_CHECKED,
+                                   CHECKBOX_CHECKED | CHECKBOX_DISABLED,
+                                   CHECKBOX_RADIO,
+                                   CHECKBOX_RADIO | CHECKBOX_CHECKED,
+                                   CHECKBOX_RADIO | CHECKBOX_CHECKED | CHECKBOX_DISABLED};
     for (int i = 0; i < 6; i++)
         pixbuf_draw_checkbox(pb, 16 + i * 28, 92, box_flags[i]);
 

@@ -138,8 +138,9 @@ int main(int argc, char **argv)
         app_end();
         return 1;
     }
-    g.win = window_new(nullptr, 0, WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE | WINDOW_STYLE_MINIMIZE |
-                                       WINDOW_STYLE_MAXIMIZE | WINDOW_STYLE_TAB_MOVES_FOCUS);
+    g.win = window_new(nullptr, 0,
+                       WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE | WINDOW_STYLE_MINIMIZE | WINDOW_STYLE_MAXIMIZE |
+                           WINDOW_STYLE_TAB_MOVES_FOCUS);
     if (!g.win) {
         app_end();
         return 1;

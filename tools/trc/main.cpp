@@ -301,11 +301,11 @@ int main(int argc, char **argv)
     if (source.empty() || output.empty())
         return usage();
 
-    Source src{source, {}};
+    Source src {source, {}};
     if (!readSource(src))
         return 1;
     if (!reference.empty()) {
-        Source ref{reference, {}};
+        Source ref {reference, {}};
         if (!readSource(ref) || !checkComplete(src, ref))
             return 1;
     }

@@ -8,10 +8,12 @@
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: yomite-dump FILE [ENCODING]\nENCODING: auto");
-        for (int i = 0; i < ENCODING_COUNT; i++) std::fprintf(stderr, ", %s", encodingDisplayName(i));
+        for (int i = 0; i < ENCODING_COUNT; i++)
+            std::fprintf(stderr, ", %s", encodingDisplayName(i));
         std::fprintf(stderr, "\n");
         return 2;
     }

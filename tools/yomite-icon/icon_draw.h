@@ -7,4 +7,4 @@
 constexpr int ICON_SIZE = 48;
 
 // Fills rgba (48 * 48 * 4 bytes, R, G, B, A per pixel, rows top to bottom).
-void drawIcon(uint8_t* rgba);
+void drawIcon(uint8_t *rgba);

@@ -30,17 +30,18 @@
 namespace {
 
 struct Options {
-    const char* style = "default";
-    const char* styles = nullptr;
+    const char *style = "default";
+    const char *styles = nullptr;
     int encoding = ENCODING_AUTO;
     long page = 1;
     bool spread = false;
     bool info = false;
-    const char* file = nullptr;
-    const char* out = nullptr;
+    const char *file = nullptr;
+    const char *out = nullptr;
 };
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr,
                  "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
                  "[--spread] FILE OUT.png\n"
@@ -48,15 +49,17 @@ int usage() {
     return 1;
 }
 
-int fail(const std::string& message) {
+int fail(const std::string &message)
+{
     std::fprintf(stderr, "yomite-render: %s\n", message.c_str());
     return 1;
 }
 
-bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
+bool parseOptions(int argc, char **argv, Options *o, std::string *error)
+{
     for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        auto value = [&](const char** v) {
+        const char *a = argv[i];
+        auto value = [&](const char **v) {
             if (i + 1 >= argc) {
                 *error = std::string("missing value after ") + a;
                 return false;
@@ -64,21 +67,25 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             *v = argv[++i];
             return true;
         };
-        const char* v = nullptr;
+        const char *v = nullptr;
         if (std::strcmp(a, "--style") == 0) {
-            if (!value(&o->style)) return false;
+            if (!value(&o->style))
+                return false;
         } else if (std::strcmp(a, "--styles") == 0) {
-            if (!value(&o->styles)) return false;
+            if (!value(&o->styles))
+                return false;
         } else if (std::strcmp(a, "--encoding") == 0) {
-            if (!value(&v)) return false;
+            if (!value(&v))
+                return false;
             o->encoding = std::strcmp(v, "auto") == 0 ? ENCODING_AUTO : encodingFromDisplayName(v);
             if (o->encoding < ENCODING_AUTO) {
                 *error = std::string("unknown encoding \"") + v + "\"";
                 return false;
             }
         } else if (std::strcmp(a, "--page") == 0) {
-            if (!value(&v)) return false;
-            char* end = nullptr;
+            if (!value(&v))
+                return false;
+            char *end = nullptr;
             o->page = std::strtol(v, &end, 10);
             if (!*v || *end) {
                 *error = std::string("page number expected, not \"") + v + "\"";
@@ -107,17 +114,21 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     return true;
 }
 
-std::string directoryOf(const std::string& path) {
+std::string directoryOf(const std::string &path)
+{
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
+    if (slash == std::string::npos)
+        return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The data directory "../share/yomite" beside the program's directory.
-std::string dataDirectory() {
+std::string dataDirectory()
+{
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
+    if (n <= 0)
+        return "";
     buf[n] = 0;
     return directoryOf(buf) + "/../share/yomite";
 }
@@ -125,7 +136,8 @@ std::string dataDirectory() {
 // Loads the named style from a styles file of any name: the style module
 // reads "styles.conf" in a directory, so a file of another name is reached
 // through a link in a temporary one.
-void loadStyle(Style* style, const Options& o) {
+void loadStyle(Style *style, const Options &o)
+{
     std::string dir, link;
     if (o.styles) {
         const std::string file = o.styles;
@@ -137,27 +149,31 @@ void loadStyle(Style* style, const Options& o) {
             char tmpl[] = "/tmp/yomite-render-XXXXXX";
             if (mkdtemp(tmpl)) {
                 dir = tmpl;
-                char* real = realpath(o.styles, nullptr);
+                char *real = realpath(o.styles, nullptr);
                 link = dir + "/" + STYLES_FILE;
-                if (!real || symlink(real, link.c_str()) != 0) link.clear();
+                if (!real || symlink(real, link.c_str()) != 0)
+                    link.clear();
                 std::free(real);
             }
         }
-    } else if (const char* home = std::getenv("HOME")) {
+    } else if (const char *home = std::getenv("HOME")) {
         dir = std::string(home) + "/.config/yomite";
     }
     if (!styleLoad(style, dir.c_str(), o.style) && std::strcmp(o.style, "default") != 0)
         std::fprintf(stderr, "[Warning] style \"%s\" not found; the default style is used\n", o.style);
-    if (!link.empty()) unlink(link.c_str());
-    if (o.styles && !link.empty()) rmdir(dir.c_str());
+    if (!link.empty())
+        unlink(link.c_str());
+    if (o.styles && !link.empty())
+        rmdir(dir.c_str());
 }
 
 struct Resources {
-    FontSystem* fonts = nullptr;
-    Style* style = nullptr;
-    PageList* pages = nullptr;
-    PixBuf* pixbuf = nullptr;
-    ~Resources() {
+    FontSystem *fonts = nullptr;
+    Style *style = nullptr;
+    PageList *pages = nullptr;
+    PixBuf *pixbuf = nullptr;
+    ~Resources()
+    {
         pixbuf_free(pixbuf);
         if (readerState) {
             font_free(readerState->kentenFont);
@@ -172,7 +188,8 @@ struct Resources {
     }
 };
 
-void fillBackground(PixBuf* pb, const Style* style, int w, int h) {
+void fillBackground(PixBuf *pb, const Style *style, int w, int h)
+{
     if (!style->bkgndImage) {
         pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style->colbkgnd));
     } else if (style->flags & STYLE_TILE_BACKGROUND) {
@@ -182,17 +199,20 @@ void fillBackground(PixBuf* pb, const Style* style, int w, int h) {
     }
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     Options o;
     std::string error;
-    if (!parseOptions(argc, argv, &o, &error)) return error == "usage" ? usage() : fail(error);
+    if (!parseOptions(argc, argv, &o, &error))
+        return error == "usage" ? usage() : fail(error);
 
     Resources r;
     r.fonts = font_system_new();
-    if (!r.fonts || !createReaderState()) return fail("failed initialize");
-    ReaderState* rs = readerState;
+    if (!r.fonts || !createReaderState())
+        return fail("failed initialize");
+    ReaderState *rs = readerState;
     r.style = new Style();
     rs->style = r.style;
     r.pages = createPageList();
@@ -201,10 +221,12 @@ int main(int argc, char** argv) {
 
     LoadedDocument doc;
     const LoadResult rc = loadDocument(o.file, o.encoding, &doc);
-    if (rc != LOAD_OK) return fail(std::string(o.file) + ": " + loadFailureText(rc));
+    if (rc != LOAD_OK)
+        return fail(std::string(o.file) + ": " + loadFailureText(rc));
 
     loadStyle(r.style, o);
-    if (o.spread) r.style->pages = 2;
+    if (o.spread)
+        r.style->pages = 2;
     const std::string kenten = dataDirectory() + "/kenten.otf";
     rs->kentenFont = font_open_file(r.fonts, kenten.c_str(), 0);
     StyleFontEnv env;
@@ -223,20 +245,23 @@ int main(int argc, char** argv) {
 
     if (o.info) {
         std::printf("pages %d\n", r.pages->pageCount);
-        for (const Heading& h : r.pages->headings) std::printf("%d %d %s\n", h.level, h.page + 1, h.text.c_str());
+        for (const Heading &h : r.pages->headings)
+            std::printf("%d %d %s\n", h.level, h.page + 1, h.text.c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (o.page < 1 || o.page > r.pages->pageCount)
         return fail("page " + std::to_string(o.page) + " out of range (the document has " +
                     std::to_string(r.pages->pageCount) + " pages)");
-    Page* page = pageAtIndex(r.pages, static_cast<int32_t>(o.page - 1));
+    Page *page = pageAtIndex(r.pages, static_cast<int32_t>(o.page - 1));
 
     int w = 0, h = 0;
     stylePageSize(r.style, &w, &h);
     r.pixbuf = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    if (!r.pixbuf) return fail("cannot create a page image");
+    if (!r.pixbuf)
+        return fail("cannot create a page image");
     fillBackground(r.pixbuf, r.style, w, h);
     drawPageOrSpread(r.pages, r.pixbuf, page);
-    if (pixbuf_write_png(r.pixbuf, o.out) != 0) return fail(std::string("cannot write ") + o.out);
+    if (pixbuf_write_png(r.pixbuf, o.out) != 0)
+        return fail(std::string("cannot write ") + o.out);
     return 0;
 }
