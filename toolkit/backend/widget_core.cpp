@@ -35,7 +35,7 @@ void unlink(Widget *w)
     w->prev = w->next = w->parent = nullptr;
 }
 
-void send_focus(Widget *w, int reason, bool lost)
+void send_focus(Widget *w, FocusReason reason, bool lost)
 {
     auto *ev = static_cast<EventFocus *>(event_queue_add(w, EVENT_FOCUS, sizeof(EventFocus)));
     if (ev) {
@@ -372,7 +372,7 @@ Widget *window_widget_at(Window *win, int x, int y)
     return hit(win, x, y);
 }
 
-bool widget_set_focus_reason(Widget *w, int reason)
+bool widget_set_focus_reason(Widget *w, FocusReason reason)
 {
     if (!w || (w->stateFlags & WIDGET_STATE_FOCUSED) || !(w->stateFlags & WIDGET_STATE_TAKE_FOCUS))
         return false;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolkit/backend/event.h"
 #include "toolkit/backend/widget.h"
 
 struct WindowState;
@@ -34,8 +35,8 @@ bool app_draw_and_copy();
 Widget *window_widget_at(Window *win, int x, int y);
 // Keyboard focus with a reason (0 program, 1 activation, 2 restored,
 // 3 keyboard navigation, 4 lost while grabbed).
-bool widget_set_focus_reason(Widget *w, int reason);
-inline bool widget_set_focus(Widget *w) { return widget_set_focus_reason(w, 0); }
+bool widget_set_focus_reason(Widget *w, FocusReason reason);
+inline bool widget_set_focus(Widget *w) { return widget_set_focus_reason(w, FocusReason::PROGRAM); }
 void widget_set_cursor(Widget *w, BackendCursor c);
 bool widget_grab_pointer(Widget *w);
 void widget_ungrab_pointer();
