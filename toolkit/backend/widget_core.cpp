@@ -87,7 +87,10 @@ void free_one(Widget *w)
     if (w->ownedCursor && app->ops.cursor_free)
         app->ops.cursor_free(w->ownedCursor);
     unlink(w);
-    free(w);
+    if (w->releaseRecord)
+        w->releaseRecord(w);
+    else
+        free(w);
 }
 
 void free_subtree(Widget *w)
@@ -199,7 +202,13 @@ Widget *widget_new(Widget *parent, uint32_t size)
     auto *w = static_cast<Widget *>(calloc(1, size));
     if (!w)
         return nullptr;
+    return widget_place(w, parent, size, nullptr);
+}
+
+Widget *widget_place(Widget *w, Widget *parent, uint32_t size, void (*release)(Widget *))
+{
     w->recordSize = size;
+    w->releaseRecord = release;
     w->stateFlags = WIDGET_STATE_VISIBLE | WIDGET_STATE_ENABLED;
     w->hintWidth = w->hintHeight = 1;
     w->width = w->height = 1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/widget.h"
@@ -16,6 +17,22 @@ struct WindowState;
 #define WIDGET_NO_PARENT (reinterpret_cast<Widget *>(1))
 
 Widget *widget_new(Widget *parent, uint32_t size);
+// Link an already constructed, zero-based record into the tree as widget_new
+// does; release frees it when the widget is destroyed. Returns w.
+Widget *widget_place(Widget *w, Widget *parent, uint32_t size, void (*release)(Widget *));
+
+// Allocate a record of type T, constructed (so its C++ members own their
+// data and are destroyed with the widget), and link it under parent. T
+// starts with a Widget whose fields value-initialise to zero.
+template <class T> T *widget_new_record(Widget *parent)
+{
+    static_assert(sizeof(T) <= UINT32_MAX);
+    T *t = new (std::nothrow) T();
+    if (!t)
+        return nullptr;
+    widget_place(t, parent, sizeof(T), [](Widget *w) { delete static_cast<T *>(w); });
+    return t;
+}
 void widget_destroy(Widget *w);
 void widget_destroy_children(Widget *w);
 bool widget_is_ancestor_or_self(const Widget *w, const Widget *candidate);
