@@ -95,10 +95,12 @@ bool load_glyph(Font *font, uint32_t glyph, uint32_t flags, const Placement &pla
 
     FT_Outline *outline = &slot->outline;
     const FT_Size_Metrics &size = face->size->metrics;
-    if (font->draw_flags & FONTDRAW_EMBOLDEN)
-        FT_Outline_Embolden(outline, 32);
+    // Synthetic bold takes the place of the lighter emboldening that
+    // fontconfig may ask for, rather than adding to it.
     if (synthetic_bold)
         embolden(face, outline);
+    else if (font->draw_flags & FONTDRAW_EMBOLDEN)
+        FT_Outline_Embolden(outline, 32);
     if (font->draw_flags & FONTDRAW_MATRIX)
         FT_Outline_Transform(outline, &font->matrix);
     if (place.turn) {
