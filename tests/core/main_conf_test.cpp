@@ -14,6 +14,7 @@
 #include "reader/core/main_conf.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/shortcut_keys.h"
+#include "tests/core/reader_state_fixture.h"
 #include "toolkit/base/ini_reader.h"
 
 namespace {
@@ -58,7 +59,7 @@ const uint16_t TEST_MENU[] = {1,
                               MENU_SUB_END,
                               MENU_END};
 
-class MainConf : public ::testing::Test {
+class MainConf : public ReaderStateTest {
 protected:
     std::string dir;
 
@@ -67,13 +68,19 @@ protected:
         char tmpl[] = "/tmp/yomite-mainconf-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        ASSERT_TRUE(createReaderState());
+        ReaderStateTest::SetUp();
         ASSERT_TRUE(buildShortcutTable(TEST_MENU));
     }
     void TearDown() override
     {
-        freeReaderState();
+        ReaderStateTest::TearDown();
         std::filesystem::remove_all(dir);
+    }
+    // A new record with the test menu's shortcut table, as at start-up.
+    void restart()
+    {
+        renewReaderState();
+        ASSERT_TRUE(buildShortcutTable(TEST_MENU));
     }
     void writeFile(const std::string &text) { std::ofstream(dir + "/main.conf", std::ios::binary) << text; }
     std::string readFile()
@@ -138,9 +145,7 @@ TEST_F(MainConf, BadFilesGiveDefaults)
 {
     for (const char *text : DEFAULT_CASES) {
         SCOPED_TRACE(testing::Message() << "file: " << text);
-        freeReaderState();
-        ASSERT_TRUE(createReaderState());
-        ASSERT_TRUE(buildShortcutTable(TEST_MENU));
+        restart();
         writeFile(text);
         expectDefaults(read());
     }
@@ -217,9 +222,7 @@ TEST_F(MainConf, WriteThenReadBack)
     EXPECT_NE(text.find("1101=ff53\n"), std::string::npos);
     EXPECT_NE(text.find("1000=2004f\n"), std::string::npos);
 
-    freeReaderState();
-    ASSERT_TRUE(createReaderState());
-    ASSERT_TRUE(buildShortcutTable(TEST_MENU));
+    restart();
     MainConfRead r = read();
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(r.mainWindowState[i], win[i]);

@@ -10,13 +10,12 @@
 #include "reader/core/reader_state.h"
 #include "reader/ui/neighbour_file.h"
 #include "reader/ui/recent_files.h"
+#include "tests/core/reader_state_fixture.h"
 
 namespace {
 
-class Recent : public testing::Test {
+class Recent : public ReaderStateTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(createReaderState()); }
-    void TearDown() override { freeReaderState(); }
     std::string slot(int i) { return readerState->recentFiles[i].c_str(); }
 };
 
