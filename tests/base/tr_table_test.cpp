@@ -1,5 +1,6 @@
 #include "toolkit/base/tr_builtin.h"
 #include "toolkit/base/tr_table.h"
+#include "tests/base/fifo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // the last text is not ended by a zero byte
                       BadFile {"UnterminatedText", goodFile().substr(0, goodFile().size() - 1) + "x"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TrTableFile, FifoIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    fifotest::Fifo fifo(dir.write("xx.rtr", "") + ".fifo");
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] { EXPECT_EQ(tr_table_load(fifo.c_str()), nullptr); }));
+}
 
 TEST(TrTableFile, GoodFileFallsBackPerItem)
 {
