@@ -12,10 +12,10 @@ namespace {
 using List = std::vector<std::string>;
 
 // "a5" stands for the entry of /a at line 5.
-List entries(const char *spec)
+List entries(const char *text)
 {
     List out;
-    for (const char *p = spec; *p;) {
+    for (const char *p = text; *p;) {
         if (*p == ' ') {
             p++;
             continue;
