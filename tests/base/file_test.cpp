@@ -114,6 +114,8 @@ TEST_F(FileTest, OnlyRegularFilesAreOpened)
             byte_reader_free(r);
         })) << path;
     }
+    // Listing a FIFO as a directory fails at once too.
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] { EXPECT_EQ(dir_open(fifo.c_str()), nullptr); }));
 }
 
 TEST_F(FileTest, UnreadableFileIsDenied)
