@@ -38,8 +38,6 @@ struct MemReader {
     bool has(uint64_t n) const { return !failed && n <= remaining(); }
     // True when n bytes lie inside the range at offset at.
     bool has_at(uint64_t at, uint64_t n) const { return at <= size && n <= size - at; }
-    // The next byte to read; only meaningful when has() said the bytes are there.
-    const uint8_t *here() const { return start + cursor; }
 
     bool skip(uint64_t n)
     {
@@ -61,41 +59,25 @@ struct MemReader {
         const uint8_t *p = take(1);
         return p ? *p : 0;
     }
-    uint16_t u16_be()
-    {
-        const uint8_t *p = take(2);
-        return p ? read_u16_be(p) : 0;
-    }
-    uint16_t u16_le()
-    {
-        const uint8_t *p = take(2);
-        return p ? read_u16_le(p) : 0;
-    }
+    uint16_t u16_be() { return number(read_u16_be); }
+    uint16_t u16_le() { return number(read_u16_le); }
     int16_t i16_be() { return static_cast<int16_t>(u16_be()); }
-    uint32_t u32_be()
-    {
-        const uint8_t *p = take(4);
-        return p ? read_u32_be(p) : 0;
-    }
-    uint32_t u32_le()
-    {
-        const uint8_t *p = take(4);
-        return p ? read_u32_le(p) : 0;
-    }
+    uint32_t u32_be() { return number(read_u32_be); }
+    uint32_t u32_le() { return number(read_u32_le); }
     int32_t i32_le() { return static_cast<int32_t>(u32_le()); }
 
     // Copies n bytes to dst; false (dst untouched) when they are not there.
     bool bytes(void *dst, uint64_t n)
     {
         const uint8_t *p = take(n);
-        if (!p)
+        if (failed)
             return false;
         if (n)
             std::memcpy(dst, p, static_cast<size_t>(n));
         return true;
     }
     // The address of the next n bytes, stepping over them; null when they are
-    // not there.
+    // not there (and the reader then fails).
     const uint8_t *take(uint64_t n)
     {
         if (!has(n)) {
@@ -119,6 +101,11 @@ struct MemReader {
     }
 
 private:
+    template <typename T> T number(T (*decode)(const void *))
+    {
+        const uint8_t *p = take(sizeof(T));
+        return p ? decode(p) : 0;
+    }
     bool fail()
     {
         failed = true;
