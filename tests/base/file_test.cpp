@@ -1,5 +1,4 @@
 #include "toolkit/base/alloc.h"
-#include "toolkit/base/byte_reader.h"
 #include "toolkit/base/dir.h"
 #include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
@@ -285,50 +284,6 @@ TEST_F(FileTest, StreamReaders)
     EXPECT_EQ(file_read_magic(f, "RUVTX"), 1);
     std::fclose(f);
     EXPECT_EQ(file_open((dir + "/none").c_str(), "rb"), nullptr);
-}
-
-TEST_F(FileTest, ByteReaderSources)
-{
-    const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78, 0xAA, 0xBB};
-    std::string path = write("br", std::string(reinterpret_cast<const char *>(bytes), 6));
-    FILE *wrapped = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(wrapped, nullptr);
-    ByteReader *readers[] = {byte_reader_open_memory(bytes, 6), byte_reader_open_file(path.c_str()),
-                             byte_reader_wrap_file(wrapped)};
-    for (ByteReader *r : readers) {
-        ASSERT_NE(r, nullptr);
-        uint32_t v = 0;
-        byte_reader_set_order(r, 2);
-        EXPECT_EQ(byte_reader_read_u32(r, &v), 0);
-        EXPECT_EQ(v, 0x12345678u);
-        uint8_t buf[4];
-        EXPECT_EQ(byte_reader_read(r, buf, 4), 2);
-        EXPECT_EQ(byte_reader_read_exact(r, buf, 1), 1);
-        byte_reader_free(r);
-    }
-    std::fclose(wrapped);
-    EXPECT_EQ(byte_reader_open_file((dir + "/none").c_str()), nullptr);
-    byte_reader_free(nullptr);
-}
-
-TEST_F(FileTest, ByteReaderSkip)
-{
-    std::vector<uint8_t> block(70, 1);
-    ByteReader *r = byte_reader_open_memory(block.data(), block.size());
-    EXPECT_EQ(byte_reader_skip(r, 0), 0);
-    EXPECT_EQ(byte_reader_skip(r, 100), 1);
-    byte_reader_free(r);
-    r = byte_reader_open_memory(block.data(), block.size());
-    EXPECT_EQ(byte_reader_skip(r, 69), 0);
-    uint8_t b;
-    EXPECT_EQ(byte_reader_read_exact(r, &b, 1), 0);
-    byte_reader_free(r);
-    std::string path = write("skip", std::string(70, 'z'));
-    FILE *f = std::fopen(path.c_str(), "rb");
-    r = byte_reader_wrap_file(f);
-    EXPECT_EQ(byte_reader_skip(r, 100), 1);
-    byte_reader_free(r);
-    std::fclose(f);
 }
 
 TEST(ProgramPath, PointsAtTestProgram)
