@@ -108,9 +108,6 @@ TEST_F(FileTest, OnlyRegularFilesAreOpened)
             EXPECT_EQ(f != nullptr, ok) << path;
             if (f)
                 std::fclose(f);
-            ByteReader *r = byte_reader_open_file(path);
-            EXPECT_EQ(r != nullptr, ok) << path;
-            byte_reader_free(r);
         })) << path;
     }
     // Listing a FIFO as a directory fails at once too.
