@@ -9,6 +9,7 @@ namespace {
 
 const uint32_t KEYSYM_HOME = 0xff50, KEYSYM_END = 0xff57, KEYSYM_KP_HOME = 0xff95, KEYSYM_KP_END = 0xff9c;
 const uint32_t KEYSYM_KP_UP = 0xff97, KEYSYM_KP_DOWN = 0xff99;
+const uint32_t KEYSYM_SPACE = 0x20, KEYSYM_KP_SPACE = 0xff80;
 const uint32_t MODIFIERS = MOD_SHIFT | MOD_CTRL | MOD_ALT | MOD_LOGO;
 
 int column_at(const ListView *v, int x)
@@ -66,6 +67,12 @@ bool handle_key(ListView *v, const EventKey *k)
     if (is_nav && n == 0)
         return true;
     int focus = v->list.focus;
+    if (v->dropDown &&
+        (key == KEYSYM_SPACE || key == KEYSYM_KP_SPACE || key == KEYSYM_RETURN || key == KEYSYM_KP_ENTER)) {
+        if (ListItem *it = v->list.focus_item())
+            widget_notify(v, nullptr, LIST_VIEW_NOTIFY_DROP_CHOICE, reinterpret_cast<intptr_t>(it), 0);
+        return true;
+    }
     switch (key) {
     case KEYSYM_UP:
     case KEYSYM_KP_UP: list_view_focus_to(v, focus < 0 ? 0 : std::max(focus - 1, 0), -1); return true;
