@@ -86,7 +86,8 @@ void list_view_rows_draw(Widget *w, PixBuf *pb)
 {
     ListView *v = static_cast<ListRows *>(w)->view;
     bool enabled = widget_is_enabled(w);
-    bool focused = w->stateFlags & WIDGET_STATE_FOCUSED;
+    // A drop-down list has the keyboard while it is open.
+    bool focused = (w->stateFlags & WIDGET_STATE_FOCUSED) || v->dropDown;
     pixbuf_fill_box(pb, 0, 0, w->width, w->height, theme_pixel(enabled ? THEME_FACE_TEXTBOX : THEME_FACE_DISABLE));
     if (v->header && v->header->offset != scroll_area_get_h_pos(v->area)) {
         v->header->offset = scroll_area_get_h_pos(v->area);
