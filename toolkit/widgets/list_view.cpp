@@ -5,22 +5,10 @@
 #include <algorithm>
 
 #include "toolkit/backend/image_list.h"
+#include "toolkit/widgets/child_fill.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {
-
-void view_layout(Widget *w)
-{
-    auto *v = static_cast<ListView *>(w);
-    widget_set_geometry(v->area, 0, 0, w->width, w->height);
-}
-
-void view_hint(Widget *w)
-{
-    auto *v = static_cast<ListView *>(w);
-    w->hintWidth = widget_layout_hint(v->area, 0);
-    w->hintHeight = widget_layout_hint(v->area, 1);
-}
 
 void rows_hint(Widget *w)
 {
@@ -90,8 +78,8 @@ ListView *list_view_new(Widget *parent, int id, uint32_t layout_flags, uint32_t 
     v->style = style;
     v->list.multi = style & LIST_VIEW_MULTI;
     v->typeFlags |= WIDGET_TYPE_CONTAINER;
-    v->onLayout = view_layout;
-    v->onCalcHint = view_hint;
+    v->onLayout = child_fill_layout;
+    v->onCalcHint = child_fill_hint;
     v->area = scroll_area_new(v, 0, area_style | SCROLL_AREA_H | SCROLL_AREA_V);
     v->rows = v->area ? widget_create<ListRows>(v->area) : nullptr;
     if (!v->area || !v->rows) {

@@ -4,6 +4,7 @@
 
 #include "toolkit/backend/accel.h"
 #include "toolkit/base/str.h"
+#include "toolkit/widgets/child_fill.h"
 #include "toolkit/widgets/key_field.h"
 #include "toolkit/widgets/line_edit.h"
 #include "toolkit/widgets/list_view.h"
@@ -148,19 +149,6 @@ int list_event(Widget *w, Event *ev)
     return 1;
 }
 
-void list_layout(Widget *w)
-{
-    auto *pl = static_cast<PropertyList *>(w);
-    widget_set_geometry(pl->view, 0, 0, w->width, w->height);
-}
-
-void list_hint(Widget *w)
-{
-    auto *pl = static_cast<PropertyList *>(w);
-    w->hintWidth = widget_layout_hint(pl->view, 0);
-    w->hintHeight = widget_layout_hint(pl->view, 1);
-}
-
 int add(PropertyList *pl, Property p)
 {
     std::string row = p.name + "\t" + p.value;
@@ -180,8 +168,8 @@ PropertyList *property_list_new(Widget *parent, int id, uint32_t layout_flags, u
     pl->typeFlags |= WIDGET_TYPE_CONTAINER;
     pl->notifyReceiver = 1; // the list's and the editors' notifications come here
     pl->onEvent = list_event;
-    pl->onLayout = list_layout;
-    pl->onCalcHint = list_hint;
+    pl->onLayout = child_fill_layout;
+    pl->onCalcHint = child_fill_hint;
     pl->view = list_view_new(pl, id, LAYOUT_FILL, 0, LIST_VIEW_COLUMNS | LIST_VIEW_SHOW_HEADER | LIST_VIEW_GRID,
                              SCROLL_AREA_FRAME);
     if (!pl->view) {
