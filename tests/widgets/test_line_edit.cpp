@@ -28,6 +28,17 @@ protected:
     {
         return wait([&] { return line_edit_text(e) == want; });
     }
+    // The spare key codes go back to no symbol once the test has seen its keys.
+    void TearDown() override
+    {
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        for (int k : spare_)
+            XChangeKeyboardMapping(x_->d, k, 2, none, 1);
+        if (x_)
+            XSync(x_->d, False);
+        GuiTest::TearDown();
+    }
+    std::vector<int> spare_;
     // Type a key symbol that the keyboard map lacks, through a spare key code.
     void tap_unmapped(KeySym ks)
     {
@@ -51,6 +62,7 @@ protected:
         XTestFakeKeyEvent(x_->d, static_cast<unsigned>(spare), True, CurrentTime);
         XTestFakeKeyEvent(x_->d, static_cast<unsigned>(spare), False, CurrentTime);
         XSync(x_->d, False);
+        spare_.push_back(spare);
     }
 };
 
