@@ -1,6 +1,7 @@
 // Line edit and number field: typing Latin and kana, selection by keys and
 // by dragging, deletion at both ends, scrolling with the cursor, the
 // clipboard keys, spin buttons, and bad input.
+#include <algorithm>
 #include <string>
 
 #include "tests/widgets/gui_fixture.h"
@@ -8,6 +9,7 @@
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/widgets/clipboard.h"
 #include "toolkit/widgets/container.h"
+#include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/line_edit.h"
 
 namespace {
@@ -282,6 +284,18 @@ TEST_F(NumberFieldTest, KeepsItsDecimalsAndClampsTypedAndBadValues)
     EXPECT_EQ(line_edit_get_double(e), -5.0);
     line_edit_set_number(e, 123456);
     EXPECT_EQ(line_edit_text(e), "10.00");
+}
+
+TEST_F(NumberFieldTest, HintsMakeRoomForTheUnitAndTheSpinButtons)
+{
+    LineEdit *e = number(0, 100, 0, 1);
+    int plain = e->hintWidth;
+    line_edit_set_unit(e, "pt");
+    app_recalc_hints();
+    EXPECT_EQ(e->hintWidth, plain - 4 + e->unitWidth + 10);
+    EXPECT_EQ(line_edit_text_right(e), e->width - 3 - 32 - e->unitWidth - 6);
+    line_edit_set_width_chars(e, 5);
+    EXPECT_EQ(e->fixedHintWidth, 5 * std::max(widget_text_width(e, "9", 1), 8) + 7 + 32);
 }
 
 TEST_F(NumberFieldTest, WheelStepsAndTheLastColumnDoesNothing)

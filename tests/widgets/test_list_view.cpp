@@ -107,6 +107,20 @@ TEST_F(ListViewTest, ClicksReportFocusSecondClickDoubleClickAndRightPress)
     ASSERT_TRUE(wait([&] { return screen_pixel(x + 60, row_y(v, 3)) == theme_rgb(THEME_FACE_SELECT); }));
 }
 
+TEST_F(ListViewTest, ASlowSecondClickReportsTheSameItemAgain)
+{
+    ListView *v = list(0, 5);
+    int x = v->rows->absX + 20;
+    ASSERT_TRUE(script({
+        {nullptr, [&] { click(x, row_y(v, 1)); }},
+        {[&] { return focus_index(v) == 1; }, nullptr},
+        {after(400), [&] { click(x, row_y(v, 1)); }}, // past the double-click time
+        {[&] { return !notes(LIST_VIEW_NOTIFY_CLICKED_AGAIN).empty(); }, nullptr},
+    }));
+    EXPECT_EQ(item_param(notes(LIST_VIEW_NOTIFY_CLICKED_AGAIN)[0]), 1);
+    EXPECT_TRUE(notes(LIST_VIEW_NOTIFY_DOUBLE_CLICK).empty());
+}
+
 TEST_F(ListViewTest, ShiftClickSelectsARangeInEitherDirection)
 {
     ListView *v = list(LIST_VIEW_MULTI, 10, 300);

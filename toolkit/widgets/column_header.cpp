@@ -2,6 +2,7 @@
 // resized by dragging an edge, clicked for sorting.
 #include <algorithm>
 
+#include "toolkit/backend/cursor.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const int EDGE = 3, MIN_WIDTH = 6;
-const uint32_t CURSOR_DEFAULT = 0, CURSOR_COLUMN_RESIZE = 14;
 
 void header_hint(Widget *w)
 {
@@ -63,7 +63,7 @@ int header_event(Widget *w, Event *ev)
         return 1;
     }
     if (ev->type == EVENT_LEAVE && !h->dragState) {
-        widget_set_cursor_id(w, CURSOR_DEFAULT);
+        widget_set_cursor_id(w, CURSOR_NONE);
         return 1;
     }
     if (ev->type != EVENT_POINTER)
@@ -81,7 +81,7 @@ int header_event(Widget *w, Event *ev)
                 widget_notify(h, nullptr, COLUMN_HEADER_NOTIFY_WIDTH, h->dragColumn, width);
             }
         } else if (!h->dragState)
-            widget_set_cursor_id(w, edge ? CURSOR_COLUMN_RESIZE : CURSOR_DEFAULT);
+            widget_set_cursor_id(w, edge ? CURSOR_COL_RESIZE : CURSOR_NONE);
         return 1;
     }
     if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !h->dragState) {
