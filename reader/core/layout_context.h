@@ -195,6 +195,10 @@ struct LayoutContext {
     uint8_t sideLine = 0;
 
     ComposedLine kept;
+
+    // Called for each source line placed on a drawn page, before painting.
+    void (*linePlaced)(void *user, const LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift) = nullptr;
+    void *linePlacedUser = nullptr;
 };
 
 // Sets up a context: copies the style values and sets, computes the page

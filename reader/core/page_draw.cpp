@@ -62,6 +62,12 @@ int32_t drawLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift)
     placeLine(ctx, x, skip, shift, &nextX);
     alignBottom(ctx);
     placeRuby(ctx);
+    if (ctx.linePlaced)
+        ctx.linePlaced(ctx.linePlacedUser, ctx, x, skip, shift);
+    if (!ctx.target) {
+        clearLine(ctx);
+        return nextX;
+    }
     paintItems(ctx);
     paintSideLines(ctx);
     paintRuby(ctx);
@@ -135,7 +141,8 @@ void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
     ctx.position = position;
     ctx.originX = ctx.style.mgleft + (position == PAGE_RIGHT ? ctx.pageWidth + ctx.style.pagespace : 0);
     ctx.originY = ctx.style.mgtop;
-    drawPageNumber(ctx, page, position);
+    if (ctx.target)
+        drawPageNumber(ctx, page, position);
     if (page.flags & PAGE_BLANK)
         return;
     ctx.centre = false;
@@ -153,7 +160,7 @@ void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
             break;
         const bool empty = x == ctx.firstX;
         if (ctx.illustration != NO_ILLUSTRATION && showIllustrations) {
-            if (empty)
+            if (empty && ctx.target)
                 drawIllustration(ctx);
             break;
         }
