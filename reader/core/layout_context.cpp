@@ -42,7 +42,7 @@ void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t 
 {
     ctx.doc = doc;
     ctx.docSize = size;
-    ctx.pos = 0;
+    ctx.cursor.pos = 0;
     ctx.widthCache = widthCache;
 }
 

@@ -108,41 +108,65 @@ constexpr int32_t BREAK_SPREAD = 4; // to a new spread (right-hand page)
 
 constexpr size_t NO_ILLUSTRATION = static_cast<size_t>(-1);
 
-// A composed source line kept for the page after the one on which it
-// began, so that a long line is read and measured once, with what reading
-// it left behind.
-struct ComposedLine {
-    bool valid = false;
-    size_t start = 0;
+// Where reading stands in the converted text, with the command state that
+// lasts from one source line to the next: what a page record saves, and
+// what decides whether a composed line may be used again.
+struct TextCursor {
+    size_t pos = 0;
     TextState state;
     uint8_t headingLevel = 0;
-    size_t pos = 0;
-    int32_t lineNo = 0;
-    TextState stateAfter;
-    uint8_t headingAfter = 0;
-    bool centre = false;
-    int32_t singleIndent = -1, singleRaise = 0;
-    uint8_t emphasis = 0, sideLine = 0;
-    int32_t tcyState = 0, tcyItem = -1;
+    bool operator==(const TextCursor &) const = default;
+};
+
+// The source line being composed: its items and rubies, the commands that
+// hold for this line only, and the values fixed when it is placed.
+struct ComposedLine {
+    int32_t lineNo = 0; // source line of the line, or of the last one read
     std::vector<CharItem> items;
     std::vector<RubyItem> rubies;
     std::vector<uint32_t> rubyChars;
+    bool lineCentre = false; // the line holds the centring command
+    int32_t tcyState = 0;    // 0 closed, 1-3 characters expected, 4 full
+    int32_t tcyItem = -1;
+    int32_t singleIndent = -1; // -1 when not set
+    int32_t singleRaise = 0;
+    uint8_t emphasis = 0;
+    uint8_t sideLine = 0;
+    int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
+    bool raised = false;                                // a bottom raise is in force for the line
+};
+
+// A composed line that continues on the next page, with the cursor it was
+// read from and the one reading it left behind: the next page takes it
+// instead of reading and measuring the line again.
+struct KeptLine {
+    bool valid = false;
+    TextCursor from;
+    TextCursor after;
+    ComposedLine line;
 };
 
 struct LayoutContext {
-    // The converted text and the read position.
+    // The converted text.
     const uint8_t *doc = nullptr;
     size_t docSize = 0;
-    size_t pos = 0;
     uint8_t *widthCache = nullptr;
 
+    // Style metrics and fonts, fixed for the run.
     LayoutStyle style;
     std::vector<uint32_t> nohead, nobottom, hanging, nosep; // sorted
     std::vector<std::pair<uint32_t, uint32_t>> replace;     // sorted by source
-
     LayoutFonts fonts;
     const GlyphOps *ops = nullptr;
-    PixBuf *target = nullptr; // absent while laying out
+    int32_t pageCount = 0;
+    int32_t fs = 0;
+    int32_t pitch = 0;
+    int32_t pageWidth = 0;
+    int32_t pageHeight = 0;
+    int32_t firstX = 0;
+
+    // Drawing: the target (absent while laying out) and the page's place.
+    PixBuf *target = nullptr;
     uint32_t textPixel = 0;
     int32_t viewFlags = VIEW_PAGE_INFO;
     // The document's path and whether it came from a zip archive: where
@@ -153,22 +177,12 @@ struct LayoutContext {
     int32_t originX = 0, originY = 0;
     int32_t position = -1;
 
-    // Page metrics.
-    int32_t pageCount = 0;
-    int32_t fs = 0;
-    int32_t pitch = 0;
-    int32_t pageWidth = 0;
-    int32_t pageHeight = 0;
-    int32_t firstX = 0;
-
-    // The source line being composed.
-    int32_t lineNo = 0;
-    std::vector<CharItem> items;
-    std::vector<RubyItem> rubies;
-    std::vector<uint32_t> rubyChars;
-    // Values fixed when the line is placed.
-    int32_t lineIndentFirst = 0, lineIndentRest = 0, lineRaise = 0;
-    bool lineRaised = false; // a bottom raise is in force for the line
+    // The text cursor, the line being composed and what the page's lines set.
+    TextCursor cursor;
+    ComposedLine line;
+    bool centre = false;
+    size_t illustration = NO_ILLUSTRATION;
+    KeptLine kept;
 
     // Heading collection (full layout only).
     PageList *headingTarget = nullptr;
@@ -180,25 +194,6 @@ struct LayoutContext {
     // Headings started on the current source line, in order: the index of
     // the recorded heading, or -1 for the one still being collected.
     std::vector<int32_t> lineHeadings;
-
-    // State that commands change.
-    bool centre = false;
-    bool lineCentre = false; // the current line holds the centring command
-    size_t illustration = NO_ILLUSTRATION;
-    TextState state;
-    uint8_t headingLevel = 0;
-    int32_t tcyState = 0; // 0 closed, 1-3 characters expected, 4 full
-    int32_t tcyItem = -1;
-    int32_t singleIndent = -1; // -1 when not set
-    int32_t singleRaise = 0;
-    uint8_t emphasis = 0;
-    uint8_t sideLine = 0;
-
-    ComposedLine kept;
-
-    // Called for each source line placed on a drawn page, before painting.
-    void (*linePlaced)(void *user, const LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift) = nullptr;
-    void *linePlacedUser = nullptr;
 };
 
 // Sets up a context: copies the style values and sets, computes the page

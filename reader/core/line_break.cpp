@@ -21,7 +21,7 @@ bool canHang(const LayoutContext &ctx, uint32_t cp)
 
 bool cannotEndLine(const LayoutContext &ctx, int32_t i)
 {
-    const std::vector<CharItem> &items = ctx.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     const uint32_t cp = static_cast<uint32_t>(items[static_cast<size_t>(i)].cp);
     if (cp == 0x3033 || cp == 0x3034)
         return true;
@@ -39,10 +39,10 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
     const int32_t H = ctx.pageHeight;
 
     // Indents and raise, in characters, then clamped.
-    int32_t first = ctx.state.indentFirst, rest = ctx.state.indentRest;
-    if (ctx.singleIndent >= 0)
-        first = rest = ctx.singleIndent;
-    const int32_t raiseValue = ctx.state.raise ? ctx.state.raise : ctx.singleRaise;
+    int32_t first = ctx.cursor.state.indentFirst, rest = ctx.cursor.state.indentRest;
+    if (ctx.line.singleIndent >= 0)
+        first = rest = ctx.line.singleIndent;
+    const int32_t raiseValue = ctx.cursor.state.raise ? ctx.cursor.state.raise : ctx.line.singleRaise;
     int32_t raise = raiseValue > 0 ? raiseValue - 1 : 0;
     raise = std::min(raise, C - 1);
     first = std::min(first, C - 1);
@@ -59,10 +59,10 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
     const int32_t IF = first * (fs + cs);
     const int32_t IR = rest * (fs + cs);
     const int32_t R = raise > 0 ? raise * fs + (raise - 1) * cs : 0;
-    ctx.lineIndentFirst = IF;
-    ctx.lineIndentRest = IR;
-    ctx.lineRaise = R;
-    ctx.lineRaised = raiseValue > 0;
+    ctx.line.indentFirst = IF;
+    ctx.line.indentRest = IR;
+    ctx.line.raise = R;
+    ctx.line.raised = raiseValue > 0;
 
     x += skip * ctx.pitch;
     int32_t y = IF;
@@ -72,7 +72,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
     bool hang = false;
     bool raised = false;
     bool wrapped = false; // the next item starts a continuation line
-    std::vector<CharItem> &items = ctx.items;
+    std::vector<CharItem> &items = ctx.line.items;
     const int32_t n = static_cast<int32_t>(items.size());
     auto wrap = [&] {
         x -= ctx.pitch;

@@ -3,8 +3,9 @@
 #include "reader/core/page_columns.h"
 
 #include "reader/core/layout_context.h"
-#include "reader/core/page_draw.h"
+#include "reader/core/page_draw_steps.h"
 #include "reader/core/page_list.h"
+#include "reader/core/page_walk.h"
 #include "toolkit/base/unicode.h"
 
 namespace {
@@ -47,11 +48,11 @@ void emitColumn(ColumnWalk &walk, const LayoutContext &ctx, size_t begin, size_t
     PageColumn column;
     column.page = walk.page;
     column.col = (ctx.firstX - columnX) / ctx.pitch;
-    column.line = ctx.lineNo;
+    column.line = ctx.line.lineNo;
     column.wrap = wrap;
     column.length = limit;
     for (size_t i = begin; i < end; i++) {
-        const CharItem &item = ctx.items[i];
+        const CharItem &item = ctx.line.items[i];
         column.cells.push_back({item.y, item.advance, cellText(item)});
         if (item.y + item.advance > limit && i + 1 == end && i > begin) {
             column.hang = true;
@@ -59,8 +60,8 @@ void emitColumn(ColumnWalk &walk, const LayoutContext &ctx, size_t begin, size_t
             column.end = item.y + item.advance;
         }
     }
-    for (size_t k = 0; k < ctx.rubies.size(); k++) {
-        const RubyItem &r = ctx.rubies[k];
+    for (size_t k = 0; k < ctx.line.rubies.size(); k++) {
+        const RubyItem &r = ctx.line.rubies[k];
         const size_t first = static_cast<size_t>(r.firstBase);
         const size_t last = static_cast<size_t>(r.firstBase + r.baseCount - 1);
         if (last < begin || first >= end)
@@ -70,26 +71,28 @@ void emitColumn(ColumnWalk &walk, const LayoutContext &ctx, size_t begin, size_t
         ruby.first = static_cast<int32_t>((first < begin ? begin : first) - begin);
         ruby.last = static_cast<int32_t>((last >= end ? end - 1 : last) - begin);
         for (int32_t j = 0; j < r.count; j++)
-            appendUtf8(ruby.text, ctx.rubyChars[static_cast<size_t>(r.text + j)]);
+            appendUtf8(ruby.text, ctx.line.rubyChars[static_cast<size_t>(r.text + j)]);
         column.rubies.push_back(std::move(ruby));
     }
     walk.visit(walk.user, column);
 }
 
-void linePlaced(void *user, const LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift)
+void linePlaced(void *user, LayoutContext &ctx, const PlacedLine &placed)
 {
     ColumnWalk &walk = *static_cast<ColumnWalk *>(user);
+    const int32_t x = placed.x, skip = placed.skip, shift = placed.shift;
+    alignBottom(ctx);
     if (skip == 0) {
         walk.rubyBase += walk.lineRubies;
-        walk.lineRubies = static_cast<int32_t>(ctx.rubies.size());
+        walk.lineRubies = static_cast<int32_t>(ctx.line.rubies.size());
     }
     const int32_t H = ctx.pageHeight;
-    if (ctx.items.empty()) {
+    if (ctx.line.items.empty()) {
         if (x >= 0 && x <= ctx.firstX)
             emitColumn(walk, ctx, 0, 0, x, H, false);
         return;
     }
-    const std::vector<CharItem> &items = ctx.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     bool raised = false;
     size_t begin = 0;
     while (begin < items.size()) {
@@ -101,7 +104,7 @@ void linePlaced(void *user, const LayoutContext &ctx, int32_t x, int32_t skip, i
         }
         const int32_t columnX = items[begin].x + shift;
         if (columnX >= 0 && columnX <= ctx.firstX)
-            emitColumn(walk, ctx, begin, end, columnX, raised ? H - ctx.lineRaise : H, end < items.size());
+            emitColumn(walk, ctx, begin, end, columnX, raised ? H - ctx.line.raise : H, end < items.size());
         begin = end;
     }
 }
@@ -117,12 +120,12 @@ void layoutColumns(LayoutContext &ctx, const PageList &list, void (*visit)(void 
     ctx.target = nullptr;
     ctx.headingTarget = nullptr;
     ctx.pageCount = list.pageCount;
-    ctx.linePlaced = linePlaced;
-    ctx.linePlacedUser = &walk;
+    LineVisitor visitor;
+    visitor.placed = linePlaced;
+    visitor.user = &walk;
     for (const Page &page : list.pages) {
         walk.page = page.index;
-        drawPage(ctx, page, PAGE_SINGLE);
+        PageWalk result;
+        walkPage(ctx, page, page.shift, WALK_READ_AGAIN, visitor, &result);
     }
-    ctx.linePlaced = nullptr;
-    ctx.linePlacedUser = nullptr;
 }

@@ -39,7 +39,7 @@ void drawSideLine(LayoutContext &ctx, int32_t kind, int32_t x, int32_t y, int32_
 
 void paintSideLines(LayoutContext &ctx)
 {
-    const std::vector<CharItem> &items = ctx.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     size_t i = 0;
     while (i < items.size()) {
         const uint8_t kind = items[i].sideLine;
