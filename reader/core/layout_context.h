@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "reader/core/conv_text.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
@@ -100,11 +101,12 @@ struct RubyItem {
     int32_t span = 0;     // base length after widening, or RUBY_NO_SPAN
 };
 
-// Break kinds readLine reports.
+// Break kinds readLine reports: the page-break commands of the converted text.
 constexpr int32_t BREAK_NONE = 0;
-constexpr int32_t BREAK_LEAF = 2; // to a new leaf (left-hand page)
-constexpr int32_t BREAK_PAGE = 3;
-constexpr int32_t BREAK_SPREAD = 4; // to a new spread (right-hand page)
+constexpr int32_t BREAK_LEAF = CMD_PAGE_BREAK_LEAF; // to a new leaf (left-hand page)
+constexpr int32_t BREAK_PAGE = CMD_PAGE_BREAK;
+constexpr int32_t BREAK_SPREAD = CMD_PAGE_BREAK_SPREAD; // to a new spread (right-hand page)
+static_assert(BREAK_NONE != BREAK_LEAF && BREAK_NONE != BREAK_PAGE && BREAK_NONE != BREAK_SPREAD);
 
 constexpr size_t NO_ILLUSTRATION = static_cast<size_t>(-1);
 

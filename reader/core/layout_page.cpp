@@ -66,6 +66,17 @@ void commandWithOperands(LayoutContext &ctx, uint8_t cmd, uint8_t a, uint8_t b)
     }
 }
 
+// The break kind of a page-break command, BREAK_NONE for other commands.
+int32_t pageBreakKind(uint8_t command)
+{
+    switch (command) {
+    case CMD_PAGE_BREAK_LEAF: return BREAK_LEAF;
+    case CMD_PAGE_BREAK: return BREAK_PAGE;
+    case CMD_PAGE_BREAK_SPREAD: return BREAK_SPREAD;
+    default: return BREAK_NONE;
+    }
+}
+
 bool atEnd(const LayoutContext &ctx) { return ctx.cursor.pos >= ctx.docSize || ctx.doc[ctx.cursor.pos] == CT_END; }
 
 // The source line a page starting at the read position begins with: the
@@ -140,12 +151,11 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
             }
             break;
         case CT_COMMAND:
-            if (rec.command == CMD_PAGE_BREAK_LEAF || rec.command == CMD_PAGE_BREAK ||
-                rec.command == CMD_PAGE_BREAK_SPREAD) {
+            if (const int32_t kind = pageBreakKind(rec.command); kind != BREAK_NONE) {
                 if (!ctx.line.items.empty())
                     again = true;
                 else
-                    *breakKind = rec.command;
+                    *breakKind = kind;
                 done = true;
             } else {
                 commandWithoutOperands(ctx, rec.command);
