@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reader/core/conv_text.h"
+#include "reader/core/line_adjust.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
@@ -29,6 +30,8 @@ struct LayoutStyle {
     uint8_t dakuten = 4;
     int32_t mgleft = 30, mgtop = 30, mgright = 30, mgbottom = 30;
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
+    bool compress = true; // punctuation compression
+    bool justify = true;  // columns inside a paragraph end at the foot
 };
 
 // The fonts of a page and their em sizes.
@@ -81,6 +84,8 @@ struct CharItem {
     int32_t groupWidth = 0; // horizontal width of a group
     int32_t advance = 0;    // length of the cell along the line
     int32_t offset = 0;     // space before the glyph inside the cell
+    // Advance and offset as composed, before a column's adjustment changed them.
+    int32_t naturalAdvance = 0, naturalOffset = 0;
     uint8_t kind = ITEM_UPRIGHT;
     uint8_t flags = 0;
     uint8_t emphasis = 0;
@@ -185,6 +190,10 @@ struct LayoutContext {
     bool centre = false;
     size_t illustration = NO_ILLUSTRATION;
     KeptLine kept;
+    // Scratch space of placing a line, kept to spare allocations.
+    std::vector<uint8_t> breakRules;
+    std::vector<CellSpace> cellSpaces;
+    std::vector<int32_t> cellExtra;
 
     // Heading collection (full layout only).
     PageList *headingTarget = nullptr;

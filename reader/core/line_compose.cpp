@@ -231,6 +231,10 @@ void finishLine(LayoutContext &ctx)
         measureItem(ctx, item);
     for (RubyItem &r : ctx.line.rubies)
         widenRuby(ctx, r);
+    for (CharItem &item : items) {
+        item.naturalAdvance = item.advance;
+        item.naturalOffset = item.offset;
+    }
 }
 
 void clearLine(LayoutContext &ctx)

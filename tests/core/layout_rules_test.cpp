@@ -64,6 +64,7 @@ struct BreakCase {
     int32_t chars;
     uint32_t flags;
     std::u32string expected;
+    bool compress = false; // punctuation compression; the plain rules without it
 };
 
 void PrintTo(const BreakCase &c, std::ostream *os) { *os << c.name; }
@@ -74,6 +75,7 @@ TEST_P(LineBreak, BreaksAsExpected)
 {
     const BreakCase &c = GetParam();
     LayoutFixture f(ConvWriter().para(0, c.text).finish(), c.chars, 10, 1, c.flags);
+    f.ctx.style.compress = c.compress;
     EXPECT_EQ(breakLine(f), utf8(c.expected));
 }
 
@@ -96,12 +98,44 @@ const BreakCase BREAK_CASES[] = {
     {"PeriodAndBracketKeepTheirCharacter", U"あいうえ。」", 5, HANG, U"あいう|え。」"},
     {"NoHangingBeforeABracket", U"あいうえお。」", 5, HANG, U"あいうえ|お。」"},
     {"NoHangingBeforeABracketLater", U"あいうえお。」か", 5, HANG, U"あいうえ|お。」か"},
-    {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え|。」"},
+    // Nothing may break the line: the column is filled.
+    {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え。|」"},
     {"SmallKanaAndLongVowelMoveWithTheirCharacter", U"あいうキュー", 5, HANG, U"あいう|キュー"},
-    // Where moving the character on would leave an opening bracket at the
-    // end, or put a prohibited character first, the plain rule applies.
-    {"OpeningBracketNotLeftAtTheEnd", U"あい「ちょっ", 5, HANG, U"あい「ち|ょっ"},
-    {"ProhibitedCharacterNotMovedFirst", U"あいキューッ", 5, HANG, U"あいキュ|ーッ"},
+    // Chains of prohibited characters: the break backs up to the last
+    // allowed one, however far.
+    {"OpeningBracketNotLeftAtTheEnd", U"あい「ちょっ", 5, HANG, U"あい|「ちょっ"},
+    {"ProhibitedCharacterNotMovedFirst", U"あいキューッ", 5, HANG, U"あい|キューッ"},
+    {"ClosingBracketChain", U"あいう。」」", 5, HANG, U"あい|う。」」"},
+    {"SmallKanaChain", U"あいうぇっー", 5, HANG, U"あい|うぇっー"},
+    {"EllipsisThenMarks", U"あい……。」", 5, HANG, U"あい|……。」"},
+    {"LongVowelAfterSmallKana", U"あいうキューッ", 5, HANG, U"あいう|キューッ"},
+    // The built-in sets at their boundaries.
+    {"FullWidthParenthesisNotAtEnd", U"あいうえ（お", 5, HANG, U"あいうえ|（お"},
+    {"WaveDashNotFirst", U"あいうえお〜", 5, HANG, U"あいうえ|お〜"},
+    {"FullWidthTildeNotFirst", U"あいうえお～", 5, HANG, U"あいうえ|お～"},
+    {"IterationMarkNotFirst", U"あいうえおゝ", 5, HANG, U"あいうえ|おゝ"},
+    {"VoicedIterationMarkNotFirst", U"あいうえおゞ", 5, HANG, U"あいうえ|おゞ"},
+    {"HorizontalBarPairKept", U"あいうえ――", 5, HANG, U"あいうえ|――"},
+    {"EmDashPairKept", U"あいうえ——", 5, HANG, U"あいうえ|——"},
+    {"TwoDotLeaderPairKept", U"あいうえ‥‥", 5, HANG, U"あいうえ|‥‥"},
+    {"PlainCharacterMayBegin", U"あいうえおか", 5, HANG, U"あいうえお|か"},
+    // Latin words and digit runs stay whole, but a word longer than the
+    // column is broken where it fills it.
+    {"DigitRunKept", U"あいうえ2024", 5, HANG, U"あいうえ|2024"},
+    {"LatinWordKept", U"あいうPlaton", 5, HANG, U"あいう|Platon"},
+    {"LatinWordsBreakAtSpaces", U"ab cd efgh", 2, HANG, U"ab |cd |efgh"},
+    {"WordLongerThanTheColumn", U"Internationalization", 5, HANG, U"Internatio|nalization"},
+    {"FullWidthDigitsKept", U"あいうえ１２", 5, HANG, U"あいうえ|１２"},
+    // An unbreakable run longer than the column fills each column.
+    {"InseparableRunLongerThanTheColumn", U"――――――――――――", 5, HANG, U"―――――|―――――|――"},
+    // With compression the marks give up their spaces and the chains fit.
+    {"CompressedChainFits", U"あいう。」」", 5, HANG, U"あいう。」」", true},
+    {"CompressedEllipsisAndMarks", U"あい……。」", 5, HANG, U"あい……。」", true},
+    {"CompressedPeriodAndBracket", U"あいうえ。」", 5, HANG, U"あいうえ。」", true},
+    {"CompressedCommasBringTheNextIn", U"あ、い、う、え", 5, NOHANG, U"あ、い、う、|え", true},
+    {"CommasWithoutCompressionOrHanging", U"あ、い、う、え", 5, NOHANG, U"あ、い、|う、え"},
+    {"CommaHangsWithoutCompression", U"あ、い、う、え", 5, HANG, U"あ、い、う、|え"},
+    {"CompressedShortLine", U"え。」", 2, HANG, U"え。」", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),

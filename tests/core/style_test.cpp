@@ -138,10 +138,10 @@ TEST(Style, SetsFromTextAndEffectiveSets)
         StyleSetKind kind;
         int length;
         uint32_t first;
-    } const builtins[] = {{STYLE_NOHEAD, 60, 0xFF09},
-                          {STYLE_NOBOTTOM, 13, 0xFF3B},
+    } const builtins[] = {{STYLE_NOHEAD, 87, 0xFF09},
+                          {STYLE_NOBOTTOM, 17, 0xFF3B},
                           {STYLE_HANGING_SET, 4, 0x3001},
-                          {STYLE_NOSEP, 2, 0x2026}};
+                          {STYLE_NOSEP, 4, 0x2026}};
     Style s;
     for (const auto &b : builtins) {
         int length = -1;
