@@ -91,6 +91,8 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.coltext = style->coltext;
     st.colruby = style->colruby;
     st.colinfo = style->colinfo;
+    st.compress = style->compress;
+    st.justify = style->justify;
     LayoutFonts fonts;
     fonts.main = style->fontMain;
     fonts.ruby = style->fontRuby;

@@ -96,6 +96,8 @@ void styleCopy(Style *dst, const Style *src)
     dst->flags = src->flags;
     dst->pages = src->pages;
     dst->dakuten = src->dakuten;
+    dst->compress = src->compress;
+    dst->justify = src->justify;
     dst->mgleft = src->mgleft;
     dst->mgtop = src->mgtop;
     dst->mgright = src->mgright;
@@ -280,9 +282,10 @@ int styleApply(Style *current, const Style *edited, const StyleFontEnv *env)
                        !(current->hanging == edited->hanging) || !(current->nosep == edited->nosep) ||
                        !(current->replace == edited->replace);
     bool backgroundChanged = current->bkgndfile != edited->bkgndfile;
+    const bool adjustmentChanged = current->compress != edited->compress || current->justify != edited->justify;
     int result = 0;
     if (current->pages != edited->pages || current->chars != edited->chars || current->lines != edited->lines ||
-        ((current->flags ^ edited->flags) & LAYOUT_FLAGS) || setsChanged || fontsChanged) {
+        ((current->flags ^ edited->flags) & LAYOUT_FLAGS) || setsChanged || fontsChanged || adjustmentChanged) {
         result = 2;
     } else if (current->charspace != edited->charspace || current->linespace != edited->linespace ||
                current->pagespace != edited->pagespace || ((current->flags ^ edited->flags) & DRAWING_FLAGS) ||

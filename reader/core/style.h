@@ -50,8 +50,10 @@ struct Style {
     int32_t linespace = 80; // percent of the main font size
     int32_t pagespace = 30; // pixels between the two pages of a spread
     uint32_t flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
-    uint8_t pages = 1;   // 1 or 2
-    uint8_t dakuten = 4; // 0-5
+    uint8_t pages = 1;    // 1 or 2
+    uint8_t dakuten = 4;  // 0-5
+    bool compress = true; // punctuation compression, key "compress"
+    bool justify = true;  // columns inside a paragraph end at the foot, key "justify"
     int32_t mgleft = 30;
     int32_t mgtop = 30;
     int32_t mgright = 30;

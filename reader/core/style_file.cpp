@@ -91,6 +91,9 @@ void styleReadGroup(IniReader *ini, Style *style)
     styleSetFromText(&style->hanging, ini_get_raw(ini, "hanging", STYLE_SET_DEFAULT_TEXT));
     styleSetFromText(&style->nosep, ini_get_raw(ini, "nosep", STYLE_SET_DEFAULT_TEXT));
     styleSetFromText(&style->replace, ini_get_raw(ini, "replace", nullptr));
+    // Styles saved before these keys existed read them as on.
+    style->compress = ini_get_int(ini, "compress", 1) != 0;
+    style->justify = ini_get_int(ini, "justify", 1) != 0;
     clampValues(style);
 }
 
@@ -161,6 +164,8 @@ void styleWriteGroup(FILE *fp, int index, const Style *s)
     putSet(fp, "hanging", s->hanging);
     putSet(fp, "nosep", s->nosep);
     ini_put_text(fp, "replace", styleSetToText(s->replace).c_str());
+    ini_put_int(fp, "compress", s->compress ? 1 : 0);
+    ini_put_int(fp, "justify", s->justify ? 1 : 0);
 }
 
 bool stylesWriteAll(const char *configDir, const Style *const *styles, int count)

@@ -71,6 +71,8 @@ void expectEqual(const Style &a, const Style &b)
     EXPECT_EQ(a.flags, b.flags);
     EXPECT_EQ(a.pages, b.pages);
     EXPECT_EQ(a.dakuten, b.dakuten);
+    EXPECT_EQ(a.compress, b.compress);
+    EXPECT_EQ(a.justify, b.justify);
     EXPECT_EQ(a.mgleft, b.mgleft);
     EXPECT_EQ(a.mgtop, b.mgtop);
     EXPECT_EQ(a.mgright, b.mgright);
@@ -277,6 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyCase {"LinesFlag", [](Style &s) { s.flags ^= STYLE_STRAIGHT_LINES; }, 1},
                       ApplyCase {"PrintFormsFlag", [](Style &s) { s.flags ^= STYLE_PRINT_FORMS; }, 1},
                       ApplyCase {"Dakuten", [](Style &s) { s.dakuten = 0; }, 1},
+                      ApplyCase {"Compression", [](Style &s) { s.compress = false; }, 2},
+                      ApplyCase {"Justification", [](Style &s) { s.justify = false; }, 2},
                       ApplyCase {"Margin", [](Style &s) { s.mgbottom = 0; }, 1},
                       ApplyCase {"BackgroundFile", [](Style &s) { s.bkgndfile = "/nonexistent.png"; }, 1},
                       ApplyCase {"Pages", [](Style &s) { s.pages = 2; }, 2},
@@ -338,7 +342,7 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
               "[styles]\nver=1\nnum=3\n[0]\nname=default\npages=1\nchars=32\nlines=15\ncharspace=0\n"
               "linespace=80\npagespace=30\nflags=6\ndakuten=4\nmgleft=30\nmgright=30\nmgtop=30\nmgbottom=30\n"
               "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=size=13\nfontruby=size=7\n"
-              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\n");
+              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
 }
@@ -353,6 +357,25 @@ TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
     expected.colruby = 0x400000;
     expected.colinfo = 0x007200;
     expectEqual(s, expected);
+}
+
+TEST_F(StylesFile, LineAdjustmentKeys)
+{
+    // A style saved before the keys existed has both adjustments on.
+    writeOne("chars=20\n");
+    Style s;
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_EQ(s.chars, 20);
+    EXPECT_TRUE(s.compress);
+    EXPECT_TRUE(s.justify);
+    writeOne("compress=0\njustify=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.compress);
+    EXPECT_FALSE(s.justify);
+    writeOne("compress=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.compress);
+    EXPECT_TRUE(s.justify);
 }
 
 TEST_F(StylesFile, SetKeys)
