@@ -163,6 +163,9 @@ struct LayoutContext {
     LayoutStyle style;
     std::vector<uint32_t> nohead, nobottom, hanging, nosep; // sorted
     std::vector<std::pair<uint32_t, uint32_t>> replace;     // sorted by source
+    // The sets and punctuation classes of each BMP code point (CHAR_* bits),
+    // so that breaking a line looks each character up once.
+    std::vector<uint8_t> charClasses;
     LayoutFonts fonts;
     const GlyphOps *ops = nullptr;
     int32_t pageCount = 0;
@@ -206,6 +209,22 @@ struct LayoutContext {
     // the recorded heading, or -1 for the one still being collected.
     std::vector<int32_t> lineHeadings;
 };
+
+// Bits of a code point's class.
+constexpr uint8_t CHAR_NOHEAD = 0x01;   // may not begin a line
+constexpr uint8_t CHAR_NOBOTTOM = 0x02; // may not end a line
+constexpr uint8_t CHAR_HANGING = 0x04;  // may hang below the line end
+constexpr uint8_t CHAR_NOSEP = 0x08;    // a pair of it may not be split
+constexpr uint8_t CHAR_OPENING = 0x10;  // opening bracket: space before the glyph
+constexpr uint8_t CHAR_CLOSING = 0x20;  // closing bracket, comma, full stop: space after
+
+// The class bits of a code point under the context's sets: from the table,
+// or looked up in the sets for a code point outside it.
+uint8_t charClassLookup(const LayoutContext &ctx, uint32_t cp);
+inline uint8_t charClass(const LayoutContext &ctx, uint32_t cp)
+{
+    return cp < ctx.charClasses.size() ? ctx.charClasses[cp] : charClassLookup(ctx, cp);
+}
 
 // Sets up a context: copies the style values and sets, computes the page
 // metrics from the main font size.

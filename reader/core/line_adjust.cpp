@@ -52,6 +52,12 @@ PunctuationClass punctuationClass(uint32_t cp)
 
 namespace {
 
+PunctuationClass classOf(const LayoutContext &ctx, const CharItem &item)
+{
+    const uint8_t c = charClass(ctx, static_cast<uint32_t>(item.cp));
+    return (c & CHAR_OPENING) ? PUNCT_OPENING : (c & CHAR_CLOSING) ? PUNCT_CLOSING : PUNCT_OTHER;
+}
+
 // Half of a full-width upright cell of a mark; 0 for other cells (sideways,
 // groups, widened ruby bases, glyphs narrower than the em).
 int32_t halfSpace(const LayoutContext &ctx, const CharItem &item)
@@ -84,7 +90,7 @@ void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces)
     if (!ctx.style.compress)
         return;
     for (size_t i = 0; i < items.size(); i++) {
-        const PunctuationClass c = punctuationClass(static_cast<uint32_t>(items[i].cp));
+        const PunctuationClass c = classOf(ctx, items[i]);
         if (c == PUNCT_OTHER)
             continue;
         const int32_t half = halfSpace(ctx, items[i]);
@@ -94,8 +100,8 @@ void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces)
             spaces[i].trail = half;
     }
     for (size_t i = 1; i < items.size(); i++) {
-        const PunctuationClass prev = punctuationClass(static_cast<uint32_t>(items[i - 1].cp));
-        const PunctuationClass cur = punctuationClass(static_cast<uint32_t>(items[i].cp));
+        const PunctuationClass prev = classOf(ctx, items[i - 1]);
+        const PunctuationClass cur = classOf(ctx, items[i]);
         if (spaces[i - 1].trail > 0 && (cur == PUNCT_CLOSING || spaces[i].lead > 0))
             removeTrail(items[i - 1], spaces[i - 1]);
         else if (spaces[i].lead > 0 && prev == PUNCT_OPENING)
@@ -140,8 +146,7 @@ void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t ga
     size_t marks = 0;
     auto aroundPunctuation = [&](size_t k) {
         const size_t i = begin + k;
-        return punctuationClass(static_cast<uint32_t>(items[i - 1].cp)) == PUNCT_CLOSING ||
-               punctuationClass(static_cast<uint32_t>(items[i].cp)) == PUNCT_OPENING;
+        return classOf(ctx, items[i - 1]) == PUNCT_CLOSING || classOf(ctx, items[i]) == PUNCT_OPENING;
     };
     for (size_t k = 1; k < count; k++)
         marks += aroundPunctuation(k);

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool inSet(const std::vector<uint32_t> &set, uint32_t cp) { return std::binary_search(set.begin(), set.end(), cp); }
-
 constexpr uint32_t REPEAT_UPPER = 0x3033;
 constexpr uint32_t REPEAT_UPPER_VOICED = 0x3034;
 
@@ -39,11 +37,11 @@ bool isDigitCell(const CharItem &item)
 
 } // namespace
 
-bool cannotStartLine(const LayoutContext &ctx, uint32_t cp) { return inSet(ctx.nohead, cp); }
+bool cannotStartLine(const LayoutContext &ctx, uint32_t cp) { return charClass(ctx, cp) & CHAR_NOHEAD; }
 
 bool canHang(const LayoutContext &ctx, uint32_t cp)
 {
-    return (ctx.style.flags & STYLE_HANGING) && inSet(ctx.hanging, cp);
+    return (ctx.style.flags & STYLE_HANGING) && (charClass(ctx, cp) & CHAR_HANGING);
 }
 
 bool cannotEndLine(const LayoutContext &ctx, int32_t i)
@@ -52,9 +50,10 @@ bool cannotEndLine(const LayoutContext &ctx, int32_t i)
     const uint32_t cp = static_cast<uint32_t>(items[static_cast<size_t>(i)].cp);
     if (cp == REPEAT_UPPER || cp == REPEAT_UPPER_VOICED)
         return true;
-    if (inSet(ctx.nobottom, cp))
+    const uint8_t c = charClass(ctx, cp);
+    if (c & CHAR_NOBOTTOM)
         return true;
-    return static_cast<size_t>(i) + 1 < items.size() && inSet(ctx.nosep, cp) &&
+    return static_cast<size_t>(i) + 1 < items.size() && (c & CHAR_NOSEP) &&
            static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp) == cp;
 }
 
