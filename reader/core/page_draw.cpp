@@ -106,9 +106,11 @@ void paintItems(LayoutContext &ctx)
             ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,
                              ctx.style.coltext, 0);
         } else if ((ctx.style.flags & STYLE_STRAIGHT_LINES) && isHorizontalLine(item)) {
+            // Joined to the next line character of the column, over the
+            // character space and what justification added.
             int32_t length = item.advance;
             if (i + 1 < items.size() && isHorizontalLine(items[i + 1]) && !(items[i + 1].flags & ITEM_WRAPPED))
-                length += ctx.style.charspace;
+                length = items[i + 1].y - item.y;
             ctx.ops->vline(ctx.target, x + ctx.fs / 2, y, length, ctx.textPixel);
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
