@@ -177,6 +177,18 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             x -= ctx.pitch;
             y0 = ctx.line.indentRest;
             wraps++;
+            // Past the page after this one nothing of the line is drawn
+            // (a ruby may reach into the left page of a spread): the rest
+            // is placed by the page it falls on, unless a heading on it
+            // still needs its page.
+            if (x < -ctx.pageWidth && ctx.lineHeadings.empty()) {
+                for (size_t i = s; i < n; i++) {
+                    items[i].x = x - shift;
+                    items[i].y = 0;
+                    items[i].flags |= ITEM_WRAPPED;
+                }
+                break;
+            }
         }
     }
     *nextX = x - ctx.pitch;
