@@ -46,17 +46,23 @@ std::vector<std::string> books()
 constexpr size_t DRAW_ALL_BELOW = 20000;
 constexpr size_t SAMPLE_STEP = 40;
 
-class CorpusBook : public ::testing::TestWithParam<std::string> { };
+// The book of the case, opened; the case skips without the corpus.
+class CorpusBook : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty())
+            GTEST_SKIP() << "no corpus at " << corpusDir();
+        const std::string path = corpusDir() + "/" + GetParam();
+        ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
+        ASSERT_NE(realFonts().style.fontMain, nullptr);
+    }
+    LoadedDocument doc;
+};
 
 TEST_P(CorpusBook, LaysOutAndDraws)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no corpus at " << corpusDir();
-    const std::string path = corpusDir() + "/" + GetParam();
-    LoadedDocument doc;
-    ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
     RealFonts &fonts = realFonts();
-    ASSERT_NE(fonts.style.fontMain, nullptr);
 
     for (uint8_t pages : {1, 2}) {
         SCOPED_TRACE(pages == 1 ? "one page" : "two pages");
@@ -122,11 +128,6 @@ uint32_t firstCodePoint(const std::string &utf8)
 // character at the head of a continued column, readings kept whole.
 TEST_P(CorpusBook, ColumnsKeepTheLineRules)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no corpus at " << corpusDir();
-    const std::string path = corpusDir() + "/" + GetParam();
-    LoadedDocument doc;
-    ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
     RealFonts &fonts = realFonts();
     PageList list;
     LayoutContext ctx;
