@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/line_break.h"
 
 PunctuationClass punctuationClass(uint32_t cp)
 {
@@ -168,10 +169,24 @@ void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t ga
         rest -= first;
     }
     if (rest > 0) {
+        // Between the cells, but not inside a word, a digit run or a ruby
+        // base while there are other places.
+        const std::vector<uint8_t> &rules = ctx.breakRules;
+        auto inUnit = [&](size_t k) { return begin + k < rules.size() && rules[begin + k] == BREAK_INSIDE_UNIT; };
+        size_t places = 0;
+        for (size_t k = 1; k < count; k++)
+            places += !inUnit(k);
+        const bool anywhere = places == 0;
+        if (anywhere)
+            places = count - 1;
         int32_t given = 0;
+        size_t seen = 0;
         for (size_t k = 1; k < count; k++) {
-            const int32_t upTo = static_cast<int32_t>(static_cast<int64_t>(rest) * static_cast<int64_t>(k) /
-                                                      static_cast<int64_t>(count - 1));
+            if (!anywhere && inUnit(k))
+                continue;
+            seen++;
+            const int32_t upTo = static_cast<int32_t>(static_cast<int64_t>(rest) * static_cast<int64_t>(seen) /
+                                                      static_cast<int64_t>(places));
             before[k] += upTo - given;
             given = upTo;
         }

@@ -36,6 +36,8 @@ void trimLeadingSpace(LayoutContext &ctx, std::vector<CellSpace> &spaces, size_t
 int32_t squeezeCells(LayoutContext &ctx, std::vector<CellSpace> &spaces, size_t begin, size_t end, int32_t amount);
 // The space each cell of [begin, end] is moved down by so that gap pixels
 // are spread over the column: first after punctuation and before opening
-// brackets (up to half an em each), the rest between all cells. extra[i]
+// brackets (up to half an em each), the rest between the cells outside
+// words, digit runs and ruby bases (between all cells when there are no
+// others). The context's break rules are those of the line. extra[i]
 // receives the move of cell begin + i.
 void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t gap, std::vector<int32_t> &extra);

@@ -157,6 +157,22 @@ TEST(Justification, WrappedColumnsEndAtTheFoot)
     }
 }
 
+TEST(Justification, WordsKeepTheirLetterSpacing)
+{
+    // Half a cell left over: it goes between あ, い and the word, not
+    // between the word's letters.
+    Adjusted f(ConvWriter().para(0, U"あいLatinか").finish(), 5, true, true);
+    const std::vector<PageColumn> columns = columnsOf(f);
+    ASSERT_EQ(columns.size(), 2u);
+    const std::vector<ColumnCell> &cells = columns[0].cells;
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_EQ(cells[1].y, FS + 2);
+    EXPECT_EQ(cells[2].y, 2 * FS + HALF);
+    for (size_t i = 3; i < cells.size(); i++)
+        EXPECT_EQ(cells[i].y, cells[i - 1].y + HALF) << i;
+    EXPECT_EQ(columns[0].end, 5 * FS);
+}
+
 TEST(Justification, OffLeavesTheGap)
 {
     Adjusted f(ConvWriter().para(0, U"あいうえ「おか").finish(), 5, false, false);
