@@ -129,8 +129,8 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.coltext = style->coltext;
     st.colruby = style->colruby;
     st.colinfo = style->colinfo;
-    st.compress = style->compress;
-    st.justify = style->justify;
+    st.compress = style->compress != 0;
+    st.justify = style->justify != 0;
     LayoutFonts fonts;
     fonts.main = style->fontMain;
     fonts.ruby = style->fontRuby;

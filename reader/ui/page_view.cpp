@@ -48,7 +48,7 @@ int pageViewEvent(Widget *w, Event *ev)
     switch (ev->type) {
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
-        if (p->action == 1 || p->action == 3)
+        if (p->action == PointerAction::PRESS || p->action == PointerAction::DOUBLE_CLICK)
             runButtonAction(pointerSlot(p->button));
         return 1;
     }

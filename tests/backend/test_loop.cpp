@@ -50,7 +50,7 @@ int record_event(Widget *w, Event *ev)
     case EVENT_CHAR: rec.ch = static_cast<EventChar *>(ev)->ch; break;
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
-        rec.action = p->action;
+        rec.action = static_cast<int>(p->action);
         rec.x = p->x;
         rec.y = p->y;
         rec.button = p->button;

@@ -2,6 +2,10 @@
 // destroyed widget leaves behind (events, timers, pointer state).
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "tests/backend/app_session.h"
 
 namespace {
@@ -71,6 +75,38 @@ TEST(WidgetCore, DestroyingOneChildKeepsItsSiblings)
     EXPECT_TRUE(widget_is_ancestor_or_self(c, win));
     EXPECT_EQ(widget_next_in(a, win), c);
     EXPECT_EQ(widget_next_in(c, win), nullptr);
+}
+
+// A record with C++ members: constructed on creation, destroyed once with
+// its window, whatever the members own.
+struct OwningWidget : Widget {
+    std::string text = "初期値";
+    std::vector<std::string> rows;
+    std::shared_ptr<int> alive;
+};
+
+TEST(WidgetCore, ConstructedRecordsDestroyTheirMembers)
+{
+    if (!xvfb_shared(false).ok())
+        GTEST_SKIP() << "no Xvfb";
+    AppSession s(xvfb_shared(false).display());
+    ASSERT_TRUE(s.ok());
+    Window *win = window_new(nullptr, 0, 0x17e);
+    ASSERT_NE(win, nullptr);
+    auto counter = std::make_shared<int>(0);
+    auto *w = widget_new_record<OwningWidget>(win);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->text, "初期値");
+    EXPECT_EQ(w->parent, win);
+    EXPECT_EQ(w->recordSize, sizeof(OwningWidget));
+    EXPECT_TRUE(w->stateFlags & WIDGET_STATE_VISIBLE);
+    w->rows.assign(100, std::string(1000, 'x'));
+    w->alive = counter;
+    EXPECT_EQ(counter.use_count(), 2);
+    widget_destroy(win);
+    // The destructor ran: the shared count dropped back (the leak checker
+    // of the sanitizer build also sees the rows freed).
+    EXPECT_EQ(counter.use_count(), 1);
 }
 
 } // namespace

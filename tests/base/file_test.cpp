@@ -3,6 +3,7 @@
 #include "toolkit/base/dir.h"
 #include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
+#include "tests/base/fifo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,13 @@ TEST_F(FileTest, ReadAllCodes)
         {empty, 0, RESULT_EMPTY, ""},
         {empty, FILE_READ_TERMINATE, RESULT_EMPTY, ""},
         {dir + "/missing", 0, RESULT_CANNOT_OPEN, ""},
-        {dir, 0, -1, ""}, // a directory: read error, or empty where it has no size
+        {dir, 0, RESULT_CANNOT_OPEN, ""},
     };
     for (const Case &c : cases) {
         uint8_t *buf = nullptr;
         int64_t size = -1;
         int code = file_read_all(c.path.c_str(), c.flags, &buf, &size);
-        if (c.code >= 0) {
-            EXPECT_EQ(code, c.code) << c.path;
-        } else {
-            EXPECT_TRUE(code == RESULT_READ_ERROR || code == RESULT_EMPTY) << code;
-        }
+        EXPECT_EQ(code, c.code) << c.path;
         if (c.code == RESULT_OK) {
             ASSERT_NE(buf, nullptr);
             EXPECT_EQ(std::string(reinterpret_cast<char *>(buf), static_cast<size_t>(size)), c.bytes);
@@ -73,6 +70,74 @@ TEST_F(FileTest, ReadAllCodes)
         }
         mem_free(buf);
     }
+}
+
+// Only regular files are read. Whatever else sits at a path (a FIFO nobody
+// writes to, a directory, a device) fails at once as "cannot open" with its
+// reason, through every way of opening a file, and never waits.
+TEST_F(FileTest, OnlyRegularFilesAreOpened)
+{
+    fifotest::Fifo fifo(dir + "/fifo");
+    ASSERT_TRUE(fifo.made());
+    std::string sub = dir + "/sub";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    std::string regular = write("regular", "abc");
+    struct Case {
+        std::string path;
+        FileOpenFailure why;
+    } cases[] = {
+        {fifo.path(), FILE_OPEN_NOT_REGULAR},      {sub, FILE_OPEN_DIRECTORY},
+        {"/dev/null", FILE_OPEN_NOT_REGULAR},      {dir + "/missing", FILE_OPEN_NOT_FOUND},
+        {regular + "/below", FILE_OPEN_NOT_FOUND}, {regular, FILE_OPEN_OK},
+    };
+    for (const Case &c : cases) {
+        const char *path = c.path.c_str();
+        const bool ok = c.why == FILE_OPEN_OK;
+        EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] {
+            uint8_t *buf = nullptr;
+            int64_t size = 0;
+            FileOpenFailure why = FILE_OPEN_OTHER;
+            EXPECT_EQ(file_read_all(path, 0, &buf, &size, &why), ok ? RESULT_OK : RESULT_CANNOT_OPEN) << path;
+            EXPECT_EQ(why, c.why) << path;
+            mem_free(buf);
+            char head[2];
+            EXPECT_EQ(file_read_head(path, head, 2), ok ? RESULT_OK : RESULT_CANNOT_OPEN) << path;
+            TextLines lines;
+            EXPECT_EQ(text_lines_open(&lines, path), ok ? RESULT_OK : RESULT_CANNOT_OPEN) << path;
+            text_lines_free(&lines);
+            FILE *f = file_open(path, "rb");
+            EXPECT_EQ(f != nullptr, ok) << path;
+            if (f)
+                std::fclose(f);
+            ByteReader *r = byte_reader_open_file(path);
+            EXPECT_EQ(r != nullptr, ok) << path;
+            byte_reader_free(r);
+        })) << path;
+    }
+    // Listing a FIFO as a directory fails at once too.
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] { EXPECT_EQ(dir_open(fifo.c_str()), nullptr); }));
+}
+
+TEST_F(FileTest, UnreadableFileIsDenied)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    std::string path = write("secret", "abc");
+    chmod(path.c_str(), 0);
+    uint8_t *buf = nullptr;
+    int64_t size = 0;
+    FileOpenFailure why = FILE_OPEN_OK;
+    EXPECT_EQ(file_read_all(path.c_str(), 0, &buf, &size, &why), RESULT_CANNOT_OPEN);
+    EXPECT_EQ(why, FILE_OPEN_DENIED);
+}
+
+TEST_F(FileTest, WritingModesStillCreateFiles)
+{
+    std::string path = dir + "/new";
+    FILE *f = file_open(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(file_is_regular(path.c_str()));
 }
 
 TEST_F(FileTest, ReadHead)

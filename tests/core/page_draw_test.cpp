@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -432,6 +433,47 @@ TEST_F(IllustrationDraw, FromTheDocumentsArchive)
         const bool shown = std::strcmp(name, "img/pic.png") == 0;
         EXPECT_EQ(f.count(0, 0, f.width, f.height, 0xFF0000), shown ? 200 : 0) << name;
     }
+}
+
+// A name may look harmless and still lead outside through a symbolic link in
+// the book's folder: the resolved path decides, as it does for "..". Links
+// that stay inside, and a book folder that is itself reached through a link,
+// are fine.
+TEST_F(IllustrationDraw, LinksLeadingOutsideTheFolderAreRefused)
+{
+    writeImage("pic.png", 20, 10);
+    char tmpl[] = "/tmp/yomite-elsewhere-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string elsewhere = tmpl;
+    std::filesystem::copy_file(dir_ + "/pic.png", elsewhere + "/secret.png");
+    const std::string bookLink = elsewhere + "-book";
+    std::filesystem::create_directory_symlink(dir_, bookLink);
+    struct Link {
+        const char *name;
+        std::string target;
+    } links[] = {{"fig.png", elsewhere + "/secret.png"}, {"far", elsewhere}, {"same.png", "pic.png"}};
+    for (const Link &l : links) {
+        std::filesystem::create_symlink(l.target, dir_ + "/" + l.name);
+        files_.push_back(dir_ + "/" + l.name);
+    }
+    const struct {
+        std::string book;
+        const char *name;
+        bool shown;
+    } cases[] = {{book(), "fig.png", false},
+                 {book(), "far/secret.png", false},
+                 {book(), "same.png", true},
+                 {book(), "pic.png", true},
+                 {bookLink + "/book.txt", "pic.png", true},
+                 {bookLink + "/book.txt", "fig.png", false}};
+    for (const auto &c : cases) {
+        DrawFixture f(ConvWriter().line(0).illustration(c.name).finish());
+        f.ctx.filePath = c.book.c_str();
+        f.draw();
+        EXPECT_EQ(f.count(0, 0, f.width, f.height, 0xFF0000), c.shown ? 200 : 0) << c.book << " " << c.name;
+    }
+    std::filesystem::remove(bookLink);
+    std::filesystem::remove_all(elsewhere);
 }
 
 } // namespace

@@ -62,35 +62,20 @@ StyleSet none()
 
 void expectEqual(const Style &a, const Style &b)
 {
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.chars, b.chars);
-    EXPECT_EQ(a.lines, b.lines);
-    EXPECT_EQ(a.charspace, b.charspace);
-    EXPECT_EQ(a.linespace, b.linespace);
-    EXPECT_EQ(a.pagespace, b.pagespace);
-    EXPECT_EQ(a.flags, b.flags);
-    EXPECT_EQ(a.pages, b.pages);
-    EXPECT_EQ(a.dakuten, b.dakuten);
-    EXPECT_EQ(a.compress, b.compress);
-    EXPECT_EQ(a.justify, b.justify);
-    EXPECT_EQ(a.mgleft, b.mgleft);
-    EXPECT_EQ(a.mgtop, b.mgtop);
-    EXPECT_EQ(a.mgright, b.mgright);
-    EXPECT_EQ(a.mgbottom, b.mgbottom);
-    EXPECT_EQ(a.coltext, b.coltext);
-    EXPECT_EQ(a.colruby, b.colruby);
-    EXPECT_EQ(a.colinfo, b.colinfo);
-    EXPECT_EQ(a.colbkgnd, b.colbkgnd);
-    EXPECT_TRUE(a.nohead == b.nohead);
-    EXPECT_TRUE(a.nobottom == b.nobottom);
-    EXPECT_TRUE(a.hanging == b.hanging);
-    EXPECT_TRUE(a.nosep == b.nosep);
-    EXPECT_TRUE(a.replace == b.replace);
-    EXPECT_EQ(a.fontmain, b.fontmain);
-    EXPECT_EQ(a.fontruby, b.fontruby);
-    EXPECT_EQ(a.fontbold, b.fontbold);
-    EXPECT_EQ(a.fontinfo, b.fontinfo);
-    EXPECT_EQ(a.bkgndfile, b.bkgndfile);
+    for (const StyleField &f : styleFields())
+        EXPECT_EQ(styleFieldDifference(&a, &b, f), 0u) << f.key;
+}
+
+// A value of the field other than the default one.
+void changeField(Style *s, const StyleField &f)
+{
+    switch (f.kind) {
+    case STYLE_FIELD_DECIMAL:
+    case STYLE_FIELD_HEX: styleSetFieldNumber(s, f, f.def < f.max ? f.def + 1 : f.def - 1); break;
+    case STYLE_FIELD_TEXT: styleFieldText(s, f) += "x"; break;
+    case STYLE_FIELD_SET:
+    case STYLE_FIELD_LIST: styleFieldSet(s, f) = chars("«»"); break;
+    }
 }
 
 TEST(Style, NewStyleDefaults)
@@ -345,6 +330,40 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
               "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
+}
+
+// Each field of the table on its own is copied, seen by styleApply as the
+// change it is, written and read back.
+TEST_F(StylesFile, EveryFieldIsCopiedComparedWrittenAndRead)
+{
+    std::vector<std::string> keys;
+    for (const StyleField &f : styleFields()) {
+        SCOPED_TRACE(f.key);
+        keys.push_back(f.key);
+        Style base, changed;
+        styleInitDefault(&base, "s");
+        styleInitDefault(&changed, "s");
+        changeField(&changed, f);
+        const uint32_t difference = styleFieldDifference(&base, &changed, f);
+        EXPECT_NE(difference, 0u);
+        const int expected = (difference & f.relayout) ? 2 : (difference & f.redraw) ? 1 : 0;
+        Style current;
+        styleCopy(&current, &base);
+        EXPECT_EQ(styleApply(&current, &changed, nullptr), expected);
+        expectEqual(current, changed);
+
+        const Style *one[] = {&changed};
+        ASSERT_TRUE(stylesWriteAll(dir_.c_str(), one, 1));
+        Style got;
+        ASSERT_TRUE(styleLoad(&got, dir_.c_str(), changed.name.c_str()));
+        expectEqual(got, changed);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string> {"name",      "pages",    "chars",    "lines",     "charspace", "linespace",
+                                         "pagespace", "flags",    "dakuten",  "mgleft",    "mgright",   "mgtop",
+                                         "mgbottom",  "coltext",  "colruby",  "colinfo",   "colbkgnd",  "fontmain",
+                                         "fontruby",  "fontbold", "fontinfo", "bkgndfile", "nohead",    "nobottom",
+                                         "hanging",   "nosep",    "replace",  "compress",  "justify"}));
 }
 
 TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)

@@ -78,7 +78,7 @@ int app_init(int argc, char **argv, int *first_arg)
 
     Display *probe = XOpenDisplay(app->optDisplay);
     if (!probe) {
-        msg_error("open display\n");
+        msg_error("open display \"%s\"\n", XDisplayName(app->optDisplay));
         app_end();
         return -1;
     }

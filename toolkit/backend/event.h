@@ -64,6 +64,31 @@ enum : uint32_t {
     KEYSYM_KP_PAGE_DOWN = 0xff9b,
 };
 
+// What a pointer event reports.
+enum class PointerAction : int {
+    MOTION = 0,
+    PRESS = 1,
+    RELEASE = 2,
+    DOUBLE_CLICK = 3, // a press that completes a double click
+};
+
+// Pointer buttons in the toolkit's numbering (X buttons 8 and above keep
+// their number; 0 is no button).
+enum : int {
+    MOUSE_BUTTON_LEFT = 1,
+    MOUSE_BUTTON_RIGHT = 2,
+    MOUSE_BUTTON_MIDDLE = 3,
+};
+
+// Why a widget gained or lost the focus.
+enum class FocusReason : int {
+    PROGRAM = 0,      // set by the program
+    ACTIVATION = 1,   // the window was activated or deactivated
+    RESTORED = 2,     // the remembered focus came back on activation
+    KEYBOARD = 3,     // keyboard navigation
+    GRAB_RELEASED = 4 // lost while a pointer grab was active
+};
+
 struct Event {
     int type;
     Widget *target;
@@ -77,7 +102,7 @@ struct EventConfigure : Event {
 };
 
 struct EventFocus : Event {
-    int reason;
+    FocusReason reason;
     uint8_t lost;
 };
 
@@ -104,7 +129,7 @@ struct EventText : Event {
 };
 
 struct EventPointer : Event {
-    int action; // 0 motion, 1 press, 2 release, 3 double click
+    PointerAction action;
     int x, y;
     int button;
     int xbutton;
@@ -139,13 +164,24 @@ struct EventCommand : Event {
 };
 
 struct EventPen : Event {
-    int action;
+    PointerAction action;
     int button;
     int xbutton;
     int state;
     double x, y;
     double pressure;
 };
+
+// A press of the button, whether or not it completes a double click.
+inline bool pointer_is_press(const EventPointer *p, int button)
+{
+    return (p->action == PointerAction::PRESS || p->action == PointerAction::DOUBLE_CLICK) && p->button == button;
+}
+
+inline bool pointer_is_release(const EventPointer *p, int button)
+{
+    return p->action == PointerAction::RELEASE && p->button == button;
+}
 
 struct EventDrop : Event {
     char *text; // owned

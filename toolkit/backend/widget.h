@@ -126,6 +126,9 @@ struct Widget {
     void (*onImeSpot)(Widget *, int *, int *);
     // Record size the widget was allocated with (the base part and its tail).
     uint32_t recordSize;
+    // Frees the record as it was allocated: a record made by
+    // widget_new_record runs its C++ destructor here; none means calloc.
+    void (*releaseRecord)(Widget *);
 };
 
 // Window style bits.

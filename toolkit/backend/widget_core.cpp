@@ -35,7 +35,7 @@ void unlink(Widget *w)
     w->prev = w->next = w->parent = nullptr;
 }
 
-void send_focus(Widget *w, int reason, bool lost)
+void send_focus(Widget *w, FocusReason reason, bool lost)
 {
     auto *ev = static_cast<EventFocus *>(event_queue_add(w, EVENT_FOCUS, sizeof(EventFocus)));
     if (ev) {
@@ -87,7 +87,10 @@ void free_one(Widget *w)
     if (w->ownedCursor && app->ops.cursor_free)
         app->ops.cursor_free(w->ownedCursor);
     unlink(w);
-    free(w);
+    if (w->releaseRecord)
+        w->releaseRecord(w);
+    else
+        free(w);
 }
 
 void free_subtree(Widget *w)
@@ -199,7 +202,13 @@ Widget *widget_new(Widget *parent, uint32_t size)
     auto *w = static_cast<Widget *>(calloc(1, size));
     if (!w)
         return nullptr;
+    return widget_place(w, parent, size, nullptr);
+}
+
+Widget *widget_place(Widget *w, Widget *parent, uint32_t size, void (*release)(Widget *))
+{
     w->recordSize = size;
+    w->releaseRecord = release;
     w->stateFlags = WIDGET_STATE_VISIBLE | WIDGET_STATE_ENABLED;
     w->hintWidth = w->hintHeight = 1;
     w->width = w->height = 1;
@@ -372,7 +381,7 @@ Widget *window_widget_at(Window *win, int x, int y)
     return hit(win, x, y);
 }
 
-bool widget_set_focus_reason(Widget *w, int reason)
+bool widget_set_focus_reason(Widget *w, FocusReason reason)
 {
     if (!w || (w->stateFlags & WIDGET_STATE_FOCUSED) || !(w->stateFlags & WIDGET_STATE_TAKE_FOCUS))
         return false;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
+#include "toolkit/backend/event.h"
 #include "toolkit/backend/widget.h"
 
 struct WindowState;
@@ -15,6 +17,22 @@ struct WindowState;
 #define WIDGET_NO_PARENT (reinterpret_cast<Widget *>(1))
 
 Widget *widget_new(Widget *parent, uint32_t size);
+// Link an already constructed, zero-based record into the tree as widget_new
+// does; release frees it when the widget is destroyed. Returns w.
+Widget *widget_place(Widget *w, Widget *parent, uint32_t size, void (*release)(Widget *));
+
+// Allocate a record of type T, constructed (so its C++ members own their
+// data and are destroyed with the widget), and link it under parent. T
+// starts with a Widget whose fields value-initialise to zero.
+template <class T> T *widget_new_record(Widget *parent)
+{
+    static_assert(sizeof(T) <= UINT32_MAX);
+    T *t = new (std::nothrow) T();
+    if (!t)
+        return nullptr;
+    widget_place(t, parent, sizeof(T), [](Widget *w) { delete static_cast<T *>(w); });
+    return t;
+}
 void widget_destroy(Widget *w);
 void widget_destroy_children(Widget *w);
 bool widget_is_ancestor_or_self(const Widget *w, const Widget *candidate);
@@ -34,8 +52,8 @@ bool app_draw_and_copy();
 Widget *window_widget_at(Window *win, int x, int y);
 // Keyboard focus with a reason (0 program, 1 activation, 2 restored,
 // 3 keyboard navigation, 4 lost while grabbed).
-bool widget_set_focus_reason(Widget *w, int reason);
-inline bool widget_set_focus(Widget *w) { return widget_set_focus_reason(w, 0); }
+bool widget_set_focus_reason(Widget *w, FocusReason reason);
+inline bool widget_set_focus(Widget *w) { return widget_set_focus_reason(w, FocusReason::PROGRAM); }
 void widget_set_cursor(Widget *w, BackendCursor c);
 bool widget_grab_pointer(Widget *w);
 void widget_ungrab_pointer();

@@ -162,7 +162,7 @@ void focus_next(Window *w)
         if (c == start)
             return;
         if (c != w && (c->stateFlags & WIDGET_STATE_TAKE_FOCUS) && widget_is_enabled(c)) {
-            widget_set_focus_reason(c, 3);
+            widget_set_focus_reason(c, FocusReason::KEYBOARD);
             return;
         }
     }
@@ -286,7 +286,7 @@ void set_under_pointer(Window *win, int x, int y)
     }
 }
 
-void deliver_pointer(Window *win, int action, int xbutton, int x, int y, unsigned int xstate)
+void deliver_pointer(Window *win, PointerAction action, int xbutton, int x, int y, unsigned int xstate)
 {
     App *app = g_app;
     Widget *target = app->grabWidget ? app->grabWidget : app->widgetUnderPointer;
@@ -335,7 +335,7 @@ void handle_wheel(Window *win, int xbutton, unsigned int xstate)
     int state = static_cast<int>(xkey_state(xstate));
     if (target->optionFlags & WIDGET_OPT_WHEEL_AS_BUTTONS) {
         int button = v < 0 ? 4 : v > 0 ? 5 : h < 0 ? 6 : 7;
-        for (int action = 1; action <= 2; action++) {
+        for (PointerAction action : {PointerAction::PRESS, PointerAction::RELEASE}) {
             if (target->eventMask & EVENT_MASK_POINTER) {
                 auto *ev = static_cast<EventPointer *>(event_queue_add(target, EVENT_POINTER, sizeof(EventPointer)));
                 if (ev) {
@@ -402,12 +402,12 @@ void handle_button(Window *win, XButtonEvent *e)
     }
     if (app->flags & APP_INPUT_BLOCKED)
         return;
-    int action = press ? 1 : 2;
+    PointerAction action = press ? PointerAction::PRESS : PointerAction::RELEASE;
     if (press) {
         bool dbl = xb->clickWindow == e->window && xb->clickButton == b && e->time - xb->clickTime <= 350 &&
                    abs(e->x - xb->clickX) <= 2 && abs(e->y - xb->clickY) <= 2;
         if (dbl) {
-            action = 3;
+            action = PointerAction::DOUBLE_CLICK;
             xb->clickWindow = 0;
         } else {
             xb->clickWindow = e->window;
@@ -448,7 +448,7 @@ void handle_motion(Window *win, XMotionEvent *e)
     app->lastPointerX = e->x << 8;
     app->lastPointerY = e->y << 8;
     set_under_pointer(win, e->x, e->y);
-    deliver_pointer(win, 0, 0, e->x, e->y, e->state);
+    deliver_pointer(win, PointerAction::MOTION, 0, e->x, e->y, e->state);
 }
 
 void handle_crossing(Window *win, XCrossingEvent *e)
@@ -477,7 +477,7 @@ void handle_crossing(Window *win, XCrossingEvent *e)
     app->widgetUnderPointer = nullptr;
 }
 
-void send_focus(Widget *w, int reason, bool lost)
+void send_focus(Widget *w, FocusReason reason, bool lost)
 {
     auto *ev = static_cast<EventFocus *>(event_queue_add(w, EVENT_FOCUS, sizeof(EventFocus)));
     if (ev) {
@@ -496,13 +496,14 @@ void handle_focus(Window *win, XFocusChangeEvent *e)
             return;
         app->activeWindow = win;
         win->stateFlags |= WIDGET_STATE_FOCUSED;
-        send_focus(win, 1, false);
+        send_focus(win, FocusReason::ACTIVATION, false);
         if (!win->focusWidget) {
             Widget *r = win->rememberedFocus;
             win->rememberedFocus = nullptr;
-            if (!(r && widget_set_focus_reason(r, 2)))
+            if (!(r && widget_set_focus_reason(r, FocusReason::RESTORED)))
                 for (Widget *c = win->firstChild; c; c = widget_next_in(c, win))
-                    if ((c->stateFlags & WIDGET_STATE_TAKE_FOCUS) && widget_set_focus_reason(c, 1))
+                    if ((c->stateFlags & WIDGET_STATE_TAKE_FOCUS) &&
+                        widget_set_focus_reason(c, FocusReason::ACTIVATION))
                         break;
         }
         return;
@@ -513,20 +514,20 @@ void handle_focus(Window *win, XFocusChangeEvent *e)
     if (grab) {
         widget_ungrab_pointer();
         if (grab != win->focusWidget)
-            send_focus(grab, 4, true);
+            send_focus(grab, FocusReason::GRAB_RELEASED, true);
     }
     if (in_popup_loop() && app->activeWindow == win)
-        send_focus(frame()->widget, 1, true);
+        send_focus(frame()->widget, FocusReason::ACTIVATION, true);
     if (Widget *fw = win->focusWidget) {
         fw->stateFlags &= ~WIDGET_STATE_FOCUSED;
         win->focusWidget = nullptr;
         win->rememberedFocus = fw;
-        send_focus(fw, grab == fw ? 4 : 1, true);
+        send_focus(fw, grab == fw ? FocusReason::GRAB_RELEASED : FocusReason::ACTIVATION, true);
     }
     win->stateFlags &= ~WIDGET_STATE_FOCUSED;
     if (app->activeWindow == win)
         app->activeWindow = nullptr;
-    send_focus(win, 1, true);
+    send_focus(win, FocusReason::ACTIVATION, true);
 }
 
 void handle_protocols(Window *win, XClientMessageEvent *e)

@@ -69,7 +69,7 @@ int button_event(Widget *w, Event *ev)
     switch (ev->type) {
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
-        if ((p->action == 1 || p->action == 3) && p->button == 1 && !(b->state & BUTTON_STATE_PRESSING)) {
+        if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !(b->state & BUTTON_STATE_PRESSING)) {
             widget_set_focus_redraw(w);
             if (b->style & BUTTON_STYLE_ON_PRESS) {
                 if (b->pressHook)
@@ -82,7 +82,7 @@ int button_event(Widget *w, Event *ev)
             widget_redraw(w);
             return 1;
         }
-        if (p->action == 2 && p->button == 1 && (b->state & BUTTON_STATE_PRESSING) && b->pressKey == -1) {
+        if (pointer_is_release(p, MOUSE_BUTTON_LEFT) && (b->state & BUTTON_STATE_PRESSING) && b->pressKey == -1) {
             end_press(b, true);
             return 1;
         }

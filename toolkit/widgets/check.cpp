@@ -80,13 +80,13 @@ int check_event(Widget *w, Event *ev)
     switch (ev->type) {
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
-        if ((p->action == 1 || p->action == 3) && p->button == 1 && !pressing) {
+        if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !pressing) {
             widget_set_focus_redraw(w);
             widget_grab_pointer(w);
             start_press(c, -1);
             return 1;
         }
-        if (p->action == 2 && p->button == 1 && pressing && c->pressKey == -1) {
+        if (pointer_is_release(p, MOUSE_BUTTON_LEFT) && pressing && c->pressKey == -1) {
             end_press(c);
             return 1;
         }

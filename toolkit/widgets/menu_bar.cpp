@@ -116,7 +116,7 @@ int bar_event(Widget *w, Event *ev)
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
         LoopFrame *f = g_app->currentLoop;
-        if (p->action == 0 && b->openItem && f && f->kind == LOOP_POPUP && f->widget2 == b) {
+        if (p->action == PointerAction::MOTION && b->openItem && f && f->kind == LOOP_POPUP && f->widget2 == b) {
             int i = p->y >= 0 && p->y < b->height ? item_at(b, p->x) : -1;
             if (i >= 0 && b->menu->items[static_cast<size_t>(i)].get() != b->openItem &&
                 can_open(b->menu->items[static_cast<size_t>(i)].get())) {
@@ -125,7 +125,7 @@ int bar_event(Widget *w, Event *ev)
             }
             return 1;
         }
-        if (p->action != 1 || (p->button != 1 && p->button != 2))
+        if (p->action != PointerAction::PRESS || (p->button != MOUSE_BUTTON_LEFT && p->button != MOUSE_BUTTON_RIGHT))
             return 0;
         int i = item_at(b, p->x);
         if (i >= 0 && can_open(b->menu->items[static_cast<size_t>(i)].get()))

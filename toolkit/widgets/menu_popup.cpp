@@ -384,15 +384,15 @@ int popup_event(Widget *w, Event *ev)
             auto *pe = static_cast<EventPointer *>(ev);
             x = pe->x;
             y = pe->y;
-            if ((pe->action == 1 || pe->action == 3) && pe->button == 1 && scrollable(p) &&
+            if (pointer_is_press(pe, MOUSE_BUTTON_LEFT) && scrollable(p) &&
                 (y < items_top(p) || y >= items_bottom(p))) {
                 p->scrollDir = y < items_top(p) ? -1 : 1;
                 timer_add(p, TIMER_SCROLL, SCROLL_MS, nullptr);
                 return 1;
             }
-            if (pe->action == 2 && pe->button == 1 && timer_remove(p, TIMER_SCROLL))
+            if (pointer_is_release(pe, MOUSE_BUTTON_LEFT) && timer_remove(p, TIMER_SCROLL))
                 return 1;
-            if (pe->action == 2 && pe->button == 1) {
+            if (pointer_is_release(pe, MOUSE_BUTTON_LEFT)) {
                 int i = item_at(p, x, y);
                 if (i >= 0) {
                     MenuItem *it = p->menu->items[static_cast<size_t>(i)].get();
@@ -401,7 +401,7 @@ int popup_event(Widget *w, Event *ev)
                 }
                 return 1;
             }
-            if (pe->action != 0)
+            if (pe->action != PointerAction::MOTION)
                 return 1;
         }
         int i = item_at(p, x, y);

@@ -65,7 +65,7 @@ int bar_event(Widget *w, Event *ev)
         auto *p = static_cast<EventPointer *>(ev);
         int at = vertical(b) ? p->y : p->x;
         int room = std::max(track(b) - len, 1);
-        if ((p->action == 1 || p->action == 3) && p->button == 1 && !b->dragging) {
+        if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !b->dragging) {
             if (at < start || at >= start + len) {
                 scroll_bar_set_pos(b, iround(double(at - len / 2) / room * range(b)) + b->min);
                 b->dragOffset = len / 2;
@@ -76,12 +76,12 @@ int bar_event(Widget *w, Event *ev)
             report(b, SCROLL_DRAG_START);
             return 1;
         }
-        if (p->action == 0 && b->dragging) {
+        if (p->action == PointerAction::MOTION && b->dragging) {
             if (scroll_bar_set_pos(b, b->min + iround(double(at - b->dragOffset) * range(b) / room)))
                 timer_add_if_absent(b, DRAG_TIMER, 20, nullptr);
             return 1;
         }
-        if (p->action == 2 && p->button == 1 && b->dragging) {
+        if (pointer_is_release(p, MOUSE_BUTTON_LEFT) && b->dragging) {
             end_drag(b);
             return 1;
         }

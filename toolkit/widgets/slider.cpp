@@ -107,7 +107,7 @@ int slider_event(Widget *w, Event *ev)
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
         int along = vertical(s) ? p->y : p->x;
-        if ((p->action == 1 || p->action == 3) && p->button == 1 && !s->dragging) {
+        if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !s->dragging) {
             if (along < 0 || along >= length(s))
                 return 1;
             widget_set_focus_redraw(w);
@@ -117,11 +117,11 @@ int slider_event(Widget *w, Event *ev)
             set_and_report(s, pointer_pos(s, along), SLIDER_DRAG_START);
             return 1;
         }
-        if (p->action == 0 && s->dragging) {
+        if (p->action == PointerAction::MOTION && s->dragging) {
             set_and_report(s, pointer_pos(s, along), SLIDER_DRAG_MOVE);
             return 1;
         }
-        if (p->action == 2 && p->button == 1 && s->dragging) {
+        if (pointer_is_release(p, MOUSE_BUTTON_LEFT) && s->dragging) {
             end_drag(s);
             return 1;
         }

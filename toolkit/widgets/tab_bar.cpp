@@ -136,7 +136,7 @@ int bar_event(Widget *w, Event *ev)
     }
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
-        if (p->action != 1 || p->button != 1)
+        if (p->action != PointerAction::PRESS || p->button != MOUSE_BUTTON_LEFT)
             return 0;
         widget_set_focus_redraw(w);
         int n = static_cast<int>(b->tabs->size());

@@ -385,7 +385,7 @@ bool widget_move_focus_by_arrow(Widget *w, uint32_t keysym)
     if (!to)
         return false;
     Widget *old = w->window->focusWidget;
-    if (!widget_set_focus_reason(to, 3))
+    if (!widget_set_focus_reason(to, FocusReason::KEYBOARD))
         return false;
     widget_redraw(to);
     if (old)

@@ -73,6 +73,16 @@ template <class T> T *widget_as(Widget *w)
 // Allocate a family record and mark its kind; none when out of memory.
 WidgetTyped *widget_new_typed(Widget *parent, uint32_t size, uint32_t kind);
 
+// Allocate a constructed family record of type T (its C++ members own their
+// data and are destroyed with the widget) and mark its kind.
+template <class T> T *widget_create(Widget *parent, uint32_t kind = T::KIND)
+{
+    T *t = widget_new_record<T>(parent);
+    if (t)
+        t->kind = kind;
+    return t;
+}
+
 void widget_setup(Widget *w, int id, uint32_t layout_flags, uint32_t packed_margins);
 Widget *widget_find_by_id(Widget *root, int id);
 Font *widget_get_font(const Widget *w);

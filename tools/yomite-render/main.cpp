@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "reader/core/document_load.h"
@@ -21,7 +22,6 @@
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
 #include "toolkit/base/str.h"
-#include "toolkit/graphics/font.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_draw.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -171,23 +171,18 @@ void loadStyle(Style *style, const Options &o)
         rmdir(dir.c_str());
 }
 
+// The session's style and page list under short names. The page image goes
+// before the session; fontconfig keeps its configuration until it is
+// finalised, after the fonts.
 struct Resources {
-    FontSystem *fonts = nullptr;
+    std::unique_ptr<ReaderSession> session;
     Style *style = nullptr;
     PageList *pages = nullptr;
     PixBuf *pixbuf = nullptr;
     ~Resources()
     {
         pixbuf_free(pixbuf);
-        if (readerState) {
-            font_free(readerState->kentenFont);
-            readerState->kentenFont = nullptr;
-        }
-        freePageList(pages);
-        delete style;
-        freeReaderState();
-        font_system_free(fonts);
-        // fontconfig keeps its configuration until it is finalised.
+        session.reset();
         FcFini();
     }
 };
@@ -213,14 +208,13 @@ int main(int argc, char **argv)
         return error == "usage" ? usage() : fail(error);
 
     Resources r;
-    r.fonts = font_system_new();
-    if (!r.fonts || !createReaderState())
+    const std::string kenten = dataDirectory() + "/kenten.otf";
+    r.session = std::make_unique<ReaderSession>(kenten.c_str());
+    if (!r.session->ok())
         return fail("failed initialize");
-    ReaderState *rs = readerState;
-    r.style = new Style();
-    rs->style = r.style;
-    r.pages = createPageList();
-    rs->pageList = r.pages;
+    ReaderState *rs = r.session->state();
+    r.style = rs->style;
+    r.pages = rs->pageList;
     rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
 
     LoadedDocument doc;
@@ -231,19 +225,9 @@ int main(int argc, char **argv)
     loadStyle(r.style, o);
     if (o.spread)
         r.style->pages = 2;
-    const std::string kenten = dataDirectory() + "/kenten.otf";
-    rs->kentenFont = font_open_file(r.fonts, kenten.c_str(), 0);
-    StyleFontEnv env;
-    env.readerFonts = r.fonts;
-    env.emphasisFont = rs->kentenFont;
-    styleCreateFonts(r.style, &env);
+    styleCreateFonts(r.style, r.session->fontEnv());
     styleLoadBackground(r.style);
-
-    rs->document = std::move(doc.text.data);
-    rs->documentSize = static_cast<int64_t>(doc.text.size);
-    rs->encoding = doc.encoding;
-    rs->fromZip = doc.fromZip;
-    str_set(&rs->filePath, o.file);
+    r.session->setDocument(std::move(doc), o.file);
 
     layoutDocument(r.pages, LayoutProgress());
 
