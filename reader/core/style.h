@@ -57,6 +57,8 @@ struct Style {
     uint32_t flags;    // STYLE_TILE_BACKGROUND ... STYLE_PRINT_FORMS
     uint8_t pages;     // 1 or 2
     uint8_t dakuten;   // 0-5
+    uint8_t compress;  // 1: punctuation compression
+    uint8_t justify;   // 1: columns inside a paragraph end at the foot
     int32_t mgleft;
     int32_t mgtop;
     int32_t mgright;

@@ -125,10 +125,10 @@ TEST(Style, SetsFromTextAndEffectiveSets)
         StyleSetKind kind;
         int length;
         uint32_t first;
-    } const builtins[] = {{STYLE_NOHEAD, 60, 0xFF09},
-                          {STYLE_NOBOTTOM, 13, 0xFF3B},
+    } const builtins[] = {{STYLE_NOHEAD, 87, 0xFF09},
+                          {STYLE_NOBOTTOM, 17, 0xFF3B},
                           {STYLE_HANGING_SET, 4, 0x3001},
-                          {STYLE_NOSEP, 2, 0x2026}};
+                          {STYLE_NOSEP, 4, 0x2026}};
     Style s;
     for (const auto &b : builtins) {
         int length = -1;
@@ -264,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyCase {"LinesFlag", [](Style &s) { s.flags ^= STYLE_STRAIGHT_LINES; }, 1},
                       ApplyCase {"PrintFormsFlag", [](Style &s) { s.flags ^= STYLE_PRINT_FORMS; }, 1},
                       ApplyCase {"Dakuten", [](Style &s) { s.dakuten = 0; }, 1},
+                      ApplyCase {"Compression", [](Style &s) { s.compress = false; }, 2},
+                      ApplyCase {"Justification", [](Style &s) { s.justify = false; }, 2},
                       ApplyCase {"Margin", [](Style &s) { s.mgbottom = 0; }, 1},
                       ApplyCase {"BackgroundFile", [](Style &s) { s.bkgndfile = "/nonexistent.png"; }, 1},
                       ApplyCase {"Pages", [](Style &s) { s.pages = 2; }, 2},
@@ -325,7 +327,7 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
               "[styles]\nver=1\nnum=3\n[0]\nname=default\npages=1\nchars=32\nlines=15\ncharspace=0\n"
               "linespace=80\npagespace=30\nflags=6\ndakuten=4\nmgleft=30\nmgright=30\nmgtop=30\nmgbottom=30\n"
               "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=size=13\nfontruby=size=7\n"
-              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\n");
+              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
 }
@@ -356,11 +358,12 @@ TEST_F(StylesFile, EveryFieldIsCopiedComparedWrittenAndRead)
         ASSERT_TRUE(styleLoad(&got, dir_.c_str(), changed.name.c_str()));
         expectEqual(got, changed);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> {
-                        "name",      "pages",   "chars",    "lines",    "charspace", "linespace", "pagespace",
-                        "flags",     "dakuten", "mgleft",   "mgright",  "mgtop",     "mgbottom",  "coltext",
-                        "colruby",   "colinfo", "colbkgnd", "fontmain", "fontruby",  "fontbold",  "fontinfo",
-                        "bkgndfile", "nohead",  "nobottom", "hanging",  "nosep",     "replace"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string> {"name",      "pages",    "chars",    "lines",     "charspace", "linespace",
+                                         "pagespace", "flags",    "dakuten",  "mgleft",    "mgright",   "mgtop",
+                                         "mgbottom",  "coltext",  "colruby",  "colinfo",   "colbkgnd",  "fontmain",
+                                         "fontruby",  "fontbold", "fontinfo", "bkgndfile", "nohead",    "nobottom",
+                                         "hanging",   "nosep",    "replace",  "compress",  "justify"}));
 }
 
 TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
@@ -373,6 +376,25 @@ TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
     expected.colruby = 0x400000;
     expected.colinfo = 0x007200;
     expectEqual(s, expected);
+}
+
+TEST_F(StylesFile, LineAdjustmentKeys)
+{
+    // A style saved before the keys existed has both adjustments on.
+    writeOne("chars=20\n");
+    Style s;
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_EQ(s.chars, 20);
+    EXPECT_TRUE(s.compress);
+    EXPECT_TRUE(s.justify);
+    writeOne("compress=0\njustify=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.compress);
+    EXPECT_FALSE(s.justify);
+    writeOne("compress=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.compress);
+    EXPECT_TRUE(s.justify);
 }
 
 TEST_F(StylesFile, SetKeys)

@@ -3,7 +3,7 @@
 // drawing and no display.
 //
 //   yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N]
-//                 [--spread] [--info] FILE [OUT.png]
+//                 [--spread] [--info | --columns] FILE [OUT.png]
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include "toolkit/graphics/image_draw.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/png_write.h"
+#include "tools/yomite-render/columns.h"
 
 namespace {
 
@@ -36,16 +37,17 @@ struct Options {
     long page = 1;
     bool spread = false;
     bool info = false;
+    bool columns = false;
     const char *file = nullptr;
     const char *out = nullptr;
 };
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
-                 "[--spread] FILE OUT.png\n"
-                 "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n");
+    std::fprintf(stderr, "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
+                         "[--spread] FILE OUT.png\n"
+                         "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n"
+                         "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] --columns FILE\n");
     return 1;
 }
 
@@ -95,6 +97,8 @@ bool parseOptions(int argc, char **argv, Options *o, std::string *error)
             o->spread = true;
         } else if (std::strcmp(a, "--info") == 0) {
             o->info = true;
+        } else if (std::strcmp(a, "--columns") == 0) {
+            o->columns = true;
         } else if (a[0] == '-' && a[1] == '-') {
             *error = std::string("unknown option ") + a;
             return false;
@@ -107,7 +111,7 @@ bool parseOptions(int argc, char **argv, Options *o, std::string *error)
             return false;
         }
     }
-    if (!o->file || (!o->info && !o->out)) {
+    if (!o->file || (!o->info && !o->columns && !o->out)) {
         *error = "usage";
         return false;
     }
@@ -233,6 +237,8 @@ int main(int argc, char **argv)
             std::printf("%d %d %s\n", h.level, h.page + 1, h.text.c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.columns)
+        return printColumns(r.pages, stdout) ? 0 : fail("cannot write the columns");
     if (o.page < 1 || o.page > r.pages->pageCount)
         return fail("page " + std::to_string(o.page) + " out of range (the document has " +
                     std::to_string(r.pages->pageCount) + " pages)");
