@@ -4,6 +4,9 @@
 #include <png.h>
 
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/graphics/image_fixtures.h"
 #include "toolkit/base/result.h"
@@ -214,6 +217,49 @@ TEST(PngDecode, ForcedDecoderAndStreamSource)
     EXPECT_EQ(image_rgba(b.get()).px, image_rgba(a.get()).px);
     std::fclose(f);
     std::remove(path.c_str());
+}
+
+// A chunk inserted after IHDR (at byte 33): its length field as given, its
+// data as given, its CRC left wrong (the loader ignores CRCs).
+Bytes with_chunk_after_header(Bytes file, const char *type, uint32_t claimed, const Bytes &data)
+{
+    Bytes chunk = {uint8_t(claimed >> 24), uint8_t(claimed >> 16), uint8_t(claimed >> 8), uint8_t(claimed)};
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.insert(chunk.end(), {0, 0, 0, 0});
+    file.insert(file.begin() + 33, chunk.begin(), chunk.end());
+    return file;
+}
+
+TEST(PngDecode, TextChunksAreSkippedUnread)
+{
+    Bytes plain = png_bytes(png_cases[6].layout());
+    // An honest text chunk does not change the pixels.
+    Bytes text = {'T', 'i', 't', 'l', 'e', 0, 'x'};
+    Bytes with_text = with_chunk_after_header(plain, "tEXt", uint32_t(text.size()), text);
+    ImagePtr a(image_load_memory(plain.data(), plain.size(), 32, 0));
+    ImagePtr b(image_load_memory(with_text.data(), with_text.size(), 32, 0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(image_rgba(b.get()).px, image_rgba(a.get()).px);
+
+    // A text chunk claiming 2 GB in a file of a few hundred bytes fails
+    // without allocating what it claims: measured in a child process, whose
+    // peak resident size the parent reads.
+    Bytes huge = with_chunk_after_header(plain, "tEXt", 0x7C800000u, text);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int rc = -1;
+        Image *im = image_load_memory(huge.data(), huge.size(), 32, 0, &rc);
+        _exit(im == nullptr && rc != RESULT_OK ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage { };
+    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the damaged file must fail";
+    EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak resident size in KiB";
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Ancillary chunks the loader has no use for, as libpng's list of names.
+const png_byte UNUSED_CHUNKS[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0hIST\0pCAL\0sCAL\0oFFs\0pHYs\0sTER";
+constexpr int UNUSED_CHUNK_COUNT = 13;
+
 struct PngState {
     png_structp png;
     png_infop info;
@@ -52,6 +56,10 @@ int open_stream(ImageLoader *ld, png_structp png, png_infop info)
     // Sizes are judged by the loader's own limits below, before libpng
     // allocates anything by the width.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // libpng buffers a text, profile or similar chunk whole at the length
+    // its header claims (a tEXt claiming 2 GB allocates and touches 2 GB).
+    // None of them is needed for the pixels, so they are skipped unread.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UNUSED_CHUNKS, UNUSED_CHUNK_COUNT);
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
     png_byte sig[8];
     if (image_loader_read(ld, sig, 8) != 8 || png_sig_cmp(sig, 0, 8) != 0)
