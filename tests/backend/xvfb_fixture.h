@@ -12,13 +12,14 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "toolkit/base/clock.h"
 
 class XvfbServer {
 public:
@@ -110,12 +111,7 @@ public:
     const std::string &error() const { return error_; }
 
 private:
-    static long long now_ms()
-    {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-    }
+    static long long now_ms() { return time_now_ms(); }
     bool fail(const char *what)
     {
         error_ = what;

@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/base/clock.h"
 #include "tests/backend/x_client.h"
 #include "tests/backend/xvfb_fixture.h"
 
@@ -26,12 +26,7 @@ extern char **environ;
 
 namespace e2e {
 
-inline long long nowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
+inline long long nowMs() { return time_now_ms(); }
 
 // Polls cond every 10 ms until it holds or timeout_ms passed.
 inline bool waitFor(const std::function<bool()> &cond, int timeout_ms = 5000)

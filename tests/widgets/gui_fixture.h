@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/base/clock.h"
 #include "tests/backend/app_session.h"
 #include "tests/backend/x_client.h"
 #include "toolkit/backend/xbackend.h"
@@ -173,12 +174,7 @@ protected:
             ADD_FAILURE() << "script stopped before step " << run.index;
         return run.ok;
     }
-    static long long now_ms()
-    {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-    }
+    static long long now_ms() { return time_now_ms(); }
     // A step that waits the given time.
     static std::function<bool()> after(int ms)
     {

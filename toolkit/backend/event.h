@@ -156,9 +156,17 @@ struct EventNotify : Event {
     int64_t param1, param2;
 };
 
+// Where a command event comes from.
+enum : int {
+    COMMAND_SOURCE_MENU = 1,
+    COMMAND_SOURCE_ACCELERATOR = 2,
+    COMMAND_SOURCE_TOOL_BAR = 3,
+    COMMAND_SOURCE_TOOL_BAR_DROP_DOWN = 4, // the drop-down part of a tool-bar button
+};
+
 struct EventCommand : Event {
     int cmdId;
-    int sourceKind; // 1 menu, 2 accelerator, 3 tool bar, 4 tool-bar drop-down
+    int sourceKind; // a COMMAND_SOURCE_*
     int64_t value;
     void *source;
 };

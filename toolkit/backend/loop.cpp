@@ -83,11 +83,42 @@ bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh, c
     return true;
 }
 
-void popup_end(Window *popup, int reason)
+void popup_end(Window *popup, PopupEndReason reason)
 {
     if (popup->endHook)
         popup->endHook(popup, reason);
     loop_quit();
+}
+
+void loop_dispatch_queue()
+{
+    App *app = g_app;
+    while (app->currentLoop && app->currentLoop->running && !app->eventQueue.empty()) {
+        Event *ev = app->eventQueue.front();
+        app->eventQueue.pop_front();
+        if (ev->target->onEvent)
+            ev->target->onEvent(ev->target, ev);
+        event_free(ev);
+    }
+}
+
+bool loop_run_queue_and_redraw()
+{
+    App *app = g_app;
+    while (app->currentLoop && app->currentLoop->running && (app->pendingUpdates || !app->eventQueue.empty())) {
+        loop_dispatch_queue();
+        Widget *chain = app->pendingUpdates;
+        app->pendingUpdates = nullptr;
+        while (chain) {
+            Widget *next = chain->updateNext;
+            chain->updateNext = nullptr;
+            chain->internalFlags &= ~WIDGET_INT_IN_UPDATE_CHAIN;
+            if (chain->onUpdate)
+                chain->onUpdate(chain);
+            chain = next;
+        }
+    }
+    return app_draw_and_copy();
 }
 
 void thread_lock() { g_app->ops.lock(true); }

@@ -33,7 +33,19 @@ struct PopupAnchor {
 };
 bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh, const PopupAnchor *anchor,
                uint32_t placement);
-void popup_end(Window *popup, int reason);
+// Why a popup's loop ended, as its end hook is told.
+enum PopupEndReason : int {
+    POPUP_END_CLOSED = 0,    // closed by its owner (a menu choice, the menu bar)
+    POPUP_END_CANCELLED = 1, // Escape, focus loss or a press outside the popup
+};
+void popup_end(Window *popup, PopupEndReason reason);
+
+// One pass over the queue: each event to its target's handler (backend
+// operation 4), while the current loop runs.
+void loop_dispatch_queue();
+// Dispatch and run deferred updates until both are empty, then draw and
+// copy to the screen; true when something was copied.
+bool loop_run_queue_and_redraw();
 
 // Timers, identified by (widget, id).
 struct Timer;

@@ -176,7 +176,7 @@ struct Window : Widget {
     };
     union {
         AccelTable *accel;
-        void (*endHook)(Window *popup, int reason);
+        void (*endHook)(Window *popup, int reason); // a PopupEndReason
     };
     uint32_t style;
     int64_t result;

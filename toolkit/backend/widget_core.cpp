@@ -5,6 +5,7 @@
 
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
+#include "toolkit/backend/event_routing.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -35,15 +36,6 @@ void unlink(Widget *w)
     w->prev = w->next = w->parent = nullptr;
 }
 
-void send_focus(Widget *w, FocusReason reason, bool lost)
-{
-    auto *ev = static_cast<EventFocus *>(event_queue_add(w, EVENT_FOCUS, sizeof(EventFocus)));
-    if (ev) {
-        ev->reason = reason;
-        ev->lost = lost;
-    }
-}
-
 // Release what one widget holds in the toolkit and free its record.
 void free_one(Widget *w)
 {
@@ -69,6 +61,8 @@ void free_one(Widget *w)
             app->activeWindow = nullptr;
         if (app->windowUnderPointer == tw)
             app->windowUnderPointer = nullptr;
+        if (app->lastPress.window == tw)
+            app->lastPress.window = nullptr;
     }
     event_queue_remove_widget(w);
     if (app->grabWidget == w)
@@ -190,7 +184,7 @@ int popup_default_event(Widget *w, Event *ev)
     }
     if (!end)
         return 0;
-    popup_end(win, 1);
+    popup_end(win, POPUP_END_CANCELLED);
     return 1;
 }
 

@@ -50,8 +50,7 @@ bool app_draw_and_copy();
 
 // Deepest visible widget of the window containing (x, y) (window pixels).
 Widget *window_widget_at(Window *win, int x, int y);
-// Keyboard focus with a reason (0 program, 1 activation, 2 restored,
-// 3 keyboard navigation, 4 lost while grabbed).
+// Keyboard focus with the reason its focus events report.
 bool widget_set_focus_reason(Widget *w, FocusReason reason);
 inline bool widget_set_focus(Widget *w) { return widget_set_focus_reason(w, FocusReason::PROGRAM); }
 void widget_set_cursor(Widget *w, BackendCursor c);

@@ -121,7 +121,7 @@ int bar_event(Widget *w, Event *ev)
             if (i >= 0 && b->menu->items[static_cast<size_t>(i)].get() != b->openItem &&
                 can_open(b->menu->items[static_cast<size_t>(i)].get())) {
                 b->switchTo = i;
-                popup_end(static_cast<Window *>(f->widget), 0);
+                popup_end(static_cast<Window *>(f->widget), POPUP_END_CLOSED);
             }
             return 1;
         }

@@ -181,7 +181,7 @@ MenuPopup *innermost(MenuPopup *p)
     return p;
 }
 
-void end_chain(MenuPopup *p) { popup_end(p->chain->root, 0); }
+void end_chain(MenuPopup *p) { popup_end(p->chain->root, POPUP_END_CLOSED); }
 
 int popup_event(Widget *w, Event *ev);
 
