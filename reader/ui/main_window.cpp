@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t MAIN_WINDOW_STYLE = 0x17e;
+constexpr uint32_t MAIN_WINDOW_STYLE = WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME;
 
 std::string g_title = "yomite";
 

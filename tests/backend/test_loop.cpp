@@ -79,7 +79,7 @@ protected:
         session_ = std::make_unique<AppSession>(xvfb_shared(false).display());
         ASSERT_TRUE(session_->ok());
         x_ = std::make_unique<XClient>(xvfb_shared(false).display());
-        win_ = window_new(nullptr, 0, 0x17e);
+        win_ = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
         ASSERT_NE(win_, nullptr);
         win_->userPtr = &rec_;
         win_->onEvent = record_event;
@@ -178,7 +178,7 @@ TEST_F(LoopTest, AcceleratorBecomesCommand)
     for (const Rec &r : rec_.events) {
         if (r.type == EVENT_COMMAND) {
             EXPECT_EQ(r.cmd, 7);
-            EXPECT_EQ(r.sourceKind, 2);
+            EXPECT_EQ(r.sourceKind, COMMAND_SOURCE_ACCELERATOR);
         }
         EXPECT_FALSE(r.type == EVENT_KEY_PRESS && r.key == 'o') << "the key went past the accelerator";
     }
@@ -353,7 +353,9 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
 {
     for (int sender : {1, 2}) {
         rec_.events.clear();
-        Window *d = dialog_new(win_, 0, 0xcfe);
+        Window *d = dialog_new(win_, 0,
+                               WINDOW_STYLE_DECORATED | WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_DIALOG |
+                                   WINDOW_STYLE_TRANSIENT);
         ASSERT_NE(d, nullptr);
         d->onEvent = dialog_ok_cancel_handler;
         d->result = 99;
@@ -401,7 +403,7 @@ Widget *focusable_child(Window *win, Recorder *rec, uint32_t extra_state)
 TEST_F(LoopTest, FocusTabAndDefaultButton)
 {
     // A window whose Tab key moves the focus, with an edit-like child and a default button.
-    Window *w = window_new(nullptr, 0, 0x1fe);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     Recorder wrec, arec, brec;
     w->userPtr = &wrec;

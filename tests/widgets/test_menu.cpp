@@ -72,7 +72,7 @@ TEST_F(MenuTest, AltLetterOpensArrowsWalkIntoSubmenuReturnChooses)
     EXPECT_NE(open_menu, nullptr);
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].cmdId, ID_SECOND);
-    EXPECT_EQ(commands()[0].sourceKind, 1);
+    EXPECT_EQ(commands()[0].sourceKind, COMMAND_SOURCE_MENU);
     // The window heard of every menu before it showed.
     std::vector<int64_t> shown;
     for (const Received &r : notes(NOTIFY_SUBMENU_SHOWING))

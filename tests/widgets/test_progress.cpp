@@ -70,7 +70,7 @@ TEST_F(ProgressTest, PopupBlocksInputWhileWorkerRunsAndEndsWithIt)
     ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
     ASSERT_NE(p, nullptr);
     p->bar->minHintWidth = 150;
-    ASSERT_TRUE(progress_popup_run(p, win_, 20, 20, nullptr, 0x01 | 0x02, work));
+    ASSERT_TRUE(progress_popup_run(p, win_, 20, 20, nullptr, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP, work));
     EXPECT_EQ(w.steps, 4);
     EXPECT_EQ(w.popupShown, 1);
     EXPECT_EQ(p->bar->pos, 4);

@@ -63,8 +63,8 @@ int dialog_ok_cancel_handler(Widget *w, Event *ev)
 {
     if (ev->type == EVENT_NOTIFY) {
         auto *n = static_cast<EventNotify *>(ev);
-        if (n->senderId == 1 || n->senderId == 2) {
-            dialog_end(static_cast<Window *>(w), n->senderId == 1 ? 1 : 0);
+        if (n->senderId == DIALOG_ID_OK || n->senderId == DIALOG_ID_CANCEL) {
+            dialog_end(static_cast<Window *>(w), n->senderId == DIALOG_ID_OK ? DIALOG_RESULT_OK : DIALOG_RESULT_CANCEL);
             return 1;
         }
         return 0;

@@ -28,8 +28,33 @@ void dialog_end(Window *dialog, int64_t result);
 int dialog_default_handler(Widget *w, Event *ev);
 int dialog_ok_cancel_handler(Widget *w, Event *ev);
 
+// Widget ids of the OK and Cancel buttons and the results they end a dialog
+// with.
+enum : int {
+    DIALOG_ID_OK = 1,
+    DIALOG_ID_CANCEL = 2,
+};
+enum : int64_t {
+    DIALOG_RESULT_CANCEL = 0,
+    DIALOG_RESULT_OK = 1,
+};
+
 struct PopupAnchor {
     int x, y, width, height;
+};
+
+// Popup placement against the anchor rectangle: which edge the popup starts
+// at on each axis (centred when neither), the direction it extends in, and
+// whether it flips to the other side when it would leave the work area.
+enum : uint32_t {
+    POPUP_PLACE_AT_LEFT = 0x01,
+    POPUP_PLACE_AT_TOP = 0x02,
+    POPUP_PLACE_AT_RIGHT = 0x04,
+    POPUP_PLACE_AT_BOTTOM = 0x08,
+    POPUP_PLACE_LEFTWARD = 0x10, // otherwise rightward
+    POPUP_PLACE_UPWARD = 0x20,   // otherwise downward
+    POPUP_PLACE_FLIP_H = 0x100,
+    POPUP_PLACE_FLIP_V = 0x200,
 };
 bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh, const PopupAnchor *anchor,
                uint32_t placement);

@@ -162,7 +162,7 @@ Window *new_toplevel(uint32_t size, uint32_t type)
     win->onDrawBackground = window_draw_background;
     win->typeFlags |= WIDGET_TYPE_CONTAINER | WIDGET_TYPE_WINDOW | type;
     win->stateFlags &= ~WIDGET_STATE_VISIBLE;
-    win->notifyMode = 1;
+    win->notifyMode = NOTIFY_MODE_SELF;
     win->winWidth = win->winHeight = 1;
     App *app = g_app;
     if (!app->ops.window_alloc(&win->backend) || !(win->image = app->ops.image_create(1, 1))) {

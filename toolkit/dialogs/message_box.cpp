@@ -21,8 +21,10 @@ struct ButtonDef {
 
 // In the order they are shown, left to right.
 constexpr ButtonDef BUTTONS[] = {
-    {MB_SAVE, 5, 'S'}, {MB_DONT_SAVE, 6, 'U'}, {MB_YES, 3, 'Y'},   {MB_NO, 4, 'N'},
-    {MB_OK, 1, 'O'},   {MB_CANCEL, 2, 'C'},    {MB_ABORT, 7, 'A'},
+    {MB_SAVE, TR_TOOLKIT_SAVE, 'S'},   {MB_DONT_SAVE, TR_TOOLKIT_DONT_SAVE, 'U'},
+    {MB_YES, TR_TOOLKIT_YES, 'Y'},     {MB_NO, TR_TOOLKIT_NO, 'N'},
+    {MB_OK, TR_TOOLKIT_OK, 'O'},       {MB_CANCEL, TR_TOOLKIT_CANCEL, 'C'},
+    {MB_ABORT, TR_TOOLKIT_ABORT, 'A'},
 };
 constexpr int CHECK_TEXT_ID = 8;
 

@@ -75,9 +75,14 @@ void colour_button_set(ColourButton *b, uint32_t colour);
 // true with *colour set when the user accepted. The standard dialogs set it.
 extern bool (*colour_button_dialog)(Widget *owner, uint32_t *colour);
 
+// Colour box style.
+enum : uint32_t {
+    COLOUR_BOX_FRAMED = 0x01,
+};
+
 struct ColourBox : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_COLOUR_BOX;
-    uint32_t style; // 0x01 framed
+    uint32_t style; // COLOUR_BOX_*
     uint32_t colour;
 };
 ColourBox *colour_box_new(Widget *parent, int hint_w, int hint_h, uint32_t packed_margins, uint32_t style,

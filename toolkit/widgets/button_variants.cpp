@@ -111,7 +111,7 @@ void box_draw(Widget *w, PixBuf *pb)
 {
     auto *b = static_cast<ColourBox *>(w);
     uint32_t colour = pixbuf_rgb_to_pixel(pb, b->colour);
-    if (!(b->style & 0x01)) {
+    if (!(b->style & COLOUR_BOX_FRAMED)) {
         pixbuf_fill_box(pb, 0, 0, w->width, w->height, colour);
         return;
     }

@@ -86,11 +86,16 @@ bool menu_popup_scroll_state(Window *popup, int *offset, int *max_offset);
 enum : int { NOTIFY_SUBMENU_SHOWING = 100 };
 void menu_tell_submenu_showing(Widget *owner, MenuItem *item);
 
+// Menu bar style.
+enum : uint32_t {
+    MENU_BAR_BOTTOM_LINE = 0x01, // a frame-coloured line under the bar
+};
+
 // Menu bar.
 struct MenuBar : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_MENU_BAR;
-    Menu *menu; // owned
-    uint32_t style;
+    Menu *menu;     // owned
+    uint32_t style; // MENU_BAR_*
     MenuItem *openItem;
     int switchTo; // entry the pointer moved to while a menu was open, or -1
 };

@@ -222,7 +222,8 @@ void open_submenu(MenuPopup *p, bool enter)
     p->child = c;
     int w, h;
     content_size(c, &w, &h);
-    g_app->ops.popup_show(c, p->width - 4, item_top(p, p->selected) - 2, w, h, nullptr, 0x01 | 0x02 | 0x100);
+    g_app->ops.popup_show(c, p->width - 4, item_top(p, p->selected) - 2, w, h, nullptr,
+                          POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP | POPUP_PLACE_FLIP_H);
     if (enter) {
         for (size_t i = 0; i < c->menu->items.size(); i++)
             if (selectable(c->menu->items[i].get())) {
@@ -476,7 +477,7 @@ MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uin
     MenuChainResult r;
     MenuItem *it = menu_popup_run_chain(owner, x, y, anchor, placement, menu, false, &r);
     if (it && target && (placement & MENU_POPUP_SEND_COMMAND))
-        widget_send_command(target, it->id, 1, it->parent, 0);
+        widget_send_command(target, it->id, COMMAND_SOURCE_MENU, it->parent, 0);
     return it;
 }
 

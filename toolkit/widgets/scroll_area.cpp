@@ -88,7 +88,7 @@ ScrollBar *make_bar(ScrollArea *a, bool vertical)
     ScrollBar *b = scroll_bar_new(a, 0, 0, 0, bit_if(vertical, SCROLL_BAR_VERTICAL));
     if (!b)
         return nullptr;
-    b->notifyMode = 2;
+    b->notifyMode = NOTIFY_MODE_PARENT;
     b->userValue = vertical ? 1 : 0;
     return b;
 }
