@@ -82,6 +82,28 @@ TEST_F(ButtonsTest, CheckAndRadioGroupsReportNewState)
     EXPECT_TRUE(check_is_checked(r2_));
 }
 
+TEST_F(ButtonsTest, FocusLossCancelsAButtonPressButEndsACheckPress)
+{
+    // Space held on the first button, then Tab: the press is cancelled.
+    ASSERT_EQ(focus(), b1_);
+    x_->key(XK_space, true);
+    ASSERT_TRUE(wait([&] { return button_drawn_pressed(b1_); }));
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(wait([&] { return focus() == b2_; }));
+    EXPECT_FALSE(button_drawn_pressed(b1_));
+    x_->key(XK_space, false);
+    // Space held on the check box toggles it; moving on reports the change.
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(wait([&] { return focus() == check_; }));
+    x_->key(XK_space, true);
+    ASSERT_TRUE(wait([&] { return check_is_checked(check_); }));
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(wait([&] { return notes().size() == 1; }));
+    EXPECT_EQ(notes()[0].senderId, 3);
+    EXPECT_EQ(notes()[0].param1, 1);
+    x_->key(XK_space, false);
+}
+
 TEST_F(ButtonsTest, ColourButtonWithoutDialogNotifiesItsColourOnEveryClick)
 {
     ColourButton *c = colour_button_new(b1_->parent, 8, 0, 0, 0, 0x12345678);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "toolkit/widgets/abstract_button.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/widget_tree.h"
 
@@ -19,15 +20,13 @@ enum : uint32_t {
 // Button state.
 enum : uint32_t {
     BUTTON_STATE_DRAWN_PRESSED = 0x01,
-    BUTTON_STATE_PRESSING = 0x02,
 };
 
-struct Button : WidgetTyped {
+struct Button : AbstractButton {
     static constexpr uint32_t KIND = WIDGET_KIND_BUTTON;
     LabelText label;
     uint32_t style;
     uint32_t state;
-    int pressKey; // -1 pressed by the pointer
     void (*pressHook)(Button *);
 };
 
@@ -98,16 +97,14 @@ enum : uint32_t {
 };
 enum : uint32_t {
     CHECK_STATE_CHECKED = 0x01,
-    CHECK_STATE_PRESSING = 0x02,
-    CHECK_STATE_CHANGED = 0x04,
+    CHECK_STATE_CHANGED = 0x04, // the running press changed the checked state
 };
 
-struct CheckButton : WidgetTyped {
+struct CheckButton : AbstractButton {
     static constexpr uint32_t KIND = WIDGET_KIND_CHECK;
     LabelText label;
     uint32_t style;
     uint32_t state;
-    int pressKey;
 };
 
 CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
