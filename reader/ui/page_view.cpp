@@ -98,7 +98,7 @@ void runButtonAction(int slot)
 
 Widget *createPageView(Widget *parent)
 {
-    auto *v = static_cast<PageView *>(widget_new(parent, sizeof(PageView)));
+    auto *v = widget_new_record<PageView>(parent);
     if (!v)
         return nullptr;
     widget_setup(v, 0, LAYOUT_EXPAND_W | LAYOUT_EXPAND_H | LAYOUT_FILL, 0);

@@ -135,9 +135,8 @@ const char *message_box_button_label(uint32_t bit)
 
 uint32_t message_box(Window *parent, const char *title, const char *text, uint32_t buttons, uint32_t default_button)
 {
-    auto *mb = static_cast<MessageBox *>(
-        dialog_new(parent, sizeof(MessageBox),
-                   WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE | WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_NO_RESIZE));
+    auto *mb = dialog_create<MessageBox>(parent, WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE |
+                                                     WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_NO_RESIZE);
     if (!mb)
         return 0;
     window_init_layout(mb);

@@ -11,8 +11,6 @@ namespace {
 
 void default_press(Button *b) { widget_notify(b, nullptr, NOTIFY_CHANGED, 0, 0); }
 
-void button_destroy(Widget *w) { label_text_free(&static_cast<Button *>(w)->label); }
-
 void button_hint(Widget *w)
 {
     auto *b = static_cast<Button *>(w);
@@ -82,28 +80,22 @@ constexpr AbstractButtonActions BUTTON_ACTIONS = {abstract_button_is_space_or_re
 
 } // namespace
 
-Button *button_new_sized(Widget *parent, uint32_t size, uint32_t kind, int id, uint32_t layout_flags,
-                         uint32_t packed_margins, uint32_t style, const char *text)
+void button_setup(Button *b, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style, const char *text)
 {
-    auto *b = static_cast<Button *>(widget_new_typed(parent, std::max<uint32_t>(size, sizeof(Button)), kind));
-    if (!b)
-        return nullptr;
     widget_setup(b, id, layout_flags, packed_margins);
     b->style = style;
     b->pressHook = default_press;
     abstract_button_init(b, &BUTTON_ACTIONS);
     b->keyWishes |= WIDGET_WANT_RETURN;
-    b->onDestroy = button_destroy;
     b->onDraw = button_draw;
     b->onCalcHint = button_hint;
     label_text_set(&b->label, b, text, style & BUTTON_STYLE_OWN_TEXT);
-    return b;
 }
 
 Button *button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                    const char *text)
 {
-    return button_new_sized(parent, sizeof(Button), WIDGET_KIND_BUTTON, id, layout_flags, packed_margins, style, text);
+    return button_create<Button>(parent, WIDGET_KIND_BUTTON, id, layout_flags, packed_margins, style, text);
 }
 
 void button_set_text(Button *b, const char *text)

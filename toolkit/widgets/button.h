@@ -34,9 +34,18 @@ Button *button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packe
                    const char *text);
 void button_set_text(Button *b, const char *text);
 void button_set_press_hook(Button *b, void (*hook)(Button *));
-// The record size and the common set-up of button variants.
-Button *button_new_sized(Widget *parent, uint32_t size, uint32_t kind, int id, uint32_t layout_flags,
-                         uint32_t packed_margins, uint32_t style, const char *text);
+// The common set-up of push buttons and their variants.
+void button_setup(Button *b, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style, const char *text);
+// A push button variant of record type T (a Button) and the given kind.
+template <class T>
+T *button_create(Widget *parent, uint32_t kind, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
+                 const char *text)
+{
+    T *b = widget_create<T>(parent, kind);
+    if (b)
+        button_setup(b, id, layout_flags, packed_margins, style, text);
+    return b;
+}
 // Whether the button looks pressed.
 inline bool button_drawn_pressed(const Button *b) { return b->state & BUTTON_STATE_DRAWN_PRESSED; }
 

@@ -9,8 +9,6 @@ namespace {
 
 CheckButton *as_check(Widget *w) { return widget_as<CheckButton>(w); }
 
-void check_destroy(Widget *w) { label_text_free(&static_cast<CheckButton *>(w)->label); }
-
 void check_hint(Widget *w)
 {
     auto *c = static_cast<CheckButton *>(w);
@@ -89,7 +87,7 @@ bool is_radio(Widget *w)
 CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                        const char *text, bool checked)
 {
-    auto *c = static_cast<CheckButton *>(widget_new_typed(parent, sizeof(CheckButton), WIDGET_KIND_CHECK));
+    auto *c = widget_create<CheckButton>(parent);
     if (!c)
         return nullptr;
     widget_setup(c, id, layout_flags, packed_margins);
@@ -97,7 +95,6 @@ CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t p
     c->state = bit_if(checked, CHECK_STATE_CHECKED);
     abstract_button_init(c, &CHECK_ACTIONS);
     c->typeFlags |= WIDGET_TYPE_CHECK_BUTTON;
-    c->onDestroy = check_destroy;
     c->onDraw = check_draw;
     c->onCalcHint = check_hint;
     label_text_set(&c->label, c, text, style & CHECK_STYLE_OWN_TEXT);

@@ -39,8 +39,6 @@ void bar_destroy(Widget *w)
     auto *b = static_cast<MenuBar *>(w);
     if (b->window && (b->window->typeFlags & WIDGET_TYPE_MANAGED) && b->window->menuBar == b)
         b->window->menuBar = nullptr;
-    menu_free(b->menu);
-    b->menu = nullptr;
 }
 
 void bar_hint(Widget *w)
@@ -85,7 +83,7 @@ void open_loop(MenuBar *b, int index)
         PopupAnchor anchor {item_x(b, static_cast<size_t>(index)), 0, item_width(b, it), b->height + 1};
         MenuChainResult r;
         menu_popup_run_chain(b, 0, 0, &anchor, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_BOTTOM | POPUP_PLACE_FLIP_V,
-                             it->submenu, true, &r);
+                             it->submenu.get(), true, &r);
         if (b->switchTo >= 0) {
             index = b->switchTo;
             b->switchTo = -1;
@@ -169,11 +167,11 @@ int bar_event(Widget *w, Event *ev)
 
 MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
-    auto *b = static_cast<MenuBar *>(widget_new_typed(parent, sizeof(MenuBar), WIDGET_KIND_MENU_BAR));
+    auto *b = widget_create<MenuBar>(parent);
     if (!b)
         return nullptr;
     widget_setup(b, id, layout_flags | LAYOUT_FILL_W, packed_margins);
-    b->menu = menu_new();
+    b->menu.reset(menu_new());
     b->style = style;
     b->switchTo = -1;
     b->eventMask |= EVENT_MASK_POINTER;
@@ -186,4 +184,4 @@ MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t pa
     return b;
 }
 
-Menu *menu_bar_get_menu(MenuBar *bar) { return bar->menu; }
+Menu *menu_bar_get_menu(MenuBar *bar) { return bar->menu.get(); }

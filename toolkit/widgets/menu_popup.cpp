@@ -187,7 +187,7 @@ int popup_event(Widget *w, Event *ev);
 
 MenuPopup *create_popup(Menu *menu, MenuChain *chain, Font *font)
 {
-    auto *p = static_cast<MenuPopup *>(popup_new(sizeof(MenuPopup), 0));
+    auto *p = popup_create<MenuPopup>(0);
     if (!p)
         return nullptr;
     p->menu = menu;
@@ -214,7 +214,7 @@ void open_submenu(MenuPopup *p, bool enter)
     menu_tell_submenu_showing(p->chain->owner, it);
     if (p->selected < 0 || p->menu->items[static_cast<size_t>(p->selected)].get() != it || !menu_item_opens_submenu(it))
         return; // the handler changed the menu
-    MenuPopup *c = create_popup(it->submenu, p->chain, p->font);
+    MenuPopup *c = create_popup(it->submenu.get(), p->chain, p->font);
     if (!c)
         return;
     c->parentPopup = p;
@@ -434,7 +434,7 @@ void menu_tell_submenu_showing(Widget *owner, MenuItem *item)
     ev.sender = owner;
     ev.senderId = owner->id;
     ev.notifyType = NOTIFY_SUBMENU_SHOWING;
-    ev.param1 = reinterpret_cast<intptr_t>(item->submenu);
+    ev.param1 = reinterpret_cast<intptr_t>(item->submenu.get());
     ev.param2 = item->id;
     to->onEvent(to, &ev);
 }

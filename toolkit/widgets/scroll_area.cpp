@@ -97,8 +97,10 @@ ScrollBar *make_bar(ScrollArea *a, bool vertical)
 
 ScrollArea *scroll_area_new(Widget *parent, uint32_t size, uint32_t style)
 {
-    auto *a = static_cast<ScrollArea *>(
-        widget_new_typed(parent, std::max<uint32_t>(size, sizeof(ScrollArea)), WIDGET_KIND_SCROLL_AREA));
+    // A larger record is a plain-data tail of the caller's.
+    auto *a = size <= sizeof(ScrollArea)
+                  ? widget_create<ScrollArea>(parent)
+                  : static_cast<ScrollArea *>(widget_new_typed(parent, size, WIDGET_KIND_SCROLL_AREA));
     if (!a)
         return nullptr;
     a->style = style;
