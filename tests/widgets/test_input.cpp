@@ -74,11 +74,13 @@ TEST_F(ButtonsTest, CheckAndRadioGroupsReportNewState)
     EXPECT_FALSE(check_is_checked(r1_));
     EXPECT_TRUE(check_is_checked(r2_));
     EXPECT_TRUE(check_is_checked(r3_));
-    // Clicking the checked radio button again sends nothing.
+    // Clicking the checked radio button again sends nothing: the click on
+    // the check box after it is the next notification.
     click(cx(r2_), cy(r2_));
-    settle();
-    settle();
-    EXPECT_EQ(notes().size(), 2u);
+    click(cx(check_), cy(check_));
+    ASSERT_TRUE(wait([&] { return notes().size() >= 3; }));
+    EXPECT_EQ(notes().size(), 3u);
+    EXPECT_EQ(notes()[2].senderId, 3);
     EXPECT_TRUE(check_is_checked(r2_));
 }
 
@@ -181,10 +183,21 @@ TEST_F(SliderTest, KeysAndWheelMoveItHorizontalIgnoresUpDown)
         KeySym key;
         int expect;
     } steps[] = {{XK_Right, 51}, {XK_Left, 50}, {XK_Up, 50}, {XK_Down, 50}, {XK_End, 100}, {XK_Home, 0}};
+    // A key that moves the slider is waited for by its report; one that
+    // does not is known to have been handled when the next report arrives,
+    // and must not have moved it or reported before that.
+    size_t reports = 0;
+    int pos = slider_get_pos(slider_);
     for (const Step &s : steps) {
         x_->tap(s.key);
-        settle();
+        if (s.expect == pos)
+            continue;
+        pos = s.expect;
+        ASSERT_TRUE(wait([&] { return changes().size() > reports; })) << XKeysymToString(s.key);
+        EXPECT_EQ(changes().size(), reports + 1) << XKeysymToString(s.key);
+        EXPECT_EQ(changes().back().first, s.expect) << XKeysymToString(s.key);
         EXPECT_EQ(slider_get_pos(slider_), s.expect) << XKeysymToString(s.key);
+        reports = changes().size();
     }
     auto c = changes();
     ASSERT_EQ(c.size(), 4u); // Up and Down report nothing

@@ -177,7 +177,7 @@ TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
     }));
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->id, 1000 + n - 1);
-    settle();
+    ASSERT_TRUE(wait([&] { return !commands().empty(); }));
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].cmdId, 1000 + n - 1);
     menu_free(tall);
