@@ -118,6 +118,12 @@ struct CheckButton : AbstractButton {
 
 CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                        const char *text, bool checked);
+// check_set requests.
+enum : int {
+    CHECK_TOGGLE = -1,
+    CHECK_OFF = 0,
+    CHECK_ON = 1,
+};
 bool check_set(CheckButton *c, int request);
 bool check_is_checked(const CheckButton *c);
 void check_set_quiet(CheckButton *c, bool on);

@@ -53,7 +53,7 @@ void press_started(AbstractButton *ab)
 {
     auto *c = static_cast<CheckButton *>(ab);
     c->state &= ~CHECK_STATE_CHANGED;
-    if (check_set(c, -1))
+    if (check_set(c, CHECK_TOGGLE))
         c->state |= CHECK_STATE_CHANGED;
     widget_redraw(c);
 }
@@ -115,8 +115,8 @@ void check_set_quiet(CheckButton *c, bool on)
 bool check_set(CheckButton *c, int request)
 {
     bool on = check_is_checked(c);
-    if (!(c->style & CHECK_STYLE_RADIO) || request == 0) {
-        bool want = request < 0 ? !on : request > 0;
+    if (!(c->style & CHECK_STYLE_RADIO) || request == CHECK_OFF) {
+        bool want = request < 0 ? !on : request > 0; // below 0 toggles
         if (want == on)
             return false;
         check_set_quiet(c, want);
