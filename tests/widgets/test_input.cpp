@@ -75,9 +75,12 @@ TEST_F(ButtonsTest, CheckAndRadioGroupsReportNewState)
     EXPECT_TRUE(check_is_checked(r2_));
     EXPECT_TRUE(check_is_checked(r3_));
     // Clicking the checked radio button again sends nothing: the click on
-    // the check box after it is the next notification.
+    // the check box after it is the next notification. Both clicks are read
+    // in one pass, before the first press grabs the pointer, so the second
+    // one finds the check box under the pointer.
     click(cx(r2_), cy(r2_));
     click(cx(check_), cy(check_));
+    x_->sync(g_xb->display);
     ASSERT_TRUE(wait([&] { return notes().size() >= 3; }));
     EXPECT_EQ(notes().size(), 3u);
     EXPECT_EQ(notes()[2].senderId, 3);
