@@ -9,6 +9,8 @@
 #include "toolkit/base/charset.h"
 #include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
+#include "toolkit/base/tr_builtin.h"
+#include "toolkit/base/tr_table.h"
 
 namespace {
 
@@ -23,16 +25,34 @@ bool startsAsZip(const char *path)
     return v == ZIP_SIGNATURE;
 }
 
+LoadReason reasonOfOpenFailure(FileOpenFailure why)
+{
+    switch (why) {
+    case FILE_OPEN_NOT_FOUND: return LOAD_REASON_NOT_FOUND;
+    case FILE_OPEN_DENIED: return LOAD_REASON_DENIED;
+    case FILE_OPEN_DIRECTORY: return LOAD_REASON_DIRECTORY;
+    case FILE_OPEN_NOT_REGULAR: return LOAD_REASON_NOT_REGULAR;
+    default: return LOAD_REASON_READ_ERROR;
+    }
+}
+
 // Empty files and files of 2 GiB or more are refused by file_read_all.
-bool readWholeFile(const char *path, MemBlock *data, size_t *size)
+LoadReason readWholeFile(const char *path, MemBlock *data, size_t *size)
 {
     uint8_t *block = nullptr;
     int64_t n = 0;
-    if (file_read_all(path, 0, &block, &n) != RESULT_OK || !block)
-        return false;
+    FileOpenFailure why = FILE_OPEN_OK;
+    switch (file_read_all(path, 0, &block, &n, &why)) {
+    case RESULT_OK: break;
+    case RESULT_CANNOT_OPEN: return reasonOfOpenFailure(why);
+    case RESULT_EMPTY: return LOAD_REASON_EMPTY;
+    case RESULT_TOO_LARGE: return LOAD_REASON_TOO_LARGE;
+    case RESULT_NO_MEMORY: return LOAD_REASON_NO_MEMORY;
+    default: return LOAD_REASON_READ_ERROR;
+    }
     data->reset(block);
     *size = static_cast<size_t>(n);
-    return true;
+    return LOAD_REASON_NONE;
 }
 
 struct ConvClose {
@@ -65,19 +85,15 @@ bool outsideUnicode(const uint32_t *cps, size_t n)
 
 // Converts the bytes to code points a block at a time and parses each block
 // as it comes, so that the whole converted text is never held in memory.
-LoadResult convertAndParse(const uint8_t *bytes, size_t size, int *encoding, ConvTextBlock *text)
+LoadResult convertAndParse(const uint8_t *bytes, size_t size, int encoding, ConvTextBlock *text)
 {
-    if (*encoding >= ENCODING_COUNT)
-        return LOAD_CONVERT_FAILED;
-    if (*encoding < 0)
-        *encoding = detectEncoding(bytes, size);
     DocumentParser parser;
     // The UTF-16 text is about as long as the source in the Japanese
     // encodings: the source size serves as the output estimate.
     if (!parser.begin(size))
         return LOAD_READ_FAILED;
     if (size > 0) {
-        std::unique_ptr<void, ConvClose> cd(openToCodePoints(encodingConversionName(*encoding)));
+        std::unique_ptr<void, ConvClose> cd(openToCodePoints(encodingConversionName(encoding)));
         if (!cd)
             return LOAD_CONVERT_FAILED;
         constexpr size_t BLOCK = DocumentParser::PIECE / 4; // code points
@@ -106,19 +122,76 @@ LoadResult convertAndParse(const uint8_t *bytes, size_t size, int *encoding, Con
     return parser.finish(text) ? LOAD_OK : LOAD_READ_FAILED;
 }
 
+// Detection looks only at the start of a text, so a book whose first
+// kilobyte is ASCII passes as UTF-8 however it goes on. When the detected
+// encoding fails, the byte encodings are tried in the order detection
+// prefers them. UTF-16 is not guessed again: nearly any even number of bytes
+// converts as UTF-16, so a text that fits no byte encoding would open as
+// noise instead of failing.
+constexpr int FALLBACK_ORDER[] = {ENCODING_UTF8, ENCODING_EUC_JP, ENCODING_SHIFT_JIS};
+
+LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding, ConvTextBlock *text)
+{
+    const int detected = detectEncoding(bytes, size);
+    LoadResult result = convertAndParse(bytes, size, detected, text);
+    if (result != LOAD_CONVERT_FAILED) {
+        *encoding = detected;
+        return result;
+    }
+    for (int candidate : FALLBACK_ORDER) {
+        if (candidate == detected)
+            continue;
+        result = convertAndParse(bytes, size, candidate, text);
+        if (result != LOAD_CONVERT_FAILED) {
+            *encoding = candidate;
+            return result;
+        }
+    }
+    return LOAD_CONVERT_FAILED;
+}
+
+// The built-in Japanese texts, looked up where the translation files get
+// them from.
+const char *builtinText(int id)
+{
+    static TrTable *const table = tr_table_wrap(TR_BUILTIN_DATA, TR_BUILTIN_DATA_SIZE);
+    const char *text = tr_table_group_text(table, 0, id);
+    return text ? text : "";
+}
+
 } // namespace
 
-LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out)
+LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason)
 {
-    if (!path)
+    LoadReason ignored;
+    LoadReason &why = reason ? *reason : ignored;
+    why = LOAD_REASON_NONE;
+    if (!path) {
+        why = LOAD_REASON_NOT_FOUND;
         return LOAD_READ_FAILED;
+    }
+    if (encoding >= ENCODING_COUNT) {
+        why = LOAD_REASON_NOT_IN_ENCODING;
+        return LOAD_CONVERT_FAILED;
+    }
     MemBlock raw;
     size_t rawSize = 0;
     const bool zip = startsAsZip(path);
-    if (zip ? !readZipMember(path, nullptr, &raw, &rawSize) : !readWholeFile(path, &raw, &rawSize))
+    if (zip) {
+        if (!readZipMember(path, nullptr, &raw, &rawSize))
+            why = LOAD_REASON_NO_TEXT_MEMBER;
+    } else {
+        why = readWholeFile(path, &raw, &rawSize);
+    }
+    if (why != LOAD_REASON_NONE)
         return LOAD_READ_FAILED;
     ConvTextBlock text;
-    const LoadResult result = convertAndParse(raw.get(), rawSize, &encoding, &text);
+    const LoadResult result = encoding < 0 ? convertWithFallback(raw.get(), rawSize, &encoding, &text)
+                                           : convertAndParse(raw.get(), rawSize, encoding, &text);
+    if (result == LOAD_CONVERT_FAILED)
+        why = encoding < 0 ? LOAD_REASON_NO_ENCODING_FITS : LOAD_REASON_NOT_IN_ENCODING;
+    else if (result != LOAD_OK)
+        why = LOAD_REASON_NO_MEMORY;
     if (result != LOAD_OK)
         return result;
     out->text = std::move(text);
@@ -129,14 +202,12 @@ LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out)
 
 const char *loadFailureText(LoadResult result)
 {
-    switch (result) {
-    case LOAD_READ_FAILED: return "ファイルの読み込みに失敗";
-    case LOAD_CONVERT_FAILED: return "文字コードの変換に失敗";
-    default: return "";
-    }
+    return result == LOAD_READ_FAILED || result == LOAD_CONVERT_FAILED ? builtinText(result) : "";
 }
 
-std::string loadFailureMessage(const char *path, LoadResult result)
+const char *loadReasonText(LoadReason reason) { return reason != LOAD_REASON_NONE ? builtinText(reason) : ""; }
+
+std::string loadFailureMessage(const char *path, LoadResult result, LoadReason reason)
 {
     std::string msg;
     if (path) {
@@ -145,5 +216,9 @@ std::string loadFailureMessage(const char *path, LoadResult result)
     }
     msg += "\n\n";
     msg += loadFailureText(result);
+    if (reason != LOAD_REASON_NONE) {
+        msg += '\n';
+        msg += loadReasonText(reason);
+    }
     return msg;
 }

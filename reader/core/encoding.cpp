@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/base/charset.h"
+#include "toolkit/base/mem_reader.h"
 
 namespace {
 
@@ -13,11 +14,15 @@ const char *const CONVERSION_NAMES[ENCODING_COUNT] = {
     "CP932", "EUC-JP", "UTF-8", "UTF-16LE", "UTF-16BE",
 };
 
+// Each check walks the characters that start in the first DETECT_SPAN
+// bytes; a character cut off by the end of the data fails it.
+bool inDetectSpan(const MemReader &r) { return r.remaining() > 0 && r.pos() < DETECT_SPAN; }
+
 bool isUtf8(const uint8_t *b, size_t size)
 {
-    size_t i = 0;
-    while (i < size && i < DETECT_SPAN) {
-        uint8_t c = b[i];
+    MemReader r(b, size);
+    while (inDetectSpan(r)) {
+        uint8_t c = r.u8();
         size_t follow;
         if (c < 0x80)
             follow = 0;
@@ -33,33 +38,27 @@ bool isUtf8(const uint8_t *b, size_t size)
             follow = 5;
         else
             return false;
-        if (follow > size - i - 1)
-            return false;
-        for (size_t k = 1; k <= follow; k++)
-            if (b[i + k] < 0x80 || b[i + k] > 0xBF)
+        for (size_t k = 0; k < follow; k++) {
+            uint8_t t = r.u8();
+            if (!r.ok() || t < 0x80 || t > 0xBF)
                 return false;
-        i += follow + 1;
+        }
     }
     return true;
 }
 
 bool isShiftJis(const uint8_t *b, size_t size)
 {
-    size_t i = 0;
-    while (i < size && i < DETECT_SPAN) {
-        uint8_t c = b[i];
-        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
-            i++;
-        } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-            if (i + 1 >= size)
-                return false;
-            uint8_t t = b[i + 1];
-            if (!((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)))
-                return false;
-            i += 2;
-        } else {
+    MemReader r(b, size);
+    while (inDetectSpan(r)) {
+        uint8_t c = r.u8();
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF))
+            continue;
+        if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)))
             return false;
-        }
+        uint8_t t = r.u8();
+        if (!r.ok() || !((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)))
+            return false;
     }
     return true;
 }
@@ -68,26 +67,24 @@ bool inEucRange(uint8_t c) { return c >= 0xA1 && c <= 0xFE; }
 
 bool isEucJp(const uint8_t *b, size_t size)
 {
-    size_t i = 0;
-    while (i < size && i < DETECT_SPAN) {
-        uint8_t c = b[i];
+    MemReader r(b, size);
+    while (inDetectSpan(r)) {
+        uint8_t c = r.u8();
+        bool valid;
         if (c < 0x80) {
-            i++;
+            valid = true;
         } else if (inEucRange(c)) {
-            if (i + 1 >= size || !inEucRange(b[i + 1]))
-                return false;
-            i += 2;
-        } else if (c == 0x8E) {
-            if (i + 1 >= size || b[i + 1] < 0xA1 || b[i + 1] > 0xDF)
-                return false;
-            i += 2;
-        } else if (c == 0x8F) {
-            if (i + 2 >= size || !inEucRange(b[i + 1]) || !inEucRange(b[i + 2]))
-                return false;
-            i += 3;
+            valid = inEucRange(r.u8());
+        } else if (c == 0x8E) { // half-width katakana
+            uint8_t t = r.u8();
+            valid = t >= 0xA1 && t <= 0xDF;
+        } else if (c == 0x8F) { // JIS X 0212
+            valid = inEucRange(r.u8()) && inEucRange(r.u8());
         } else {
-            return false;
+            valid = false;
         }
+        if (!valid || !r.ok())
+            return false;
     }
     return true;
 }
@@ -130,11 +127,14 @@ int detectEncoding(const uint8_t *b, size_t size)
 {
     if (size == 0)
         return ENCODING_UTF8;
-    if (size >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+    // Byte order marks; a read past the end gives 0, which is none of them.
+    MemReader head(b, size);
+    uint16_t mark = head.u16_be();
+    if (mark == 0xFEFF)
         return ENCODING_UTF16BE;
-    if (size >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+    if (mark == 0xFFFE)
         return ENCODING_UTF16LE;
-    if (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+    if (mark == 0xEFBB && head.u8() == 0xBF)
         return ENCODING_UTF8;
     if (isUtf8(b, size))
         return ENCODING_UTF8;

@@ -9,11 +9,11 @@
 
 bool headingAddChar(LayoutContext &ctx, uint32_t cp)
 {
-    if (!ctx.headingTarget || !ctx.collecting || ctx.headingLevel == 0)
+    if (!ctx.headingTarget || !ctx.collecting || ctx.cursor.headingLevel == 0)
         return false;
     bool first = false;
     if (ctx.headingBufLevel == 0) {
-        ctx.headingBufLevel = ctx.headingLevel;
+        ctx.headingBufLevel = ctx.cursor.headingLevel;
         ctx.headingText.clear();
         ctx.headingStartPage = ctx.pageCounter;
         ctx.lineHeadings.push_back(-1);
@@ -53,7 +53,7 @@ void headingFixPages(LayoutContext &ctx)
     if (!ctx.headingTarget || ctx.lineHeadings.empty())
         return;
     size_t k = 0;
-    for (const CharItem &item : ctx.items) {
+    for (const CharItem &item : ctx.line.items) {
         if (!(item.flags & ITEM_HEADING_START))
             continue;
         if (k >= ctx.lineHeadings.size())

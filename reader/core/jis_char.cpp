@@ -4,6 +4,7 @@
 
 #include "reader/core/mem_block.h"
 #include "toolkit/base/charset.h"
+#include "toolkit/base/mem_reader.h"
 
 struct JisCharConverter {
     ConvDesc cd;
@@ -36,8 +37,9 @@ uint32_t jisCharToCodePoint(JisCharConverter *jis, int plane, int row, int cell)
         0x1B, '$', '(', plane == 1 ? 'O' : 'P', static_cast<char>(row + 32), static_cast<char>(cell + 32)};
     int64_t len = 0;
     MemBlock out(reinterpret_cast<uint8_t *>(conv_convert(jis->cd, in, sizeof in, 0, &len)));
-    if (!out || len < 4)
+    if (!out || len < 0)
         return 0;
-    const uint8_t *b = out.get();
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    MemReader r(out.get(), static_cast<uint64_t>(len));
+    uint32_t code = r.u32_be();
+    return r.ok() ? code : 0;
 }

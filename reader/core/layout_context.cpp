@@ -36,13 +36,51 @@ void setLayoutSets(LayoutContext &ctx, std::vector<uint32_t> nohead, std::vector
     ctx.replace = std::move(replace);
     std::stable_sort(ctx.replace.begin(), ctx.replace.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The table from the sets, and the punctuation of the three blocks it
+    // lies in.
+    std::vector<uint8_t> classes(0x10000, 0);
+    const std::pair<const std::vector<uint32_t> *, uint8_t> sets[] = {{&ctx.nohead, CHAR_NOHEAD},
+                                                                      {&ctx.nobottom, CHAR_NOBOTTOM},
+                                                                      {&ctx.hanging, CHAR_HANGING},
+                                                                      {&ctx.nosep, CHAR_NOSEP}};
+    for (const auto &[set, bit] : sets)
+        for (uint32_t cp : *set)
+            if (cp < classes.size())
+                classes[cp] |= bit;
+    for (const auto &[first, last] :
+         {std::pair<uint32_t, uint32_t> {0x2018, 0x201F}, {0x3001, 0x301F}, {0xFF08, 0xFF60}})
+        for (uint32_t cp = first; cp <= last; cp++) {
+            const PunctuationClass p = punctuationClass(cp);
+            classes[cp] |= p == PUNCT_OPENING ? CHAR_OPENING : p == PUNCT_CLOSING ? CHAR_CLOSING : 0;
+        }
+    ctx.charClasses = std::move(classes);
+}
+
+uint8_t charClassLookup(const LayoutContext &ctx, uint32_t cp)
+{
+    auto in = [cp](const std::vector<uint32_t> &set) { return std::binary_search(set.begin(), set.end(), cp); };
+    uint8_t c = 0;
+    if (in(ctx.nohead))
+        c |= CHAR_NOHEAD;
+    if (in(ctx.nobottom))
+        c |= CHAR_NOBOTTOM;
+    if (in(ctx.hanging))
+        c |= CHAR_HANGING;
+    if (in(ctx.nosep))
+        c |= CHAR_NOSEP;
+    const PunctuationClass p = punctuationClass(cp);
+    if (p == PUNCT_OPENING)
+        c |= CHAR_OPENING;
+    else if (p == PUNCT_CLOSING)
+        c |= CHAR_CLOSING;
+    return c;
 }
 
 void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t *widthCache)
 {
     ctx.doc = doc;
     ctx.docSize = size;
-    ctx.pos = 0;
+    ctx.cursor.pos = 0;
     ctx.widthCache = widthCache;
 }
 
@@ -91,6 +129,8 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.coltext = style->coltext;
     st.colruby = style->colruby;
     st.colinfo = style->colinfo;
+    st.compress = style->compress != 0;
+    st.justify = style->justify != 0;
     LayoutFonts fonts;
     fonts.main = style->fontMain;
     fonts.ruby = style->fontRuby;

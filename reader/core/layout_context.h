@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "reader/core/conv_text.h"
+#include "reader/core/line_adjust.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
@@ -28,6 +30,8 @@ struct LayoutStyle {
     uint8_t dakuten = 4;
     int32_t mgleft = 30, mgtop = 30, mgright = 30, mgbottom = 30;
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
+    bool compress = true; // punctuation compression
+    bool justify = true;  // columns inside a paragraph end at the foot
 };
 
 // The fonts of a page and their em sizes.
@@ -80,6 +84,8 @@ struct CharItem {
     int32_t groupWidth = 0; // horizontal width of a group
     int32_t advance = 0;    // length of the cell along the line
     int32_t offset = 0;     // space before the glyph inside the cell
+    // Advance and offset as composed, before a column's adjustment changed them.
+    int32_t naturalAdvance = 0, naturalOffset = 0;
     uint8_t kind = ITEM_UPRIGHT;
     uint8_t flags = 0;
     uint8_t emphasis = 0;
@@ -100,49 +106,77 @@ struct RubyItem {
     int32_t span = 0;     // base length after widening, or RUBY_NO_SPAN
 };
 
-// Break kinds readLine reports.
+// Break kinds readLine reports: the page-break commands of the converted text.
 constexpr int32_t BREAK_NONE = 0;
-constexpr int32_t BREAK_LEAF = 2; // to a new leaf (left-hand page)
-constexpr int32_t BREAK_PAGE = 3;
-constexpr int32_t BREAK_SPREAD = 4; // to a new spread (right-hand page)
+constexpr int32_t BREAK_LEAF = CMD_PAGE_BREAK_LEAF; // to a new leaf (left-hand page)
+constexpr int32_t BREAK_PAGE = CMD_PAGE_BREAK;
+constexpr int32_t BREAK_SPREAD = CMD_PAGE_BREAK_SPREAD; // to a new spread (right-hand page)
+static_assert(BREAK_NONE != BREAK_LEAF && BREAK_NONE != BREAK_PAGE && BREAK_NONE != BREAK_SPREAD);
 
 constexpr size_t NO_ILLUSTRATION = static_cast<size_t>(-1);
 
-// A composed source line kept for the page after the one on which it
-// began, so that a long line is read and measured once, with what reading
-// it left behind.
-struct ComposedLine {
-    bool valid = false;
-    size_t start = 0;
+// Where reading stands in the converted text, with the command state that
+// lasts from one source line to the next: what a page record saves, and
+// what decides whether a composed line may be used again.
+struct TextCursor {
+    size_t pos = 0;
     TextState state;
     uint8_t headingLevel = 0;
-    size_t pos = 0;
-    int32_t lineNo = 0;
-    TextState stateAfter;
-    uint8_t headingAfter = 0;
-    bool centre = false;
-    int32_t singleIndent = -1, singleRaise = 0;
-    uint8_t emphasis = 0, sideLine = 0;
-    int32_t tcyState = 0, tcyItem = -1;
+    bool operator==(const TextCursor &) const = default;
+};
+
+// The source line being composed: its items and rubies, the commands that
+// hold for this line only, and the values fixed when it is placed.
+struct ComposedLine {
+    int32_t lineNo = 0; // source line of the line, or of the last one read
     std::vector<CharItem> items;
     std::vector<RubyItem> rubies;
     std::vector<uint32_t> rubyChars;
+    bool lineCentre = false; // the line holds the centring command
+    int32_t tcyState = 0;    // 0 closed, 1-3 characters expected, 4 full
+    int32_t tcyItem = -1;
+    int32_t singleIndent = -1; // -1 when not set
+    int32_t singleRaise = 0;
+    uint8_t emphasis = 0;
+    uint8_t sideLine = 0;
+    int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
+    bool raised = false;                                // a bottom raise is in force for the line
+};
+
+// A composed line that continues on the next page, with the cursor it was
+// read from and the one reading it left behind: the next page takes it
+// instead of reading and measuring the line again.
+struct KeptLine {
+    bool valid = false;
+    TextCursor from;
+    TextCursor after;
+    ComposedLine line;
 };
 
 struct LayoutContext {
-    // The converted text and the read position.
+    // The converted text.
     const uint8_t *doc = nullptr;
     size_t docSize = 0;
-    size_t pos = 0;
     uint8_t *widthCache = nullptr;
 
+    // Style metrics and fonts, fixed for the run.
     LayoutStyle style;
     std::vector<uint32_t> nohead, nobottom, hanging, nosep; // sorted
     std::vector<std::pair<uint32_t, uint32_t>> replace;     // sorted by source
-
+    // The sets and punctuation classes of each BMP code point (CHAR_* bits),
+    // so that breaking a line looks each character up once.
+    std::vector<uint8_t> charClasses;
     LayoutFonts fonts;
     const GlyphOps *ops = nullptr;
-    PixBuf *target = nullptr; // absent while laying out
+    int32_t pageCount = 0;
+    int32_t fs = 0;
+    int32_t pitch = 0;
+    int32_t pageWidth = 0;
+    int32_t pageHeight = 0;
+    int32_t firstX = 0;
+
+    // Drawing: the target (absent while laying out) and the page's place.
+    PixBuf *target = nullptr;
     uint32_t textPixel = 0;
     int32_t viewFlags = VIEW_PAGE_INFO;
     // The document's path and whether it came from a zip archive: where
@@ -153,22 +187,16 @@ struct LayoutContext {
     int32_t originX = 0, originY = 0;
     int32_t position = -1;
 
-    // Page metrics.
-    int32_t pageCount = 0;
-    int32_t fs = 0;
-    int32_t pitch = 0;
-    int32_t pageWidth = 0;
-    int32_t pageHeight = 0;
-    int32_t firstX = 0;
-
-    // The source line being composed.
-    int32_t lineNo = 0;
-    std::vector<CharItem> items;
-    std::vector<RubyItem> rubies;
-    std::vector<uint32_t> rubyChars;
-    // Values fixed when the line is placed.
-    int32_t lineIndentFirst = 0, lineIndentRest = 0, lineRaise = 0;
-    bool lineRaised = false; // a bottom raise is in force for the line
+    // The text cursor, the line being composed and what the page's lines set.
+    TextCursor cursor;
+    ComposedLine line;
+    bool centre = false;
+    size_t illustration = NO_ILLUSTRATION;
+    KeptLine kept;
+    // Scratch space of placing a line, kept to spare allocations.
+    std::vector<uint8_t> breakRules;
+    std::vector<CellSpace> cellSpaces;
+    std::vector<int32_t> cellExtra;
 
     // Heading collection (full layout only).
     PageList *headingTarget = nullptr;
@@ -180,22 +208,23 @@ struct LayoutContext {
     // Headings started on the current source line, in order: the index of
     // the recorded heading, or -1 for the one still being collected.
     std::vector<int32_t> lineHeadings;
-
-    // State that commands change.
-    bool centre = false;
-    bool lineCentre = false; // the current line holds the centring command
-    size_t illustration = NO_ILLUSTRATION;
-    TextState state;
-    uint8_t headingLevel = 0;
-    int32_t tcyState = 0; // 0 closed, 1-3 characters expected, 4 full
-    int32_t tcyItem = -1;
-    int32_t singleIndent = -1; // -1 when not set
-    int32_t singleRaise = 0;
-    uint8_t emphasis = 0;
-    uint8_t sideLine = 0;
-
-    ComposedLine kept;
 };
+
+// Bits of a code point's class.
+constexpr uint8_t CHAR_NOHEAD = 0x01;   // may not begin a line
+constexpr uint8_t CHAR_NOBOTTOM = 0x02; // may not end a line
+constexpr uint8_t CHAR_HANGING = 0x04;  // may hang below the line end
+constexpr uint8_t CHAR_NOSEP = 0x08;    // a pair of it may not be split
+constexpr uint8_t CHAR_OPENING = 0x10;  // opening bracket: space before the glyph
+constexpr uint8_t CHAR_CLOSING = 0x20;  // closing bracket, comma, full stop: space after
+
+// The class bits of a code point under the context's sets: from the table,
+// or looked up in the sets for a code point outside it.
+uint8_t charClassLookup(const LayoutContext &ctx, uint32_t cp);
+inline uint8_t charClass(const LayoutContext &ctx, uint32_t cp)
+{
+    return cp < ctx.charClasses.size() ? ctx.charClasses[cp] : charClassLookup(ctx, cp);
+}
 
 // Sets up a context: copies the style values and sets, computes the page
 // metrics from the main font size.

@@ -39,7 +39,7 @@ void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress
             break;
         s = next;
         if (progress.report && ctx.docSize > 0) {
-            const int32_t percent = static_cast<int32_t>(static_cast<double>(ctx.pos) / ctx.docSize * 100 + 0.5);
+            const int32_t percent = static_cast<int32_t>(static_cast<double>(ctx.cursor.pos) / ctx.docSize * 100 + 0.5);
             if (percent != lastPercent)
                 progress.report(progress.user, percent);
             lastPercent = percent;

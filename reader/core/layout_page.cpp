@@ -9,6 +9,7 @@
 #include "reader/core/layout_context.h"
 #include "reader/core/line_break.h"
 #include "reader/core/line_compose.h"
+#include "reader/core/page_walk.h"
 
 namespace {
 
@@ -17,28 +18,28 @@ void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
     switch (cmd) {
     case CMD_CENTER_PAGE:
         ctx.centre = true;
-        ctx.lineCentre = true;
+        ctx.line.lineCentre = true;
         break;
     case CMD_HEADING_END:
-        ctx.headingLevel = 0;
+        ctx.cursor.headingLevel = 0;
         headingComplete(ctx);
         break;
-    case CMD_INDENT_END: ctx.state.indentFirst = ctx.state.indentRest = 0; break;
-    case CMD_BOTTOM_END: ctx.state.raise = 0; break;
-    case CMD_BOLD: ctx.state.flags |= TEXT_BOLD; break;
-    case CMD_BOLD_END: ctx.state.flags &= static_cast<uint8_t>(~TEXT_BOLD); break;
+    case CMD_INDENT_END: ctx.cursor.state.indentFirst = ctx.cursor.state.indentRest = 0; break;
+    case CMD_BOTTOM_END: ctx.cursor.state.raise = 0; break;
+    case CMD_BOLD: ctx.cursor.state.flags |= TEXT_BOLD; break;
+    case CMD_BOLD_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_BOLD); break;
     case CMD_TATECHUYOKO:
-        ctx.tcyState = 1;
-        ctx.tcyItem = -1;
+        ctx.line.tcyState = 1;
+        ctx.line.tcyItem = -1;
         break;
     case CMD_TATECHUYOKO_END:
-        ctx.tcyState = 0;
-        ctx.tcyItem = -1;
+        ctx.line.tcyState = 0;
+        ctx.line.tcyItem = -1;
         break;
-    case CMD_SIDEWAYS: ctx.state.flags |= TEXT_SIDEWAYS; break;
-    case CMD_SIDEWAYS_END: ctx.state.flags &= static_cast<uint8_t>(~TEXT_SIDEWAYS); break;
-    case CMD_EMPHASIS_END: ctx.emphasis = 0; break;
-    case CMD_SIDE_LINE_END: ctx.sideLine = 0; break;
+    case CMD_SIDEWAYS: ctx.cursor.state.flags |= TEXT_SIDEWAYS; break;
+    case CMD_SIDEWAYS_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_SIDEWAYS); break;
+    case CMD_EMPHASIS_END: ctx.line.emphasis = 0; break;
+    case CMD_SIDE_LINE_END: ctx.line.sideLine = 0; break;
     default: break;
     }
 }
@@ -46,26 +47,37 @@ void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
 void commandWithOperands(LayoutContext &ctx, uint8_t cmd, uint8_t a, uint8_t b)
 {
     switch (cmd) {
-    case CMD_HEADING: ctx.headingLevel = a; break;
-    case CMD_INDENT_LINE: ctx.singleIndent = a; break;
-    case CMD_INDENT_BLOCK: ctx.state.indentFirst = ctx.state.indentRest = a; break;
+    case CMD_HEADING: ctx.cursor.headingLevel = a; break;
+    case CMD_INDENT_LINE: ctx.line.singleIndent = a; break;
+    case CMD_INDENT_BLOCK: ctx.cursor.state.indentFirst = ctx.cursor.state.indentRest = a; break;
     case CMD_INDENT_HANGING:
-        ctx.state.indentFirst = a;
-        ctx.state.indentRest = b;
+        ctx.cursor.state.indentFirst = a;
+        ctx.cursor.state.indentRest = b;
         break;
     case CMD_INDENT_CONTINUATION:
-        ctx.state.indentFirst = 0;
-        ctx.state.indentRest = a;
+        ctx.cursor.state.indentFirst = 0;
+        ctx.cursor.state.indentRest = a;
         break;
-    case CMD_BOTTOM_LINE: ctx.singleRaise = a; break;
-    case CMD_BOTTOM_BLOCK: ctx.state.raise = a; break;
-    case CMD_EMPHASIS: ctx.emphasis = a; break;
-    case CMD_SIDE_LINE: ctx.sideLine = a; break;
+    case CMD_BOTTOM_LINE: ctx.line.singleRaise = a; break;
+    case CMD_BOTTOM_BLOCK: ctx.cursor.state.raise = a; break;
+    case CMD_EMPHASIS: ctx.line.emphasis = a; break;
+    case CMD_SIDE_LINE: ctx.line.sideLine = a; break;
     default: break;
     }
 }
 
-bool atEnd(const LayoutContext &ctx) { return ctx.pos >= ctx.docSize || ctx.doc[ctx.pos] == CT_END; }
+// The break kind of a page-break command, BREAK_NONE for other commands.
+int32_t pageBreakKind(uint8_t command)
+{
+    switch (command) {
+    case CMD_PAGE_BREAK_LEAF: return BREAK_LEAF;
+    case CMD_PAGE_BREAK: return BREAK_PAGE;
+    case CMD_PAGE_BREAK_SPREAD: return BREAK_SPREAD;
+    default: return BREAK_NONE;
+    }
+}
+
+bool atEnd(const LayoutContext &ctx) { return ctx.cursor.pos >= ctx.docSize || ctx.doc[ctx.cursor.pos] == CT_END; }
 
 // The source line a page starting at the read position begins with: the
 // line of the record there, or the current one when the position is inside
@@ -73,75 +85,21 @@ bool atEnd(const LayoutContext &ctx) { return ctx.pos >= ctx.docSize || ctx.doc[
 int32_t lineAtPosition(const LayoutContext &ctx)
 {
     if (atEnd(ctx))
-        return ctx.lineNo + 1;
+        return ctx.line.lineNo + 1;
     ConvTextRecord rec;
-    if (convTextRead(ctx.doc + ctx.pos, ctx.doc + ctx.docSize, &rec) && rec.type == CT_LINE_START)
+    if (convTextRead(ctx.doc + ctx.cursor.pos, ctx.doc + ctx.docSize, &rec) && rec.type == CT_LINE_START)
         return rec.line;
-    return ctx.lineNo;
-}
-
-// Keeps the placed line that continues on the next page, read from start.
-void keepLine(LayoutContext &ctx, size_t start, const TextState &state, uint8_t headingLevel)
-{
-    ComposedLine &k = ctx.kept;
-    k.valid = true;
-    k.start = start;
-    k.state = state;
-    k.headingLevel = headingLevel;
-    k.pos = ctx.pos;
-    k.lineNo = ctx.lineNo;
-    k.stateAfter = ctx.state;
-    k.headingAfter = ctx.headingLevel;
-    k.centre = ctx.lineCentre;
-    k.singleIndent = ctx.singleIndent;
-    k.singleRaise = ctx.singleRaise;
-    k.emphasis = ctx.emphasis;
-    k.sideLine = ctx.sideLine;
-    k.tcyState = ctx.tcyState;
-    k.tcyItem = ctx.tcyItem;
-    k.items.swap(ctx.items);
-    k.rubies.swap(ctx.rubies);
-    k.rubyChars.swap(ctx.rubyChars);
-    clearLine(ctx);
-}
-
-// Takes the kept line back when the read position and state are those it
-// was read from; what reading it again would give.
-bool takeKeptLine(LayoutContext &ctx)
-{
-    ComposedLine &k = ctx.kept;
-    if (!k.valid || k.start != ctx.pos || !(k.state == ctx.state) || k.headingLevel != ctx.headingLevel)
-        return false;
-    k.valid = false;
-    clearLine(ctx);
-    ctx.lineHeadings.clear();
-    ctx.pos = k.pos;
-    ctx.lineNo = k.lineNo;
-    ctx.state = k.stateAfter;
-    ctx.headingLevel = k.headingAfter;
-    ctx.lineCentre = k.centre;
-    if (k.centre)
-        ctx.centre = true;
-    ctx.singleIndent = k.singleIndent;
-    ctx.singleRaise = k.singleRaise;
-    ctx.emphasis = k.emphasis;
-    ctx.sideLine = k.sideLine;
-    ctx.tcyState = k.tcyState;
-    ctx.tcyItem = k.tcyItem;
-    ctx.items.swap(k.items);
-    ctx.rubies.swap(k.rubies);
-    ctx.rubyChars.swap(k.rubyChars);
-    return true;
+    return ctx.line.lineNo;
 }
 
 } // namespace
 
 void restorePageState(LayoutContext &ctx, const Page &page)
 {
-    ctx.pos = page.start;
-    ctx.state = page.state;
-    ctx.headingLevel = page.headingLevel;
-    ctx.lineNo = page.line;
+    ctx.cursor.pos = page.start;
+    ctx.cursor.state = page.state;
+    ctx.cursor.headingLevel = page.headingLevel;
+    ctx.line.lineNo = page.line;
 }
 
 bool readLine(LayoutContext &ctx, int32_t *breakKind)
@@ -151,23 +109,23 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
     ctx.lineHeadings.clear();
     if (atEnd(ctx))
         return false;
-    ctx.tcyState = 0;
-    ctx.tcyItem = -1;
-    ctx.singleIndent = -1;
-    ctx.singleRaise = 0;
-    ctx.emphasis = 0;
-    ctx.sideLine = 0;
-    ctx.lineCentre = false;
+    ctx.line.tcyState = 0;
+    ctx.line.tcyItem = -1;
+    ctx.line.singleIndent = -1;
+    ctx.line.singleRaise = 0;
+    ctx.line.emphasis = 0;
+    ctx.line.sideLine = 0;
+    ctx.line.lineCentre = false;
 
     std::vector<uint32_t> chars, ruby;
     const uint8_t *const base = ctx.doc;
     const uint8_t *const end = ctx.doc + ctx.docSize;
     for (;;) {
         ConvTextRecord rec;
-        const uint8_t *next = convTextRead(base + ctx.pos, end, &rec);
+        const uint8_t *next = convTextRead(base + ctx.cursor.pos, end, &rec);
         if (!next) {
             // A record cut short ends the text there.
-            ctx.pos = ctx.docSize;
+            ctx.cursor.pos = ctx.docSize;
             break;
         }
         if (rec.type == CT_END)
@@ -176,7 +134,7 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
         bool again = false; // the line ends before this record
         switch (rec.type) {
         case CT_LINE_END: done = true; break;
-        case CT_LINE_START: ctx.lineNo = rec.line; break;
+        case CT_LINE_START: ctx.line.lineNo = rec.line; break;
         case CT_TEXT16:
         case CT_TEXT32:
         case CT_RUBY:
@@ -193,12 +151,11 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
             }
             break;
         case CT_COMMAND:
-            if (rec.command == CMD_PAGE_BREAK_LEAF || rec.command == CMD_PAGE_BREAK ||
-                rec.command == CMD_PAGE_BREAK_SPREAD) {
-                if (!ctx.items.empty())
+            if (const int32_t kind = pageBreakKind(rec.command); kind != BREAK_NONE) {
+                if (!ctx.line.items.empty())
                     again = true;
                 else
-                    *breakKind = rec.command;
+                    *breakKind = kind;
                 done = true;
             } else {
                 commandWithoutOperands(ctx, rec.command);
@@ -206,16 +163,16 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
             break;
         case CT_COMMAND_AB: commandWithOperands(ctx, rec.command, rec.a, rec.b); break;
         case CT_ILLUSTRATION:
-            if (!ctx.items.empty())
+            if (!ctx.line.items.empty())
                 again = true;
             else
-                ctx.illustration = ctx.pos;
+                ctx.illustration = ctx.cursor.pos;
             done = true;
             break;
         default: break; // a record without contents
         }
         if (!again)
-            ctx.pos = static_cast<size_t>(next - base);
+            ctx.cursor.pos = static_cast<size_t>(next - base);
         if (done)
             break;
     }
@@ -223,97 +180,39 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
     return true;
 }
 
+namespace {
+
+void recordHeadings(void *, LayoutContext &ctx, const PlacedLine &) { headingFixPages(ctx); }
+
+} // namespace
+
 bool layoutPage(LayoutContext &ctx, Page &s, Page &next)
 {
-    ctx.centre = false;
-    ctx.lineCentre = false;
-    ctx.illustration = NO_ILLUSTRATION;
     restorePageState(ctx, s);
     s.shift = 0;
     next = Page();
     if (atEnd(ctx))
         return false;
-
-    const bool twoPages = ctx.style.pages == 2;
-    const bool showIllustrations = ctx.style.flags & STYLE_ILLUSTRATIONS;
-    const int32_t i = ctx.pageCounter;
-    int32_t x = ctx.firstX;
-    int32_t skip = s.skip;
-    size_t lineStart = ctx.pos;
-    TextState lineState = ctx.state;
-    uint8_t lineHeading = ctx.headingLevel;
-    bool illustrationRead = false;
-
-    if (!(s.flags & PAGE_BLANK) && x >= 0) {
-        bool firstLine = true;
-        for (;;) {
-            lineStart = ctx.pos;
-            lineState = ctx.state;
-            lineHeading = ctx.headingLevel;
-            // A source line continued from the page before was collected there.
-            ctx.collecting = !(firstLine && skip > 0);
-            int32_t kind = BREAK_NONE;
-            const bool more = (firstLine && skip > 0 && takeKeptLine(ctx)) || readLine(ctx, &kind);
-            ctx.collecting = true;
-            if (!more)
-                break;
-            if (ctx.illustration != NO_ILLUSTRATION && showIllustrations) {
-                illustrationRead = true;
-                break;
-            }
-            ctx.illustration = NO_ILLUSTRATION;
-            if (kind != BREAK_NONE) {
-                const bool empty = x == ctx.firstX;
-                if (!twoPages || kind == BREAK_PAGE) {
-                    if (empty)
-                        continue;
-                    break;
-                }
-                // A spread begins on an even page, a leaf on an odd one: an
-                // empty page of that side takes the text itself.
-                if (kind == BREAK_SPREAD) {
-                    if (i & 1)
-                        break;
-                    if (empty)
-                        continue;
-                    next.flags |= PAGE_BLANK;
-                    break;
-                }
-                if (!(i & 1))
-                    break; // BREAK_LEAF
-                if (empty)
-                    continue;
-                next.flags |= PAGE_BLANK;
-                break;
-            }
-            int32_t nextX = 0;
-            skip = placeLine(ctx, x, skip, 0, &nextX);
-            headingFixPages(ctx);
-            x = nextX;
-            firstLine = false;
-            if (x < 0) {
-                if (skip > 0)
-                    keepLine(ctx, lineStart, lineState, lineHeading);
-                break;
-            }
-            clearLine(ctx);
-        }
-    }
-
-    if (ctx.centre && skip == 0)
-        s.shift = (ctx.pitch + x) / 2;
-    if (showIllustrations && illustrationRead && x != ctx.firstX)
-        ctx.pos = ctx.illustration;
-    next.skip = skip;
-    if (skip > 0) {
-        next.start = lineStart;
-        next.state = lineState;
-        next.headingLevel = lineHeading;
-        next.line = ctx.lineNo;
+    // The walker numbers pages by the counter of the full layout.
+    Page walked = s;
+    walked.index = ctx.pageCounter;
+    LineVisitor visitor;
+    visitor.placed = recordHeadings;
+    PageWalk walk;
+    walkPage(ctx, walked, 0, WALK_KEEP_LINE, visitor, &walk);
+    s.shift = walk.shift;
+    if (walk.blankNext)
+        next.flags |= PAGE_BLANK;
+    next.skip = walk.skip;
+    if (walk.skip > 0) {
+        next.start = walk.lineStart.pos;
+        next.state = walk.lineStart.state;
+        next.headingLevel = walk.lineStart.headingLevel;
+        next.line = ctx.line.lineNo;
     } else {
-        next.start = ctx.pos;
-        next.state = ctx.state;
-        next.headingLevel = ctx.headingLevel;
+        next.start = ctx.cursor.pos;
+        next.state = ctx.cursor.state;
+        next.headingLevel = ctx.cursor.headingLevel;
         next.line = lineAtPosition(ctx);
     }
     return true;

@@ -1,5 +1,5 @@
-// Line breaking: indents, the bottom limit, line-start and line-end
-// prohibitions and hanging punctuation.
+// Break opportunities of a composed line: the line-start, line-end and
+// inseparable sets, Latin words and digit runs, and ruby bases.
 #include "reader/core/line_break.h"
 
 #include <algorithm>
@@ -8,141 +8,72 @@
 
 namespace {
 
-bool inSet(const std::vector<uint32_t> &set, uint32_t cp) { return std::binary_search(set.begin(), set.end(), cp); }
+constexpr uint32_t REPEAT_UPPER = 0x3033;
+constexpr uint32_t REPEAT_UPPER_VOICED = 0x3034;
+
+// A character of a Latin word or number set sideways: letters, digits and
+// the marks that stand inside a word (apostrophes, hyphens, points).
+bool isWordChar(const CharItem &item)
+{
+    if (item.kind != ITEM_SIDEWAYS)
+        return false;
+    const uint32_t cp = static_cast<uint32_t>(item.cp);
+    return cp > 0x20 && cp < 0x7F;
+}
+
+bool isFullWidthDigit(const CharItem &item)
+{
+    const uint32_t cp = static_cast<uint32_t>(item.cp);
+    return item.kind == ITEM_UPRIGHT && cp >= 0xFF10 && cp <= 0xFF19;
+}
+
+// Digits: full-width ones and the digit groups set across the column.
+bool isDigitCell(const CharItem &item)
+{
+    if (isFullWidthDigit(item))
+        return true;
+    return item.kind == ITEM_GROUP && item.group[0] >= '0' && item.group[0] <= '9';
+}
 
 } // namespace
 
-bool cannotStartLine(const LayoutContext &ctx, uint32_t cp) { return inSet(ctx.nohead, cp); }
+bool cannotStartLine(const LayoutContext &ctx, uint32_t cp) { return charClass(ctx, cp) & CHAR_NOHEAD; }
 
 bool canHang(const LayoutContext &ctx, uint32_t cp)
 {
-    return (ctx.style.flags & STYLE_HANGING) && inSet(ctx.hanging, cp);
+    return (ctx.style.flags & STYLE_HANGING) && (charClass(ctx, cp) & CHAR_HANGING);
 }
 
 bool cannotEndLine(const LayoutContext &ctx, int32_t i)
 {
-    const std::vector<CharItem> &items = ctx.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     const uint32_t cp = static_cast<uint32_t>(items[static_cast<size_t>(i)].cp);
-    if (cp == 0x3033 || cp == 0x3034)
+    if (cp == REPEAT_UPPER || cp == REPEAT_UPPER_VOICED)
         return true;
-    if (inSet(ctx.nobottom, cp))
+    const uint8_t c = charClass(ctx, cp);
+    if (c & CHAR_NOBOTTOM)
         return true;
-    return static_cast<size_t>(i) + 1 < items.size() && inSet(ctx.nosep, cp) &&
+    return static_cast<size_t>(i) + 1 < items.size() && (c & CHAR_NOSEP) &&
            static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp) == cp;
 }
 
-int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, int32_t *nextX)
+void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules)
 {
-    const int32_t C = ctx.style.chars;
-    const int32_t fs = ctx.fs;
-    const int32_t cs = ctx.style.charspace;
-    const int32_t H = ctx.pageHeight;
-
-    // Indents and raise, in characters, then clamped.
-    int32_t first = ctx.state.indentFirst, rest = ctx.state.indentRest;
-    if (ctx.singleIndent >= 0)
-        first = rest = ctx.singleIndent;
-    const int32_t raiseValue = ctx.state.raise ? ctx.state.raise : ctx.singleRaise;
-    int32_t raise = raiseValue > 0 ? raiseValue - 1 : 0;
-    raise = std::min(raise, C - 1);
-    first = std::min(first, C - 1);
-    rest = std::min(rest, C - 1);
-    // An indent that leaves no cell above the raised bottom is dropped.
-    if (raise + rest >= C)
-        rest = 0;
-    if (raise + first >= C)
-        first = 0;
-    raise = std::max(raise, 0);
-    first = std::max(first, 0);
-    rest = std::max(rest, 0);
-
-    const int32_t IF = first * (fs + cs);
-    const int32_t IR = rest * (fs + cs);
-    const int32_t R = raise > 0 ? raise * fs + (raise - 1) * cs : 0;
-    ctx.lineIndentFirst = IF;
-    ctx.lineIndentRest = IR;
-    ctx.lineRaise = R;
-    ctx.lineRaised = raiseValue > 0;
-
-    x += skip * ctx.pitch;
-    int32_t y = IF;
-    int32_t wraps = 0;
-    int32_t result = 0;
-    bool resultSet = false;
-    bool hang = false;
-    bool raised = false;
-    bool wrapped = false; // the next item starts a continuation line
-    std::vector<CharItem> &items = ctx.items;
-    const int32_t n = static_cast<int32_t>(items.size());
-    auto wrap = [&] {
-        x -= ctx.pitch;
-        y = IR;
-        wraps++;
-        wrapped = true;
-    };
-    for (int32_t i = 0; i < n; i++) {
-        CharItem &item = items[static_cast<size_t>(i)];
-        if (item.flags & ITEM_BOTTOM)
-            raised = true;
-        const int32_t limit = raised ? H - R : H;
-        const int32_t adv = item.advance;
-        const bool placedHanging = hang;
-        // Whether this item may move on to begin the next vertical line with
-        // the prohibited characters after it: not the line's first item (that
-        // would leave the line empty), not after one that cannot end a line
-        // and not one that cannot begin it.
-        const bool mayMoveOn =
-            i > 0 && !wrapped && !cannotEndLine(ctx, i - 1) && !cannotStartLine(ctx, static_cast<uint32_t>(item.cp));
-        if (!hang) {
-            const int32_t nextAdv = i + 1 < n ? items[static_cast<size_t>(i) + 1].advance : 0;
-            if (y + adv > limit) {
-                wrap();
-            } else if (y + adv + cs + nextAdv > limit) {
-                if (cannotEndLine(ctx, i)) {
-                    wrap();
-                } else if (i + 1 < n &&
-                           cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp))) {
-                    // A hanging character is followed by a new line, so it
-                    // may not hang before another line-start prohibited one.
-                    const bool afterHang =
-                        mayMoveOn && i + 2 < n &&
-                        cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 2].cp));
-                    if (canHang(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)) && !afterHang)
-                        hang = true;
-                    else
-                        wrap();
-                }
-            } else if (i + 2 < n) {
-                // next2 falls off the line and may not begin the next one:
-                // the break goes before next, or before this item when next
-                // may not begin a line either.
-                const CharItem &next2 = items[static_cast<size_t>(i) + 2];
-                if (y + adv + cs + nextAdv + cs + next2.advance > limit &&
-                    cannotStartLine(ctx, static_cast<uint32_t>(next2.cp)) &&
-                    !canHang(ctx, static_cast<uint32_t>(next2.cp)) &&
-                    (cannotEndLine(ctx, i) ||
-                     (mayMoveOn && cannotStartLine(ctx, static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp)))))
-                    wrap();
-            }
-        }
-        item.x = x - shift;
-        item.y = y;
-        if (wrapped && i > 0)
-            item.flags |= ITEM_WRAPPED;
-        else
-            item.flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
-        wrapped = false;
-        y += adv + cs;
-        if (placedHanging) {
-            if (i + 1 < n)
-                wrap();
-            hang = false;
-        }
-        if (!resultSet && x < 0) {
-            result = wraps;
-            resultSet = true;
-        }
+    const std::vector<CharItem> &items = ctx.line.items;
+    const size_t n = items.size();
+    rules.assign(n, BREAK_ALLOWED);
+    for (size_t i = 1; i < n; i++) {
+        const CharItem &prev = items[i - 1];
+        const CharItem &item = items[i];
+        if (cannotStartLine(ctx, static_cast<uint32_t>(item.cp)) || cannotEndLine(ctx, static_cast<int32_t>(i - 1)))
+            rules[i] = BREAK_PROHIBITED;
+        else if ((isWordChar(prev) && isWordChar(item)) || (isDigitCell(prev) && isDigitCell(item)))
+            rules[i] = BREAK_INSIDE_UNIT;
     }
-    *nextX = x - ctx.pitch;
-    return result;
+    for (const RubyItem &r : ctx.line.rubies) {
+        const size_t first = static_cast<size_t>(std::max(r.firstBase, 0));
+        const size_t end = std::min(n, static_cast<size_t>(r.firstBase + r.baseCount));
+        for (size_t i = first + 1; i < end; i++)
+            rules[i] = std::max<uint8_t>(rules[i], BREAK_INSIDE_UNIT);
+    }
 }

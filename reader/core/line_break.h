@@ -1,7 +1,11 @@
-// Breaking a composed source line into the vertical lines of a page.
+// Breaking a composed source line into the vertical lines of a page: where
+// a break may fall, then the filling of each column that backs up to the
+// last allowed break, with hanging punctuation, punctuation compression and
+// justification.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct LayoutContext;
 
@@ -11,6 +15,18 @@ struct LayoutContext;
 // Returns how many vertical lines fitted before the first one that fell off
 // the page, or 0 when every item is on the page.
 int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, int32_t *nextX);
+
+// How strongly a break before an item is refused.
+enum BreakRule : uint8_t {
+    BREAK_ALLOWED = 0,
+    BREAK_INSIDE_UNIT = 1, // inside a word, a digit run or a ruby base: allowed only
+                           // when the unit is longer than the column
+    BREAK_PROHIBITED = 2,  // line-start, line-end and inseparable rules
+};
+
+// The rule for a break before each item of the current line; the first
+// entry (before the first item) is BREAK_ALLOWED.
+void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules);
 
 // Whether the item at index i may not end a vertical line.
 bool cannotEndLine(const LayoutContext &ctx, int32_t i);

@@ -28,10 +28,10 @@ uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
 // Removes an item that was merged into another one.
 void eraseItem(LayoutContext &ctx, size_t i, size_t into)
 {
-    ctx.items[into].flags |= ctx.items[i].flags & ITEM_HEADING_START;
-    ctx.items.erase(ctx.items.begin() + static_cast<std::ptrdiff_t>(i));
-    if (ctx.tcyItem > static_cast<int32_t>(i))
-        ctx.tcyItem--;
+    ctx.line.items[into].flags |= ctx.line.items[i].flags & ITEM_HEADING_START;
+    ctx.line.items.erase(ctx.line.items.begin() + static_cast<std::ptrdiff_t>(i));
+    if (ctx.line.tcyItem > static_cast<int32_t>(i))
+        ctx.line.tcyItem--;
 }
 
 bool isGroupable(uint32_t cp) { return (cp >= '0' && cp <= '9') || cp == '!' || cp == '?'; }
@@ -67,7 +67,7 @@ void widenRuby(LayoutContext &ctx, RubyItem &ruby)
     const int32_t cs = ctx.style.charspace;
     int32_t length = 0;
     for (int32_t i = 0; i < ruby.baseCount; i++)
-        length += ctx.items[static_cast<size_t>(ruby.firstBase + i)].advance;
+        length += ctx.line.items[static_cast<size_t>(ruby.firstBase + i)].advance;
     length += (ruby.baseCount - 1) * cs;
     const int32_t d = ruby.length - length;
     if (d <= ctx.fs) {
@@ -76,7 +76,7 @@ void widenRuby(LayoutContext &ctx, RubyItem &ruby)
     }
     ruby.span = ruby.length;
     const int32_t n = ruby.baseCount;
-    CharItem *base = &ctx.items[static_cast<size_t>(ruby.firstBase)];
+    CharItem *base = &ctx.line.items[static_cast<size_t>(ruby.firstBase)];
     if (n == 1) {
         base[0].advance = ruby.length;
         base[0].offset = d / 2;
@@ -100,61 +100,61 @@ void widenRuby(LayoutContext &ctx, RubyItem &ruby)
 
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount)
 {
-    const size_t runStart = ctx.items.size();
-    const bool raised = ctx.state.raise != 0 || ctx.singleRaise != 0;
+    const size_t runStart = ctx.line.items.size();
+    const bool raised = ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0;
     for (int32_t k = 0; k < count; k++) {
         CharItem item;
         item.cp = static_cast<int32_t>(cps[k]);
         if (raised)
             item.flags |= ITEM_BOTTOM;
-        if (ctx.state.flags & TEXT_BOLD)
+        if (ctx.cursor.state.flags & TEXT_BOLD)
             item.flags |= ITEM_BOLD;
-        item.emphasis = ctx.emphasis;
-        item.sideLine = ctx.sideLine;
+        item.emphasis = ctx.line.emphasis;
+        item.sideLine = ctx.line.sideLine;
         if (headingAddChar(ctx, cps[k]))
             item.flags |= ITEM_HEADING_START;
-        if (ctx.state.flags & TEXT_SIDEWAYS) {
+        if (ctx.cursor.state.flags & TEXT_SIDEWAYS) {
             item.kind = ITEM_SIDEWAYS;
-        } else if (ctx.tcyState >= 1 && ctx.tcyState <= 3 && cps[k] <= 0x7E) {
-            if (ctx.tcyState == 1) {
+        } else if (ctx.line.tcyState >= 1 && ctx.line.tcyState <= 3 && cps[k] <= 0x7E) {
+            if (ctx.line.tcyState == 1) {
                 item.kind = ITEM_GROUP;
                 item.groupCount = 1;
                 item.group[0] = static_cast<char>(cps[k]);
-                ctx.tcyItem = static_cast<int32_t>(ctx.items.size());
-            } else if (ctx.tcyItem >= 0) {
-                CharItem &group = ctx.items[static_cast<size_t>(ctx.tcyItem)];
+                ctx.line.tcyItem = static_cast<int32_t>(ctx.line.items.size());
+            } else if (ctx.line.tcyItem >= 0) {
+                CharItem &group = ctx.line.items[static_cast<size_t>(ctx.line.tcyItem)];
                 group.group[group.groupCount++] = static_cast<char>(cps[k]);
                 group.flags |= item.flags & ITEM_HEADING_START;
-                ctx.tcyState++;
+                ctx.line.tcyState++;
                 continue;
             }
-            ctx.tcyState++;
+            ctx.line.tcyState++;
         }
-        ctx.items.push_back(item);
+        ctx.line.items.push_back(item);
     }
 
     // Replacements, then the combining conventions.
-    for (size_t i = runStart; i < ctx.items.size(); i++)
-        ctx.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.items[i].cp)));
-    for (size_t i = runStart; i < ctx.items.size(); i++) {
-        CharItem &item = ctx.items[i];
+    for (size_t i = runStart; i < ctx.line.items.size(); i++)
+        ctx.line.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.line.items[i].cp)));
+    for (size_t i = runStart; i < ctx.line.items.size(); i++) {
+        CharItem &item = ctx.line.items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && i > 0 && item.kind != ITEM_GROUP) {
-            CharItem &prev = ctx.items[i - 1];
+            CharItem &prev = ctx.line.items[i - 1];
             if (!(prev.flags & (ITEM_VOICED | ITEM_SEMIVOICED))) {
                 prev.flags |= cp == VOICED_MARK ? ITEM_VOICED : ITEM_SEMIVOICED;
                 eraseItem(ctx, i, i - 1);
                 i--;
             }
-        } else if (cp == FULL_SLASH && i + 1 < ctx.items.size()) {
-            CharItem &next = ctx.items[i + 1];
+        } else if (cp == FULL_SLASH && i + 1 < ctx.line.items.size()) {
+            CharItem &next = ctx.line.items[i + 1];
             if (static_cast<uint32_t>(next.cp) == FULL_BACKSLASH) {
                 item.cp = REPEAT_UPPER;
                 next.cp = REPEAT_LOWER;
-            } else if (static_cast<uint32_t>(next.cp) == DOUBLE_PRIME && i + 2 < ctx.items.size() &&
-                       static_cast<uint32_t>(ctx.items[i + 2].cp) == FULL_BACKSLASH) {
+            } else if (static_cast<uint32_t>(next.cp) == DOUBLE_PRIME && i + 2 < ctx.line.items.size() &&
+                       static_cast<uint32_t>(ctx.line.items[i + 2].cp) == FULL_BACKSLASH) {
                 item.cp = REPEAT_UPPER_VOICED;
-                ctx.items[i + 2].cp = REPEAT_LOWER;
+                ctx.line.items[i + 2].cp = REPEAT_LOWER;
                 eraseItem(ctx, i + 1, i);
             }
         }
@@ -162,22 +162,22 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
 
     if (rubyCount < 0)
         return;
-    const int32_t left = static_cast<int32_t>(ctx.items.size() - runStart);
+    const int32_t left = static_cast<int32_t>(ctx.line.items.size() - runStart);
     if (left <= 0)
         return;
     RubyItem r;
     r.firstBase = static_cast<int32_t>(runStart);
     r.baseCount = left;
-    r.text = static_cast<int32_t>(ctx.rubyChars.size());
+    r.text = static_cast<int32_t>(ctx.line.rubyChars.size());
     r.count = rubyCount;
-    ctx.rubyChars.insert(ctx.rubyChars.end(), ruby, ruby + rubyCount);
+    ctx.line.rubyChars.insert(ctx.line.rubyChars.end(), ruby, ruby + rubyCount);
     r.length = ctx.ops->charsAdvance(ctx.fonts.ruby, ruby, rubyCount, VGLYPH_RUBY);
-    ctx.rubies.push_back(r);
+    ctx.line.rubies.push_back(r);
 }
 
 void finishLine(LayoutContext &ctx)
 {
-    std::vector<CharItem> &items = ctx.items;
+    std::vector<CharItem> &items = ctx.line.items;
     const size_t n = items.size();
     // Automatic groups and sideways runs. Deleted items map to the group
     // that absorbed them, so that ruby bases stay right.
@@ -218,7 +218,7 @@ void finishLine(LayoutContext &ctx)
         }
     }
     if (out.size() != n) {
-        for (RubyItem &r : ctx.rubies) {
+        for (RubyItem &r : ctx.line.rubies) {
             const int32_t first = map[static_cast<size_t>(r.firstBase)];
             const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
             r.firstBase = first;
@@ -229,13 +229,17 @@ void finishLine(LayoutContext &ctx)
 
     for (CharItem &item : items)
         measureItem(ctx, item);
-    for (RubyItem &r : ctx.rubies)
+    for (RubyItem &r : ctx.line.rubies)
         widenRuby(ctx, r);
+    for (CharItem &item : items) {
+        item.naturalAdvance = item.advance;
+        item.naturalOffset = item.offset;
+    }
 }
 
 void clearLine(LayoutContext &ctx)
 {
-    ctx.items.clear();
-    ctx.rubies.clear();
-    ctx.rubyChars.clear();
+    ctx.line.items.clear();
+    ctx.line.rubies.clear();
+    ctx.line.rubyChars.clear();
 }

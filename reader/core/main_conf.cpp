@@ -1,11 +1,13 @@
 #include "reader/core/main_conf.h"
 
 #include <cerrno>
-#include <memory>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "reader/core/recent_merge.h"
 #include "reader/core/shortcut_keys.h"
 #include "toolkit/base/ini_reader.h"
 #include "toolkit/base/ini_writer.h"
@@ -22,6 +24,78 @@ void readWindowState(const IniReader *ini, const char *key, int32_t *values)
     const char *text = ini_get_raw(ini, key, nullptr);
     if (text)
         windowStateFromText(text, values);
+}
+
+// The recent files as this run read them, and the directory they came from:
+// what another instance changed since is told apart from it when writing.
+struct RecentAtStart {
+    std::string configDir;
+    std::vector<std::string> entries;
+};
+RecentAtStart g_recentAtStart;
+
+std::string dirKey(const char *configDir) { return configDir ? configDir : ""; }
+
+// The recent files of main.conf's current reader position: the non-empty
+// entries of keys "0" to "9" in order.
+std::vector<std::string> recentEntriesOf(const IniReader *ini)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < READER_RECENT_FILES; i++) {
+        const char *text = ini_get_raw(ini, std::to_string(i).c_str(), nullptr);
+        if (text && *text)
+            entries.emplace_back(text);
+    }
+    return entries;
+}
+
+// The recent files main.conf holds now; none for a missing file or another
+// version, which would read as no list either.
+std::vector<std::string> recentEntriesOnDisk(const char *configDir)
+{
+    std::unique_ptr<IniReader, IniFree> ini(ini_load(configDir, MAIN_CONF_FILE));
+    if (!ini)
+        return {};
+    ini_select_group(ini.get(), "main");
+    if (ini_get_int(ini.get(), "ver", 0) != MAIN_CONF_VERSION || !ini_select_group(ini.get(), "recentfile"))
+        return {};
+    return recentEntriesOf(ini.get());
+}
+
+// An entry is one line of three tab-separated fields; one that is not would
+// break main.conf's lines or shift its fields, and is never written.
+bool recentEntryWritable(const char *entry)
+{
+    int tabs = 0;
+    for (const char *p = entry; *p; p++) {
+        if (*p == '\n' || *p == '\r')
+            return false;
+        tabs += *p == '\t';
+    }
+    return tabs == 2;
+}
+
+// The list to write: this run's entries merged with what another instance
+// wrote since this run read main.conf. Slots keep their numbers when there
+// is nothing to merge.
+std::vector<std::string> recentFilesToWrite(const char *configDir, const ReaderState *rs)
+{
+    std::vector<std::string> slots(READER_RECENT_FILES);
+    std::vector<std::string> ours;
+    for (int i = 0; i < READER_RECENT_FILES; i++) {
+        const char *e = rs->recentFiles[i].c_str();
+        if (*e && recentEntryWritable(e)) {
+            slots[static_cast<size_t>(i)] = e;
+            ours.emplace_back(e);
+        }
+    }
+    const std::vector<std::string> atStart =
+        g_recentAtStart.configDir == dirKey(configDir) ? g_recentAtStart.entries : std::vector<std::string> {};
+    const std::vector<std::string> merged =
+        mergeRecentFiles(ours, atStart, recentEntriesOnDisk(configDir), READER_RECENT_FILES);
+    if (merged == ours)
+        return slots;
+    return merged;
 }
 
 } // namespace
@@ -85,6 +159,8 @@ void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks 
 
     ini_select_group(r, "recentfile");
     ini_get_str_array(r, 0, rs->recentFiles, READER_RECENT_FILES);
+    g_recentAtStart.configDir = dirKey(configDir);
+    g_recentAtStart.entries = recentEntriesOf(r);
 
     if (ini_select_group(r, "button")) {
         std::memset(rs->buttonActions, 0, sizeof rs->buttonActions);
@@ -115,9 +191,13 @@ void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks 
 
 bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainConfHooks *hooks)
 {
-    const ReaderState *rs = readerState;
+    ReaderState *rs = readerState;
     if (!rs)
         return false;
+    // Another instance may quit at the same moment: the two take turns over
+    // re-reading, merging and writing.
+    SettingsLockPtr lock(settings_lock(configDir));
+    const std::vector<std::string> recent = recentFilesToWrite(configDir, rs);
     SettingsFilePtr file(ini_create(configDir, MAIN_CONF_FILE));
     if (!file)
         return false;
@@ -135,7 +215,9 @@ bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainCon
     ini_put_int(fp, "viewflags", rs->viewFlags);
 
     ini_put_group(fp, "recentfile");
-    ini_put_str_array(fp, 0, rs->recentFiles, READER_RECENT_FILES);
+    for (size_t i = 0; i < recent.size(); i++)
+        if (!recent[i].empty())
+            ini_put_text(fp, std::to_string(i).c_str(), recent[i].c_str());
 
     ini_put_group(fp, "button");
     for (int i = 0; i < READER_BUTTONS; i++)
@@ -152,5 +234,16 @@ bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainCon
 
     if (hooks && hooks->writeFileDialog)
         hooks->writeFileDialog(fp);
-    return settings_file_commit(file.release());
+    if (!settings_file_commit(file.release()))
+        return false;
+    // From now on this run's list is the one written.
+    g_recentAtStart.configDir = dirKey(configDir);
+    g_recentAtStart.entries.clear();
+    for (int i = 0; i < READER_RECENT_FILES; i++) {
+        const std::string &e = static_cast<size_t>(i) < recent.size() ? recent[static_cast<size_t>(i)] : std::string();
+        str_set(&rs->recentFiles[i], e.c_str());
+        if (!e.empty())
+            g_recentAtStart.entries.push_back(e);
+    }
+    return true;
 }

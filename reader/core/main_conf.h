@@ -29,7 +29,8 @@ struct MainConfRead {
 
 // Reads main.conf of configDir into readerState and out. A missing file, a
 // wrong "ver" or malformed values give the defaults; never fails. The
-// shortcut table must exist already.
+// shortcut table must exist already. The recent files read are remembered
+// for telling another instance's changes apart when writing.
 void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks *hooks);
 
 // What writing takes besides the ReaderState fields.
@@ -41,6 +42,10 @@ struct MainConfWrite {
 
 // Writes main.conf of configDir anew through the atomic settings writer.
 // False when the file could not be written (the old one is then unchanged).
+// The recent files are merged with what another instance wrote to the file
+// since this run read it (see recent_merge.h), under the directory's
+// settings lock; the merged list becomes readerState's. Entries that would
+// break their line (a line break, a tab in the path) are left out.
 bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainConfHooks *hooks);
 
 // "%d,%d,%d,%d,%d,%d,%d" of seven window-state values; reading accepts the

@@ -7,11 +7,9 @@
 
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
-#include "reader/core/layout_page.h"
-#include "reader/core/line_break.h"
-#include "reader/core/line_compose.h"
 #include "reader/core/page_draw_steps.h"
 #include "reader/core/page_list.h"
+#include "reader/core/page_walk.h"
 
 namespace {
 
@@ -55,28 +53,24 @@ void drawVoicedMark(LayoutContext &ctx, const CharItem &item, Font *font, int32_
     ctx.ops->drawChars(font, ctx.target, x, y, &mark, 1, ctx.style.coltext, flags);
 }
 
-// Lays out and paints one source line at column x; returns the next x.
-int32_t drawLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift)
+// Paints one placed source line.
+void paintLine(void *, LayoutContext &ctx, const PlacedLine &)
 {
-    int32_t nextX = 0;
-    placeLine(ctx, x, skip, shift, &nextX);
     alignBottom(ctx);
     placeRuby(ctx);
     paintItems(ctx);
     paintSideLines(ctx);
     paintRuby(ctx);
-    clearLine(ctx);
-    return nextX;
 }
 
 } // namespace
 
 void alignBottom(LayoutContext &ctx)
 {
-    if (!ctx.lineRaised)
+    if (!ctx.line.raised)
         return;
-    std::vector<CharItem> &items = ctx.items;
-    const int32_t limit = ctx.pageHeight - ctx.lineRaise;
+    std::vector<CharItem> &items = ctx.line.items;
+    const int32_t limit = ctx.pageHeight - ctx.line.raise;
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
@@ -97,7 +91,7 @@ void alignBottom(LayoutContext &ctx)
 
 void paintItems(LayoutContext &ctx)
 {
-    const std::vector<CharItem> &items = ctx.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? static_cast<uint32_t>(VGLYPH_NLC) : 0u;
     for (size_t i = 0; i < items.size(); i++) {
         const CharItem &item = items[i];
@@ -112,9 +106,11 @@ void paintItems(LayoutContext &ctx)
             ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,
                              ctx.style.coltext, 0);
         } else if ((ctx.style.flags & STYLE_STRAIGHT_LINES) && isHorizontalLine(item)) {
+            // Joined to the next line character of the column, over the
+            // character space and what justification added.
             int32_t length = item.advance;
             if (i + 1 < items.size() && isHorizontalLine(items[i + 1]) && !(items[i + 1].flags & ITEM_WRAPPED))
-                length += ctx.style.charspace;
+                length = items[i + 1].y - item.y;
             ctx.ops->vline(ctx.target, x + ctx.fs / 2, y, length, ctx.textPixel);
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
@@ -132,48 +128,18 @@ void paintItems(LayoutContext &ctx)
 
 void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
 {
+    if (!ctx.target)
+        return;
     ctx.position = position;
     ctx.originX = ctx.style.mgleft + (position == PAGE_RIGHT ? ctx.pageWidth + ctx.style.pagespace : 0);
     ctx.originY = ctx.style.mgtop;
     drawPageNumber(ctx, page, position);
-    if (page.flags & PAGE_BLANK)
-        return;
-    ctx.centre = false;
-    ctx.illustration = NO_ILLUSTRATION;
-    restorePageState(ctx, page);
-    int32_t x = ctx.firstX;
-    if (x < 0)
-        return;
-    const bool twoPages = ctx.style.pages == 2;
-    const bool showIllustrations = ctx.style.flags & STYLE_ILLUSTRATIONS;
-    int32_t skip = page.skip;
-    while (x >= 0) {
-        int32_t kind = BREAK_NONE;
-        if (!readLine(ctx, &kind))
-            break;
-        const bool empty = x == ctx.firstX;
-        if (ctx.illustration != NO_ILLUSTRATION && showIllustrations) {
-            if (empty)
-                drawIllustration(ctx);
-            break;
-        }
-        ctx.illustration = NO_ILLUSTRATION;
-        if (kind != BREAK_NONE) {
-            if (!twoPages || kind == BREAK_PAGE) {
-                if (empty)
-                    continue;
-                break;
-            }
-            // An empty page already on the side the break asks for.
-            const bool side = kind == BREAK_LEAF ? (page.index & 1) != 0 : (page.index & 1) == 0;
-            if (side && empty)
-                continue;
-            break;
-        }
-        x = drawLine(ctx, x, skip, page.shift);
-        skip = 0;
-    }
-    clearLine(ctx);
+    LineVisitor visitor;
+    visitor.placed = paintLine;
+    PageWalk walk;
+    walkPage(ctx, page, page.shift, WALK_READ_AGAIN, visitor, &walk);
+    if (walk.illustration)
+        drawIllustration(ctx);
 }
 
 void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *page)

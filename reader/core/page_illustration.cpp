@@ -1,5 +1,6 @@
 // Illustrations: an image named by the document, read beside it or from
 // its archive, fitted into the page and drawn scaled.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 #include "reader/core/layout_context.h"
 #include "reader/core/page_draw_steps.h"
 #include "reader/core/zip_member.h"
+#include "toolkit/base/local_path.h"
+#include "toolkit/base/str.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_draw.h"
 
@@ -17,6 +20,39 @@ struct ImageFree {
     void operator()(Image *image) const { image_free(image); }
 };
 using ImageOwner = std::unique_ptr<Image, ImageFree>;
+
+struct FreeResolved {
+    void operator()(char *p) const { std::free(p); }
+};
+using Resolved = std::unique_ptr<char, FreeResolved>;
+
+Resolved resolve(const std::string &path)
+{
+    LocalPath local(path.c_str());
+    return Resolved(local.get() ? realpath(local.get(), nullptr) : nullptr);
+}
+
+// The file of name beside the document, resolved through every symbolic
+// link, when it lies inside the document's folder, resolved the same way.
+// A name checks out by its text (illustrationNameAllowed), but a link in the
+// folder may still lead anywhere; the resolved path is what is opened, so
+// the file checked is the file read. Empty when outside or missing.
+std::string pathInsideFolder(const std::string &folder, const std::string &name)
+{
+    Resolved root = resolve(folder);
+    Resolved file = resolve(folder + "/" + name);
+    if (!root || !file)
+        return {};
+    std::string inside = root.get();
+    if (inside.back() != '/')
+        inside += '/';
+    if (std::strncmp(file.get(), inside.c_str(), inside.size()) != 0)
+        return {};
+    StrHolder utf8;
+    if (!str_set_locale(utf8.get(), file.get(), -1))
+        return {};
+    return utf8->c_str();
+}
 
 Image *loadIllustration(const LayoutContext &ctx, const std::string &name)
 {
@@ -29,10 +65,11 @@ Image *loadIllustration(const LayoutContext &ctx, const std::string &name)
             return nullptr;
         return image_load_memory(data.get(), size, 24, 0);
     }
-    std::string path = ctx.filePath;
-    const size_t slash = path.rfind('/');
-    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + name;
-    return image_load_file(path.c_str(), 24, 0);
+    const std::string book = ctx.filePath;
+    const size_t slash = book.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : book.substr(0, slash);
+    const std::string path = pathInsideFolder(folder, name);
+    return path.empty() ? nullptr : image_load_file(path.c_str(), 24, 0);
 }
 
 } // namespace

@@ -46,11 +46,11 @@ std::vector<int32_t> spreadGaps(const RubyItem &r)
 
 void placeRuby(LayoutContext &ctx)
 {
-    std::vector<RubyItem> &rubies = ctx.rubies;
+    std::vector<RubyItem> &rubies = ctx.line.rubies;
     for (size_t k = 0; k < rubies.size(); k++) {
         RubyItem &r = rubies[k];
         const RubyItem *p = k > 0 ? &rubies[k - 1] : nullptr;
-        const CharItem &first = ctx.items[static_cast<size_t>(r.firstBase)];
+        const CharItem &first = ctx.line.items[static_cast<size_t>(r.firstBase)];
         r.x = first.x;
         r.y = first.y;
         const bool sameColumn = p && p->x == r.x;
@@ -65,7 +65,7 @@ void placeRuby(LayoutContext &ctx)
             r.span = RUBY_NO_SPAN;
             bool keep = (p && touches(*p, r)) || (k + 1 < rubies.size() && touches(r, rubies[k + 1]));
             for (int32_t i = r.firstBase; i <= lastBase(r) && !keep; i++)
-                keep = ctx.items[static_cast<size_t>(i)].flags & ITEM_WRAPPED;
+                keep = ctx.line.items[static_cast<size_t>(i)].flags & ITEM_WRAPPED;
             if (!keep) {
                 r.y -= (r.length - span) / 2;
                 if (sameColumn && r.y < prevEnd)
@@ -80,7 +80,7 @@ void paintRuby(LayoutContext &ctx)
     const int32_t rubyEm = ctx.fonts.fsRuby;
     bool havePrev = false;
     int32_t prevX = 0, prevEnd = 0;
-    for (const RubyItem &r : ctx.rubies) {
+    for (const RubyItem &r : ctx.line.rubies) {
         if (r.x < 0)
             break;
         int32_t pos = r.y;
@@ -90,27 +90,27 @@ void paintRuby(LayoutContext &ctx)
         // A ruby whose base begins on the right page of the spread was drawn
         // there in full: the left page only follows its length.
         const bool drawnOnRight = ctx.position == PAGE_LEFT && r.x >= ctx.pageWidth;
-        const int32_t extra = ctx.items[static_cast<size_t>(r.firstBase)].sideLine ? 2 : 0;
+        const int32_t extra = ctx.line.items[static_cast<size_t>(r.firstBase)].sideLine ? 2 : 0;
         const std::vector<int32_t> gaps = spreadGaps(r);
         int32_t cur = r.firstBase;
         for (int32_t j = 0; j < r.count; j++) {
             pos += gaps[static_cast<size_t>(j)];
-            const CharItem &base = ctx.items[static_cast<size_t>(cur)];
+            const CharItem &base = ctx.line.items[static_cast<size_t>(cur)];
             const int32_t reach = base.y + base.advance - (j + 1 < r.count ? rubyEm / 2 : 0);
             if (pos >= reach) {
                 for (int32_t k = cur + 1; k <= lastBase(r); k++) {
                     cur = k;
-                    const CharItem &next = ctx.items[static_cast<size_t>(k)];
+                    const CharItem &next = ctx.line.items[static_cast<size_t>(k)];
                     if (next.flags & ITEM_WRAPPED) {
                         column = next.x;
-                        pos = ctx.lineIndentRest;
+                        pos = ctx.line.indentRest;
                         break;
                     }
                     if (next.y + next.advance * 3 / 4 >= pos)
                         break;
                 }
             }
-            const uint32_t cp = ctx.rubyChars[static_cast<size_t>(r.text + j)];
+            const uint32_t cp = ctx.line.rubyChars[static_cast<size_t>(r.text + j)];
             int32_t drawX = column;
             bool visible = !drawnOnRight && column >= 0 && column < ctx.pageWidth;
             if (column < 0 && ctx.position == PAGE_RIGHT && column >= -ctx.pageWidth) {

@@ -39,7 +39,7 @@ void drawSideLine(LayoutContext &ctx, int32_t kind, int32_t x, int32_t y, int32_
 
 void paintSideLines(LayoutContext &ctx)
 {
-    const std::vector<CharItem> &items = ctx.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     size_t i = 0;
     while (i < items.size()) {
         const uint8_t kind = items[i].sideLine;
@@ -48,12 +48,12 @@ void paintSideLines(LayoutContext &ctx)
             continue;
         }
         size_t j = i + 1;
-        int32_t length = items[i].advance;
-        while (j < items.size() && items[j].sideLine == kind && !(items[j].flags & ITEM_WRAPPED)) {
-            length += ctx.style.charspace + items[j].advance;
+        while (j < items.size() && items[j].sideLine == kind && !(items[j].flags & ITEM_WRAPPED))
             j++;
-        }
+        // From the first cell to the end of the last: over the space that
+        // justification put between them too.
         const CharItem &first = items[i];
+        const int32_t length = items[j - 1].y + items[j - 1].advance - first.y;
         if (first.x >= 0 && first.x < ctx.pageWidth)
             drawSideLine(ctx, kind, ctx.originX + first.x + ctx.fs, ctx.originY + first.y, length);
         i = j;

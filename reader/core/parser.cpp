@@ -48,66 +48,120 @@ struct Entry {
     uint8_t value;
 };
 
-const Entry TABLE_G[] = {
-    {U"*字下げ", 8, 0, 0},           {U"縦中横", 18, 0, 0},
-    {U"縦中横終わり", 19, 0, 0},     {U"横組み", 20, 0, 0},
-    {U"横組み終わり", 21, 0, 0},     {U"太字", 16, 0, 0},
-    {U"太字終わり", 17, 0, 0},       {U"地付き", 13, 0, 0},
-    {U"地から*字上げ", 13, 0, 0},    {U"大見出し", 6, FIXED, 1},
-    {U"中見出し", 6, FIXED, 2},      {U"小見出し", 6, FIXED, 3},
-    {U"大見出し終わり", 7, 0, 0},    {U"中見出し終わり", 7, 0, 0},
-    {U"小見出し終わり", 7, 0, 0},    {U"傍点", 22, FIXED, 1},
-    {U"白ゴマ傍点", 22, FIXED, 2},   {U"丸傍点", 22, FIXED, 4},
-    {U"白丸傍点", 22, FIXED, 5},     {U"黒三角傍点", 22, FIXED, 6},
-    {U"白三角傍点", 22, FIXED, 7},   {U"二重丸傍点", 22, FIXED, 8},
-    {U"蛇の目傍点", 22, FIXED, 3},   {U"ばつ傍点", 22, FIXED, 9},
-    {U"傍点終わり", 23, 0, 0},       {U"白ゴマ傍点終わり", 23, 0, 0},
-    {U"丸傍点終わり", 23, 0, 0},     {U"白丸傍点終わり", 23, 0, 0},
-    {U"黒三角傍点終わり", 23, 0, 0}, {U"白三角傍点終わり", 23, 0, 0},
-    {U"二重丸傍点終わり", 23, 0, 0}, {U"蛇の目傍点終わり", 23, 0, 0},
-    {U"ばつ傍点終わり", 23, 0, 0},   {U"傍線", 24, FIXED, 1},
-    {U"二重傍線", 24, FIXED, 2},     {U"鎖線", 24, FIXED, 3},
-    {U"破線", 24, FIXED, 4},         {U"波線", 24, FIXED, 5},
-    {U"傍線終わり", 25, 0, 0},       {U"二重傍線終わり", 25, 0, 0},
-    {U"鎖線終わり", 25, 0, 0},       {U"破線終わり", 25, 0, 0},
-    {U"波線終わり", 25, 0, 0},       {U"ページの左右中央", 5, STANDALONE, 0},
+constexpr Entry TABLE_G[] = {
+    {U"*字下げ", CMD_INDENT_LINE, 0, 0},
+    {U"縦中横", CMD_TATECHUYOKO, 0, 0},
+    {U"縦中横終わり", CMD_TATECHUYOKO_END, 0, 0},
+    {U"横組み", CMD_SIDEWAYS, 0, 0},
+    {U"横組み終わり", CMD_SIDEWAYS_END, 0, 0},
+    {U"太字", CMD_BOLD, 0, 0},
+    {U"太字終わり", CMD_BOLD_END, 0, 0},
+    {U"地付き", CMD_BOTTOM_LINE, 0, 0},
+    {U"地から*字上げ", CMD_BOTTOM_LINE, 0, 0},
+    {U"大見出し", CMD_HEADING, FIXED, 1},
+    {U"中見出し", CMD_HEADING, FIXED, 2},
+    {U"小見出し", CMD_HEADING, FIXED, 3},
+    {U"大見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"中見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"小見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"傍点", CMD_EMPHASIS, FIXED, 1},
+    {U"白ゴマ傍点", CMD_EMPHASIS, FIXED, 2},
+    {U"丸傍点", CMD_EMPHASIS, FIXED, 4},
+    {U"白丸傍点", CMD_EMPHASIS, FIXED, 5},
+    {U"黒三角傍点", CMD_EMPHASIS, FIXED, 6},
+    {U"白三角傍点", CMD_EMPHASIS, FIXED, 7},
+    {U"二重丸傍点", CMD_EMPHASIS, FIXED, 8},
+    {U"蛇の目傍点", CMD_EMPHASIS, FIXED, 3},
+    {U"ばつ傍点", CMD_EMPHASIS, FIXED, 9},
+    {U"傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"白ゴマ傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"丸傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"白丸傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"黒三角傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"白三角傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"二重丸傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"蛇の目傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"ばつ傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"傍線", CMD_SIDE_LINE, FIXED, 1},
+    {U"二重傍線", CMD_SIDE_LINE, FIXED, 2},
+    {U"鎖線", CMD_SIDE_LINE, FIXED, 3},
+    {U"破線", CMD_SIDE_LINE, FIXED, 4},
+    {U"波線", CMD_SIDE_LINE, FIXED, 5},
+    {U"傍線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"二重傍線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"鎖線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"破線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"波線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"ページの左右中央", CMD_CENTER_PAGE, STANDALONE, 0},
 };
 
-const Entry TABLE_P[] = {
-    {U"丁", 2, STANDALONE, 0},
-    {U"ページ", 3, STANDALONE, 0},
-    {U"頁", 3, STANDALONE, 0},
-    {U"見開き", 4, STANDALONE, 0},
+constexpr Entry TABLE_P[] = {
+    {U"丁", CMD_PAGE_BREAK_LEAF, STANDALONE, 0},
+    {U"ページ", CMD_PAGE_BREAK, STANDALONE, 0},
+    {U"頁", CMD_PAGE_BREAK, STANDALONE, 0},
+    {U"見開き", CMD_PAGE_BREAK_SPREAD, STANDALONE, 0},
 };
 
-const Entry TABLE_B[] = {
-    {U"横組み", 20, STANDALONE, 0},
-    {U"*字下げ", 9, STANDALONE, 0},
-    {U"*字下げ、折り返して*字下げ", 11, STANDALONE, 0},
-    {U"改行天付き、折り返して*字下げ", 12, STANDALONE, 0},
-    {U"地付き", 14, STANDALONE, 0},
-    {U"地から*字上げ", 14, STANDALONE, 0},
-    {U"太字", 16, STANDALONE, 0},
-    {U"大見出し", 6, STANDALONE | FIXED, 1},
-    {U"中見出し", 6, STANDALONE | FIXED, 2},
-    {U"小見出し", 6, STANDALONE | FIXED, 3},
+constexpr Entry TABLE_B[] = {
+    {U"横組み", CMD_SIDEWAYS, STANDALONE, 0},
+    {U"*字下げ", CMD_INDENT_BLOCK, STANDALONE, 0},
+    {U"*字下げ、折り返して*字下げ", CMD_INDENT_HANGING, STANDALONE, 0},
+    {U"改行天付き、折り返して*字下げ", CMD_INDENT_CONTINUATION, STANDALONE, 0},
+    {U"地付き", CMD_BOTTOM_BLOCK, STANDALONE, 0},
+    {U"地から*字上げ", CMD_BOTTOM_BLOCK, STANDALONE, 0},
+    {U"太字", CMD_BOLD, STANDALONE, 0},
+    {U"大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
+    {U"中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
+    {U"小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
 };
 
-const Entry TABLE_E[] = {
-    {U"横組み終わり", 21, STANDALONE, 0},  {U"字下げ終わり", 10, STANDALONE, 0},  {U"地付き終わり", 15, STANDALONE, 0},
-    {U"字上げ終わり", 15, STANDALONE, 0},  {U"太字終わり", 17, STANDALONE, 0},    {U"大見出し終わり", 7, STANDALONE, 0},
-    {U"中見出し終わり", 7, STANDALONE, 0}, {U"小見出し終わり", 7, STANDALONE, 0},
+constexpr Entry TABLE_E[] = {
+    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},  {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
+    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},    {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
+    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},        {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
 };
 
-const Entry TABLE_T[] = {
-    {U"は縦中横", 18, 0, 0},         {U"は横組み", 20, 0, 0},         {U"は太字", 16, 0, 0},
-    {U"は大見出し", 6, FIXED, 1},    {U"は中見出し", 6, FIXED, 2},    {U"は小見出し", 6, FIXED, 3},
-    {U"に傍点", 22, FIXED, 1},       {U"に白ゴマ傍点", 22, FIXED, 2}, {U"に丸傍点", 22, FIXED, 4},
-    {U"に白丸傍点", 22, FIXED, 5},   {U"に黒三角傍点", 22, FIXED, 6}, {U"に白三角傍点", 22, FIXED, 7},
-    {U"に二重丸傍点", 22, FIXED, 8}, {U"に蛇の目傍点", 22, FIXED, 3}, {U"にばつ傍点", 22, FIXED, 9},
-    {U"に傍線", 24, FIXED, 1},       {U"に二重傍線", 24, FIXED, 2},   {U"に鎖線", 24, FIXED, 3},
-    {U"に破線", 24, FIXED, 4},       {U"に波線", 24, FIXED, 5},
+constexpr Entry TABLE_T[] = {
+    {U"は縦中横", CMD_TATECHUYOKO, 0, 0},
+    {U"は横組み", CMD_SIDEWAYS, 0, 0},
+    {U"は太字", CMD_BOLD, 0, 0},
+    {U"は大見出し", CMD_HEADING, FIXED, 1},
+    {U"は中見出し", CMD_HEADING, FIXED, 2},
+    {U"は小見出し", CMD_HEADING, FIXED, 3},
+    {U"に傍点", CMD_EMPHASIS, FIXED, 1},
+    {U"に白ゴマ傍点", CMD_EMPHASIS, FIXED, 2},
+    {U"に丸傍点", CMD_EMPHASIS, FIXED, 4},
+    {U"に白丸傍点", CMD_EMPHASIS, FIXED, 5},
+    {U"に黒三角傍点", CMD_EMPHASIS, FIXED, 6},
+    {U"に白三角傍点", CMD_EMPHASIS, FIXED, 7},
+    {U"に二重丸傍点", CMD_EMPHASIS, FIXED, 8},
+    {U"に蛇の目傍点", CMD_EMPHASIS, FIXED, 3},
+    {U"にばつ傍点", CMD_EMPHASIS, FIXED, 9},
+    {U"に傍線", CMD_SIDE_LINE, FIXED, 1},
+    {U"に二重傍線", CMD_SIDE_LINE, FIXED, 2},
+    {U"に鎖線", CMD_SIDE_LINE, FIXED, 3},
+    {U"に破線", CMD_SIDE_LINE, FIXED, 4},
+    {U"に波線", CMD_SIDE_LINE, FIXED, 5},
 };
+
+// The command that closes a command of TABLE_T around its target.
+constexpr uint8_t endCommandOf(uint8_t command)
+{
+    switch (command) {
+    case CMD_HEADING: return CMD_HEADING_END;
+    case CMD_BOLD: return CMD_BOLD_END;
+    case CMD_TATECHUYOKO: return CMD_TATECHUYOKO_END;
+    case CMD_SIDEWAYS: return CMD_SIDEWAYS_END;
+    case CMD_EMPHASIS: return CMD_EMPHASIS_END;
+    case CMD_SIDE_LINE: return CMD_SIDE_LINE_END;
+    }
+    return 0;
+}
+
+static_assert(std::all_of(std::begin(TABLE_T), std::end(TABLE_T),
+                          [](const Entry &e) { return endCommandOf(e.command) != 0; }),
+              "every command of TABLE_T has an end command");
 
 template <size_t N> constexpr size_t count(const Entry (&)[N]) { return N; }
 
@@ -807,7 +861,7 @@ bool Parser::applyTarget(Span target, const Match &m)
         at = k;
     }
     insertCommand(at, m.command, m.a, m.b);
-    addCommand(static_cast<uint8_t>(m.command + 1), CT_NO_OPERAND, CT_NO_OPERAND);
+    addCommand(endCommandOf(m.command), CT_NO_OPERAND, CT_NO_OPERAND);
     return true;
 }
 

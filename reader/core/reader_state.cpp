@@ -1,6 +1,12 @@
 #include "reader/core/reader_state.h"
 
 #include <new>
+#include <utility>
+
+#include "reader/core/document_load.h"
+#include "reader/core/page_list.h"
+#include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_system.h"
 
 ReaderState *readerState = nullptr;
 
@@ -11,10 +17,14 @@ bool createReaderState()
     ReaderState *rs = new (std::nothrow) ReaderState {};
     if (!rs)
         return false;
-    // style and pageList are made by their own modules when they exist; the
-    // shortcut table is filled from the main menu (setShortcutCommands); the
-    // local bookmark destroy hook and the kenten font come with the bookmark
-    // and font modules.
+    rs->style = new (std::nothrow) Style();
+    rs->pageList = createPageList();
+    if (!rs->style || !rs->pageList) {
+        delete rs->style;
+        freePageList(rs->pageList);
+        delete rs;
+        return false;
+    }
     readerState = rs;
     return true;
 }
@@ -24,8 +34,13 @@ void freeReaderState()
     ReaderState *rs = readerState;
     if (!rs)
         return;
-    // The style and the page list are released by their own modules before
-    // this runs, once those exist.
+    // The page list and the current page go before the document they point
+    // into.
+    delete rs->style;
+    rs->style = nullptr;
+    rs->currentPage = nullptr;
+    freePageList(rs->pageList);
+    rs->pageList = nullptr;
     list_clear(&rs->globalBookmarks);
     list_clear(&rs->localBookmarks);
     str_free(&rs->filePath);
@@ -37,6 +52,7 @@ void freeReaderState()
         str_free(&s);
     rs->document.reset();
     delete[] rs->shortcutKeys;
+    font_free(rs->kentenFont);
     delete rs;
     readerState = nullptr;
 }
@@ -55,4 +71,52 @@ bool setShortcutCommands(const int32_t *commands, int32_t count)
     readerState->shortcutKeys = table;
     readerState->shortcutKeyCount = count + 1;
     return true;
+}
+
+namespace {
+
+ReaderSession *g_current = nullptr;
+
+} // namespace
+
+ReaderSession::ReaderSession(const char *kentenPath, FontSystem *infoFonts)
+{
+    if (readerState)
+        return; // another owner holds the record
+    fonts_ = font_system_new();
+    if (!fonts_ || !createReaderState())
+        return;
+    state_ = readerState;
+    if (kentenPath && *kentenPath)
+        state_->kentenFont = font_open_file(fonts_, kentenPath, 0);
+    env_.readerFonts = fonts_;
+    env_.infoFonts = infoFonts;
+    env_.emphasisFont = state_->kentenFont;
+    g_current = this;
+}
+
+ReaderSession::~ReaderSession()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    // The record's fonts were opened in the font system: they go first.
+    if (state_ && readerState == state_)
+        freeReaderState();
+    font_system_free(fonts_);
+}
+
+ReaderSession *ReaderSession::current() { return g_current; }
+
+void ReaderSession::setDocument(LoadedDocument &&doc, const char *path)
+{
+    ReaderState *rs = state_;
+    if (!rs)
+        return;
+    rs->currentPage = nullptr;
+    clearPageList(rs->pageList);
+    rs->document = std::move(doc.text.data);
+    rs->documentSize = static_cast<int64_t>(doc.text.size);
+    rs->encoding = doc.encoding;
+    rs->fromZip = doc.fromZip;
+    str_set(&rs->filePath, path ? path : "");
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 const char STYLE_SET_DEFAULT_TEXT[] = "<default>";
 
@@ -15,19 +16,27 @@ namespace {
 
 // Closing brackets, sentence punctuation, iteration marks, the prolonged
 // sound mark and small kana may not begin a line.
+// clang-format off
 const uint32_t DEFAULT_NOHEAD[] = {
     0xFF09, 0x3015, 0xFF3D, 0xFF5D, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3019, 0x3017, 0x3001, 0x3002,
     0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0x0021, 0x003F, 0xFF01, 0xFF1F, 0x203C, 0x2047, 0x2048, 0x2049,
     0x30FD, 0x30FE, 0x309D, 0x309E, 0x3005, 0x303B, 0x309C, 0x2019, 0x201D, 0x309B, 0x301F, 0x30FC, 0x3041,
     0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
-    0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0};
+    0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6,
+    // Hyphens and wave dashes, the other closing brackets, the lower half of
+    // the repeat mark and the rarer small kana.
+    0x2010, 0x2013, 0x301C, 0xFF5E, 0x30A0, 0xFF60, 0x2986, 0x00BB, 0x3035, 0x3095, 0x3096,
+    0x31F0, 0x31F1, 0x31F2, 0x31F3, 0x31F4, 0x31F5, 0x31F6, 0x31F7, 0x31F8, 0x31F9, 0x31FA, 0x31FB, 0x31FC,
+    0x31FD, 0x31FE, 0x31FF, 0};
 // Opening brackets may not end a line.
 const uint32_t DEFAULT_NOBOTTOM[] = {0xFF3B, 0xFF5B, 0x3014, 0x3008, 0x300A, 0x300C, 0x300E,
-                                     0x3010, 0x3018, 0x3016, 0x301D, 0x2018, 0x201C, 0};
+                                     0x3010, 0x3018, 0x3016, 0x301D, 0x2018, 0x201C,
+                                     0xFF08, 0xFF5F, 0x2985, 0x00AB, 0};
+// clang-format on
 // The ideographic and full-width comma and full stop may hang.
 const uint32_t DEFAULT_HANGING[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0};
-// The two ellipses may not be split.
-const uint32_t DEFAULT_NOSEP[] = {0x2026, 0x2025, 0};
+// The two ellipses and the dashes may not be split.
+const uint32_t DEFAULT_NOSEP[] = {0x2026, 0x2025, 0x2015, 0x2014, 0};
 
 const uint32_t *defaultSet(StyleSetKind kind)
 {
@@ -52,14 +61,187 @@ std::string toUtf8(const uint32_t *cps, size_t n)
     return out;
 }
 
+// Flag bits that change where lines and pages break, and those that change
+// only how a page is drawn.
 constexpr uint32_t LAYOUT_FLAGS = STYLE_HANGING | STYLE_ILLUSTRATIONS;
 constexpr uint32_t DRAWING_FLAGS = STYLE_TILE_BACKGROUND | STYLE_STRAIGHT_LINES | STYLE_PRINT_FORMS;
 
+// What a change of a field needs: the bits that need a new layout and those
+// that need a redraw.
+struct Change {
+    uint32_t relayout, redraw;
+};
+constexpr Change NOTHING {0, 0};
+constexpr Change LAYOUT {STYLE_ANY_CHANGE, 0};
+constexpr Change DRAWING {0, STYLE_ANY_CHANGE};
+constexpr Change FLAG_BITS {LAYOUT_FLAGS, DRAWING_FLAGS};
+
+constexpr StyleField number(const char *key, StyleMember member, int64_t def, int64_t min, int64_t max, Change change,
+                            StyleOutOfRange outside = STYLE_RANGE_CLAMP)
+{
+    return {.key = key,
+            .member = member,
+            .kind = STYLE_FIELD_DECIMAL,
+            .def = def,
+            .min = min,
+            .max = max,
+            .outside = outside,
+            .relayout = change.relayout,
+            .redraw = change.redraw};
+}
+
+constexpr StyleField colour(const char *key, uint32_t Style::*member, uint32_t def, std::optional<int64_t> missing = {})
+{
+    return {.key = key,
+            .member = member,
+            .kind = STYLE_FIELD_HEX,
+            .def = def,
+            .missing = missing,
+            .redraw = STYLE_ANY_CHANGE};
+}
+
+constexpr StyleField text(const char *key, std::string Style::*member, const char *def, Change change, uint8_t renew)
+{
+    return {.key = key,
+            .member = member,
+            .kind = STYLE_FIELD_TEXT,
+            .text = def,
+            .relayout = change.relayout,
+            .redraw = change.redraw,
+            .renew = renew};
+}
+
+constexpr StyleField set(const char *key, StyleSet Style::*member, StyleFieldKind kind)
+{
+    return {.key = key, .member = member, .kind = kind, .relayout = STYLE_ANY_CHANGE};
+}
+
+constexpr int64_t NO_MIN = INT32_MIN;
+constexpr int64_t NO_MAX = INT32_MAX;
+
+// The fields in styles.conf order. Counts and spacing from a file stay inside
+// what the layout and drawing can work with (no empty or negative line or
+// page counts, no unbounded page sizes); pages and dakuten outside their
+// values read as the default. A group that lacks the ruby or the info colour
+// reads it differently from a new style.
+// clang-format off
+constexpr StyleField FIELDS[] = {
+    //     key          member            default  change   renewed
+    text(  "name",      &Style::name,     "",      NOTHING, 0),
+    //     key          member            default  min     max     change
+    number("pages",     &Style::pages,     1,      1,      2,      LAYOUT, STYLE_RANGE_DEFAULT),
+    number("chars",     &Style::chars,     32,     1,      200,    LAYOUT),
+    number("lines",     &Style::lines,     15,     1,      200,    LAYOUT),
+    number("charspace", &Style::charspace, 0,      -200,   200,    DRAWING),
+    number("linespace", &Style::linespace, 80,     0,      1000,   DRAWING),
+    number("pagespace", &Style::pagespace, 30,     0,      1000,   DRAWING),
+    number("flags",     &Style::flags,     STYLE_HANGING | STYLE_ILLUSTRATIONS,
+                                                   NO_MIN, NO_MAX, FLAG_BITS),
+    number("dakuten",   &Style::dakuten,   4,      0,      5,      DRAWING, STYLE_RANGE_DEFAULT),
+    number("mgleft",    &Style::mgleft,    30,     0,      1000,   DRAWING),
+    number("mgright",   &Style::mgright,   30,     0,      1000,   DRAWING),
+    number("mgtop",     &Style::mgtop,     30,     0,      1000,   DRAWING),
+    number("mgbottom",  &Style::mgbottom,  30,     0,      1000,   DRAWING),
+    //     key          member            default   missing key
+    colour("coltext",   &Style::coltext,  0x000000),
+    colour("colruby",   &Style::colruby,  0x300909, 0x400000),
+    colour("colinfo",   &Style::colinfo,  0x244D26, 0x007200),
+    colour("colbkgnd",  &Style::colbkgnd, 0xFAF2E3),
+    //     key          member            default    change   renewed
+    text(  "fontmain",  &Style::fontmain, "size=13", LAYOUT,  STYLE_RENEW_FONTS),
+    text(  "fontruby",  &Style::fontruby, "size=7",  LAYOUT,  STYLE_RENEW_FONTS),
+    text(  "fontbold",  &Style::fontbold, "size=13", LAYOUT,  STYLE_RENEW_FONTS),
+    text(  "fontinfo",  &Style::fontinfo, "size=9",  LAYOUT,  STYLE_RENEW_FONTS),
+    text(  "bkgndfile", &Style::bkgndfile, "",       DRAWING, STYLE_RENEW_BACKGROUND),
+    set(   "nohead",    &Style::nohead,   STYLE_FIELD_SET),
+    set(   "nobottom",  &Style::nobottom, STYLE_FIELD_SET),
+    set(   "hanging",   &Style::hanging,  STYLE_FIELD_SET),
+    set(   "nosep",     &Style::nosep,    STYLE_FIELD_SET),
+    set(   "replace",   &Style::replace,  STYLE_FIELD_LIST),
+    // Line adjustment; a style saved before these keys existed has both on.
+    //     key          member            default  min     max     change
+    number("compress",  &Style::compress,  1,      0,      1,      LAYOUT),
+    number("justify",   &Style::justify,   1,      0,      1,      LAYOUT),
+};
+// clang-format on
+
 } // namespace
+
+std::span<const StyleField> styleFields() { return FIELDS; }
+
+std::string &styleFieldText(Style *style, const StyleField &field)
+{
+    return style->*std::get<std::string Style::*>(field.member);
+}
+
+const std::string &styleFieldText(const Style *style, const StyleField &field)
+{
+    return style->*std::get<std::string Style::*>(field.member);
+}
+
+StyleSet &styleFieldSet(Style *style, const StyleField &field)
+{
+    return style->*std::get<StyleSet Style::*>(field.member);
+}
+
+const StyleSet &styleFieldSet(const Style *style, const StyleField &field)
+{
+    return style->*std::get<StyleSet Style::*>(field.member);
+}
+
+int64_t styleFieldNumber(const Style *style, const StyleField &field)
+{
+    return std::visit(
+        [style](auto member) -> int64_t {
+            using Value = std::remove_reference_t<decltype(style->*member)>;
+            if constexpr (std::is_integral_v<Value>)
+                return style->*member;
+            else
+                return 0;
+        },
+        field.member);
+}
+
+void styleSetFieldNumber(Style *style, const StyleField &field, int64_t value)
+{
+    std::visit(
+        [style, value](auto member) {
+            using Value = std::remove_reference_t<decltype(style->*member)>;
+            if constexpr (std::is_integral_v<Value>)
+                style->*member = static_cast<Value>(value);
+        },
+        field.member);
+}
+
+uint32_t styleFieldDifference(const Style *a, const Style *b, const StyleField &field)
+{
+    return std::visit(
+        [a, b](auto member) -> uint32_t {
+            using Value = std::remove_cvref_t<decltype(a->*member)>;
+            if constexpr (std::is_integral_v<Value>)
+                return static_cast<uint32_t>(a->*member) ^ static_cast<uint32_t>(b->*member);
+            else
+                return a->*member == b->*member ? 0 : STYLE_ANY_CHANGE;
+        },
+        field.member);
+}
 
 bool operator==(const StyleSet &a, const StyleSet &b)
 {
     return a.state == b.state && (a.state != StyleSet::CHARS || a.chars == b.chars);
+}
+
+Style::Style()
+{
+    for (const StyleField &f : FIELDS) {
+        switch (f.kind) {
+        case STYLE_FIELD_DECIMAL:
+        case STYLE_FIELD_HEX: styleSetFieldNumber(this, f, f.def); break;
+        case STYLE_FIELD_TEXT: styleFieldText(this, f) = f.text; break;
+        case STYLE_FIELD_SET: styleFieldSet(this, f).state = StyleSet::DEFAULT; break;
+        case STYLE_FIELD_LIST: styleFieldSet(this, f).state = StyleSet::NONE; break;
+        }
+    }
 }
 
 Style::~Style()
@@ -80,33 +262,8 @@ void styleCopy(Style *dst, const Style *src)
 {
     if (dst == src)
         return;
-    dst->chars = src->chars;
-    dst->lines = src->lines;
-    dst->charspace = src->charspace;
-    dst->linespace = src->linespace;
-    dst->pagespace = src->pagespace;
-    dst->flags = src->flags;
-    dst->pages = src->pages;
-    dst->dakuten = src->dakuten;
-    dst->mgleft = src->mgleft;
-    dst->mgtop = src->mgtop;
-    dst->mgright = src->mgright;
-    dst->mgbottom = src->mgbottom;
-    dst->coltext = src->coltext;
-    dst->colruby = src->colruby;
-    dst->colinfo = src->colinfo;
-    dst->colbkgnd = src->colbkgnd;
-    dst->nohead = src->nohead;
-    dst->nobottom = src->nobottom;
-    dst->hanging = src->hanging;
-    dst->nosep = src->nosep;
-    dst->replace = src->replace;
-    dst->name = src->name;
-    dst->fontmain = src->fontmain;
-    dst->fontruby = src->fontruby;
-    dst->fontbold = src->fontbold;
-    dst->fontinfo = src->fontinfo;
-    dst->bkgndfile = src->bkgndfile;
+    for (const StyleField &f : FIELDS)
+        std::visit([dst, src](auto member) { dst->*member = src->*member; }, f.member);
 }
 
 void styleFree(Style *style)
@@ -115,16 +272,12 @@ void styleFree(Style *style)
         return;
     styleFreeFonts(style);
     styleFreeBackground(style);
-    for (StyleSet *set : {&style->nohead, &style->nobottom, &style->hanging, &style->nosep, &style->replace}) {
-        set->state = StyleSet::NONE;
-        set->chars = {};
+    for (const StyleField &f : FIELDS) {
+        if (f.kind == STYLE_FIELD_SET || f.kind == STYLE_FIELD_LIST)
+            styleFieldSet(style, f) = StyleSet {StyleSet::NONE, {}};
+        else if (f.kind == STYLE_FIELD_TEXT)
+            styleFieldText(style, f) = {};
     }
-    style->name = {};
-    style->fontmain = {};
-    style->fontruby = {};
-    style->fontbold = {};
-    style->fontinfo = {};
-    style->bkgndfile = {};
 }
 
 void styleSetFromText(StyleSet *set, const char *text)
@@ -266,29 +419,21 @@ void stylePageSize(const Style *style, int *width, int *height)
 
 int styleApply(Style *current, const Style *edited, const StyleFontEnv *env)
 {
-    bool fontsChanged = current->fontmain != edited->fontmain || current->fontruby != edited->fontruby ||
-                        current->fontbold != edited->fontbold || current->fontinfo != edited->fontinfo;
-    bool setsChanged = !(current->nohead == edited->nohead) || !(current->nobottom == edited->nobottom) ||
-                       !(current->hanging == edited->hanging) || !(current->nosep == edited->nosep) ||
-                       !(current->replace == edited->replace);
-    bool backgroundChanged = current->bkgndfile != edited->bkgndfile;
     int result = 0;
-    if (current->pages != edited->pages || current->chars != edited->chars || current->lines != edited->lines ||
-        ((current->flags ^ edited->flags) & LAYOUT_FLAGS) || setsChanged || fontsChanged) {
-        result = 2;
-    } else if (current->charspace != edited->charspace || current->linespace != edited->linespace ||
-               current->pagespace != edited->pagespace || ((current->flags ^ edited->flags) & DRAWING_FLAGS) ||
-               current->dakuten != edited->dakuten || current->mgleft != edited->mgleft ||
-               current->mgtop != edited->mgtop || current->mgright != edited->mgright ||
-               current->mgbottom != edited->mgbottom || current->coltext != edited->coltext ||
-               current->colruby != edited->colruby || current->colinfo != edited->colinfo ||
-               current->colbkgnd != edited->colbkgnd || backgroundChanged) {
-        result = 1;
+    uint8_t renew = 0;
+    for (const StyleField &f : FIELDS) {
+        const uint32_t difference = styleFieldDifference(current, edited, f);
+        if (difference & f.relayout)
+            result = 2;
+        else if (difference & f.redraw)
+            result = std::max(result, 1);
+        if (difference)
+            renew |= f.renew;
     }
     styleCopy(current, edited);
-    if (fontsChanged)
+    if (renew & STYLE_RENEW_FONTS)
         styleCreateFonts(current, env);
-    if (backgroundChanged)
+    if (renew & STYLE_RENEW_BACKGROUND)
         styleLoadBackground(current);
     return result;
 }

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 struct Font;
@@ -43,30 +46,34 @@ struct StyleReplacePair {
     uint32_t to;
 };
 
+// The settings are the fields that styleFields() lists (below) with their
+// defaults and ranges; a new Style holds those defaults.
 struct Style {
-    int32_t chars = 32;     // characters per line
-    int32_t lines = 15;     // lines per page
-    int32_t charspace = 0;  // extra pixels between characters (may be negative)
-    int32_t linespace = 80; // percent of the main font size
-    int32_t pagespace = 30; // pixels between the two pages of a spread
-    uint32_t flags = STYLE_HANGING | STYLE_ILLUSTRATIONS;
-    uint8_t pages = 1;   // 1 or 2
-    uint8_t dakuten = 4; // 0-5
-    int32_t mgleft = 30;
-    int32_t mgtop = 30;
-    int32_t mgright = 30;
-    int32_t mgbottom = 30;
-    uint32_t coltext = 0x000000;
-    uint32_t colruby = 0x300909;
-    uint32_t colinfo = 0x244D26;
-    uint32_t colbkgnd = 0xFAF2E3;
+    int32_t chars;     // characters per line
+    int32_t lines;     // lines per page
+    int32_t charspace; // extra pixels between characters (may be negative)
+    int32_t linespace; // percent of the main font size
+    int32_t pagespace; // pixels between the two pages of a spread
+    uint32_t flags;    // STYLE_TILE_BACKGROUND ... STYLE_PRINT_FORMS
+    uint8_t pages;     // 1 or 2
+    uint8_t dakuten;   // 0-5
+    uint8_t compress;  // 1: punctuation compression
+    uint8_t justify;   // 1: columns inside a paragraph end at the foot
+    int32_t mgleft;
+    int32_t mgtop;
+    int32_t mgright;
+    int32_t mgbottom;
+    uint32_t coltext; // colours 0xRRGGBB
+    uint32_t colruby;
+    uint32_t colinfo;
+    uint32_t colbkgnd;
     StyleSet nohead, nobottom, hanging, nosep;
-    StyleSet replace {StyleSet::NONE, {}}; // none or CHARS, never DEFAULT
+    StyleSet replace; // none or CHARS, never DEFAULT
     std::string name;
-    std::string fontmain = "size=13";
-    std::string fontruby = "size=7";
-    std::string fontbold = "size=13";
-    std::string fontinfo = "size=9";
+    std::string fontmain; // font descriptions
+    std::string fontruby;
+    std::string fontbold;
+    std::string fontinfo;
     std::string bkgndfile;
     // Owned; created by styleCreateFonts and styleLoadBackground.
     Font *fontMain = nullptr;
@@ -75,11 +82,70 @@ struct Style {
     Font *fontInfo = nullptr;
     Image *bkgndImage = nullptr;
 
-    Style() = default;
+    Style();
     Style(const Style &) = delete; // fonts and image are owned: use styleCopy
     Style &operator=(const Style &) = delete;
     ~Style();
 };
+
+// How a field is kept in styles.conf.
+enum StyleFieldKind : uint8_t {
+    STYLE_FIELD_DECIMAL, // an integer
+    STYLE_FIELD_HEX,     // a colour, lower-case hexadecimal without prefix
+    STYLE_FIELD_TEXT,    // UTF-8 text
+    STYLE_FIELD_SET,     // a line-breaking set: written only when not at the
+                         // default marker, a missing key reads as the marker
+    STYLE_FIELD_LIST,    // the replacement list: written always, a missing key
+                         // reads as none
+};
+
+// What a number read from a file outside [min, max] becomes.
+enum StyleOutOfRange : uint8_t { STYLE_RANGE_CLAMP, STYLE_RANGE_DEFAULT };
+
+// What has to be made again when a field changed (styleApply).
+constexpr uint8_t STYLE_RENEW_FONTS = 0x01;
+constexpr uint8_t STYLE_RENEW_BACKGROUND = 0x02;
+
+// Every bit of a field: any difference counts.
+constexpr uint32_t STYLE_ANY_CHANGE = 0xFFFFFFFF;
+
+using StyleMember =
+    std::variant<int32_t Style::*, uint32_t Style::*, uint8_t Style::*, std::string Style::*, StyleSet Style::*>;
+
+// One setting of a style: its styles.conf key, where it lives in Style, how
+// it is kept, its defaults and range, and what a change of it means.
+struct StyleField {
+    const char *key;
+    StyleMember member;
+    StyleFieldKind kind;
+    int64_t def = 0;                   // numbers: a new style's value
+    std::optional<int64_t> missing {}; // numbers: a missing key's value when not def
+    int64_t min = INT32_MIN;           // numbers read from a file are kept
+    int64_t max = INT32_MAX;           // inside [min, max]
+    StyleOutOfRange outside = STYLE_RANGE_CLAMP;
+    const char *text = ""; // texts: a new style's and a missing key's value
+    uint32_t relayout = 0; // bits whose change needs a new layout
+    uint32_t redraw = 0;   // bits whose change needs a redraw
+    uint8_t renew = 0;     // STYLE_RENEW_*
+};
+
+// The fields in styles.conf order.
+std::span<const StyleField> styleFields();
+// A number field's value widened (int32, uint32 or uint8 member); 0 for the
+// other kinds.
+int64_t styleFieldNumber(const Style *style, const StyleField &field);
+// Stores value, narrowed to the member's type, into a number field.
+void styleSetFieldNumber(Style *style, const StyleField &field, int64_t value);
+// A text field's string and a set or list field's set (the field must be of
+// that kind).
+std::string &styleFieldText(Style *style, const StyleField &field);
+const std::string &styleFieldText(const Style *style, const StyleField &field);
+StyleSet &styleFieldSet(Style *style, const StyleField &field);
+const StyleSet &styleFieldSet(const Style *style, const StyleField &field);
+// The bits in which the field differs between a and b: for numbers their
+// exclusive or, for texts and sets STYLE_ANY_CHANGE or 0 (a set marker
+// equals only a marker, none equals none, characters compare by content).
+uint32_t styleFieldDifference(const Style *a, const Style *b, const StyleField &field);
 
 // What the style's fonts are opened with; owned by the caller.
 struct StyleFontEnv {

@@ -13,36 +13,44 @@
 
 namespace {
 
-// A group that lacks these colours reads them differently from a new style.
-constexpr uint32_t MISSING_COLRUBY = 0x400000;
-constexpr uint32_t MISSING_COLINFO = 0x007200;
-
 struct IniDeleter {
     void operator()(IniReader *ini) const { ini_free(ini); }
 };
 using IniPtr = std::unique_ptr<IniReader, IniDeleter>;
 
-std::string text(const IniReader *ini, const char *key, const char *def) { return ini_get_raw(ini, key, def); }
-
-// Keeps values from a file inside what the layout and drawing can work with:
-// no empty or negative line or page counts and no unbounded page sizes.
-void clampValues(Style *s)
+void readField(IniReader *ini, Style *style, const StyleField &f)
 {
-    s->chars = std::clamp(s->chars, 1, 200);
-    s->lines = std::clamp(s->lines, 1, 200);
-    s->charspace = std::clamp(s->charspace, -200, 200);
-    s->linespace = std::clamp(s->linespace, 0, 1000);
-    s->pagespace = std::clamp(s->pagespace, 0, 1000);
-    s->mgleft = std::clamp(s->mgleft, 0, 1000);
-    s->mgtop = std::clamp(s->mgtop, 0, 1000);
-    s->mgright = std::clamp(s->mgright, 0, 1000);
-    s->mgbottom = std::clamp(s->mgbottom, 0, 1000);
+    switch (f.kind) {
+    case STYLE_FIELD_DECIMAL: {
+        int64_t value = ini_get_int(ini, f.key, int(f.missing.value_or(f.def)));
+        if (value < f.min || value > f.max)
+            value = f.outside == STYLE_RANGE_CLAMP ? std::clamp(value, f.min, f.max) : f.def;
+        styleSetFieldNumber(style, f, value);
+        break;
+    }
+    case STYLE_FIELD_HEX:
+        styleSetFieldNumber(style, f, ini_get_hex(ini, f.key, uint32_t(f.missing.value_or(f.def))));
+        break;
+    case STYLE_FIELD_TEXT: styleFieldText(style, f) = ini_get_raw(ini, f.key, f.text); break;
+    case STYLE_FIELD_SET:
+        styleSetFromText(&styleFieldSet(style, f), ini_get_raw(ini, f.key, STYLE_SET_DEFAULT_TEXT));
+        break;
+    case STYLE_FIELD_LIST: styleSetFromText(&styleFieldSet(style, f), ini_get_raw(ini, f.key, nullptr)); break;
+    }
 }
 
-void putSet(FILE *fp, const char *key, const StyleSet &set)
+void writeField(FILE *fp, const Style *style, const StyleField &f)
 {
-    if (set.state != StyleSet::DEFAULT)
-        ini_put_text(fp, key, styleSetToText(set).c_str());
+    switch (f.kind) {
+    case STYLE_FIELD_DECIMAL: ini_put_int(fp, f.key, int(styleFieldNumber(style, f))); break;
+    case STYLE_FIELD_HEX: ini_put_hex(fp, f.key, uint32_t(styleFieldNumber(style, f))); break;
+    case STYLE_FIELD_TEXT: ini_put_text(fp, f.key, styleFieldText(style, f).c_str()); break;
+    case STYLE_FIELD_SET:
+        if (styleFieldSet(style, f).state != StyleSet::DEFAULT)
+            ini_put_text(fp, f.key, styleSetToText(styleFieldSet(style, f)).c_str());
+        break;
+    case STYLE_FIELD_LIST: ini_put_text(fp, f.key, styleSetToText(styleFieldSet(style, f)).c_str()); break;
+    }
 }
 
 } // namespace
@@ -62,36 +70,8 @@ IniReader *stylesOpenRead(const char *configDir, int *count)
 
 void styleReadGroup(IniReader *ini, Style *style)
 {
-    const Style d; // the defaults
-    style->name = text(ini, "name", "");
-    style->pages = ini_get_int(ini, "pages", d.pages) == 2 ? 2 : 1;
-    style->chars = ini_get_int(ini, "chars", d.chars);
-    style->lines = ini_get_int(ini, "lines", d.lines);
-    style->charspace = ini_get_int(ini, "charspace", d.charspace);
-    style->linespace = ini_get_int(ini, "linespace", d.linespace);
-    style->pagespace = ini_get_int(ini, "pagespace", d.pagespace);
-    style->flags = uint32_t(ini_get_int(ini, "flags", int(d.flags)));
-    int dakuten = ini_get_int(ini, "dakuten", d.dakuten);
-    style->dakuten = dakuten >= 0 && dakuten <= 5 ? uint8_t(dakuten) : d.dakuten;
-    style->mgleft = ini_get_int(ini, "mgleft", d.mgleft);
-    style->mgright = ini_get_int(ini, "mgright", d.mgright);
-    style->mgtop = ini_get_int(ini, "mgtop", d.mgtop);
-    style->mgbottom = ini_get_int(ini, "mgbottom", d.mgbottom);
-    style->coltext = ini_get_hex(ini, "coltext", d.coltext);
-    style->colruby = ini_get_hex(ini, "colruby", MISSING_COLRUBY);
-    style->colinfo = ini_get_hex(ini, "colinfo", MISSING_COLINFO);
-    style->colbkgnd = ini_get_hex(ini, "colbkgnd", d.colbkgnd);
-    style->fontmain = text(ini, "fontmain", d.fontmain.c_str());
-    style->fontruby = text(ini, "fontruby", d.fontruby.c_str());
-    style->fontbold = text(ini, "fontbold", d.fontbold.c_str());
-    style->fontinfo = text(ini, "fontinfo", d.fontinfo.c_str());
-    style->bkgndfile = text(ini, "bkgndfile", "");
-    styleSetFromText(&style->nohead, ini_get_raw(ini, "nohead", STYLE_SET_DEFAULT_TEXT));
-    styleSetFromText(&style->nobottom, ini_get_raw(ini, "nobottom", STYLE_SET_DEFAULT_TEXT));
-    styleSetFromText(&style->hanging, ini_get_raw(ini, "hanging", STYLE_SET_DEFAULT_TEXT));
-    styleSetFromText(&style->nosep, ini_get_raw(ini, "nosep", STYLE_SET_DEFAULT_TEXT));
-    styleSetFromText(&style->replace, ini_get_raw(ini, "replace", nullptr));
-    clampValues(style);
+    for (const StyleField &f : styleFields())
+        readField(ini, style, f);
 }
 
 bool styleLoad(Style *style, const char *configDir, const char *name)
@@ -134,33 +114,8 @@ SettingsFile *stylesOpenWrite(const char *configDir, int count)
 void styleWriteGroup(FILE *fp, int index, const Style *s)
 {
     ini_put_group_number(fp, index);
-    ini_put_text(fp, "name", s->name.c_str());
-    ini_put_int(fp, "pages", s->pages);
-    ini_put_int(fp, "chars", s->chars);
-    ini_put_int(fp, "lines", s->lines);
-    ini_put_int(fp, "charspace", s->charspace);
-    ini_put_int(fp, "linespace", s->linespace);
-    ini_put_int(fp, "pagespace", s->pagespace);
-    ini_put_int(fp, "flags", int(s->flags));
-    ini_put_int(fp, "dakuten", s->dakuten);
-    ini_put_int(fp, "mgleft", s->mgleft);
-    ini_put_int(fp, "mgright", s->mgright);
-    ini_put_int(fp, "mgtop", s->mgtop);
-    ini_put_int(fp, "mgbottom", s->mgbottom);
-    ini_put_hex(fp, "coltext", s->coltext);
-    ini_put_hex(fp, "colruby", s->colruby);
-    ini_put_hex(fp, "colinfo", s->colinfo);
-    ini_put_hex(fp, "colbkgnd", s->colbkgnd);
-    ini_put_text(fp, "fontmain", s->fontmain.c_str());
-    ini_put_text(fp, "fontruby", s->fontruby.c_str());
-    ini_put_text(fp, "fontbold", s->fontbold.c_str());
-    ini_put_text(fp, "fontinfo", s->fontinfo.c_str());
-    ini_put_text(fp, "bkgndfile", s->bkgndfile.c_str());
-    putSet(fp, "nohead", s->nohead);
-    putSet(fp, "nobottom", s->nobottom);
-    putSet(fp, "hanging", s->hanging);
-    putSet(fp, "nosep", s->nosep);
-    ini_put_text(fp, "replace", styleSetToText(s->replace).c_str());
+    for (const StyleField &f : styleFields())
+        writeField(fp, s, f);
 }
 
 bool stylesWriteAll(const char *configDir, const Style *const *styles, int count)

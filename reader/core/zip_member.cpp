@@ -5,12 +5,13 @@
 #include <string>
 
 #include "toolkit/base/file.h"
+#include "toolkit/base/mem_reader.h"
 #include "toolkit/base/zstream.h"
 
 namespace {
 
 constexpr uint32_t LOCAL_HEADER_SIGNATURE = 0x04034b50;
-constexpr size_t HEADER_REST = 26; // header bytes after the signature
+constexpr size_t HEADER_SIZE = 30; // the fixed part of a local file header
 constexpr int32_t INFLATE_BUFFER = 8192;
 // Deflate cannot expand a byte of input into more than about 1,032 bytes;
 // a member claiming more cannot fill its block, so it is refused up front.
@@ -25,12 +26,6 @@ struct ZStreamFree {
     void operator()(ZStream *z) const { zstream_free(z); }
 };
 
-uint16_t le16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 // The fields of a local file header that the walk uses.
 struct LocalHeader {
     uint16_t flags;
@@ -41,16 +36,22 @@ struct LocalHeader {
     uint16_t extraLength;
 };
 
-LocalHeader parseHeader(const uint8_t (&h)[HEADER_REST])
+// Takes apart the fixed part of a local file header (signature included);
+// false when it is not one.
+bool parseHeader(const uint8_t (&raw)[HEADER_SIZE], LocalHeader *h)
 {
-    LocalHeader l;
-    l.flags = le16(h + 2);
-    l.method = le16(h + 4);
-    l.compressedSize = le32(h + 14);
-    l.uncompressedSize = le32(h + 18);
-    l.nameLength = le16(h + 22);
-    l.extraLength = le16(h + 24);
-    return l;
+    MemReader r(raw, sizeof raw);
+    if (r.u32_le() != LOCAL_HEADER_SIGNATURE)
+        return false;
+    r.skip(2); // version needed to extract
+    h->flags = r.u16_le();
+    h->method = r.u16_le();
+    r.skip(8); // modification time and date, CRC-32 (not verified)
+    h->compressedSize = r.u32_le();
+    h->uncompressedSize = r.u32_le();
+    h->nameLength = r.u16_le();
+    h->extraLength = r.u16_le();
+    return r.ok();
 }
 
 bool endsWithTxt(const std::string &name)
@@ -61,6 +62,10 @@ bool endsWithTxt(const std::string &name)
     return e[0] == '.' && (e[1] | 0x20) == 't' && (e[2] | 0x20) == 'x' && (e[3] | 0x20) == 't';
 }
 
+// A position in the archive file, kept inside its size. The archive is
+// walked in the file rather than read into memory: only the headers and the
+// chosen member's data are read, so taking one illustration out of a large
+// archive does not read all of it.
 class ArchiveWalk {
 public:
     explicit ArchiveWalk(FILE *f) : f_(f)
@@ -144,13 +149,10 @@ bool readZipMember(const char *archivePath, const char *memberName, MemBlock *da
     ArchiveWalk walk(f.get());
     std::string name;
     for (;;) {
-        uint8_t sig[4];
-        if (!walk.read(sig, 4) || le32(sig) != LOCAL_HEADER_SIGNATURE)
+        uint8_t raw[HEADER_SIZE];
+        LocalHeader h;
+        if (!walk.read(raw, HEADER_SIZE) || !parseHeader(raw, &h))
             return false;
-        uint8_t raw[HEADER_REST];
-        if (!walk.read(raw, HEADER_REST))
-            return false;
-        const LocalHeader h = parseHeader(raw);
         name.assign(h.nameLength, '\0');
         if (h.nameLength == 0 || !walk.read(name.data(), h.nameLength)) {
             name.clear();

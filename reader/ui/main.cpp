@@ -1,6 +1,7 @@
 // yomite: a reader for Japanese e-books in the Aozora Bunko notation.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 #include "reader/core/main_conf.h"
@@ -18,7 +19,6 @@
 #include "toolkit/base/message.h"
 #include "toolkit/base/str.h"
 #include "toolkit/base/tr_builtin.h"
-#include "toolkit/graphics/font_system.h"
 
 namespace {
 
@@ -49,6 +49,43 @@ void makeAbsolute(Str *path)
     str_prepend(path, dir->c_str());
 }
 
+// Everything between the toolkit's start and its end: the reader session
+// lives exactly this long, so its fonts are gone before the toolkit ends.
+int runReader(int argc, char **argv, int first)
+{
+    std::unique_ptr<ReaderSession> session = startReaderSession(g_app->hasDataDir ? g_app->dataDir.c_str() : nullptr);
+    if (!session) {
+        msg_error("failed initialize\n");
+        return 1;
+    }
+    ReaderState *rs = session->state();
+    const char *configDir = app_get_config_dir();
+
+    MainConfRead conf;
+    readMainConf(configDir, &conf, &MAIN_CONF_HOOKS);
+    styleSelect(rs->style, configDir, conf.styleName.c_str(), session->fontEnv());
+
+    if (createMainWindow(conf.mainWindowState)) {
+        if (first < argc) {
+            StrHolder path;
+            str_set_locale(path.get(), argv[first], -1);
+            makeAbsolute(path.get());
+            openDocument(rs->mainWindow, path->c_str(), -1, 0, false);
+        }
+        if (!takePendingQuit())
+            app_run();
+    }
+
+    updateRecentLine();
+    int32_t state[READER_WINDOW_STATE_VALUES];
+    mainWindowState(state);
+    MainConfWrite out;
+    out.mainWindowState = state;
+    out.styleName = rs->style->name.c_str();
+    writeMainConf(configDir, out, &MAIN_CONF_HOOKS);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,41 +107,7 @@ int main(int argc, char **argv)
         return 1;
     app_make_config_dir(nullptr);
 
-    FontSystem *readerFonts = font_system_new();
-    if (!readerFonts || !setupReaderState(readerFonts, g_app->hasDataDir ? g_app->dataDir.c_str() : nullptr)) {
-        msg_error("failed initialize\n");
-        font_system_free(readerFonts);
-        app_end();
-        return 1;
-    }
-    ReaderState *rs = readerState;
-    const char *configDir = app_get_config_dir();
-
-    MainConfRead conf;
-    readMainConf(configDir, &conf, &MAIN_CONF_HOOKS);
-    styleSelect(rs->style, configDir, conf.styleName.c_str(), readerFontEnv());
-
-    if (createMainWindow(conf.mainWindowState)) {
-        if (first < argc) {
-            StrHolder path;
-            str_set_locale(path.get(), argv[first], -1);
-            makeAbsolute(path.get());
-            openDocument(rs->mainWindow, path->c_str(), -1, 0, false);
-        }
-        if (!takePendingQuit())
-            app_run();
-    }
-
-    updateRecentLine();
-    int32_t state[READER_WINDOW_STATE_VALUES];
-    mainWindowState(state);
-    MainConfWrite out;
-    out.mainWindowState = state;
-    out.styleName = rs->style->name.c_str();
-    writeMainConf(configDir, out, &MAIN_CONF_HOOKS);
-
-    teardownReaderState();
-    font_system_free(readerFonts);
+    const int status = runReader(argc, argv, first);
     app_end();
-    return 0;
+    return status;
 }

@@ -18,7 +18,7 @@ std::string g_failure;
 
 } // namespace
 
-const char *openFailureText(const char *path, int messageId)
+const char *openFailureText(const char *path, int messageId, int reasonId)
 {
     g_failure.clear();
     if (path) {
@@ -27,6 +27,10 @@ const char *openFailureText(const char *path, int messageId)
     }
     g_failure += "\n\n";
     g_failure += tr_group_text(0, messageId);
+    if (reasonId > 0) {
+        g_failure += '\n';
+        g_failure += tr_group_text(0, reasonId);
+    }
     return g_failure.c_str();
 }
 
@@ -38,9 +42,10 @@ void openDocument(Window *window, const char *path, int encoding, int32_t positi
     // The path may be readerState's own filePath (reload); keep a copy.
     const std::string file = path;
     LoadedDocument doc;
-    const LoadResult result = loadDocument(file.c_str(), encoding, &doc);
+    LoadReason reason = LOAD_REASON_NONE;
+    const LoadResult result = loadDocument(file.c_str(), encoding, &doc, &reason);
     if (result != LOAD_OK) {
-        message_error(window, openFailureText(file.c_str(), result == LOAD_CONVERT_FAILED ? 2 : 1));
+        message_error(window, openFailureText(file.c_str(), result == LOAD_CONVERT_FAILED ? 2 : 1, reason));
         return;
     }
 

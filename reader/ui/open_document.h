@@ -12,5 +12,7 @@ struct Window;
 void openDocument(Window *window, const char *path, int encoding, int32_t position, bool reload);
 
 // The message box text of a failed open: the file name part of path, a
-// blank line and the translated message of group 0 (1 read, 2 conversion).
-const char *openFailureText(const char *path, int messageId);
+// blank line and the translated message of group 0 (1 read, 2 conversion),
+// then, for a reasonId above 0, a line with the translated reason (a
+// LoadReason, whose values are its item ids in group 0).
+const char *openFailureText(const char *path, int messageId, int reasonId = 0);

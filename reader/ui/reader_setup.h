@@ -1,18 +1,17 @@
-// The reader's start-up and shutdown pieces around ReaderState: its style,
-// page list, shortcut table and emphasis-mark font, and the fonts the style
-// opens its fonts with.
+// The main program's reader session: ReaderSession with the kenten font of
+// the data directory, the toolkit's font system for the info font and the
+// shortcut table of the main menu.
 #pragma once
 
-struct FontSystem;
+#include <memory>
+
+class ReaderSession;
 struct StyleFontEnv;
 
-// createReaderState, then the empty style and page list, the shortcut table
-// of the main menu and the kenten font from the data directory (a missing
-// one is no error). readerFonts is the reader's own font system. False when
-// an allocation fails (everything made is released again).
-bool setupReaderState(FontSystem *readerFonts, const char *dataDir);
-// Releases the style, the page list and the kenten font, then the record.
-void teardownReaderState();
+// None when the font system, the record or the shortcut table cannot be made
+// (nothing is left of it then). A missing kenten font is no error.
+std::unique_ptr<ReaderSession> startReaderSession(const char *dataDir);
 
-// What the current style's fonts are opened with.
+// What the current style's fonts are opened with: the live session's, or
+// no fonts at all without one.
 const StyleFontEnv *readerFontEnv();

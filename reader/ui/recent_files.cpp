@@ -6,9 +6,23 @@
 #include "reader/core/encoding.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
+#include "toolkit/base/message.h"
 #include "toolkit/base/str.h"
 
 namespace {
+
+// An entry is one main.conf line of tab-separated fields: a path holding a
+// tab or a line break cannot be one.
+bool storablePath(const char *path) { return !std::strpbrk(path, "\t\n\r"); }
+
+void tellOnceNotStored()
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    msg_warning("a file whose path holds a tab or a line break is not kept in the recent files\n");
+}
 
 std::string entryPath(const Str &entry)
 {
@@ -24,6 +38,10 @@ void addRecentFile(const char *path, int encoding, int32_t line)
     ReaderState *rs = readerState;
     if (!rs || !path)
         return;
+    if (!storablePath(path)) {
+        tellOnceNotStored();
+        return;
+    }
     StrHolder entry;
     if (!str_format(entry.get(), "%s\t%s\t%d", path, encodingDisplayName(encoding), line))
         return;
@@ -41,6 +59,9 @@ void updateRecentLine()
 {
     ReaderState *rs = readerState;
     if (!rs || !rs->document || !rs->currentPage || str_is_empty(&rs->recentFiles[0]))
+        return;
+    // Slot 0 is the open document's unless its path could not be stored.
+    if (entryPath(rs->recentFiles[0]) != rs->filePath.c_str())
         return;
     StrHolder line;
     str_set_int(line.get(), pageLineOf(rs->currentPage));

@@ -6,10 +6,11 @@
 #include <string>
 
 // Stores (path, encoding, line) as the newest entry: an entry with the same
-// path moves to the front, otherwise the oldest one is dropped.
+// path moves to the front, otherwise the oldest one is dropped. A path
+// holding a tab or a line break is not stored (said once on standard error).
 void addRecentFile(const char *path, int encoding, int32_t line);
-// With a document open, replaces the line of entry 0 by the first line of
-// the current page.
+// With a document open whose entry is slot 0, replaces the line of entry 0
+// by the first line of the current page.
 void updateRecentLine();
 
 struct RecentFile {

@@ -108,7 +108,7 @@ TEST(StartupOptionsExit, UnopenableDisplayFailsWithOneLine)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(g_app, nullptr);
-    EXPECT_EQ(err, "[Error] open display\n");
+    EXPECT_EQ(err, "[Error] open display \":64999\"\n");
 }
 
 // Environment changes undone at the end of a test.

@@ -79,7 +79,7 @@ TEST(DemoStart, UnopenableDisplayFailsWithOne)
     while ((n = read(fds[0], buf, sizeof buf)) > 0)
         err.append(buf, static_cast<size_t>(n));
     close(fds[0]);
-    EXPECT_EQ(err, "[Error] open display\n");
+    EXPECT_EQ(err, "[Error] open display \":64998\"\n");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "toolkit/base/alloc.h"
-#include "toolkit/base/byte_reader.h"
 #include "toolkit/base/dir.h"
 #include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
+#include "tests/base/fifo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +54,13 @@ TEST_F(FileTest, ReadAllCodes)
         {empty, 0, RESULT_EMPTY, ""},
         {empty, FILE_READ_TERMINATE, RESULT_EMPTY, ""},
         {dir + "/missing", 0, RESULT_CANNOT_OPEN, ""},
-        {dir, 0, -1, ""}, // a directory: read error, or empty where it has no size
+        {dir, 0, RESULT_CANNOT_OPEN, ""},
     };
     for (const Case &c : cases) {
         uint8_t *buf = nullptr;
         int64_t size = -1;
         int code = file_read_all(c.path.c_str(), c.flags, &buf, &size);
-        if (c.code >= 0) {
-            EXPECT_EQ(code, c.code) << c.path;
-        } else {
-            EXPECT_TRUE(code == RESULT_READ_ERROR || code == RESULT_EMPTY) << code;
-        }
+        EXPECT_EQ(code, c.code) << c.path;
         if (c.code == RESULT_OK) {
             ASSERT_NE(buf, nullptr);
             EXPECT_EQ(std::string(reinterpret_cast<char *>(buf), static_cast<size_t>(size)), c.bytes);
@@ -73,6 +69,71 @@ TEST_F(FileTest, ReadAllCodes)
         }
         mem_free(buf);
     }
+}
+
+// Only regular files are read. Whatever else sits at a path (a FIFO nobody
+// writes to, a directory, a device) fails at once as "cannot open" with its
+// reason, through every way of opening a file, and never waits.
+TEST_F(FileTest, OnlyRegularFilesAreOpened)
+{
+    fifotest::Fifo fifo(dir + "/fifo");
+    ASSERT_TRUE(fifo.made());
+    std::string sub = dir + "/sub";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    std::string regular = write("regular", "abc");
+    struct Case {
+        std::string path;
+        FileOpenFailure why;
+    } cases[] = {
+        {fifo.path(), FILE_OPEN_NOT_REGULAR},      {sub, FILE_OPEN_DIRECTORY},
+        {"/dev/null", FILE_OPEN_NOT_REGULAR},      {dir + "/missing", FILE_OPEN_NOT_FOUND},
+        {regular + "/below", FILE_OPEN_NOT_FOUND}, {regular, FILE_OPEN_OK},
+    };
+    for (const Case &c : cases) {
+        const char *path = c.path.c_str();
+        const bool ok = c.why == FILE_OPEN_OK;
+        EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] {
+            uint8_t *buf = nullptr;
+            int64_t size = 0;
+            FileOpenFailure why = FILE_OPEN_OTHER;
+            EXPECT_EQ(file_read_all(path, 0, &buf, &size, &why), ok ? RESULT_OK : RESULT_CANNOT_OPEN) << path;
+            EXPECT_EQ(why, c.why) << path;
+            mem_free(buf);
+            char head[2];
+            EXPECT_EQ(file_read_head(path, head, 2), ok ? RESULT_OK : RESULT_CANNOT_OPEN) << path;
+            TextLines lines;
+            EXPECT_EQ(text_lines_open(&lines, path), ok ? RESULT_OK : RESULT_CANNOT_OPEN) << path;
+            text_lines_free(&lines);
+            FILE *f = file_open(path, "rb");
+            EXPECT_EQ(f != nullptr, ok) << path;
+            if (f)
+                std::fclose(f);
+        })) << path;
+    }
+    // Listing a FIFO as a directory fails at once too.
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] { EXPECT_EQ(dir_open(fifo.c_str()), nullptr); }));
+}
+
+TEST_F(FileTest, UnreadableFileIsDenied)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    std::string path = write("secret", "abc");
+    chmod(path.c_str(), 0);
+    uint8_t *buf = nullptr;
+    int64_t size = 0;
+    FileOpenFailure why = FILE_OPEN_OK;
+    EXPECT_EQ(file_read_all(path.c_str(), 0, &buf, &size, &why), RESULT_CANNOT_OPEN);
+    EXPECT_EQ(why, FILE_OPEN_DENIED);
+}
+
+TEST_F(FileTest, WritingModesStillCreateFiles)
+{
+    std::string path = dir + "/new";
+    FILE *f = file_open(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(file_is_regular(path.c_str()));
 }
 
 TEST_F(FileTest, ReadHead)
@@ -220,50 +281,6 @@ TEST_F(FileTest, StreamReaders)
     EXPECT_EQ(file_read_magic(f, "RUVTX"), 1);
     std::fclose(f);
     EXPECT_EQ(file_open((dir + "/none").c_str(), "rb"), nullptr);
-}
-
-TEST_F(FileTest, ByteReaderSources)
-{
-    const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78, 0xAA, 0xBB};
-    std::string path = write("br", std::string(reinterpret_cast<const char *>(bytes), 6));
-    FILE *wrapped = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(wrapped, nullptr);
-    ByteReader *readers[] = {byte_reader_open_memory(bytes, 6), byte_reader_open_file(path.c_str()),
-                             byte_reader_wrap_file(wrapped)};
-    for (ByteReader *r : readers) {
-        ASSERT_NE(r, nullptr);
-        uint32_t v = 0;
-        byte_reader_set_order(r, 2);
-        EXPECT_EQ(byte_reader_read_u32(r, &v), 0);
-        EXPECT_EQ(v, 0x12345678u);
-        uint8_t buf[4];
-        EXPECT_EQ(byte_reader_read(r, buf, 4), 2);
-        EXPECT_EQ(byte_reader_read_exact(r, buf, 1), 1);
-        byte_reader_free(r);
-    }
-    std::fclose(wrapped);
-    EXPECT_EQ(byte_reader_open_file((dir + "/none").c_str()), nullptr);
-    byte_reader_free(nullptr);
-}
-
-TEST_F(FileTest, ByteReaderSkip)
-{
-    std::vector<uint8_t> block(70, 1);
-    ByteReader *r = byte_reader_open_memory(block.data(), block.size());
-    EXPECT_EQ(byte_reader_skip(r, 0), 0);
-    EXPECT_EQ(byte_reader_skip(r, 100), 1);
-    byte_reader_free(r);
-    r = byte_reader_open_memory(block.data(), block.size());
-    EXPECT_EQ(byte_reader_skip(r, 69), 0);
-    uint8_t b;
-    EXPECT_EQ(byte_reader_read_exact(r, &b, 1), 0);
-    byte_reader_free(r);
-    std::string path = write("skip", std::string(70, 'z'));
-    FILE *f = std::fopen(path.c_str(), "rb");
-    r = byte_reader_wrap_file(f);
-    EXPECT_EQ(byte_reader_skip(r, 100), 1);
-    byte_reader_free(r);
-    std::fclose(f);
 }
 
 TEST(ProgramPath, PointsAtTestProgram)

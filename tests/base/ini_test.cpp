@@ -2,6 +2,7 @@
 #include "toolkit/base/ini_reader.h"
 #include "toolkit/base/ini_writer.h"
 #include "toolkit/base/str.h"
+#include "tests/base/fifo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniNumbers,
                                            NumberCase {"0x1f", 0, 0x1f}, NumberCase {"fAfAfA", 0, 0xfafafa},
                                            NumberCase {"99999999999", INT_MAX, 0xFFFFFFFF},
                                            NumberCase {"-99999999999", INT_MIN, 0xFFFFFFFF}));
+
+// A settings file that is a FIFO reads as empty, without waiting for a writer.
+TEST_F(IniFile, FifoReadsAsEmpty)
+{
+    fifotest::Fifo fifo(dir_ + "/fifo.conf");
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] {
+        IniPtr ini(ini_load(dir_.c_str(), "fifo.conf"));
+        ASSERT_NE(ini, nullptr);
+        EXPECT_FALSE(ini_select_group(ini.get(), "main"));
+    }));
+}
 
 TEST_F(IniFile, TextLookups)
 {

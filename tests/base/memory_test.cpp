@@ -1,7 +1,6 @@
 #include "toolkit/base/alloc.h"
 #include "toolkit/base/blend.h"
 #include "toolkit/base/buf.h"
-#include "toolkit/base/mem_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -102,57 +101,6 @@ TEST(Buf, AppendVariants)
     EXPECT_EQ(b.allocated, 6u);
     buf_free(&b);
     buf_free(&b);
-}
-
-TEST(MemReader, ReadsWithinBounds)
-{
-    const uint8_t data[] = {0x01, 0x02, 0x03, 0x04, 0x05};
-    MemReader r;
-    mem_reader_init(&r, data, sizeof data, BYTE_ORDER_BIG);
-    uint16_t v16 = 0;
-    uint32_t v32 = 0;
-    EXPECT_EQ(mem_reader_read_u16(&r, &v16), 0);
-    EXPECT_EQ(v16, 0x0102);
-    EXPECT_EQ(mem_reader_pos(&r), 2u);
-    EXPECT_NE(mem_reader_read_u32(&r, &v32), 0);
-    EXPECT_EQ(mem_reader_pos(&r), 5u); // took what was there
-    EXPECT_NE(mem_reader_seek(&r, 6), 0);
-    EXPECT_EQ(mem_reader_pos(&r), 5u);
-    EXPECT_EQ(mem_reader_seek(&r, 1), 0);
-    EXPECT_TRUE(mem_reader_fewer_than(&r, 5));
-    EXPECT_FALSE(mem_reader_fewer_than(&r, 4));
-    EXPECT_NE(mem_reader_skip(&r, 5), 0);
-    EXPECT_EQ(mem_reader_pos(&r), 1u);
-    EXPECT_EQ(mem_reader_read_u32(&r, &v32), 0);
-    EXPECT_EQ(v32, 0x02030405u);
-
-    mem_reader_init(&r, data, 4, 0);
-    EXPECT_EQ(mem_reader_read_u16(&r, &v16), 0);
-    EXPECT_EQ(v16, 0x0201); // host order on a little-endian machine
-}
-
-TEST(MemReader, ThreeBytesU32Fails)
-{
-    const uint8_t data[] = {1, 2, 3};
-    MemReader r;
-    mem_reader_init(&r, data, 3, 0);
-    uint32_t v = 0;
-    EXPECT_NE(mem_reader_read_u32(&r, &v), 0);
-    EXPECT_EQ(mem_reader_remaining(&r), 0u);
-}
-
-TEST(MemReader, U16Array)
-{
-    const uint8_t data[] = {0x00, 0x41, 0x30, 0x42, 0x99};
-    MemReader r;
-    mem_reader_init(&r, data, sizeof data, 0);
-    uint16_t out[3] = {};
-    EXPECT_EQ(mem_reader_read_u16_array(&r, out, 2), 0);
-    EXPECT_EQ(out[0], 0x0041);
-    EXPECT_EQ(out[1], 0x3042);
-    mem_reader_init(&r, data, sizeof data, 0);
-    EXPECT_NE(mem_reader_read_u16_array(&r, out, 3), 0);
-    EXPECT_EQ(mem_reader_remaining(&r), 0u);
 }
 
 TEST(Blend, Weights)

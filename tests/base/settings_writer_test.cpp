@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -137,6 +140,69 @@ TEST_F(SettingsWriter, FailingRenameLeavesTheTargetAndNoTemporaryFile)
     EXPECT_FALSE(settings_file_commit(f.release()));
     EXPECT_TRUE(fs::is_directory(path("a.conf")));
     EXPECT_EQ(entries(), std::vector<std::string> {"a.conf"});
+}
+
+// A process id that no process has any more.
+pid_t endedProcess()
+{
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Temporary files of ours that a killed writer left are removed at the next
+// write; those of a writer still at work stay, and so does everything that
+// only looks alike.
+TEST_F(SettingsWriter, LeftoverTemporaryFilesAreRemovedAtTheNextWrite)
+{
+    write("a.conf", "old\n");
+    const std::string dead = "a.conf.tmp-" + std::to_string(endedProcess()) + "-0";
+    const std::string running = "a.conf.tmp-" + std::to_string(getppid()) + "-4";
+    const std::string old = "a.conf.tmp-1-7"; // pid 1 runs, but the file is two hours old
+    for (const std::string &name : {dead, running, old})
+        write(name.c_str(), "partial");
+    struct timespec times[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path(old.c_str()).c_str(), times, 0), 0);
+    const std::vector<std::string> alike = {"a.conf.tmp-x", "a.conf.tmp-12", "b.conf.tmp-1-1", "a.conf.tmp-9-9x"};
+    for (const std::string &name : alike)
+        write(name.c_str(), "other");
+    fs::create_directory(path("a.conf.tmp-2-2")); // not a file
+
+    SettingsFilePtr f(settings_file_create(dir_.c_str(), "a.conf"));
+    ASSERT_TRUE(f);
+    fputs("new\n", settings_file_stream(f.get()));
+    ASSERT_TRUE(settings_file_commit(f.release()));
+    EXPECT_EQ(read("a.conf"), "new\n");
+    std::vector<std::string> want = alike;
+    want.push_back("a.conf");
+    want.push_back("a.conf.tmp-2-2");
+    want.push_back(running);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(), want);
+}
+
+// A settings file the user made read-only (no write bit for its owner) is
+// kept as it is, even for root; the caller learns that nothing was saved.
+TEST_F(SettingsWriter, ReadOnlyFileIsLeftAlone)
+{
+    write("a.conf", "kept\n");
+    chmod(path("a.conf").c_str(), 0444);
+    testing::internal::CaptureStderr();
+    SettingsFile *f = settings_file_create(dir_.c_str(), "a.conf");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f, nullptr);
+    settings_file_discard(f);
+    EXPECT_EQ(read("a.conf"), "kept\n");
+    EXPECT_EQ(entries(), std::vector<std::string> {"a.conf"});
+    EXPECT_EQ(err, "[Warning] " + path("a.conf") + " is read-only: the settings of this run are not saved\n");
+    // Through a symbolic link the file it points to decides.
+    fs::create_symlink("a.conf", path("link.conf"));
+    EXPECT_EQ(settings_file_create(dir_.c_str(), "link.conf"), nullptr);
+    chmod(path("a.conf").c_str(), 0644);
+    SettingsFilePtr writable(settings_file_create(dir_.c_str(), "link.conf"));
+    EXPECT_TRUE(writable);
 }
 
 TEST_F(SettingsWriter, MissingDirectoryGivesNothing)

@@ -1,5 +1,6 @@
 #include "toolkit/base/tr_builtin.h"
 #include "toolkit/base/tr_table.h"
+#include "tests/base/fifo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,9 @@ TEST(TrBuiltin, HasTheListedCountsAndTexts)
 {
     ASSERT_GE(TR_BUILTIN_DATA_SIZE, 12u);
     EXPECT_EQ(be32(TR_BUILTIN_DATA), 8u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 142u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 2956u);
-    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 8 * 8 + 142 * 6 + 2956);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 155u);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 3428u);
+    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 8 * 8 + 155 * 6 + 3428);
 
     TablePtr t = builtin();
     ASSERT_TRUE(t);
@@ -244,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile {"UnterminatedText", goodFile().substr(0, goodFile().size() - 1) + "x"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(TrTableFile, FifoIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    fifotest::Fifo fifo(dir.write("xx.rtr", "") + ".fifo");
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] { EXPECT_EQ(tr_table_load(fifo.c_str()), nullptr); }));
+}
+
 TEST(TrTableFile, GoodFileFallsBackPerItem)
 {
     TempDir dir;
@@ -320,7 +329,7 @@ TEST(TrEnglish, TranslatesEveryBuiltInItem)
     ASSERT_TRUE(en) << path;
     TablePtr base = builtin();
     std::vector<std::pair<int, int>> ids = allIds(TR_BUILTIN_DATA);
-    ASSERT_EQ(ids.size(), 142u);
+    ASSERT_EQ(ids.size(), 155u);
     for (auto [group, item] : ids) {
         const char *text = tr_table_group_text(en.get(), group, item);
         ASSERT_TRUE(text && *text) << "group " << group << " item " << item;

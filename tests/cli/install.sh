@@ -43,8 +43,18 @@ menubar() {
     sleep 0.1
   done
   if [ -z "$id" ]; then echo "no window with LANG=$lang: $(cat "$tmp/err")" >&2; kill "$pid"; return; fi
-  sleep 0.3
-  import -window "$id" -crop 400x20+0+0 png:- 2>/dev/null | md5sum
+  # Wait until the menu bar shows its texts (more than the face colour),
+  # and until two shots in a row agree, so a half-drawn bar is never taken.
+  local shot prev=""
+  for _ in $(seq 100); do
+    shot=$(import -window "$id" -crop 400x20+0+0 png:- 2>/dev/null | tee "$tmp/bar.png" | md5sum)
+    if [ "$(convert "$tmp/bar.png" -format %k info: 2>/dev/null)" -gt 2 ] 2>/dev/null && [ "$shot" = "$prev" ]; then
+      break
+    fi
+    prev=$shot
+    sleep 0.1
+  done
+  echo "$shot"
   kill "$pid"
   wait "$pid" 2>/dev/null
 }

@@ -6,15 +6,19 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 #include "reader/core/layout_document.h"
+#include "reader/core/line_break.h"
+#include "reader/core/page_columns.h"
 #include "reader/core/page_draw.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/real_fonts.h"
+#include "toolkit/base/unicode.h"
 #include "toolkit/graphics/pixbuf.h"
 
 namespace {
@@ -42,17 +46,23 @@ std::vector<std::string> books()
 constexpr size_t DRAW_ALL_BELOW = 20000;
 constexpr size_t SAMPLE_STEP = 40;
 
-class CorpusBook : public ::testing::TestWithParam<std::string> { };
+// The book of the case, opened; the case skips without the corpus.
+class CorpusBook : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty())
+            GTEST_SKIP() << "no corpus at " << corpusDir();
+        const std::string path = corpusDir() + "/" + GetParam();
+        ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
+        ASSERT_NE(realFonts().style.fontMain, nullptr);
+    }
+    LoadedDocument doc;
+};
 
 TEST_P(CorpusBook, LaysOutAndDraws)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no corpus at " << corpusDir();
-    const std::string path = corpusDir() + "/" + GetParam();
-    LoadedDocument doc;
-    ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
     RealFonts &fonts = realFonts();
-    ASSERT_NE(fonts.style.fontMain, nullptr);
 
     for (uint8_t pages : {1, 2}) {
         SCOPED_TRACE(pages == 1 ? "one page" : "two pages");
@@ -99,6 +109,63 @@ TEST_P(CorpusBook, LaysOutAndDraws)
         }
         pixbuf_free(pb);
     }
+}
+
+void collectColumn(void *user, const PageColumn &column)
+{
+    static_cast<std::vector<PageColumn> *>(user)->push_back(column);
+}
+
+uint32_t firstCodePoint(const std::string &utf8)
+{
+    uint32_t cp = 0;
+    const char *next = nullptr;
+    return utf8_decode(utf8.data(), static_cast<int64_t>(utf8.size()), &cp, &next) >= 0 ? cp : 0;
+}
+
+// The columns the layout gives each book (what yomite-render --columns
+// prints) keep the line adjustment's promises: flush feet, no prohibited
+// character at the head of a continued column, readings kept whole.
+TEST_P(CorpusBook, ColumnsKeepTheLineRules)
+{
+    RealFonts &fonts = realFonts();
+    PageList list;
+    LayoutContext ctx;
+    fonts.prepare(ctx, doc.text.data.get(), doc.text.size, list.widthCache, 1);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    std::vector<PageColumn> columns;
+    layoutColumns(ctx, list, collectColumn, &columns);
+    ASSERT_FALSE(columns.empty());
+
+    struct RubySpan {
+        int32_t columns = 0;
+        int32_t length = 0;  // of the base, over all its columns
+        int32_t longest = 0; // longest column it is in
+    };
+    std::map<int32_t, RubySpan> rubies;
+    int32_t shortColumns = 0, badHeads = 0;
+    for (size_t i = 0; i < columns.size(); i++) {
+        const PageColumn &c = columns[i];
+        if (c.wrap && c.cells.size() > 1 && c.end != c.length && ++shortColumns <= 3)
+            ADD_FAILURE() << "short column, page " << c.page << " col " << c.col << " end " << c.end;
+        if (i > 0 && columns[i - 1].wrap && !c.cells.empty() &&
+            cannotStartLine(ctx, firstCodePoint(c.cells.front().text)) && ++badHeads <= 3)
+            ADD_FAILURE() << "column headed by " << c.cells.front().text << ", page " << c.page << " col " << c.col;
+        for (const ColumnRuby &r : c.rubies) {
+            RubySpan &span = rubies[r.id];
+            span.columns++;
+            for (int32_t k = r.first; k <= r.last; k++)
+                span.length += c.cells[static_cast<size_t>(k)].advance;
+            span.longest = std::max(span.longest, c.length);
+        }
+    }
+    EXPECT_EQ(shortColumns, 0);
+    EXPECT_EQ(badHeads, 0);
+    int32_t split = 0;
+    for (const auto &[id, span] : rubies)
+        if (span.columns > 1 && span.length <= span.longest && ++split <= 3)
+            ADD_FAILURE() << "ruby " << id << " split over " << span.columns << " columns";
+    EXPECT_EQ(split, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusBook, ::testing::ValuesIn(books()), [](const auto &info) {

@@ -4,6 +4,7 @@
 
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
+#include "tests/base/fifo_fixture.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/zip_fixture.h"
 
@@ -23,6 +24,7 @@ struct LoadCase {
     LoadResult result;
     int encodingUsed;
     bool fromZip;
+    LoadReason reason = LOAD_REASON_NONE;
 };
 
 TEST(LoadDocument, Cases)
@@ -37,19 +39,23 @@ TEST(LoadDocument, Cases)
          ENCODING_SHIFT_JIS, true},
         {"ZipStoredUtf8", coretest::zipArchive({{.name = "book.txt", .data = TEXT, .method = 0}}), ENCODING_AUTO,
          LOAD_OK, ENCODING_UTF8, true},
-        {"WrongEncodingGiven", sjis, ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
-        {"OneInvalidByte", "\xFF", ENCODING_AUTO, LOAD_CONVERT_FAILED, -1, false},
+        {"WrongEncodingGiven", sjis, ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false, LOAD_REASON_NOT_IN_ENCODING},
+        {"OneInvalidByte", "\xFF", ENCODING_AUTO, LOAD_CONVERT_FAILED, -1, false, LOAD_REASON_NO_ENCODING_FITS},
         // What UTF-16 cannot hold, a cut-off sequence, and bad bytes after
         // a U+0000 that ends the text all fail the conversion.
-        {"SurrogateInUtf8", TEXT + "\xED\xA0\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
-        {"AboveUnicodeInUtf8", TEXT + "\xF4\x90\x80\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
-        {"CutOffAtTheEnd", sjis + "\x82", ENCODING_SHIFT_JIS, LOAD_CONVERT_FAILED, -1, false},
-        {"BadBytesAfterTheEnd", TEXT + std::string(1, '\0') + "\xFF", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false},
-        {"Empty", "", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
-        {"Directory", "<dir>", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
+        {"SurrogateInUtf8", TEXT + "\xED\xA0\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false,
+         LOAD_REASON_NOT_IN_ENCODING},
+        {"AboveUnicodeInUtf8", TEXT + "\xF4\x90\x80\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false,
+         LOAD_REASON_NOT_IN_ENCODING},
+        {"CutOffAtTheEnd", sjis + "\x82", ENCODING_SHIFT_JIS, LOAD_CONVERT_FAILED, -1, false,
+         LOAD_REASON_NOT_IN_ENCODING},
+        {"BadBytesAfterTheEnd", TEXT + std::string(1, '\0') + "\xFF", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false,
+         LOAD_REASON_NOT_IN_ENCODING},
+        {"Empty", "", ENCODING_AUTO, LOAD_READ_FAILED, -1, false, LOAD_REASON_EMPTY},
+        {"Directory", "<dir>", ENCODING_AUTO, LOAD_READ_FAILED, -1, false, LOAD_REASON_DIRECTORY},
         {"ZipWithoutText", coretest::zipArchive({{.name = "a.png", .data = sjis}}), ENCODING_AUTO, LOAD_READ_FAILED, -1,
-         false},
-        {"ZipSignatureOnly", "PK\x03\x04", ENCODING_AUTO, LOAD_READ_FAILED, -1, false},
+         false, LOAD_REASON_NO_TEXT_MEMBER},
+        {"ZipSignatureOnly", "PK\x03\x04", ENCODING_AUTO, LOAD_READ_FAILED, -1, false, LOAD_REASON_NO_TEXT_MEMBER},
         {"ShortFileIsNotZip", "PK\x03", ENCODING_AUTO, LOAD_OK, ENCODING_UTF8, false},
     };
     coretest::TempDir dir;
@@ -62,7 +68,9 @@ TEST(LoadDocument, Cases)
             coretest::writeFile(path, c.bytes);
         LoadedDocument doc;
         doc.encoding = 77;
-        EXPECT_EQ(loadDocument(path.c_str(), c.encoding, &doc), c.result) << c.name;
+        LoadReason reason = LOAD_REASON_TOO_LARGE;
+        EXPECT_EQ(loadDocument(path.c_str(), c.encoding, &doc, &reason), c.result) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
         if (c.result == LOAD_OK) {
             EXPECT_EQ(doc.encoding, c.encodingUsed) << c.name;
             EXPECT_EQ(doc.fromZip, c.fromZip) << c.name;
@@ -75,8 +83,53 @@ TEST(LoadDocument, Cases)
         }
     }
     LoadedDocument doc;
-    EXPECT_EQ(loadDocument((dir.file("missing.txt")).c_str(), ENCODING_AUTO, &doc), LOAD_READ_FAILED);
+    LoadReason reason = LOAD_REASON_NONE;
+    EXPECT_EQ(loadDocument((dir.file("missing.txt")).c_str(), ENCODING_AUTO, &doc, &reason), LOAD_READ_FAILED);
+    EXPECT_EQ(reason, LOAD_REASON_NOT_FOUND);
     EXPECT_EQ(loadDocument(nullptr, ENCODING_AUTO, &doc), LOAD_READ_FAILED);
+}
+
+// A FIFO named as the book fails at once as "not a regular file", whether
+// or not anyone writes to it.
+TEST(LoadDocument, FifoIsNotRead)
+{
+    coretest::TempDir dir;
+    fifotest::Fifo fifo(dir.file("book.txt"));
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] {
+        LoadedDocument doc;
+        LoadReason reason = LOAD_REASON_NONE;
+        EXPECT_EQ(loadDocument(fifo.c_str(), ENCODING_AUTO, &doc, &reason), LOAD_READ_FAILED);
+        EXPECT_EQ(reason, LOAD_REASON_NOT_REGULAR);
+    }));
+}
+
+// Detection looks at the first kilobyte only. A book that starts with more
+// ASCII than that is taken as UTF-8; when the Japanese text further on does
+// not convert, the other byte encodings are tried and the book opens.
+TEST(LoadDocument, AsciiHeadedBooksOpenInTheirEncoding)
+{
+    const std::string head = std::string(1500, 'a') + "\r\n";
+    const struct {
+        const char *name;
+        std::string bytes;
+        int encodingUsed;
+    } cases[] = {
+        {"ShiftJis", convert(head + TEXT, "UTF-8", "CP932"), ENCODING_SHIFT_JIS},
+        {"EucJp", convert(head + TEXT, "UTF-8", "EUC-JP"), ENCODING_EUC_JP},
+    };
+    coretest::TempDir dir;
+    for (const auto &c : cases) {
+        const std::string path = dir.file(c.name);
+        coretest::writeFile(path, c.bytes);
+        LoadedDocument doc;
+        ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK) << c.name;
+        EXPECT_EQ(doc.encoding, c.encodingUsed) << c.name;
+        EXPECT_NE(convTextDump(doc.text.data.get(), doc.text.size).find("R 吾輩\tわがはい"), std::string::npos)
+            << c.name;
+        // The encoding the user chose is kept to: no second guess.
+        EXPECT_EQ(loadDocument(path.c_str(), ENCODING_UTF8, &doc), LOAD_CONVERT_FAILED) << c.name;
+    }
 }
 
 // A long text is converted and parsed a block at a time; lines end at and
@@ -111,6 +164,14 @@ TEST(LoadDocument, Messages)
     EXPECT_EQ(loadFailureMessage("/books/a/猫.txt", LOAD_READ_FAILED), "猫.txt\n\nファイルの読み込みに失敗");
     EXPECT_EQ(loadFailureMessage("plain.txt", LOAD_CONVERT_FAILED), "plain.txt\n\n文字コードの変換に失敗");
     EXPECT_STREQ(loadFailureText(LOAD_OK), "");
+    EXPECT_EQ(loadFailureMessage("/books/a/猫.txt", LOAD_READ_FAILED, LOAD_REASON_NOT_FOUND),
+              "猫.txt\n\nファイルの読み込みに失敗\nファイルが見つかりません");
+    EXPECT_EQ(loadFailureMessage("s.txt", LOAD_CONVERT_FAILED, LOAD_REASON_NOT_IN_ENCODING),
+              "s.txt\n\n文字コードの変換に失敗\n指定の文字コードでは読めません");
+    // Every reason has its text in the built-in table.
+    for (int r = LOAD_REASON_NOT_FOUND; r <= LOAD_REASON_NO_ENCODING_FITS; r++)
+        EXPECT_STRNE(loadReasonText(LoadReason(r)), "") << r;
+    EXPECT_STREQ(loadReasonText(LOAD_REASON_NONE), "");
 }
 
 } // namespace

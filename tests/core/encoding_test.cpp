@@ -64,6 +64,11 @@ TEST(DetectEncoding, Table)
         {"EucHalfWidthKana", "\x8E\xB1\x8E\xB2", ENCODING_EUC_JP},
         {"EucPlane2", "\x8F\xA1\xA1", ENCODING_EUC_JP},
         {"NeitherFallsToUtf16Le", "\x80\x80", ENCODING_UTF16LE},
+        // Characters and marks cut off by the end of the data.
+        {"Utf8BomCutShort", "\xEF\xBB", ENCODING_EUC_JP},
+        {"LoneBomByte", "\xFE", ENCODING_UTF16LE},
+        {"EucCutAtEnd", "a\xA4", ENCODING_SHIFT_JIS},
+        {"EucPlane2CutAtEnd", "\x8F\xA1", ENCODING_SHIFT_JIS},
         {"ShiftJisAfterAsciiSpan", ascii(1024) + SJIS_TEXT, ENCODING_UTF8},
         {"ShiftJisJustInsideSpan", ascii(1023) + SJIS_TEXT, ENCODING_SHIFT_JIS},
         {"Utf8CharCrossingSpanIsChecked", ascii(1023) + "\xE3\x81\x41", ENCODING_SHIFT_JIS},

@@ -43,7 +43,7 @@ std::string breakLine(LayoutFixture &f)
     placeLine(f.ctx, f.ctx.firstX, 0, 0, &nextX);
     std::u32string out;
     int32_t column = 0;
-    for (const CharItem &item : f.ctx.items) {
+    for (const CharItem &item : f.ctx.line.items) {
         const int32_t c = (f.ctx.firstX - item.x) / f.ctx.pitch;
         while (column < c) {
             out += U'|';
@@ -64,6 +64,7 @@ struct BreakCase {
     int32_t chars;
     uint32_t flags;
     std::u32string expected;
+    bool compress = false; // punctuation compression; the plain rules without it
 };
 
 void PrintTo(const BreakCase &c, std::ostream *os) { *os << c.name; }
@@ -74,6 +75,7 @@ TEST_P(LineBreak, BreaksAsExpected)
 {
     const BreakCase &c = GetParam();
     LayoutFixture f(ConvWriter().para(0, c.text).finish(), c.chars, 10, 1, c.flags);
+    f.ctx.style.compress = c.compress;
     EXPECT_EQ(breakLine(f), utf8(c.expected));
 }
 
@@ -96,12 +98,44 @@ const BreakCase BREAK_CASES[] = {
     {"PeriodAndBracketKeepTheirCharacter", U"あいうえ。」", 5, HANG, U"あいう|え。」"},
     {"NoHangingBeforeABracket", U"あいうえお。」", 5, HANG, U"あいうえ|お。」"},
     {"NoHangingBeforeABracketLater", U"あいうえお。」か", 5, HANG, U"あいうえ|お。」か"},
-    {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え|。」"},
+    // Nothing may break the line: the column is filled.
+    {"NoEmptyLineForAShortLine", U"え。」", 2, HANG, U"え。|」"},
     {"SmallKanaAndLongVowelMoveWithTheirCharacter", U"あいうキュー", 5, HANG, U"あいう|キュー"},
-    // Where moving the character on would leave an opening bracket at the
-    // end, or put a prohibited character first, the plain rule applies.
-    {"OpeningBracketNotLeftAtTheEnd", U"あい「ちょっ", 5, HANG, U"あい「ち|ょっ"},
-    {"ProhibitedCharacterNotMovedFirst", U"あいキューッ", 5, HANG, U"あいキュ|ーッ"},
+    // Chains of prohibited characters: the break backs up to the last
+    // allowed one, however far.
+    {"OpeningBracketNotLeftAtTheEnd", U"あい「ちょっ", 5, HANG, U"あい|「ちょっ"},
+    {"ProhibitedCharacterNotMovedFirst", U"あいキューッ", 5, HANG, U"あい|キューッ"},
+    {"ClosingBracketChain", U"あいう。」」", 5, HANG, U"あい|う。」」"},
+    {"SmallKanaChain", U"あいうぇっー", 5, HANG, U"あい|うぇっー"},
+    {"EllipsisThenMarks", U"あい……。」", 5, HANG, U"あい|……。」"},
+    {"LongVowelAfterSmallKana", U"あいうキューッ", 5, HANG, U"あいう|キューッ"},
+    // The built-in sets at their boundaries.
+    {"FullWidthParenthesisNotAtEnd", U"あいうえ（お", 5, HANG, U"あいうえ|（お"},
+    {"WaveDashNotFirst", U"あいうえお〜", 5, HANG, U"あいうえ|お〜"},
+    {"FullWidthTildeNotFirst", U"あいうえお～", 5, HANG, U"あいうえ|お～"},
+    {"IterationMarkNotFirst", U"あいうえおゝ", 5, HANG, U"あいうえ|おゝ"},
+    {"VoicedIterationMarkNotFirst", U"あいうえおゞ", 5, HANG, U"あいうえ|おゞ"},
+    {"HorizontalBarPairKept", U"あいうえ――", 5, HANG, U"あいうえ|――"},
+    {"EmDashPairKept", U"あいうえ——", 5, HANG, U"あいうえ|——"},
+    {"TwoDotLeaderPairKept", U"あいうえ‥‥", 5, HANG, U"あいうえ|‥‥"},
+    {"PlainCharacterMayBegin", U"あいうえおか", 5, HANG, U"あいうえお|か"},
+    // Latin words and digit runs stay whole, but a word longer than the
+    // column is broken where it fills it.
+    {"DigitRunKept", U"あいうえ2024", 5, HANG, U"あいうえ|2024"},
+    {"LatinWordKept", U"あいうPlaton", 5, HANG, U"あいう|Platon"},
+    {"LatinWordsBreakAtSpaces", U"ab cd efgh", 2, HANG, U"ab |cd |efgh"},
+    {"WordLongerThanTheColumn", U"Internationalization", 5, HANG, U"Internatio|nalization"},
+    {"FullWidthDigitsKept", U"あいうえ１２", 5, HANG, U"あいうえ|１２"},
+    // An unbreakable run longer than the column fills each column.
+    {"InseparableRunLongerThanTheColumn", U"――――――――――――", 5, HANG, U"―――――|―――――|――"},
+    // With compression the marks give up their spaces and the chains fit.
+    {"CompressedChainFits", U"あいう。」」", 5, HANG, U"あいう。」」", true},
+    {"CompressedEllipsisAndMarks", U"あい……。」", 5, HANG, U"あい……。」", true},
+    {"CompressedPeriodAndBracket", U"あいうえ。」", 5, HANG, U"あいうえ。」", true},
+    {"CompressedCommasBringTheNextIn", U"あ、い、う、え", 5, NOHANG, U"あ、い、う、|え", true},
+    {"CommasWithoutCompressionOrHanging", U"あ、い、う、え", 5, NOHANG, U"あ、い、|う、え"},
+    {"CommaHangsWithoutCompression", U"あ、い、う、え", 5, HANG, U"あ、い、う、|え"},
+    {"CompressedShortLine", U"え。」", 2, HANG, U"え。」", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
@@ -125,7 +159,7 @@ TEST(LineCompose, GroupsAndSideways)
         int32_t kind = 0;
         ASSERT_TRUE(readLine(f.ctx, &kind));
         std::vector<uint8_t> kinds;
-        for (const CharItem &item : f.ctx.items)
+        for (const CharItem &item : f.ctx.line.items)
             kinds.push_back(item.kind);
         EXPECT_EQ(kinds, c.kinds) << utf8(c.text);
     }
@@ -136,12 +170,12 @@ TEST(LineCompose, ExplicitGroupTakesThreeAscii)
     LayoutFixture f(ConvWriter().line(0).cmd(18).text(U"ABCD").cmd(19).end().finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
-    ASSERT_EQ(f.ctx.items.size(), 2u);
-    EXPECT_EQ(f.ctx.items[0].kind, ITEM_GROUP);
-    EXPECT_EQ(std::string(f.ctx.items[0].group, f.ctx.items[0].groupCount), "ABC");
-    EXPECT_EQ(f.ctx.items[0].groupWidth, 3 * FS / 2);
-    EXPECT_EQ(f.ctx.items[0].advance, FS);
-    EXPECT_EQ(f.ctx.items[1].kind, ITEM_SIDEWAYS);
+    ASSERT_EQ(f.ctx.line.items.size(), 2u);
+    EXPECT_EQ(f.ctx.line.items[0].kind, ITEM_GROUP);
+    EXPECT_EQ(std::string(f.ctx.line.items[0].group, f.ctx.line.items[0].groupCount), "ABC");
+    EXPECT_EQ(f.ctx.line.items[0].groupWidth, 3 * FS / 2);
+    EXPECT_EQ(f.ctx.line.items[0].advance, FS);
+    EXPECT_EQ(f.ctx.line.items[1].kind, ITEM_SIDEWAYS);
 }
 
 TEST(LineCompose, VoicedMarksMergeOnce)
@@ -149,10 +183,10 @@ TEST(LineCompose, VoicedMarksMergeOnce)
     LayoutFixture f(ConvWriter().para(0, U"か゛゛は゜").finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
-    ASSERT_EQ(f.ctx.items.size(), 3u);
-    EXPECT_EQ(f.ctx.items[0].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_VOICED);
-    EXPECT_EQ(f.ctx.items[1].cp, 0x309B);
-    EXPECT_EQ(f.ctx.items[2].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_SEMIVOICED);
+    ASSERT_EQ(f.ctx.line.items.size(), 3u);
+    EXPECT_EQ(f.ctx.line.items[0].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_VOICED);
+    EXPECT_EQ(f.ctx.line.items[1].cp, 0x309B);
+    EXPECT_EQ(f.ctx.line.items[2].flags & (ITEM_VOICED | ITEM_SEMIVOICED), ITEM_SEMIVOICED);
 }
 
 TEST(LineCompose, RepeatMarkWithVoicedSign)
@@ -160,9 +194,9 @@ TEST(LineCompose, RepeatMarkWithVoicedSign)
     LayoutFixture f(ConvWriter().para(0, U"／″＼").finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
-    ASSERT_EQ(f.ctx.items.size(), 2u);
-    EXPECT_EQ(f.ctx.items[0].cp, 0x3034);
-    EXPECT_EQ(f.ctx.items[1].cp, 0x3035);
+    ASSERT_EQ(f.ctx.line.items.size(), 2u);
+    EXPECT_EQ(f.ctx.line.items[0].cp, 0x3034);
+    EXPECT_EQ(f.ctx.line.items[1].cp, 0x3035);
 }
 
 TEST(LineCompose, ReplacementsApply)
@@ -171,9 +205,9 @@ TEST(LineCompose, ReplacementsApply)
     setLayoutSets(f.ctx, {}, {}, {}, {}, {{U'≫', U'》'}, {U'≪', U'《'}});
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
-    ASSERT_EQ(f.ctx.items.size(), 3u);
-    EXPECT_EQ(f.ctx.items[0].cp, U'《');
-    EXPECT_EQ(f.ctx.items[2].cp, U'》');
+    ASSERT_EQ(f.ctx.line.items.size(), 3u);
+    EXPECT_EQ(f.ctx.line.items[0].cp, U'《');
+    EXPECT_EQ(f.ctx.line.items[2].cp, U'》');
 }
 
 struct RubyCase {
@@ -197,16 +231,16 @@ TEST(LineCompose, RubyWidening)
         LayoutFixture f(ConvWriter().line(0).ruby(c.base, c.ruby).end().finish(), 20, 5);
         int32_t kind = 0;
         ASSERT_TRUE(readLine(f.ctx, &kind));
-        ASSERT_EQ(f.ctx.rubies.size(), 1u);
+        ASSERT_EQ(f.ctx.line.rubies.size(), 1u);
         std::vector<int32_t> adv, off;
-        for (const CharItem &item : f.ctx.items) {
+        for (const CharItem &item : f.ctx.line.items) {
             adv.push_back(item.advance);
             off.push_back(item.offset);
         }
         EXPECT_EQ(adv, c.advances) << utf8(c.ruby);
         EXPECT_EQ(off, c.offsets) << utf8(c.ruby);
-        EXPECT_EQ(f.ctx.rubies[0].span, c.span);
-        EXPECT_EQ(f.ctx.rubies[0].length, static_cast<int32_t>(c.ruby.size()) * FS / 2);
+        EXPECT_EQ(f.ctx.line.rubies[0].span, c.span);
+        EXPECT_EQ(f.ctx.line.rubies[0].length, static_cast<int32_t>(c.ruby.size()) * FS / 2);
     }
 }
 
@@ -216,10 +250,10 @@ TEST(LineCompose, RubyBaseFollowsAutomaticGroup)
     LayoutFixture f(ConvWriter().line(0).text(U"あ").ruby(U"12", U"じゅうに").text(U"い").end().finish(), 20, 5);
     int32_t kind = 0;
     ASSERT_TRUE(readLine(f.ctx, &kind));
-    ASSERT_EQ(f.ctx.items.size(), 3u);
-    ASSERT_EQ(f.ctx.rubies.size(), 1u);
-    EXPECT_EQ(f.ctx.rubies[0].firstBase, 1);
-    EXPECT_EQ(f.ctx.rubies[0].baseCount, 1);
+    ASSERT_EQ(f.ctx.line.items.size(), 3u);
+    ASSERT_EQ(f.ctx.line.rubies.size(), 1u);
+    EXPECT_EQ(f.ctx.line.rubies[0].firstBase, 1);
+    EXPECT_EQ(f.ctx.line.rubies[0].baseCount, 1);
 }
 
 struct IndentCase {
@@ -244,8 +278,8 @@ TEST_P(Indents, BreakAsExpected)
     }
     LayoutFixture f(w.text(c.text).end().finish(), 5, 10);
     EXPECT_EQ(breakLine(f), utf8(c.expected));
-    ASSERT_FALSE(f.ctx.items.empty());
-    EXPECT_EQ(f.ctx.items[0].y, c.firstY * FS);
+    ASSERT_FALSE(f.ctx.line.items.empty());
+    EXPECT_EQ(f.ctx.line.items[0].y, c.firstY * FS);
 }
 
 const IndentCase INDENT_CASES[] = {
@@ -268,8 +302,8 @@ TEST(LineBreakFlags, OnlyRealContinuationLinesAreMarked)
     // second item lies at the continuation indent but starts no line.
     LayoutFixture f(ConvWriter().line(0).cmd(12, 1).text(U"あいうえおかき").end().finish(), 5, 10);
     EXPECT_EQ(breakLine(f), utf8(U"あいうえお|かき"));
-    for (size_t i = 0; i < f.ctx.items.size(); i++)
-        EXPECT_EQ((f.ctx.items[i].flags & ITEM_WRAPPED) != 0, i == 5) << i;
+    for (size_t i = 0; i < f.ctx.line.items.size(); i++)
+        EXPECT_EQ((f.ctx.line.items[i].flags & ITEM_WRAPPED) != 0, i == 5) << i;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and a write-read round trip through the atomic writer.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "reader/core/main_conf.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/shortcut_keys.h"
+#include "tests/core/reader_state_fixture.h"
 #include "toolkit/base/ini_reader.h"
 
 namespace {
@@ -58,7 +60,7 @@ const uint16_t TEST_MENU[] = {1,
                               MENU_SUB_END,
                               MENU_END};
 
-class MainConf : public ::testing::Test {
+class MainConf : public ReaderStateTest {
 protected:
     std::string dir;
 
@@ -67,13 +69,19 @@ protected:
         char tmpl[] = "/tmp/yomite-mainconf-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        ASSERT_TRUE(createReaderState());
+        ReaderStateTest::SetUp();
         ASSERT_TRUE(buildShortcutTable(TEST_MENU));
     }
     void TearDown() override
     {
-        freeReaderState();
+        ReaderStateTest::TearDown();
         std::filesystem::remove_all(dir);
+    }
+    // A new record with the test menu's shortcut table, as at start-up.
+    void restart()
+    {
+        renewReaderState();
+        ASSERT_TRUE(buildShortcutTable(TEST_MENU));
     }
     void writeFile(const std::string &text) { std::ofstream(dir + "/main.conf", std::ios::binary) << text; }
     std::string readFile()
@@ -138,9 +146,7 @@ TEST_F(MainConf, BadFilesGiveDefaults)
 {
     for (const char *text : DEFAULT_CASES) {
         SCOPED_TRACE(testing::Message() << "file: " << text);
-        freeReaderState();
-        ASSERT_TRUE(createReaderState());
-        ASSERT_TRUE(buildShortcutTable(TEST_MENU));
+        restart();
         writeFile(text);
         expectDefaults(read());
     }
@@ -217,9 +223,7 @@ TEST_F(MainConf, WriteThenReadBack)
     EXPECT_NE(text.find("1101=ff53\n"), std::string::npos);
     EXPECT_NE(text.find("1000=2004f\n"), std::string::npos);
 
-    freeReaderState();
-    ASSERT_TRUE(createReaderState());
-    ASSERT_TRUE(buildShortcutTable(TEST_MENU));
+    restart();
     MainConfRead r = read();
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(r.mainWindowState[i], win[i]);
@@ -235,6 +239,100 @@ TEST_F(MainConf, WriteThenReadBack)
     EXPECT_STREQ(readerState->openDir.c_str(), "/home/u");
     EXPECT_EQ(shortcutKeyOf(1100), 0u);
     EXPECT_EQ(shortcutKeyOf(1101), 0xFF53u);
+}
+
+std::string recentGroupOf(const std::string &text)
+{
+    const size_t start = text.find("[recentfile]\n");
+    const size_t end = text.find("[button]");
+    return start == std::string::npos || end == std::string::npos ? "<none>" : text.substr(start, end - start);
+}
+
+// Another instance quit after this one started: what it opened and where it
+// stopped stays, after the files this run opened.
+TEST_F(MainConf, WritingMergesWhatAnotherInstanceWrote)
+{
+    writeFile("[main]\nver=2\n[recentfile]\n0=/a.txt\tUTF-8\t3\n1=/b.txt\tUTF-8\t0\n");
+    read();
+    // The other instance opened /y.txt and moved on in /b.txt.
+    writeFile("[main]\nver=2\n[recentfile]\n0=/y.txt\tEUC-JP\t8\n1=/b.txt\tUTF-8\t40\n2=/a.txt\tUTF-8\t3\n");
+    // This run opened /x.txt.
+    str_array_insert_front(readerState->recentFiles, READER_RECENT_FILES, READER_RECENT_FILES - 1,
+                           "/x.txt\tShift-JIS\t5");
+    MainConfWrite w;
+    ASSERT_TRUE(writeMainConf(dir.c_str(), w, nullptr));
+    EXPECT_EQ(recentGroupOf(readFile()), "[recentfile]\n0=/x.txt\tShift-JIS\t5\n1=/y.txt\tEUC-JP\t8\n"
+                                         "2=/b.txt\tUTF-8\t40\n3=/a.txt\tUTF-8\t3\n");
+    // Written once, the merged list is what this run knows: a second write
+    // of the same list changes nothing.
+    const std::string once = readFile();
+    ASSERT_TRUE(writeMainConf(dir.c_str(), w, nullptr));
+    EXPECT_EQ(recentGroupOf(readFile()), recentGroupOf(once));
+}
+
+// Several instances quitting at the same moment: each one's newest file is
+// in main.conf afterwards.
+TEST_F(MainConf, InstancesQuittingTogetherKeepEveryFile)
+{
+    writeFile("[main]\nver=2\n[recentfile]\n0=/a.txt\tUTF-8\t0\n");
+    read();
+    constexpr int INSTANCES = 4;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[INSTANCES];
+    for (int i = 0; i < INSTANCES; i++) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            close(go[1]);
+            char c;
+            while (::read(go[0], &c, 1) > 0) { }
+            const std::string entry = "/book" + std::to_string(i) + ".txt\tUTF-8\t" + std::to_string(i);
+            str_array_insert_front(readerState->recentFiles, READER_RECENT_FILES, READER_RECENT_FILES - 1,
+                                   entry.c_str());
+            MainConfWrite w;
+            _exit(writeMainConf(dir.c_str(), w, nullptr) ? 0 : 1);
+        }
+    }
+    close(go[0]);
+    close(go[1]); // all start writing at once
+    for (pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string recent = recentGroupOf(readFile());
+    for (int i = 0; i < INSTANCES; i++)
+        EXPECT_NE(recent.find("=/book" + std::to_string(i) + ".txt\tUTF-8\t" + std::to_string(i) + "\n"),
+                  std::string::npos)
+            << recent;
+    EXPECT_NE(recent.find("=/a.txt\tUTF-8\t0\n"), std::string::npos) << recent;
+}
+
+// A main.conf made read-only is left as it is: nothing of this run is saved.
+TEST_F(MainConf, ReadOnlyFileIsLeftAlone)
+{
+    writeFile("[main]\nver=2\nviewflags=1\n");
+    chmod((dir + "/main.conf").c_str(), 0444);
+    readerState->viewFlags = 3;
+    MainConfWrite w;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeMainConf(dir.c_str(), w, nullptr));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("read-only"), std::string::npos);
+    EXPECT_EQ(readFile(), "[main]\nver=2\nviewflags=1\n");
+}
+
+// An entry that would break its line or its fields is never written, so the
+// file stays readable whatever the list holds.
+TEST_F(MainConf, EntriesThatWouldBreakTheirLineAreNotWritten)
+{
+    str_set(&readerState->recentFiles[0], "/ok.txt\tUTF-8\t1");
+    str_set(&readerState->recentFiles[1], "/new\nline.txt\tUTF-8\t2");
+    str_set(&readerState->recentFiles[2], "/tab\there.txt\tUTF-8\t3");
+    str_set(&readerState->recentFiles[3], "/cr\r.txt\tUTF-8\t4");
+    MainConfWrite w;
+    ASSERT_TRUE(writeMainConf(dir.c_str(), w, nullptr));
+    EXPECT_EQ(recentGroupOf(readFile()), "[recentfile]\n0=/ok.txt\tUTF-8\t1\n");
 }
 
 TEST_F(MainConf, UnwritableDirectoryKeepsTheOldFile)

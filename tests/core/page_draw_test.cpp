@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -310,24 +311,32 @@ TEST(PageDraw, RubyPlaces)
     }
 }
 
+// A base of twelve on columns of ten is broken where it fills the column:
+// two ruby characters a base character, twenty beside the first column.
+constexpr int32_t LONG_BASE = 12;
+const std::u32string LONG_BASE_TEXT(LONG_BASE, U'漢');
+const std::u32string LONG_RUBY_TEXT(2 * LONG_BASE, U'か');
+
 TEST(PageDraw, RubyFollowsItsBaseIntoTheNextColumn)
 {
-    DrawFixture f(ConvWriter().line(0).text(U"ああああああああ").ruby(U"漢字字字", U"かかかかかかかか").end().finish());
+    DrawFixture f(ConvWriter().line(0).ruby(LONG_BASE_TEXT, LONG_RUBY_TEXT).end().finish());
     f.draw();
     std::vector<std::pair<int, int>> places; // column, row
     for (const Call &call : g_calls)
         if (call.flags & VGLYPH_RUBY)
             places.emplace_back((f.column(0) + FS - call.x) / f.ctx.pitch, call.y - DrawFixture::TOP);
-    const std::vector<std::pair<int, int>> expected = {{0, 80}, {0, 85}, {0, 90}, {0, 95},
-                                                       {1, 0},  {1, 5},  {1, 10}, {1, 15}};
+    std::vector<std::pair<int, int>> expected;
+    for (int j = 0; j < 2 * LONG_BASE; j++)
+        expected.emplace_back(j < 20 ? 0 : 1, (j % 20) * FS / 2);
     EXPECT_EQ(places, expected);
 }
 
 TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce)
 {
-    // The base begins in the last column of the right page and ends on the
-    // left page: the right page draws the whole ruby, the left page none.
-    DrawFixture f(ConvWriter().line(0).text(std::u32string(39, U'あ')).ruby(U"漢字", U"かかかか").end().finish(), 2);
+    // The base fills the last column of the right page and ends on the left
+    // page: the right page draws the whole ruby, the left page none.
+    DrawFixture f(
+        ConvWriter().line(0).text(std::u32string(30, U'あ')).ruby(LONG_BASE_TEXT, LONG_RUBY_TEXT).end().finish(), 2);
     f.draw();
     std::vector<std::pair<int, int>> places;
     for (const Call &call : g_calls)
@@ -336,8 +345,9 @@ TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce)
     const int right = 10 + f.ctx.pageWidth + 20; // origin of the right page
     const int left = 10;
     const int last = f.ctx.firstX - 3 * f.ctx.pitch; // last column of a page
-    const std::vector<std::pair<int, int>> expected = {
-        {right + last + FS, 90}, {right + last + FS, 95}, {left + f.ctx.firstX + FS, 0}, {left + f.ctx.firstX + FS, 5}};
+    std::vector<std::pair<int, int>> expected;
+    for (int j = 0; j < 2 * LONG_BASE; j++)
+        expected.emplace_back(j < 20 ? right + last + FS : left + f.ctx.firstX + FS, (j % 20) * FS / 2);
     EXPECT_EQ(places, expected);
 }
 
@@ -423,6 +433,47 @@ TEST_F(IllustrationDraw, FromTheDocumentsArchive)
         const bool shown = std::strcmp(name, "img/pic.png") == 0;
         EXPECT_EQ(f.count(0, 0, f.width, f.height, 0xFF0000), shown ? 200 : 0) << name;
     }
+}
+
+// A name may look harmless and still lead outside through a symbolic link in
+// the book's folder: the resolved path decides, as it does for "..". Links
+// that stay inside, and a book folder that is itself reached through a link,
+// are fine.
+TEST_F(IllustrationDraw, LinksLeadingOutsideTheFolderAreRefused)
+{
+    writeImage("pic.png", 20, 10);
+    char tmpl[] = "/tmp/yomite-elsewhere-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string elsewhere = tmpl;
+    std::filesystem::copy_file(dir_ + "/pic.png", elsewhere + "/secret.png");
+    const std::string bookLink = elsewhere + "-book";
+    std::filesystem::create_directory_symlink(dir_, bookLink);
+    struct Link {
+        const char *name;
+        std::string target;
+    } links[] = {{"fig.png", elsewhere + "/secret.png"}, {"far", elsewhere}, {"same.png", "pic.png"}};
+    for (const Link &l : links) {
+        std::filesystem::create_symlink(l.target, dir_ + "/" + l.name);
+        files_.push_back(dir_ + "/" + l.name);
+    }
+    const struct {
+        std::string book;
+        const char *name;
+        bool shown;
+    } cases[] = {{book(), "fig.png", false},
+                 {book(), "far/secret.png", false},
+                 {book(), "same.png", true},
+                 {book(), "pic.png", true},
+                 {bookLink + "/book.txt", "pic.png", true},
+                 {bookLink + "/book.txt", "fig.png", false}};
+    for (const auto &c : cases) {
+        DrawFixture f(ConvWriter().line(0).illustration(c.name).finish());
+        f.ctx.filePath = c.book.c_str();
+        f.draw();
+        EXPECT_EQ(f.count(0, 0, f.width, f.height, 0xFF0000), c.shown ? 200 : 0) << c.book << " " << c.name;
+    }
+    std::filesystem::remove(bookLink);
+    std::filesystem::remove_all(elsewhere);
 }
 
 } // namespace

@@ -62,33 +62,20 @@ StyleSet none()
 
 void expectEqual(const Style &a, const Style &b)
 {
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.chars, b.chars);
-    EXPECT_EQ(a.lines, b.lines);
-    EXPECT_EQ(a.charspace, b.charspace);
-    EXPECT_EQ(a.linespace, b.linespace);
-    EXPECT_EQ(a.pagespace, b.pagespace);
-    EXPECT_EQ(a.flags, b.flags);
-    EXPECT_EQ(a.pages, b.pages);
-    EXPECT_EQ(a.dakuten, b.dakuten);
-    EXPECT_EQ(a.mgleft, b.mgleft);
-    EXPECT_EQ(a.mgtop, b.mgtop);
-    EXPECT_EQ(a.mgright, b.mgright);
-    EXPECT_EQ(a.mgbottom, b.mgbottom);
-    EXPECT_EQ(a.coltext, b.coltext);
-    EXPECT_EQ(a.colruby, b.colruby);
-    EXPECT_EQ(a.colinfo, b.colinfo);
-    EXPECT_EQ(a.colbkgnd, b.colbkgnd);
-    EXPECT_TRUE(a.nohead == b.nohead);
-    EXPECT_TRUE(a.nobottom == b.nobottom);
-    EXPECT_TRUE(a.hanging == b.hanging);
-    EXPECT_TRUE(a.nosep == b.nosep);
-    EXPECT_TRUE(a.replace == b.replace);
-    EXPECT_EQ(a.fontmain, b.fontmain);
-    EXPECT_EQ(a.fontruby, b.fontruby);
-    EXPECT_EQ(a.fontbold, b.fontbold);
-    EXPECT_EQ(a.fontinfo, b.fontinfo);
-    EXPECT_EQ(a.bkgndfile, b.bkgndfile);
+    for (const StyleField &f : styleFields())
+        EXPECT_EQ(styleFieldDifference(&a, &b, f), 0u) << f.key;
+}
+
+// A value of the field other than the default one.
+void changeField(Style *s, const StyleField &f)
+{
+    switch (f.kind) {
+    case STYLE_FIELD_DECIMAL:
+    case STYLE_FIELD_HEX: styleSetFieldNumber(s, f, f.def < f.max ? f.def + 1 : f.def - 1); break;
+    case STYLE_FIELD_TEXT: styleFieldText(s, f) += "x"; break;
+    case STYLE_FIELD_SET:
+    case STYLE_FIELD_LIST: styleFieldSet(s, f) = chars("«»"); break;
+    }
 }
 
 TEST(Style, NewStyleDefaults)
@@ -138,10 +125,10 @@ TEST(Style, SetsFromTextAndEffectiveSets)
         StyleSetKind kind;
         int length;
         uint32_t first;
-    } const builtins[] = {{STYLE_NOHEAD, 60, 0xFF09},
-                          {STYLE_NOBOTTOM, 13, 0xFF3B},
+    } const builtins[] = {{STYLE_NOHEAD, 87, 0xFF09},
+                          {STYLE_NOBOTTOM, 17, 0xFF3B},
                           {STYLE_HANGING_SET, 4, 0x3001},
-                          {STYLE_NOSEP, 2, 0x2026}};
+                          {STYLE_NOSEP, 4, 0x2026}};
     Style s;
     for (const auto &b : builtins) {
         int length = -1;
@@ -277,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyCase {"LinesFlag", [](Style &s) { s.flags ^= STYLE_STRAIGHT_LINES; }, 1},
                       ApplyCase {"PrintFormsFlag", [](Style &s) { s.flags ^= STYLE_PRINT_FORMS; }, 1},
                       ApplyCase {"Dakuten", [](Style &s) { s.dakuten = 0; }, 1},
+                      ApplyCase {"Compression", [](Style &s) { s.compress = false; }, 2},
+                      ApplyCase {"Justification", [](Style &s) { s.justify = false; }, 2},
                       ApplyCase {"Margin", [](Style &s) { s.mgbottom = 0; }, 1},
                       ApplyCase {"BackgroundFile", [](Style &s) { s.bkgndfile = "/nonexistent.png"; }, 1},
                       ApplyCase {"Pages", [](Style &s) { s.pages = 2; }, 2},
@@ -338,9 +327,43 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
               "[styles]\nver=1\nnum=3\n[0]\nname=default\npages=1\nchars=32\nlines=15\ncharspace=0\n"
               "linespace=80\npagespace=30\nflags=6\ndakuten=4\nmgleft=30\nmgright=30\nmgtop=30\nmgbottom=30\n"
               "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=size=13\nfontruby=size=7\n"
-              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\n");
+              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
+}
+
+// Each field of the table on its own is copied, seen by styleApply as the
+// change it is, written and read back.
+TEST_F(StylesFile, EveryFieldIsCopiedComparedWrittenAndRead)
+{
+    std::vector<std::string> keys;
+    for (const StyleField &f : styleFields()) {
+        SCOPED_TRACE(f.key);
+        keys.push_back(f.key);
+        Style base, changed;
+        styleInitDefault(&base, "s");
+        styleInitDefault(&changed, "s");
+        changeField(&changed, f);
+        const uint32_t difference = styleFieldDifference(&base, &changed, f);
+        EXPECT_NE(difference, 0u);
+        const int expected = (difference & f.relayout) ? 2 : (difference & f.redraw) ? 1 : 0;
+        Style current;
+        styleCopy(&current, &base);
+        EXPECT_EQ(styleApply(&current, &changed, nullptr), expected);
+        expectEqual(current, changed);
+
+        const Style *one[] = {&changed};
+        ASSERT_TRUE(stylesWriteAll(dir_.c_str(), one, 1));
+        Style got;
+        ASSERT_TRUE(styleLoad(&got, dir_.c_str(), changed.name.c_str()));
+        expectEqual(got, changed);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string> {"name",      "pages",    "chars",    "lines",     "charspace", "linespace",
+                                         "pagespace", "flags",    "dakuten",  "mgleft",    "mgright",   "mgtop",
+                                         "mgbottom",  "coltext",  "colruby",  "colinfo",   "colbkgnd",  "fontmain",
+                                         "fontruby",  "fontbold", "fontinfo", "bkgndfile", "nohead",    "nobottom",
+                                         "hanging",   "nosep",    "replace",  "compress",  "justify"}));
 }
 
 TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
@@ -353,6 +376,25 @@ TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
     expected.colruby = 0x400000;
     expected.colinfo = 0x007200;
     expectEqual(s, expected);
+}
+
+TEST_F(StylesFile, LineAdjustmentKeys)
+{
+    // A style saved before the keys existed has both adjustments on.
+    writeOne("chars=20\n");
+    Style s;
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_EQ(s.chars, 20);
+    EXPECT_TRUE(s.compress);
+    EXPECT_TRUE(s.justify);
+    writeOne("compress=0\njustify=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.compress);
+    EXPECT_FALSE(s.justify);
+    writeOne("compress=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.compress);
+    EXPECT_TRUE(s.justify);
 }
 
 TEST_F(StylesFile, SetKeys)

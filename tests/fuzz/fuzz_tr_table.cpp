@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/base/binary.h"
 #include "toolkit/base/tr_table.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
 
 void touch(const char *text)
 {
@@ -31,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Ids as the file spells them (the loader has checked the layout, but
     // the lookups must cope with any id).
     constexpr size_t HEADER = 6;
-    uint32_t groups = be32(data + HEADER);
+    uint32_t groups = read_u32_be(data + HEADER);
     for (uint32_t g = 0; g < groups && g < 64; g++) {
         const uint8_t *entry = data + HEADER + 12 + 8 * g;
-        int id = be16(entry);
+        int id = read_u16_be(entry);
         tr_table_select_group(table, id);
-        uint32_t first = be32(entry + 4) / 6;
-        uint32_t count = be16(entry + 2);
+        uint32_t first = read_u32_be(entry + 4) / 6;
+        uint32_t count = read_u16_be(entry + 2);
         for (uint32_t i = 0; i < count && i < 64; i++)
-            touch(tr_table_text(table, be16(data + HEADER + 12 + 8 * groups + 6 * (first + i))));
+            touch(tr_table_text(table, read_u16_be(data + HEADER + 12 + 8 * groups + 6 * (first + i))));
         for (int item = -1; item < 4; item++)
             touch(tr_table_text(table, item));
         touch(tr_table_group_text(table, id + 1, 0));

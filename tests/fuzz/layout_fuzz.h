@@ -20,7 +20,6 @@
 #include "reader/core/style.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolkit/base/str.h"
-#include "toolkit/graphics/font.h"
 #include "toolkit/graphics/pixbuf.h"
 
 namespace fuzz {
@@ -37,45 +36,30 @@ inline std::string kentenPath()
     return path.substr(0, path.rfind('/')) + "/stage/share/yomite/kenten.otf";
 }
 
-inline FontSystem *&readerFonts()
+inline ReaderSession *&readerSession()
 {
-    static FontSystem *fonts = nullptr;
-    return fonts;
+    static ReaderSession *session = nullptr;
+    return session;
 }
 
 // Releases everything at exit so that the leak checker sees only the inputs'
 // leaks.
 inline void tearDownReader()
 {
-    ReaderState *rs = readerState;
-    if (rs) {
-        font_free(rs->kentenFont);
-        rs->kentenFont = nullptr;
-        freePageList(rs->pageList);
-        rs->pageList = nullptr;
-        delete rs->style;
-        rs->style = nullptr;
-    }
-    freeReaderState();
-    font_system_free(readerFonts());
+    delete readerSession();
+    readerSession() = nullptr;
     FcFini();
 }
 
 inline ReaderState *setUpReader()
 {
-    FontSystem *fonts = readerFonts() = font_system_new();
-    if (!fonts || !createReaderState())
+    ReaderSession *session = readerSession() = new ReaderSession(kentenPath().c_str());
+    if (!session->ok())
         std::abort();
-    ReaderState *rs = readerState;
-    rs->style = new Style();
+    ReaderState *rs = session->state();
     styleInitDefault(rs->style, "default");
-    rs->pageList = createPageList();
     rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
-    rs->kentenFont = font_open_file(fonts, kentenPath().c_str(), 0);
-    StyleFontEnv env;
-    env.readerFonts = fonts;
-    env.emphasisFont = rs->kentenFont;
-    styleCreateFonts(rs->style, &env);
+    styleCreateFonts(rs->style, session->fontEnv());
     if (!rs->style->fontMain)
         std::abort();
     // A document's illustrations are looked for beside it: nothing there.

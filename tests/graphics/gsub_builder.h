@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/graphics/opentype_reader.h"
+#include "toolkit/graphics/opentype_records.h"
 
 struct Bytes {
     std::vector<uint8_t> b;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "tests/base/fifo_fixture.h"
 #include "tests/graphics/image_fixtures.h"
 #include "toolkit/base/result.h"
 
@@ -333,6 +334,25 @@ TEST_P(BadImage, IsRefusedWithItsCode)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadImage, testing::ValuesIn(bad_cases),
                          [](const testing::TestParamInfo<BadCase> &i) { return i.param.name; });
+
+// A FIFO named as a picture (an illustration, a background) is refused at
+// once instead of holding the program in open().
+TEST(ImageLoad, FifoIsRefusedWithoutWaiting)
+{
+    char tmpl[] = "/tmp/yomite-image-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    {
+        fifotest::Fifo fifo(dir + "/picture.png");
+        ASSERT_TRUE(fifo.made());
+        EXPECT_TRUE(fifotest::returnsWithoutWriter(fifo, [&] {
+            int rc = -1;
+            EXPECT_EQ(image_load_file(fifo.c_str(), 24, 0, &rc), nullptr);
+            EXPECT_EQ(rc, RESULT_CANNOT_OPEN);
+        }));
+    }
+    rmdir(dir.c_str());
+}
 
 TEST(ImageDetect, SourcesAndHeaderSize)
 {

@@ -8,7 +8,7 @@
 #include "tests/graphics/font_test_support.h"
 #include "toolkit/base/result.h"
 #include "toolkit/graphics/font_pixbuf.h"
-#include "toolkit/graphics/opentype_reader.h"
+#include "toolkit/graphics/opentype_records.h"
 
 namespace {
 

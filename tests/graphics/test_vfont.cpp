@@ -3,6 +3,7 @@
 // default page font and the emphasis-mark font.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase {"VertAlways", "vtest-vrt2.ttf", false, 0x30FC, 0, "uni30FC.vert", 100, 0},
         LoadCase {"SidewaysFromVrt2", "vtest-vrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2", 70, VGLYPH_SUBSTITUTED},
-        LoadCase {"SidewaysVertWithoutVrt2", "vtest-novrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A.vrt2", 80, 0},
+        // vert's upright forms are not for sideways characters: without vrt2
+        // the letter itself is turned.
+        LoadCase {"SidewaysTurnedWithoutVrt2", "vtest-novrt2.ttf", false, 'A', VGLYPH_SIDEWAYS, "A", 60, 0},
         LoadCase {"SidewaysTurned", "vtest-vrt2.ttf", false, 'B', VGLYPH_SIDEWAYS, "B", 60, 0},
         LoadCase {"UprightLatin", "vtest-novrt2.ttf", false, 'B', 0, "B", 100, 0},
         LoadCase {"Nlc", "vtest-vrt2.ttf", false, 0x8FBB, VGLYPH_NLC, "uni8FBB.nlck", 100, 0},
@@ -113,19 +116,22 @@ TEST_F(VFont, DrawnInkShapes)
     EXPECT_EQ(ink.x2, 104);
     EXPECT_EQ(ink.y1, 60);
     EXPECT_EQ(ink.y2, 139);
-    // B (x 100..300, y 0..700) turned: its baseline runs down the cell's left
-    // edge, the letter's top faces right; wider than tall.
+    // B (x 100..300, y 0..700) turned: its baseline runs down the column 12
+    // pixels right of the cell's left edge, so that the middle of the em box
+    // (380 units above the baseline) is the middle of the column; the
+    // letter's top faces right; wider than tall.
     ink = draw(vrt2, 'B', VGLYPH_SIDEWAYS, &advance);
     EXPECT_EQ(advance, 60);
-    EXPECT_EQ(ink.x1, 50);
-    EXPECT_EQ(ink.x2, 119);
+    EXPECT_EQ(ink.x1, 62);
+    EXPECT_EQ(ink.x2, 131);
     EXPECT_EQ(ink.y1, 60);
     EXPECT_EQ(ink.y2, 79);
-    // A.vrt2 is a wide shape: drawn upright from vrt2, turned without it.
+    // A lies down in both fonts: drawn upright from vrt2 (a wide shape), or
+    // turned where vert alone has a form for it.
     ink = draw(vrt2, 'A', VGLYPH_SIDEWAYS);
     EXPECT_GT(ink.width(), ink.height());
     ink = draw(novrt2, 'A', VGLYPH_SIDEWAYS);
-    EXPECT_LT(ink.width(), ink.height());
+    EXPECT_GT(ink.width(), ink.height());
     // VGLYPH_BELOW lowers the glyph by its own height.
     ink = draw(vrt2, 0x30FC, VGLYPH_BELOW);
     EXPECT_EQ(ink.y1, 60 + 80);
@@ -199,22 +205,72 @@ TEST_F(VFont, TateChuYoko)
     Font *vrt2 = open_test("vtest-vrt2.ttf");     // hwid and twid (not for "3")
     Font *novrt2 = open_test("vtest-novrt2.ttf"); // hwid only
     ASSERT_TRUE(vrt2 && novrt2);
+    EXPECT_EQ(vfont_tcy_width(vrt2, "1", 1, 0), 60);
     EXPECT_EQ(vfont_tcy_width(vrt2, "12", 2, 0), 100);
-    EXPECT_EQ(vfont_tcy_width(vrt2, "123", 3, 0), 33 + 33 + 60);
+    // Wider runs are squeezed to the em: 33 + 33 + 50 (half-width "3"),
+    // 3 x 50 and 4 x 50 pixels.
+    EXPECT_EQ(vfont_tcy_width(vrt2, "123", 3, 0), 100);
     EXPECT_EQ(vfont_tcy_width(novrt2, "12", 2, 0), 100);
-    EXPECT_EQ(vfont_tcy_width(novrt2, "123", 3, 0), 180); // measured full width
-    EXPECT_EQ(vfont_tcy_width(novrt2, "1231", 4, 0), 240);
+    EXPECT_EQ(vfont_tcy_width(novrt2, "123", 3, 0), 100);
+    EXPECT_EQ(vfont_tcy_width(novrt2, "1231", 4, 0), 100);
     EXPECT_EQ(vfont_tcy_width(novrt2, "1", 0, 0), 0);
 
-    // Drawn, the run of 3 falls back to the half-width forms: three glyphs
-    // of 40 pixels ink at 50-pixel steps.
-    PixBufPtr pb(pixbuf_new(300, 200, 0));
-    vfont_draw_tcy(novrt2, pb.get(), 20, 10, "123", 3, 0xffffff, 0);
-    Ink ink = ink_of(pb.get());
-    EXPECT_EQ(ink.x1, 25);
-    EXPECT_EQ(ink.x2, 25 + 100 + 40 - 1);
-    EXPECT_EQ(ink.y1, 10 + 18); // placed from the vertical origin
-    EXPECT_EQ(ink.y2, 10 + 87);
+    struct Run {
+        const char *text;
+        int x1, x2; // ink columns from the run's left edge at 20
+    };
+    // Half-width forms (ink 5..45 of 50 pixels) squeezed by 2/3 and by 1/2;
+    // a pair fits as it is.
+    const Run runs[] = {{"123", 23, 116}, {"1231", 22, 117}, {"12", 25, 114}};
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.text);
+        PixBufPtr pb(pixbuf_new(300, 200, 0));
+        const int count = static_cast<int>(std::strlen(run.text));
+        vfont_draw_tcy(novrt2, pb.get(), 20, 10, run.text, count, 0xffffff, 0);
+        Ink ink = ink_of(pb.get());
+        EXPECT_EQ(ink.x1, run.x1);
+        EXPECT_EQ(ink.x2, run.x2);
+        EXPECT_EQ(ink.y1, 10 + 18); // placed from the vertical origin, height kept
+        EXPECT_EQ(ink.y2, 10 + 87);
+        // Every character is drawn: as many separate strokes across a row.
+        int strokes = 0;
+        for (int x = 0; x < 300; x++) {
+            const bool on = pixbuf_read_rgb(pb.get(), pixbuf_pixel_address(pb.get(), x, 50)) != 0;
+            const bool before = x > 0 && pixbuf_read_rgb(pb.get(), pixbuf_pixel_address(pb.get(), x - 1, 50)) != 0;
+            strokes += on && !before;
+        }
+        EXPECT_EQ(strokes, count);
+    }
+}
+
+TEST_F(VFont, SyntheticBold)
+{
+    Font *regular = open_test("vtest-vrt2.ttf");
+    Font *bold = open_test("vtest-vrt2.ttf");
+    Font *other = open_test("vtest-novrt2.ttf");
+    ASSERT_TRUE(regular && bold && other);
+    EXPECT_TRUE(vfont_same_face(regular, bold));
+    EXPECT_FALSE(vfont_same_face(regular, other));
+    EXPECT_FALSE(vfont_same_face(regular, nullptr));
+    // Drawn first without, then with emboldening: the cache must not hand
+    // out the regular bitmap again.
+    int advance = 0;
+    const Ink plain = draw(bold, 0x30FC, 0, &advance);
+    vfont_set_synthetic_bold(bold, true);
+    int bold_advance = 0;
+    const Ink heavy = draw(bold, 0x30FC, 0, &bold_advance);
+    EXPECT_EQ(bold_advance, advance);
+    // The 10-pixel bar grows by a 24th of the em (4.2 pixels, and a pixel
+    // of antialiasing at each side), evenly.
+    EXPECT_GE(heavy.width(), plain.width() + 4);
+    EXPECT_LE(heavy.width(), plain.width() + 6);
+    EXPECT_LE(std::abs((heavy.x1 + heavy.x2) - (plain.x1 + plain.x2)), 1);
+    EXPECT_LE(std::abs((heavy.y1 + heavy.y2) - (plain.y1 + plain.y2)), 1);
+    uint32_t cp = 0x30FC;
+    EXPECT_EQ(vfont_chars_advance(bold, &cp, 1, 0), vfont_chars_advance(regular, &cp, 1, 0));
+    vfont_set_synthetic_bold(bold, false);
+    const Ink again = draw(bold, 0x30FC, 0);
+    EXPECT_EQ(again.width(), plain.width());
 }
 
 TEST_F(VFont, InstalledFonts)
@@ -274,10 +330,35 @@ TEST_F(VFont, InstalledFonts)
         EXPECT_EQ(g.advance, font_char_width(body, 'I'));
         ink = draw(body, 'I', VGLYPH_SIDEWAYS);
         EXPECT_GT(ink.width(), 2 * ink.height());
-        // Half-width digits pair up to one em; three digits keep full forms.
+        // Half-width digits pair up to one em; three are squeezed into it.
         EXPECT_EQ(vfont_tcy_width(body, "12", 2, 0), 48);
-        EXPECT_EQ(vfont_tcy_width(body, "123", 3, 0),
-                  font_char_width(body, '1') + font_char_width(body, '2') + font_char_width(body, '3'));
+        EXPECT_EQ(vfont_tcy_width(body, "123", 3, 0), 48);
+        // A hyphen-minus lies down as a short stroke along the column, a
+        // little left of its middle as it sits below the middle of the em
+        // box, whether the font has vrt2 or only vert (IPAex maps it to an
+        // upright vertical form there).
+        ink = draw(body, '-', VGLYPH_SIDEWAYS);
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GT(ink.height(), 2 * ink.width());
+        EXPECT_LT(ink.height(), 48);
+        EXPECT_LE(std::abs(ink.x1 + ink.x2 + 1 - (2 * 50 + 48)), 48 / 3);
+        // Dashes and rules fill their whole advance down the column, in a
+        // vertical form or turned where the font has none.
+        for (uint32_t dash : {0x2015u, 0x2014u, 0x2500u, 0x2501u}) {
+            SCOPED_TRACE(dash);
+            int advance = 0;
+            ink = draw(body, dash, 0, &advance);
+            ASSERT_GT(advance, 0);
+            EXPECT_EQ(ink.y1, 50);
+            EXPECT_EQ(ink.y2, 50 + advance - 1);
+            EXPECT_LT(3 * ink.width(), 48);
+            for (int y = ink.y1; y <= ink.y2; y++) {
+                int row = 0;
+                for (int x = ink.x1; x <= ink.x2; x++)
+                    row += pixbuf_read_rgb(pb_.get(), pixbuf_pixel_address(pb_.get(), x, y)) != 0;
+                EXPECT_GT(row, 0) << y;
+            }
+        }
         // Ruby kana of full width are cached.
         const uint32_t kana[] = {0x3042, 0x3044};
         EXPECT_EQ(vfont_chars_advance(ruby, kana, 2, VGLYPH_RUBY), 96);
@@ -331,7 +412,10 @@ TEST_F(VFont, EmphasisMarkFont)
         PixBufPtr pb(pixbuf_new(64, 64, 0));
         EXPECT_EQ(pixbuf_draw_text_u32(f.get(), pb.get(), 16, 16, &cp, 1, 0xffffff), 16 + 32);
         Ink ink = ink_of(pb.get());
-        EXPECT_GT(ink.count, 4);
+        // Each mark fills most of its em (at least 0.8 of it one way and half
+        // the other): set at half the body size it is half a character.
+        EXPECT_GE(std::max(ink.width(), ink.height()), 26);
+        EXPECT_GE(std::min(ink.width(), ink.height()), 16);
         EXPECT_GE(ink.x1, 16);
         EXPECT_LT(ink.x2, 16 + 32);
         EXPECT_GE(ink.y1, 16);

@@ -39,6 +39,25 @@ TEST_F(RenderTool, InfoGivesPagesAndHeadings)
     EXPECT_EQ(r.out, "pages 2\n1 1 第一章\n2 2 一\n");
 }
 
+TEST_F(RenderTool, ColumnsAreOneJsonObjectALine)
+{
+    RenderRun r = run("--columns " + q(book_));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The heading, then 14 lines of ruby on page 0, the last heading on page 1.
+    const std::string first = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(first, "{\"page\":0,\"col\":0,\"line\":0,\"wrap\":false,\"length\":544,\"end\":51,\"hang\":false,"
+                     "\"cells\":[[0,17,\"第\"],[17,17,\"一\"],[34,17,\"章\"]],\"ruby\":[]}");
+    size_t lines = 0, rubies = 0;
+    for (size_t at = 0; (at = r.out.find('\n', at)) != std::string::npos; at++)
+        lines++;
+    for (size_t at = 0; (at = r.out.find("\"わがはい\"]", at)) != std::string::npos; at++)
+        rubies++;
+    EXPECT_EQ(lines, 16u);
+    EXPECT_EQ(rubies, 14u);
+    EXPECT_NE(r.out.find("[[13,0,1,\"わがはい\"]]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"page\":1,\"col\":0,\"line\":15,"), std::string::npos) << r.out;
+}
+
 TEST_F(RenderTool, DrawsPagesAndSpreads)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "reader/core/reader_state.h"
 #include "reader/core/shortcut_keys.h"
+#include "tests/core/reader_state_fixture.h"
 #include "reader/ui/commands.h"
 #include "reader/ui/main_commands.h"
 #include "reader/ui/main_window.h"
@@ -13,21 +14,22 @@
 
 namespace {
 
-TEST(MainMenu, ShortcutTableHasTheNineteenCommands)
+// The menu and input tests run on a ReaderState of their own.
+class MainMenu : public ReaderStateTest { };
+class PageViewInput : public ReaderStateTest { };
+
+TEST_F(MainMenu, ShortcutTableHasTheNineteenCommands)
 {
-    ASSERT_TRUE(createReaderState());
     ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
     const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1102, 1103, 1104,
                                 1105, 1106, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
     ASSERT_EQ(readerState->shortcutKeyCount, 20);
     for (int i = 0; i < 19; i++)
         EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
-    freeReaderState();
 }
 
-TEST(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
+TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
 {
-    ASSERT_TRUE(createReaderState());
     ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
     applyDefaultShortcuts();
     setShortcutKey(1100, 0);       // no key: not registered
@@ -46,10 +48,9 @@ TEST(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
     EXPECT_EQ(right->cmdId, 1101);
     EXPECT_EQ(win.accelTable->entries.size(), 15u);
     accel_free(win.accelTable);
-    freeReaderState();
 }
 
-TEST(PageViewInput, SlotsOfButtonsAndScrolls)
+TEST_F(PageViewInput, SlotsOfButtonsAndScrolls)
 {
     EXPECT_EQ(pointerSlot(1), 0);
     EXPECT_EQ(pointerSlot(2), 1);
@@ -61,16 +62,14 @@ TEST(PageViewInput, SlotsOfButtonsAndScrolls)
         EXPECT_EQ(scrollSlot(s.h, s.v), s.slot) << s.h << "," << s.v;
 }
 
-TEST(PageViewInput, ActionsDoNothingWithoutADocument)
+TEST_F(PageViewInput, ActionsDoNothingWithoutADocument)
 {
-    ASSERT_TRUE(createReaderState());
     readerState->buttonActions[0] = 1;
     runButtonAction(0); // no window, no document: no effect, no crash
     runButtonAction(-1);
     runButtonAction(6);
     movePage(MOVE_NEXT);
     EXPECT_EQ(readerState->currentPage, nullptr);
-    freeReaderState();
 }
 
 bool bit(const unsigned char *p, int x, int y) { return p[y * 2 + x / 8] & (1u << (x % 8)); }

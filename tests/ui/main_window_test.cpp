@@ -16,7 +16,6 @@
 #include "reader/ui/page_view.h"
 #include "reader/ui/reader_setup.h"
 #include "tests/backend/app_session.h"
-#include "toolkit/graphics/font_system.h"
 #include "toolkit/widgets/slider.h"
 
 namespace {
@@ -29,9 +28,8 @@ protected:
             GTEST_SKIP() << "no Xvfb";
         session_ = std::make_unique<AppSession>(xvfb_shared(false).display());
         ASSERT_TRUE(session_->ok());
-        fonts_ = font_system_new();
-        ASSERT_NE(fonts_, nullptr);
-        ASSERT_TRUE(setupReaderState(fonts_, YOMITE_STAGE_DIR "/share/yomite"));
+        reader_ = startReaderSession(YOMITE_STAGE_DIR "/share/yomite");
+        ASSERT_NE(reader_, nullptr);
         readerState->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
         const uint8_t buttons[] = {1, 2, 1, 2, 1, 2};
         std::memcpy(readerState->buttonActions, buttons, sizeof buttons);
@@ -39,8 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        teardownReaderState();
-        font_system_free(fonts_);
+        reader_.reset();
         session_.reset();
     }
     bool create(const int32_t *state = nullptr)
@@ -66,7 +63,7 @@ protected:
     }
 
     std::unique_ptr<AppSession> session_;
-    FontSystem *fonts_ = nullptr;
+    std::unique_ptr<ReaderSession> reader_;
 };
 
 TEST_F(MainWindowTest, EmptyWindowFitsThePageAndIgnoresPageCommands)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tests/base/fifo_fixture.h"
 #include "tests/ui/reader_run.h"
 
 namespace {
@@ -363,6 +364,33 @@ TEST(ReaderRun, NeighbourFilesFailedOpenAndReload)
     EXPECT_EQ(keyOf(conf, "recentfile", "0").rfind(a + "\t", 0), 0u) << conf;
     EXPECT_EQ(keyOf(conf, "recentfile", "1").rfind(b + "\t", 0), 0u) << conf;
     EXPECT_EQ(keyOf(conf, "recentfile", "2"), "<none>") << conf;
+}
+
+// Toolkit options that cannot be followed are named on standard error: a
+// translation file that is junk or a FIFO (which must not hold the start),
+// and a display that cannot be opened.
+TEST(ReaderRun, UnusableOptionsAreNamed)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string junk = home.dir + "/junk.rtr";
+    e2e::writeFile(junk, "not a translation table");
+    fifotest::Fifo fifo(home.dir + "/fifo.rtr");
+    ASSERT_TRUE(fifo.made());
+    for (const std::string &file : {junk, fifo.path()}) {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({"--trfile=" + file}));
+        XWin w = r.waitTitle("yomite");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        r.close(w);
+        EXPECT_EQ(r.wait(), 0);
+        EXPECT_NE(r.stderrText().find("[Warning] translation file \"" + file + "\""), std::string::npos)
+            << r.stderrText();
+    }
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({"--display=:987"}));
+    EXPECT_EQ(r.wait(), 1);
+    EXPECT_NE(r.stderrText().find("[Error] open display \":987\""), std::string::npos) << r.stderrText();
 }
 
 // Without kenten.otf (an empty data directory) the program still reads.

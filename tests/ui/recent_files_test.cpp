@@ -10,13 +10,12 @@
 #include "reader/core/reader_state.h"
 #include "reader/ui/neighbour_file.h"
 #include "reader/ui/recent_files.h"
+#include "tests/core/reader_state_fixture.h"
 
 namespace {
 
-class Recent : public testing::Test {
+class Recent : public ReaderStateTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(createReaderState()); }
-    void TearDown() override { freeReaderState(); }
     std::string slot(int i) { return readerState->recentFiles[i].c_str(); }
 };
 
@@ -82,6 +81,7 @@ TEST_F(Recent, LineOfTheCurrentPage)
 {
     ReaderState &rs = *readerState;
     addRecentFile("/a.txt", 2, 0);
+    str_set(&rs.filePath, "/a.txt");
     PageList list;
     list.pages.resize(3);
     for (int i = 0; i < 3; i++) {
@@ -95,7 +95,27 @@ TEST_F(Recent, LineOfTheCurrentPage)
     rs.document.reset(static_cast<uint8_t *>(mem_alloc(1)));
     updateRecentLine();
     EXPECT_EQ(slot(0), "/a.txt\tUTF-8\t40");
+    // The open document has no entry (its path could not be stored): the
+    // entry of the one before keeps its line.
+    str_set(&rs.filePath, "/b\nc.txt");
+    rs.currentPage = &list.pages[1];
+    updateRecentLine();
+    EXPECT_EQ(slot(0), "/a.txt\tUTF-8\t40");
     rs.currentPage = nullptr;
+}
+
+// A path with a tab or a line break would break its entry's fields or its
+// line in main.conf: it is not stored, and the user is told once.
+TEST_F(Recent, PathsThatWouldBreakTheEntryAreNotStored)
+{
+    addRecentFile("/ok.txt", 2, 3);
+    testing::internal::CaptureStderr();
+    for (const char *bad : {"/a\tb.txt", "/new\nline.txt", "/cr\r.txt"})
+        addRecentFile(bad, 2, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(recentFileCount(), 1);
+    EXPECT_EQ(slot(0), "/ok.txt\tUTF-8\t3");
+    EXPECT_EQ(err, "[Warning] a file whose path holds a tab or a line break is not kept in the recent files\n");
 }
 
 class Neighbours : public testing::Test {

@@ -155,7 +155,8 @@ TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
     ASSERT_TRUE(script({
         {nullptr,
          [&] {
-             chosen = menu_popup(win_, 10, 10, nullptr, 0x01 | 0x02 | MENU_POPUP_SEND_COMMAND, tall, win_);
+             chosen = menu_popup(win_, 10, 10, nullptr,
+                                 POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP | MENU_POPUP_SEND_COMMAND, tall, win_);
              done = true;
          }},
         {[&] { return popups() == 1; },

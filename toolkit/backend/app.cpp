@@ -90,7 +90,7 @@ int app_init(int argc, char **argv, int *first_arg)
 
     g_display_check = XOpenDisplay(app->optDisplay);
     if (!g_display_check) {
-        msg_error("open display\n");
+        msg_error("open display \"%s\"\n", XDisplayName(app->optDisplay));
         app_end();
         return -1;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "toolkit/backend/app.h"
+#include "toolkit/base/message.h"
 #include "toolkit/base/tr_table.h"
 
 void app_load_translation(const uint8_t *builtin, size_t size, const char *language, const char *file_name)
@@ -14,6 +15,10 @@ void app_load_translation(const uint8_t *builtin, size_t size, const char *langu
     app->trLoaded = nullptr;
     if (app->optTrfile) {
         app->trLoaded = tr_table_load(app->optTrfile);
+        // The user named this file: say so when it cannot be used.
+        if (!app->trLoaded)
+            msg_warning("translation file \"%s\" is not a readable translation table; built-in texts are used\n",
+                        app->optTrfile);
         return;
     }
     std::string dir;

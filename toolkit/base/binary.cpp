@@ -66,32 +66,6 @@ int unpack_walk(const uint8_t *data, const char *format, va_list *ap)
 
 } // namespace
 
-uint16_t read_u16_be(const void *p)
-{
-    auto *b = static_cast<const uint8_t *>(p);
-    return static_cast<uint16_t>(b[0] << 8 | b[1]);
-}
-
-uint32_t read_u32_be(const void *p)
-{
-    auto *b = static_cast<const uint8_t *>(p);
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 |
-           b[3];
-}
-
-uint16_t read_u16_le(const void *p)
-{
-    auto *b = static_cast<const uint8_t *>(p);
-    return static_cast<uint16_t>(b[1] << 8 | b[0]);
-}
-
-uint32_t read_u32_le(const void *p)
-{
-    auto *b = static_cast<const uint8_t *>(p);
-    return static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[1]) << 8 |
-           b[0];
-}
-
 void swap16_copy(uint16_t *dst, const uint16_t *src, size_t count)
 {
     for (size_t i = 0; i < count; i++)

@@ -5,11 +5,33 @@
 #include <cstddef>
 #include <cstdint>
 
-// Reads a big- or little-endian number at an unaligned address.
-uint16_t read_u16_be(const void *p);
-uint32_t read_u32_be(const void *p);
-uint16_t read_u16_le(const void *p);
-uint32_t read_u32_le(const void *p);
+// Reads a big- or little-endian number at an unaligned address. Inline, as
+// the readers of checked records call them in their inner loops.
+inline uint16_t read_u16_be(const void *p)
+{
+    auto *b = static_cast<const uint8_t *>(p);
+    return static_cast<uint16_t>(b[0] << 8 | b[1]);
+}
+
+inline uint32_t read_u32_be(const void *p)
+{
+    auto *b = static_cast<const uint8_t *>(p);
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 |
+           b[3];
+}
+
+inline uint16_t read_u16_le(const void *p)
+{
+    auto *b = static_cast<const uint8_t *>(p);
+    return static_cast<uint16_t>(b[1] << 8 | b[0]);
+}
+
+inline uint32_t read_u32_le(const void *p)
+{
+    auto *b = static_cast<const uint8_t *>(p);
+    return static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[1]) << 8 |
+           b[0];
+}
 
 // Copies count 16-bit units, swapping the two bytes of each.
 void swap16_copy(uint16_t *dst, const uint16_t *src, size_t count);

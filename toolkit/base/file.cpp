@@ -38,21 +38,59 @@ struct Fd {
     }
 };
 
-int open_read(const char *path, int *code)
+FileOpenFailure failure_of_errno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return FILE_OPEN_NOT_FOUND;
+    case EACCES:
+    case EPERM: return FILE_OPEN_DENIED;
+    case EISDIR: return FILE_OPEN_DIRECTORY;
+    case ENXIO:
+    case ENODEV: return FILE_OPEN_NOT_REGULAR;
+    default: return FILE_OPEN_OTHER;
+    }
+}
+
+// Opens a regular file for reading. O_NONBLOCK keeps open() from waiting for
+// the writer of a FIFO or for a device; once the file is known to be regular
+// the flag is cleared again, so reads stay ordinary.
+int open_read(const char *path, int *code, FileOpenFailure *why = nullptr)
 {
     LocalPath local(path);
     if (!local.get()) {
         *code = RESULT_NO_MEMORY;
         return -1;
     }
+    FileOpenFailure failure = FILE_OPEN_OK;
     int fd;
     do
-        fd = ::open(local.get(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(local.get(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    struct stat st;
+    if (fd < 0) {
+        failure = failure_of_errno(errno);
+    } else if (fstat(fd, &st) != 0) {
+        failure = FILE_OPEN_OTHER;
+    } else if (!S_ISREG(st.st_mode)) {
+        failure = S_ISDIR(st.st_mode) ? FILE_OPEN_DIRECTORY : FILE_OPEN_NOT_REGULAR;
+    } else {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+            failure = FILE_OPEN_OTHER;
+    }
+    if (failure != FILE_OPEN_OK) {
+        if (fd >= 0)
+            ::close(fd);
         *code = RESULT_CANNOT_OPEN;
+        if (why)
+            *why = failure;
+        return -1;
+    }
     return fd;
 }
+
+bool is_read_mode(const char *mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
 // Reads n bytes; RESULT_OK, RESULT_READ_ERROR or RESULT_TOO_SHORT.
 int read_full(int fd, uint8_t *buf, int64_t n)
@@ -91,18 +129,32 @@ void fill_info(const struct stat &st, FileInfo *info)
 
 FILE *file_open(const char *path, const char *mode)
 {
+    if (!mode)
+        return nullptr;
+    if (is_read_mode(mode)) {
+        int code = RESULT_OK;
+        int fd = open_read(path, &code);
+        if (fd < 0)
+            return nullptr;
+        FILE *f = fdopen(fd, mode);
+        if (!f)
+            ::close(fd);
+        return f;
+    }
     LocalPath local(path);
-    if (!local.get() || !mode)
+    if (!local.get())
         return nullptr;
     return std::fopen(local.get(), mode);
 }
 
-int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size)
+int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size, FileOpenFailure *why)
 {
     *data = nullptr;
     *size = 0;
+    if (why)
+        *why = FILE_OPEN_OK;
     int code = RESULT_OK;
-    Fd fd(open_read(path, &code));
+    Fd fd(open_read(path, &code, why));
     if (fd.fd < 0)
         return code;
     struct stat st;

@@ -25,14 +25,30 @@ struct FileInfo {
     int64_t mtime; // last modification, seconds since the epoch
 };
 
-// Opens path with the C library's mode string; null on failure.
+// Why a file could not be opened for reading.
+enum FileOpenFailure : int {
+    FILE_OPEN_OK = 0,
+    FILE_OPEN_NOT_FOUND,   // no such file, or a folder on the way is missing
+    FILE_OPEN_DENIED,      // no permission to read it
+    FILE_OPEN_DIRECTORY,   // a directory
+    FILE_OPEN_NOT_REGULAR, // a FIFO, a device or a socket
+    FILE_OPEN_OTHER,       // any other refusal of the system
+};
+
+// Every file the program reads comes from outside: it is opened without
+// blocking, so a FIFO or a device never holds the program in open(), and kept
+// only when it is a regular file; anything else fails as "cannot open".
+
+// Opens path with the C library's mode string; null on failure. A reading
+// mode ("r" without "+") opens only regular files.
 FILE *file_open(const char *path, const char *mode);
 // Reads a whole file into a new block (mem_free) and its size, which counts
 // an added zero byte. Codes: RESULT_NO_MEMORY (also for an unconvertible
-// path), RESULT_CANNOT_OPEN, RESULT_READ_ERROR, RESULT_TOO_SHORT,
-// RESULT_TOO_LARGE (2 GiB or more), RESULT_EMPTY (empty and not allowed;
-// allowed, it yields one zero byte of size 1). *data is null on failure.
-int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size);
+// path), RESULT_CANNOT_OPEN (why, when given, tells the reason),
+// RESULT_READ_ERROR, RESULT_TOO_SHORT, RESULT_TOO_LARGE (2 GiB or more),
+// RESULT_EMPTY (empty and not allowed; allowed, it yields one zero byte of
+// size 1). *data is null on failure.
+int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size, FileOpenFailure *why = nullptr);
 // Reads exactly the first n bytes; RESULT_TOO_SHORT when the file is shorter.
 int file_read_head(const char *path, void *buf, int64_t n);
 

@@ -16,7 +16,11 @@ struct SettingsFile;
 
 // Starts writing the file named by joining dir and name with "/" (dir may be
 // null or empty for a name that is already a path). Returns none when the
-// temporary file cannot be created; the target is not touched.
+// temporary file cannot be created; the target is not touched. Returns none
+// too, with a warning on standard error, when the file exists without write
+// permission for its owner: the user made it read-only, so it is kept.
+// Temporary files of earlier writes that were never finished (their process
+// is gone, or they are an hour old) are removed first.
 SettingsFile *settings_file_create(const char *dir, const char *name);
 
 // The stream to print the file's contents to.
@@ -41,3 +45,19 @@ struct SettingsFileDiscard {
 // Owner that discards an uncommitted file; commit with
 // settings_file_commit(owner.release()).
 using SettingsFilePtr = std::unique_ptr<SettingsFile, SettingsFileDiscard>;
+
+// An exclusive advisory lock on a settings directory, for re-reading one of
+// its files, merging and writing it while another instance of the program
+// waits its turn. Waits up to ten seconds for the other holder; after that,
+// or where the file system has no locks, gives none and the caller goes on
+// unlocked rather than lose its settings. Only one lock per directory may be
+// held in a process at a time.
+struct SettingsLock;
+SettingsLock *settings_lock(const char *dir);
+// Releases the lock; an absent one is allowed.
+void settings_unlock(SettingsLock *lock);
+
+struct SettingsUnlock {
+    void operator()(SettingsLock *lock) const { settings_unlock(lock); }
+};
+using SettingsLockPtr = std::unique_ptr<SettingsLock, SettingsUnlock>;

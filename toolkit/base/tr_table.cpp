@@ -3,6 +3,7 @@
 
 #include "toolkit/base/alloc.h"
 #include "toolkit/base/file.h"
+#include "toolkit/base/mem_reader.h"
 #include "toolkit/base/result.h"
 
 #include <cstdlib>
@@ -32,12 +33,30 @@ struct TrTable {
 namespace {
 
 constexpr size_t HEADER_SIZE = 6; // "RUVTR" and the version byte
-constexpr size_t GROUP_ENTRY = 8;
-constexpr size_t ITEM_ENTRY = 6;
 
-uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
+// After the header: three 32-bit counts (groups, items, bytes of text),
+// then the group entries (sorted by id, the toolkit's group last), the item
+// entries of every group (sorted by id within a group), and the
+// zero-terminated texts.
 
-uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+struct GroupEntry {
+    static constexpr size_t SIZE = 8;
+    uint16_t id;
+    uint16_t count;
+    uint32_t itemOffset; // bytes from the first item entry to the group's first
+    static GroupEntry read(const uint8_t *p) { return {read_u16_be(p), read_u16_be(p + 2), read_u32_be(p + 4)}; }
+};
+
+struct ItemEntry {
+    static constexpr size_t SIZE = 6;
+    uint16_t id;
+    uint32_t textOffset; // from the start of the texts
+    static ItemEntry read(const uint8_t *p) { return {read_u16_be(p), read_u32_be(p + 2)}; }
+};
+
+GroupEntry groupAt(const TrTable &t, uint32_t g) { return GroupEntry::read(t.groups + size_t(g) * GroupEntry::SIZE); }
+
+ItemEntry itemAt(const TrTable &t, uint32_t i) { return ItemEntry::read(t.items + size_t(i) * ItemEntry::SIZE); }
 
 struct GroupRange {
     uint32_t first;
@@ -47,27 +66,24 @@ struct GroupRange {
 // Checks the structure once; afterwards every entry can be read freely.
 bool setUp(TrTable &t, const uint8_t *data, size_t size)
 {
-    if (size < 12)
+    MemReader r(data, size);
+    t.groupCount = r.u32_be();
+    t.itemCount = r.u32_be();
+    t.stringBytes = r.u32_be();
+    if (!r.ok() || t.groupCount == 0 || (t.stringBytes == 0 && t.itemCount != 0))
         return false;
-    t.groupCount = be32(data);
-    t.itemCount = be32(data + 4);
-    t.stringBytes = be32(data + 8);
-    if (t.groupCount == 0 || (t.stringBytes == 0 && t.itemCount != 0))
+    t.groups = r.take(uint64_t(t.groupCount) * GroupEntry::SIZE);
+    t.items = r.take(uint64_t(t.itemCount) * ItemEntry::SIZE);
+    t.strings = r.take(t.stringBytes);
+    if (!r.ok())
         return false;
-    uint64_t need = 12 + uint64_t(t.groupCount) * GROUP_ENTRY + uint64_t(t.itemCount) * ITEM_ENTRY + t.stringBytes;
-    if (need > size)
-        return false;
-    t.groups = data + 12;
-    t.items = t.groups + size_t(t.groupCount) * GROUP_ENTRY;
-    t.strings = t.items + size_t(t.itemCount) * ITEM_ENTRY;
     for (uint32_t g = 0; g < t.groupCount; g++) {
-        const uint8_t *e = t.groups + size_t(g) * GROUP_ENTRY;
-        uint64_t offset = be32(e + 4);
-        if (offset % ITEM_ENTRY != 0 || offset / ITEM_ENTRY + be16(e + 2) > t.itemCount)
+        GroupEntry e = groupAt(t, g);
+        if (e.itemOffset % ItemEntry::SIZE != 0 || uint64_t(e.itemOffset / ItemEntry::SIZE) + e.count > t.itemCount)
             return false;
     }
     for (uint32_t i = 0; i < t.itemCount; i++) {
-        if (be32(t.items + size_t(i) * ITEM_ENTRY + 2) >= t.stringBytes)
+        if (itemAt(t, i).textOffset >= t.stringBytes)
             return false;
     }
     // Every text then ends inside the string area.
@@ -80,26 +96,26 @@ bool findGroup(const TrTable &t, int id, GroupRange &range)
         id = TR_GROUP_TOOLKIT;
     if (id < 0 || id > 0xFFFF)
         return false;
-    auto rangeOf = [&](uint32_t g) {
-        const uint8_t *e = t.groups + size_t(g) * GROUP_ENTRY;
-        range.first = be32(e + 4) / ITEM_ENTRY;
-        range.count = be16(e + 2);
+    auto rangeOf = [&](const GroupEntry &e) {
+        range.first = e.itemOffset / ItemEntry::SIZE;
+        range.count = e.count;
     };
     if (id == TR_GROUP_TOOLKIT) {
-        if (be16(t.groups + size_t(t.groupCount - 1) * GROUP_ENTRY) != TR_GROUP_TOOLKIT)
+        GroupEntry last = groupAt(t, t.groupCount - 1);
+        if (last.id != TR_GROUP_TOOLKIT)
             return false;
-        rangeOf(t.groupCount - 1);
+        rangeOf(last);
         return true;
     }
     uint32_t lo = 0, hi = t.groupCount;
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
-        int gid = be16(t.groups + size_t(mid) * GROUP_ENTRY);
-        if (gid == id) {
-            rangeOf(mid);
+        GroupEntry e = groupAt(t, mid);
+        if (e.id == id) {
+            rangeOf(e);
             return true;
         }
-        if (gid < id)
+        if (e.id < id)
             lo = mid + 1;
         else
             hi = mid;
@@ -114,11 +130,10 @@ const char *findItem(const TrTable &t, const GroupRange &range, int id)
     uint32_t lo = 0, hi = range.count;
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
-        const uint8_t *e = t.items + size_t(range.first + mid) * ITEM_ENTRY;
-        int iid = be16(e);
-        if (iid == id)
-            return reinterpret_cast<const char *>(t.strings + be32(e + 2));
-        if (iid < id)
+        ItemEntry e = itemAt(t, range.first + mid);
+        if (e.id == id)
+            return reinterpret_cast<const char *>(t.strings + e.textOffset);
+        if (e.id < id)
             lo = mid + 1;
         else
             hi = mid;

@@ -63,6 +63,11 @@ void font_free(Font *font);
 
 void font_set_size_text(Font *font, const char *text);
 void font_apply_render_options(Font *font, const FontInfo *info);
+// Gives `font` the hinting and rendering mode (mono, grey or LCD with its
+// filter and subpixel order) of `from`, so that glyphs of the two fonts drawn
+// side by side are antialiased alike; emboldening, matrix and the use of
+// embedded bitmaps stay as they were.
+void font_copy_rendering(Font *font, const Font *from);
 
 int font_get_height(const Font *font);
 int font_get_line_height(const Font *font);

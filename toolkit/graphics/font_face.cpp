@@ -338,6 +338,21 @@ void font_apply_render_options(Font *font, const FontInfo *info)
     font_compute_metrics(font);
 }
 
+void font_copy_rendering(Font *font, const Font *from)
+{
+    if (!font || !from)
+        return;
+    constexpr int32_t HINT_BITS = TARGET_BITS | FT_LOAD_NO_HINTING;
+    font->load_flags = (font->load_flags & ~HINT_BITS) | (from->load_flags & HINT_BITS);
+    font->render_mode = from->render_mode;
+    font->lcd_filter = from->lcd_filter;
+    font->draw_flags = static_cast<uint8_t>((font->draw_flags & ~FONTDRAW_BGR) | (from->draw_flags & FONTDRAW_BGR));
+    font->base_hinting = from->base_hinting;
+    font->base_rendering = from->base_rendering;
+    font->base_lcd_filter = from->base_lcd_filter;
+    font_compute_metrics(font);
+}
+
 void font_compute_metrics(Font *font)
 {
     FT_Face face = font->face;

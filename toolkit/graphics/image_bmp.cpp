@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/base/binary.h"
+#include "toolkit/base/mem_reader.h"
 #include "toolkit/base/result.h"
 #include "toolkit/graphics/image.h"
 
@@ -78,11 +79,14 @@ int bmp_open(ImageLoader *ld)
     uint8_t info[36];
     if (read_exact(ld, info, sizeof info))
         return RESULT_MALFORMED;
-    int32_t width = static_cast<int32_t>(read_u32_le(info));
-    int32_t height = static_cast<int32_t>(read_u32_le(info + 4));
-    int bits = read_u16_le(info + 10);
-    uint32_t compression = read_u32_le(info + 12);
-    uint32_t colours_used = read_u32_le(info + 28);
+    MemReader fields(info, sizeof info);
+    int32_t width = fields.i32_le();
+    int32_t height = fields.i32_le();
+    fields.skip(2); // planes
+    int bits = fields.u16_le();
+    uint32_t compression = fields.u32_le();
+    fields.skip(12); // image size and resolution
+    uint32_t colours_used = fields.u32_le();
 
     if (width <= 0 || height == 0 || height == INT32_MIN)
         return RESULT_INVALID;
@@ -119,8 +123,9 @@ int bmp_open(ImageLoader *ld)
             uint8_t m[16];
             if (read_exact(ld, m, mask_bytes))
                 return RESULT_MALFORMED;
+            MemReader mask_fields(m, mask_bytes);
             for (uint32_t i = 0; i < mask_bytes / 4; i++)
-                masks[i] = read_u32_le(m + 4 * i);
+                masks[i] = mask_fields.u32_le();
         } else if (bits == 16) {
             masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
         } else {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "toolkit/graphics/glyph_map.h"
-#include "toolkit/graphics/opentype_reader.h"
+#include "toolkit/graphics/opentype_records.h"
 
 // One open GSUB or GPOS table.
 struct OtLayout {
-    OtReader reader;
+    MemReader table; // the whole table; records are read at offsets into it
     uint16_t script_list = 0;
     uint16_t feature_list = 0;
     uint16_t lookup_list = 0;
     uint8_t is_gpos = 0;
-    uint32_t lookup_count = 0;
+    OtArray<OtU16> lookups; // the LookupList's offsets, checked when opened
 };
 
 // A located list inside the table.
@@ -29,10 +29,12 @@ struct OtListRef {
     uint16_t extra = 0;    // script: defaultLangSys offset; langsys: requiredFeatureIndex
 };
 
-// Called per subtable with the reader positioned at the subtable; a non-zero
-// result ends the walk.
+// Called per subtable with its offset in layout->table (an Extension already
+// followed to the subtable it points at, lookup_type then being its type);
+// a non-zero result ends the walk.
 using OtSubtableFunc = int (*)(OtLayout *layout, int lookup_type, uint32_t subtable_offset, void *user);
 
+// Tables of 4 GiB or more are refused: offsets inside are 32-bit.
 int ot_layout_open(const uint8_t *table, size_t length, bool is_gpos, OtLayout *out);
 void ot_layout_close(OtLayout *layout);
 

@@ -38,45 +38,37 @@ int single_subst(OtLayout *layout, int lookup_type, uint32_t start, void *user)
     if (lookup_type != LOOKUP_SINGLE)
         return 0;
     auto *b = static_cast<Builder *>(user);
-    OtReader &r = layout->reader;
-    uint16_t format, coverage_offset;
-    if (!r.u16(&format) || (format != 1 && format != 2) || !r.u16(&coverage_offset))
+    const MemReader &table = layout->table;
+    OtSingleSubst subst;
+    if (!ot_record(table, start, &subst) || (subst.format != 1 && subst.format != 2))
         return RESULT_MALFORMED;
-    int16_t delta = 0;
-    uint16_t substitutes = 0;
-    uint32_t substitute_ids = 0;
-    if (format == 1) {
-        if (!r.s16(&delta))
-            return RESULT_MALFORMED;
-    } else {
-        if (!r.u16(&substitutes) || !r.has(static_cast<uint64_t>(substitutes) * 2))
-            return RESULT_MALFORMED;
-        substitute_ids = r.pos;
-    }
+    OtArray<OtU16> substitutes;
+    if (subst.format == 2 &&
+        !ot_array(table, uint64_t {start} + OtSingleSubst::SIZE, subst.delta_or_count, &substitutes))
+        return RESULT_MALFORMED;
     // The substitute for coverage index `i` of glyph `g`; false past the array.
     auto substitute = [&](uint32_t i, uint16_t g, uint16_t *to) {
-        if (format == 1) {
-            *to = static_cast<uint16_t>(g + delta);
+        if (subst.format == 1) {
+            *to = static_cast<uint16_t>(g + subst.delta());
             return true;
         }
-        if (i >= substitutes)
+        if (i >= substitutes.count)
             return false;
-        *to = r.u16_at(substitute_ids + i * 2);
+        *to = substitutes[i].value;
         return true;
     };
 
-    uint16_t coverage_format, count;
-    if (!r.seek(static_cast<uint64_t>(start) + coverage_offset) || !r.u16(&coverage_format) ||
-        (coverage_format != 1 && coverage_format != 2) || !r.u16(&count))
+    const uint64_t coverage_offset = uint64_t {start} + subst.coverage;
+    OtCoverageHeader coverage;
+    if (!ot_record(table, coverage_offset, &coverage) || (coverage.format != 1 && coverage.format != 2))
         return RESULT_MALFORMED;
-    if (coverage_format == 1) {
-        if (!r.has(static_cast<uint64_t>(count) * 2))
+    if (coverage.format == 1) {
+        OtArray<OtU16> glyphs;
+        if (!ot_array(table, coverage_offset + OtCoverageHeader::SIZE, coverage.count, &glyphs) ||
+            !spend(b, glyphs.count))
             return RESULT_MALFORMED;
-        if (!spend(b, count))
-            return RESULT_MALFORMED;
-        uint32_t glyphs = r.pos;
-        for (uint32_t i = 0; i < count && !full(b); i++) {
-            uint16_t g = r.u16_at(glyphs + i * 2);
+        for (uint32_t i = 0; i < glyphs.count && !full(b); i++) {
+            uint16_t g = glyphs[i].value;
             uint16_t to;
             if (!substitute(i, g, &to))
                 return RESULT_MALFORMED;
@@ -84,23 +76,18 @@ int single_subst(OtLayout *layout, int lookup_type, uint32_t start, void *user)
         }
         return 0;
     }
-    if (!r.has(static_cast<uint64_t>(count) * 6))
+    OtArray<OtRangeRecord> ranges;
+    if (!ot_array(table, coverage_offset + OtCoverageHeader::SIZE, coverage.count, &ranges) || !spend(b, ranges.count))
         return RESULT_MALFORMED;
-    if (!spend(b, count))
-        return RESULT_MALFORMED;
-    uint32_t ranges = r.pos;
-    for (uint32_t i = 0; i < count && !full(b); i++) {
-        uint32_t rec = ranges + i * 6;
-        uint16_t first = r.u16_at(rec);
-        uint16_t last = r.u16_at(rec + 2);
-        uint16_t base = r.u16_at(rec + 4);
-        if (last < first)
+    for (uint32_t i = 0; i < ranges.count && !full(b); i++) {
+        OtRangeRecord range = ranges[i];
+        if (range.last < range.first)
             continue;
-        if (!spend(b, static_cast<uint32_t>(last - first) + 1))
+        if (!spend(b, static_cast<uint32_t>(range.last - range.first) + 1))
             return RESULT_MALFORMED;
-        for (uint32_t g = first; g <= last && !full(b); g++) {
+        for (uint32_t g = range.first; g <= range.last && !full(b); g++) {
             uint16_t to;
-            if (!substitute(base + (g - first), static_cast<uint16_t>(g), &to))
+            if (!substitute(range.start_index + (g - range.first), static_cast<uint16_t>(g), &to))
                 return RESULT_MALFORMED;
             add_pair(b, static_cast<uint16_t>(g), to);
         }

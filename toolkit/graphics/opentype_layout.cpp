@@ -15,30 +15,22 @@ constexpr uint16_t EXTENSION_GSUB = 7;
 constexpr uint16_t EXTENSION_GPOS = 9;
 constexpr uint32_t TAG_DFLT = ot_tag("DFLT");
 
-// Positions the reader at `at` and reads a 16-bit count followed by
-// count * `item` bytes. The list begins right after the count.
-bool read_list(OtReader &r, uint64_t at, uint32_t item, uint16_t *count, uint32_t *first)
+// The ScriptList's records; a list without any is malformed.
+bool script_records(const OtLayout *layout, OtArray<OtScriptRecord> *records)
 {
-    if (!r.seek(at) || !r.u16(count))
-        return false;
-    if (!r.has(static_cast<uint64_t>(*count) * item))
-        return false;
-    *first = r.pos;
-    return true;
+    return ot_counted_array(layout->table, layout->script_list, records) && records->count > 0;
 }
 
-// Script table location chosen for `script_tag` (or DFLT, or the first).
-int locate_script(OtLayout *layout, uint32_t script_tag, uint32_t *script_offset, uint32_t *tag)
+// Script table offset chosen for `script_tag` (or DFLT, or the first).
+int locate_script(const OtLayout *layout, uint32_t script_tag, uint32_t *script_offset, uint32_t *tag)
 {
-    OtReader &r = layout->reader;
-    uint16_t count;
-    uint32_t first;
-    if (!read_list(r, layout->script_list, 6, &count, &first) || count == 0)
+    OtArray<OtScriptRecord> records;
+    if (!script_records(layout, &records))
         return RESULT_MALFORMED;
     int chosen = -1;
     int dflt = -1;
-    for (uint32_t i = 0; i < count; i++) {
-        uint32_t t = r.u32_at(first + i * 6);
+    for (uint32_t i = 0; i < records.count; i++) {
+        uint32_t t = records[i].tag;
         if (t == script_tag && chosen < 0)
             chosen = static_cast<int>(i);
         if (t == TAG_DFLT && dflt < 0)
@@ -46,32 +38,56 @@ int locate_script(OtLayout *layout, uint32_t script_tag, uint32_t *script_offset
     }
     if (chosen < 0)
         chosen = dflt >= 0 ? dflt : 0;
-    uint32_t rec = first + static_cast<uint32_t>(chosen) * 6;
-    *tag = r.u32_at(rec);
-    *script_offset = layout->script_list + r.u16_at(rec + 4);
+    OtScriptRecord rec = records[static_cast<uint32_t>(chosen)];
+    *tag = rec.tag;
+    *script_offset = layout->script_list + rec.script;
     return RESULT_OK;
+}
+
+// The LangSys table offset for `language_tag`: its record, else the
+// default LangSys, else the first record; false when the script has none.
+bool locate_langsys(const OtArray<OtLangSysRecord> &records, const OtScriptHeader &script, uint32_t script_offset,
+                    uint32_t language_tag, uint64_t *langsys)
+{
+    for (uint32_t i = 0; i < records.count; i++) {
+        OtLangSysRecord rec = records[i];
+        if (rec.tag == language_tag) {
+            *langsys = script_offset + rec.langsys;
+            return true;
+        }
+    }
+    if (script.default_langsys != 0) {
+        *langsys = script_offset + script.default_langsys;
+        return true;
+    }
+    if (records.count > 0) {
+        *langsys = script_offset + records[0].langsys;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 int ot_layout_open(const uint8_t *table, size_t length, bool is_gpos, OtLayout *out)
 {
+    if ((!table && length) || length > UINT32_MAX)
+        return RESULT_UNSUPPORTED;
     OtLayout layout;
-    if (!ot_reader_init(&layout.reader, table, length))
+    layout.table = MemReader(table, length);
+    OtVersion version;
+    if (!ot_record(layout.table, 0, &version) || version.major != 1)
         return RESULT_UNSUPPORTED;
-    OtReader &r = layout.reader;
-    uint16_t major, minor;
-    if (!r.u16(&major) || !r.u16(&minor) || major != 1)
-        return RESULT_UNSUPPORTED;
-    if (!r.u16(&layout.script_list) || !r.u16(&layout.feature_list) || !r.u16(&layout.lookup_list))
+    OtLayoutHeader header;
+    if (!ot_record(layout.table, 0, &header))
         return RESULT_MALFORMED;
-    uint16_t lookups;
-    uint32_t first;
-    if (!read_list(r, layout.lookup_list, 2, &lookups, &first))
+    layout.script_list = header.script_list;
+    layout.feature_list = header.feature_list;
+    layout.lookup_list = header.lookup_list;
+    // The Lookup offsets are checked here once; the walk reads them freely.
+    if (!ot_counted_array(layout.table, layout.lookup_list, &layout.lookups))
         return RESULT_MALFORMED;
-    layout.lookup_count = lookups;
     layout.is_gpos = is_gpos ? 1 : 0;
-    r.pos = 0;
     *out = layout;
     return RESULT_OK;
 }
@@ -85,14 +101,12 @@ void ot_layout_close(OtLayout *layout)
 int ot_find_script(OtLayout *layout, const uint32_t *wanted, uint32_t *tag_out)
 {
     *tag_out = 0;
-    OtReader &r = layout->reader;
-    uint16_t count;
-    uint32_t first;
-    if (!read_list(r, layout->script_list, 6, &count, &first) || count == 0)
+    OtArray<OtScriptRecord> records;
+    if (!script_records(layout, &records))
         return RESULT_MALFORMED;
     for (const uint32_t *w = wanted; w && *w; w++) {
-        for (uint32_t i = 0; i < count; i++) {
-            if (r.u32_at(first + i * 6) == *w) {
+        for (uint32_t i = 0; i < records.count; i++) {
+            if (records[i].tag == *w) {
                 *tag_out = *w;
                 return RESULT_OK;
             }
@@ -104,64 +118,47 @@ int ot_find_script(OtLayout *layout, const uint32_t *wanted, uint32_t *tag_out)
 int ot_select_feature(OtLayout *layout, uint32_t script_tag, uint32_t language_tag, uint32_t feature_tag,
                       OtListRef *out)
 {
-    OtReader &r = layout->reader;
+    const MemReader &table = layout->table;
     *out = OtListRef {};
 
-    // Script.
-    uint32_t script, chosen_script;
-    int rc = locate_script(layout, script_tag, &script, &chosen_script);
+    uint32_t script_offset, chosen_script;
+    int rc = locate_script(layout, script_tag, &script_offset, &chosen_script);
     if (rc != RESULT_OK)
         return rc;
-    uint16_t default_langsys, langsys_count;
-    if (!r.seek(script) || !r.u16(&default_langsys) || !r.u16(&langsys_count) ||
-        !r.has(static_cast<uint64_t>(langsys_count) * 6))
+    OtScriptHeader script;
+    OtArray<OtLangSysRecord> langsys_records;
+    if (!ot_record(table, script_offset, &script) ||
+        !ot_array(table, uint64_t {script_offset} + OtScriptHeader::SIZE, script.langsys_count, &langsys_records))
         return RESULT_MALFORMED;
-    uint32_t records = r.pos;
 
-    // Language system.
-    uint64_t langsys = 0;
-    bool found = false;
-    for (uint32_t i = 0; i < langsys_count && !found; i++) {
-        if (r.u32_at(records + i * 6) == language_tag) {
-            langsys = script + r.u16_at(records + i * 6 + 4);
-            found = true;
-        }
-    }
-    if (!found && default_langsys != 0) {
-        langsys = script + default_langsys;
-        found = true;
-    }
-    if (!found && langsys_count > 0) {
-        langsys = script + r.u16_at(records + 4);
-        found = true;
-    }
-    if (!found)
+    uint64_t langsys_offset;
+    OtLangSysHeader langsys;
+    OtArray<OtU16> feature_indices;
+    if (!locate_langsys(langsys_records, script, script_offset, language_tag, &langsys_offset) ||
+        !ot_record(table, langsys_offset, &langsys) ||
+        !ot_array(table, langsys_offset + OtLangSysHeader::SIZE, langsys.feature_index_count, &feature_indices))
         return RESULT_MALFORMED;
-    uint16_t required, index_count;
-    if (!r.seek(langsys) || !r.has(6) || !r.skip(2) || !r.u16(&required) || !r.u16(&index_count) ||
-        !r.has(static_cast<uint64_t>(index_count) * 2))
-        return RESULT_MALFORMED;
-    uint32_t indices = r.pos;
 
-    // Feature.
-    uint16_t feature_count;
-    uint32_t feature_records;
-    if (!read_list(r, layout->feature_list, 6, &feature_count, &feature_records))
+    OtArray<OtFeatureRecord> features;
+    if (!ot_counted_array(table, layout->feature_list, &features))
         return RESULT_MALFORMED;
-    for (uint32_t i = 0; i < index_count; i++) {
-        uint16_t index = r.u16_at(indices + i * 2);
-        if (index >= feature_count)
+    for (uint32_t i = 0; i < feature_indices.count; i++) {
+        uint16_t index = feature_indices[i].value;
+        if (index >= features.count)
             continue;
-        uint32_t rec = feature_records + static_cast<uint32_t>(index) * 6;
-        if (r.u32_at(rec) != feature_tag)
+        OtFeatureRecord rec = features[index];
+        if (rec.tag != feature_tag)
             continue;
-        uint32_t feature = layout->feature_list + r.u16_at(rec + 4);
-        uint16_t lookup_count;
-        if (!r.seek(feature) || !r.skip(2) || !r.u16(&lookup_count) || !r.has(static_cast<uint64_t>(lookup_count) * 2))
+        uint32_t feature_offset = layout->feature_list + rec.feature;
+        OtFeatureHeader feature;
+        OtArray<OtU16> lookup_indices;
+        if (!ot_record(table, feature_offset, &feature) ||
+            !ot_array(table, uint64_t {feature_offset} + OtFeatureHeader::SIZE, feature.lookup_index_count,
+                      &lookup_indices))
             return RESULT_MALFORMED;
-        out->position = r.pos;
-        out->count = lookup_count;
-        out->owner = feature;
+        out->position = feature_offset + OtFeatureHeader::SIZE;
+        out->count = lookup_indices.count;
+        out->owner = feature_offset;
         out->tag = feature_tag;
         out->extra = 0;
         return RESULT_OK;
@@ -171,36 +168,36 @@ int ot_select_feature(OtLayout *layout, uint32_t script_tag, uint32_t language_t
 
 int ot_for_each_subtable(OtLayout *layout, const OtListRef *feature, OtSubtableFunc func, void *user)
 {
-    OtReader &r = layout->reader;
+    const MemReader &table = layout->table;
     const uint16_t extension = layout->is_gpos ? EXTENSION_GPOS : EXTENSION_GSUB;
-    if (!r.has_at(feature->position, static_cast<uint64_t>(feature->count) * 2))
+    OtArray<OtU16> lookup_indices;
+    if (!ot_array(table, feature->position, feature->count, &lookup_indices))
         return RESULT_MALFORMED;
+    const OtArray<OtU16> &lookups = layout->lookups;
     uint32_t visits = 0;
-    for (uint32_t i = 0; i < feature->count; i++) {
-        uint16_t index = r.u16_at(feature->position + i * 2);
-        if (index >= layout->lookup_count)
+    for (uint32_t i = 0; i < lookup_indices.count; i++) {
+        uint16_t index = lookup_indices[i].value;
+        if (index >= lookups.count)
             return RESULT_MALFORMED;
-        // The lookup offsets were checked against the table when it was opened.
-        uint32_t lookup = layout->lookup_list + r.u16_at(layout->lookup_list + 2u + index * 2u);
-        uint16_t type, flag, subtables;
-        if (!r.seek(lookup) || !r.u16(&type) || !r.u16(&flag) || !r.u16(&subtables) ||
-            !r.has(static_cast<uint64_t>(subtables) * 2))
+        uint32_t lookup_offset = layout->lookup_list + lookups[index].value;
+        OtLookupHeader lookup;
+        OtArray<OtU16> subtables;
+        if (!ot_record(table, lookup_offset, &lookup) ||
+            !ot_array(table, uint64_t {lookup_offset} + OtLookupHeader::SIZE, lookup.subtable_count, &subtables))
             return RESULT_MALFORMED;
-        uint32_t offsets = r.pos;
-        for (uint32_t s = 0; s < subtables; s++) {
+        for (uint32_t s = 0; s < subtables.count; s++) {
             if (++visits > MAX_SUBTABLE_VISITS)
                 return RESULT_MALFORMED;
-            uint64_t start = static_cast<uint64_t>(lookup) + r.u16_at(offsets + s * 2);
-            int passed_type = type;
-            if (type == extension) {
-                uint16_t format, ext_type;
-                uint32_t ext_offset;
-                if (!r.seek(start) || !r.u16(&format) || format != 1 || !r.u16(&ext_type) || !r.u32(&ext_offset))
+            uint64_t start = uint64_t {lookup_offset} + subtables[s].value;
+            int passed_type = lookup.type;
+            if (lookup.type == extension) {
+                OtExtension ext;
+                if (!ot_record(table, start, &ext) || ext.format != 1)
                     return RESULT_MALFORMED;
-                passed_type = ext_type;
-                start += ext_offset;
+                passed_type = ext.type;
+                start += ext.offset;
             }
-            if (start >= r.length || !r.seek(start))
+            if (start >= table.size)
                 return RESULT_MALFORMED;
             int rc = func(layout, passed_type, static_cast<uint32_t>(start), user);
             if (rc != 0)

@@ -6,26 +6,27 @@
 int vorg_parse(const uint8_t *table, size_t length, VertOrigins *out)
 {
     *out = VertOrigins {};
-    OtReader r;
-    if (!ot_reader_init(&r, table, length))
+    if ((!table && length) || length > UINT32_MAX)
         return RESULT_MALFORMED;
-    uint32_t version;
-    if (!r.u32(&version))
+    const MemReader r(table, length);
+    OtVersion version;
+    if (!ot_record(r, 0, &version))
         return RESULT_MALFORMED;
-    if (version != 0x00010000)
+    if (version.major != 1 || version.minor != 0)
         return RESULT_INVALID;
-    int16_t default_origin;
-    if (!r.s16(&default_origin))
+    OtVorgHeader header;
+    if (!ot_record(r, 0, &header))
         return RESULT_MALFORMED;
-    out->default_origin = default_origin;
+    // The default alone already answers for every glyph.
+    out->default_origin = header.default_origin;
     out->present = 1;
-    uint16_t count;
-    if (!r.u16(&count) || !r.has(static_cast<uint64_t>(count) * 4))
+    OtArray<OtVertOriginRecord> records;
+    if (!ot_counted_array(r, OtVorgHeader::SIZE, &records))
         return RESULT_MALFORMED;
-    out->entries.reserve(count);
-    for (uint32_t i = 0; i < count; i++) {
-        uint32_t at = r.pos + i * 4;
-        out->entries.push_back({r.u16_at(at), static_cast<int16_t>(r.u16_at(at + 2))});
+    out->entries.reserve(records.count);
+    for (uint32_t i = 0; i < records.count; i++) {
+        OtVertOriginRecord rec = records[i];
+        out->entries.push_back({rec.glyph, rec.origin_y});
     }
     return RESULT_OK;
 }

@@ -40,6 +40,9 @@ struct VerticalFontData {
     GlyphMapPtr nlck_map;
     uint32_t kana_full[6] = {}; // one bit per code point U+3040-U+30FF
     uint32_t has_vrt2 = 0;
+    // Outlines thickened by FreeType's emboldening (a bold face stood in for
+    // by the regular one); advances stay those of the regular face.
+    bool synthetic_bold = false;
     std::unique_ptr<VGlyphCache, VGlyphCacheFree> glyph_cache; // made on first use
 };
 
@@ -62,8 +65,23 @@ Font *vfont_open(FontSystem *fs, const char *text, bool ruby);
 void vfont_free_data(void *data);
 VerticalFontData *vfont_data(const Font *font);
 
+// True when both fonts draw from the same face of the same font file.
+bool vfont_same_face(const Font *a, const Font *b);
+// Turns synthetic emboldening of the page font on or off.
+void vfont_set_synthetic_bold(Font *font, bool on);
+
+// Line characters (dashes and horizontal rules) are drawn as one stroke down
+// the column that fills the character's whole advance, so that a run of them
+// shows no seam; without a vertical form in the font such a character is
+// turned, as a sideways one is.
+bool vfont_is_line_char(uint32_t cp);
+
 bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out);
 bool vfont_load_glyph(Font *font, uint32_t glyph, uint32_t flags, VGlyph *out);
+// vfont_load_glyph for an upright glyph of a horizontal run, its outline
+// scaled horizontally by x_scale (16.16) about its origin and then moved
+// right by x_shift (26.6 pixels).
+bool vfont_load_glyph_squeezed(Font *font, uint32_t glyph, FT_Fixed x_scale, FT_Pos x_shift, VGlyph *out);
 
 // A rendered character of the font's glyph cache: the VGlyph and a copy of
 // the glyph slot's bitmap (buffer pointing into the entry).
@@ -85,6 +103,8 @@ int vfont_chars_advance(Font *font, const uint32_t *cps, int count, uint32_t fla
 int vfont_draw_chars(Font *font, PixBuf *pixbuf, int x, int y, const uint32_t *cps, int count, uint32_t colour,
                      uint32_t flags);
 
+// A run wider than the font's em is squeezed horizontally to the em, so the
+// width is at most pixel_size.
 int vfont_tcy_width(Font *font, const char *ascii, int count, uint32_t flags);
 void vfont_draw_tcy(Font *font, PixBuf *pixbuf, int x, int y, const char *ascii, int count, uint32_t colour,
                     uint32_t flags);

@@ -27,6 +27,7 @@ struct FontState {
     int32_t lcd_filter;
     int32_t pixel_size;
     FT_Matrix matrix;
+    bool synthetic_bold;
 
     bool operator==(const FontState &o) const
     {
@@ -34,7 +35,7 @@ struct FontState {
                y_ppem == o.y_ppem && load_flags == o.load_flags && render_mode == o.render_mode &&
                draw_flags == o.draw_flags && lcd_filter == o.lcd_filter && pixel_size == o.pixel_size &&
                matrix.xx == o.matrix.xx && matrix.xy == o.matrix.xy && matrix.yx == o.matrix.yx &&
-               matrix.yy == o.matrix.yy;
+               matrix.yy == o.matrix.yy && synthetic_bold == o.synthetic_bold;
     }
 };
 
@@ -55,6 +56,8 @@ FontState state_of(const Font *font)
     s.lcd_filter = font->lcd_filter;
     s.pixel_size = font->pixel_size;
     s.matrix = font->matrix;
+    const VerticalFontData *data = vfont_data(font);
+    s.synthetic_bold = data && data->synthetic_bold;
     return s;
 }
 

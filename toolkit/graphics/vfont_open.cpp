@@ -1,8 +1,10 @@
 // Opening a page font with its vertical data: VORG origins and the vert,
-// vrt2, ruby, hwid, twid and nlck substitution maps.
+// vrt2, ruby, hwid, twid and nlck substitution maps; telling faces apart and
+// standing a regular face in for a bold one.
 #include "toolkit/graphics/vfont.h"
 
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/base/result.h"
@@ -77,4 +79,23 @@ Font *vfont_open(FontSystem *fs, const char *text, bool ruby)
     }
     ot_layout_close(&layout);
     return font;
+}
+
+bool vfont_same_face(const Font *a, const Font *b)
+{
+    if (!a || !b || !a->face || !b->face)
+        return false;
+    const FT_Face fa = a->face, fb = b->face;
+    auto same = [](const char *x, const char *y) {
+        return (!x && !y) || (x && y && std::string_view(x) == std::string_view(y));
+    };
+    return fa->face_index == fb->face_index && fa->num_glyphs == fb->num_glyphs &&
+           fa->units_per_EM == fb->units_per_EM && same(fa->family_name, fb->family_name) &&
+           same(fa->style_name, fb->style_name);
+}
+
+void vfont_set_synthetic_bold(Font *font, bool on)
+{
+    if (VerticalFontData *data = vfont_data(font))
+        data->synthetic_bold = on;
 }

@@ -1,6 +1,8 @@
 // Short horizontal runs inside a vertical line (tate-chu-yoko) with their
-// half- and third-width forms.
+// half- and third-width forms, squeezed to the em when still too wide.
 #include "toolkit/graphics/vfont.h"
+
+#include <algorithm>
 
 #include "toolkit/graphics/font_pixbuf.h"
 
@@ -24,23 +26,43 @@ uint32_t tcy_glyph(Font *font, unsigned char c, uint32_t flags)
     return glyph;
 }
 
+// Substitution flags of a run of `count` characters: a pair takes half-width
+// forms, three take third-width ones (half-width where a character has none),
+// longer runs half-width forms. Measuring and drawing use the same glyphs.
+uint32_t run_flags(int count, uint32_t flags)
+{
+    if (count == 3)
+        return flags | VGLYPH_THIRDWIDTH | VGLYPH_HALFWIDTH;
+    if (count >= 2)
+        return flags | VGLYPH_HALFWIDTH;
+    return flags;
+}
+
+// Rounded horizontal advance of a glyph; 0 when it cannot be loaded.
+int advance_of(Font *font, uint32_t glyph)
+{
+    if (FT_Load_Glyph(font->face, glyph, font->load_flags) != 0)
+        return 0;
+    return font_round_26_6(font->face->glyph->advance.x);
+}
+
+// Width of the run set solid in its chosen forms.
+int natural_width(Font *font, const char *ascii, int count, uint32_t flags)
+{
+    int width = 0;
+    for (int i = 0; i < count; i++)
+        width += advance_of(font, tcy_glyph(font, static_cast<unsigned char>(ascii[i]), flags));
+    return width;
+}
+
 } // namespace
 
 int vfont_tcy_width(Font *font, const char *ascii, int count, uint32_t flags)
 {
     if (!font || !ascii || count <= 0)
         return 0;
-    if (count == 2)
-        flags |= VGLYPH_HALFWIDTH;
-    if (count == 3)
-        flags |= VGLYPH_THIRDWIDTH;
-    int width = 0;
-    for (int i = 0; i < count; i++) {
-        int left, top, advance;
-        if (font_load_glyph(font, tcy_glyph(font, static_cast<unsigned char>(ascii[i]), flags), &left, &top, &advance))
-            width += advance;
-    }
-    return width;
+    const int width = natural_width(font, ascii, count, run_flags(count, flags));
+    return std::min(width, std::max(font->pixel_size, 1));
 }
 
 void vfont_draw_tcy(Font *font, PixBuf *pixbuf, int x, int y, const char *ascii, int count, uint32_t colour,
@@ -48,19 +70,21 @@ void vfont_draw_tcy(Font *font, PixBuf *pixbuf, int x, int y, const char *ascii,
 {
     if (!font || !pixbuf || !ascii || count <= 0)
         return;
-    if (count == 2)
-        flags |= VGLYPH_HALFWIDTH;
-    if (count == 3)
-        flags |= VGLYPH_THIRDWIDTH | VGLYPH_HALFWIDTH;
+    flags = run_flags(count, flags);
+    // A run wider than the em is squeezed to it; the pen then moves in
+    // fractions of a pixel, which each outline takes as a shift.
+    const int width = natural_width(font, ascii, count, flags);
+    const int em = std::max(font->pixel_size, 1);
+    const FT_Fixed scale = width > em ? FT_DivFix(em, width) : 0x10000;
     PixBufGlyphTarget target = pixbuf_glyph_target(pixbuf, colour);
-    int pen = x;
+    FT_Pos pen = 0; // 26.6, from x
     for (int i = 0; i < count; i++) {
+        const uint32_t glyph = tcy_glyph(font, static_cast<unsigned char>(ascii[i]), flags);
+        const int advance = advance_of(font, glyph);
         VGlyph g;
-        uint32_t glyph = tcy_glyph(font, static_cast<unsigned char>(ascii[i]), flags);
-        if (!vfont_load_glyph(font, glyph, 0, &g))
-            continue;
-        pixbuf_draw_glyph_bitmap(pixbuf, pen + g.left, y + g.top, &font->face->glyph->bitmap,
-                                 font->draw_flags & FONTDRAW_BGR, &target);
-        pen += g.h_advance;
+        if (vfont_load_glyph_squeezed(font, glyph, scale, pen & 63, &g))
+            pixbuf_draw_glyph_bitmap(pixbuf, x + static_cast<int>(pen >> 6) + g.left, y + g.top,
+                                     &font->face->glyph->bitmap, font->draw_flags & FONTDRAW_BGR, &target);
+        pen += FT_MulFix(static_cast<FT_Long>(advance) * 64, scale);
     }
 }

@@ -18,8 +18,6 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
-#include "toolkit/base/str.h"
-#include "toolkit/graphics/font.h"
 #include "toolkit/graphics/pixbuf.h"
 
 namespace {
@@ -36,66 +34,42 @@ std::string dataDirectory()
     return path.substr(0, path.rfind('/')) + "/../share/yomite";
 }
 
-struct Session {
-    FontSystem *fonts = nullptr;
-    Style *style = nullptr;
-    PageList *pages = nullptr;
-    ~Session()
-    {
-        if (readerState) {
-            font_free(readerState->kentenFont);
-            readerState->kentenFont = nullptr;
-        }
-        freePageList(pages);
-        delete style;
-        freeReaderState();
-        font_system_free(fonts);
-    }
-};
-
 // Lays the open document out with pagesPerView and draws from every page.
-bool sweepMode(Session &s, int pagesPerView, const char *name)
+bool sweepMode(ReaderState *rs, int pagesPerView, const char *name)
 {
-    s.style->pages = static_cast<uint8_t>(pagesPerView);
-    layoutDocument(s.pages, LayoutProgress());
-    if (s.pages->pageCount < 1) {
+    Style *style = rs->style;
+    PageList *pages = rs->pageList;
+    style->pages = static_cast<uint8_t>(pagesPerView);
+    layoutDocument(pages, LayoutProgress());
+    if (pages->pageCount < 1) {
         std::printf("%s: %d-page mode: no pages\n", name, pagesPerView);
         return false;
     }
     int w = 0, h = 0;
-    stylePageSize(s.style, &w, &h);
+    stylePageSize(style, &w, &h);
     PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     if (!pb)
         return false;
-    for (int32_t i = 0; i < s.pages->pageCount; i++) {
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, s.style->colbkgnd));
-        drawPageOrSpread(s.pages, pb, pageAtIndex(s.pages, i));
+    for (int32_t i = 0; i < pages->pageCount; i++) {
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style->colbkgnd));
+        drawPageOrSpread(pages, pb, pageAtIndex(pages, i));
     }
     pixbuf_free(pb);
-    std::printf("%s: %d-page mode: %d pages drawn\n", name, pagesPerView, s.pages->pageCount);
+    std::printf("%s: %d-page mode: %d pages drawn\n", name, pagesPerView, pages->pageCount);
     return true;
 }
 
 int sweep(int argc, char **argv)
 {
-    Session s;
-    s.fonts = font_system_new();
-    if (!s.fonts || !createReaderState()) {
+    ReaderSession session((dataDirectory() + "/kenten.otf").c_str());
+    if (!session.ok()) {
         std::fprintf(stderr, "yomite-corpus-sweep: failed initialize\n");
         return 1;
     }
-    ReaderState *rs = readerState;
-    s.style = new Style();
-    styleInitDefault(s.style, "default");
-    rs->style = s.style;
-    s.pages = createPageList();
-    rs->pageList = s.pages;
+    ReaderState *rs = session.state();
+    styleInitDefault(rs->style, "default");
     rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
-    rs->kentenFont = font_open_file(s.fonts, (dataDirectory() + "/kenten.otf").c_str(), 0);
-    StyleFontEnv env;
-    env.readerFonts = s.fonts;
-    env.emphasisFont = rs->kentenFont;
-    styleCreateFonts(s.style, &env);
+    styleCreateFonts(rs->style, session.fontEnv());
 
     int failures = 0;
     for (int i = 1; i < argc; i++) {
@@ -106,13 +80,9 @@ int sweep(int argc, char **argv)
             failures++;
             continue;
         }
-        rs->document = std::move(doc.text.data);
-        rs->documentSize = static_cast<int64_t>(doc.text.size);
-        rs->encoding = doc.encoding;
-        rs->fromZip = doc.fromZip;
-        str_set(&rs->filePath, argv[i]);
+        session.setDocument(std::move(doc), argv[i]);
         for (int mode : {1, 2})
-            if (!sweepMode(s, mode, argv[i]))
+            if (!sweepMode(rs, mode, argv[i]))
                 failures++;
     }
     std::fflush(stdout);

@@ -4,6 +4,10 @@
 The nine marks are drawn here from circles, triangles and bars on a
 1000-unit em (ascender 880, descender -120); every mark is centred in the em
 box so that it can be placed beside a character like any full-width glyph.
+The reader sets the font at half the body size, so each mark fills most of
+its em (about nine tenths) and comes out half as large as the character it
+stands beside; rings and bars are drawn thick enough to stay a full pixel at
+the small sizes of a page.
 
 usage: make_kenten.py OUTPUT.otf
 """
@@ -17,6 +21,10 @@ EM = 1000
 ASCENT, DESCENT = 880, -120
 CX, CY = 500, (ASCENT + DESCENT) // 2
 KAPPA = 0.5522847498
+# Outer radius and line width of the rings; the sesame drop's scale (its
+# outline below is 520 units tall at scale 1).
+RING, RING_WIDTH = 440, 120
+SESAME = 1.7
 
 
 def circle(pen, cx, cy, r, hole=False):
@@ -77,40 +85,45 @@ def sesame(pen, hole=False, scale=1.0):
 
 
 def triangle(scale):
-    h = 560 * scale
-    w = 640 * scale
-    return [(round(CX - w / 2), round(CY - h / 2)), (round(CX + w / 2), round(CY - h / 2)),
-            (CX, round(CY + h / 2))]
+    """An upward triangle 900 wide and 780 tall centred in the em box, scaled
+    by `scale` about its incentre, so that a smaller one cut out of it leaves
+    edges of even width."""
+    base, height = 900, 780
+    side = math.hypot(base / 2, height)
+    inradius = base * height / (base + 2 * side)
+    iy = CY - height / 2 + inradius
+    points = [(CX - base / 2, CY - height / 2), (CX + base / 2, CY - height / 2), (CX, CY + height / 2)]
+    return [(round(CX + (x - CX) * scale), round(iy + (y - iy) * scale)) for x, y in points]
 
 
 def draw_mark(pen, kind):
     if kind == "sesame":
-        sesame(pen)
+        sesame(pen, scale=SESAME)
     elif kind == "white_sesame":
-        sesame(pen)
-        sesame(pen, hole=True, scale=0.6)
+        sesame(pen, scale=SESAME)
+        sesame(pen, hole=True, scale=SESAME * 0.55)
     elif kind == "fisheye":
-        circle(pen, CX, CY, 330)
-        circle(pen, CX, CY, 260, hole=True)
-        circle(pen, CX, CY, 170)
+        circle(pen, CX, CY, RING)
+        circle(pen, CX, CY, RING - RING_WIDTH, hole=True)
+        circle(pen, CX, CY, 220)
     elif kind == "middle_dot":
-        circle(pen, CX, CY, 110)
+        circle(pen, CX, CY, 400)
     elif kind == "white_circle":
-        circle(pen, CX, CY, 330)
-        circle(pen, CX, CY, 260, hole=True)
+        circle(pen, CX, CY, RING)
+        circle(pen, CX, CY, RING - RING_WIDTH, hole=True)
     elif kind == "black_triangle":
         polygon(pen, triangle(1.0))
     elif kind == "white_triangle":
         polygon(pen, triangle(1.0))
-        # Inner triangle with the same centre of its incircle, edges 70 in.
-        polygon(pen, triangle(0.62), hole=True)
+        # Inner triangle about the same centre, its edges about 130 in.
+        polygon(pen, triangle(0.5), hole=True)
     elif kind == "bullseye":
-        circle(pen, CX, CY, 330)
-        circle(pen, CX, CY, 260, hole=True)
-        circle(pen, CX, CY, 180)
+        circle(pen, CX, CY, RING)
+        circle(pen, CX, CY, RING - RING_WIDTH, hole=True)
+        circle(pen, CX, CY, 220)
         circle(pen, CX, CY, 110, hole=True)
     elif kind == "multiplication":
-        bar = [(CX - 320, CY - 40), (CX + 320, CY - 40), (CX + 320, CY + 40), (CX - 320, CY + 40)]
+        bar = [(CX - 460, CY - 65), (CX + 460, CY - 65), (CX + 460, CY + 65), (CX - 460, CY + 65)]
         polygon(pen, rotated(bar, math.pi / 4))
         polygon(pen, rotated(bar, -math.pi / 4))
 

@@ -2,18 +2,31 @@
 // Alt+V) holds check, radio and submenu items and runs the progress popup;
 // Tab walks the focus; the slider drives the progress bar. Closing the
 // window or File > Quit ends it. --auto-quit MS ends it after MS ms.
+// Below them are the widgets of dialogs: text and number fields, a combo
+// box, a key field, a sortable list, the HSV picker, a tool bar with
+// tooltips and a property list.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/pixbuf.h"
+#include "toolkit/backend/image_list.h"
 #include "toolkit/widgets/button.h"
+#include "toolkit/widgets/combo_box.h"
 #include "toolkit/widgets/container.h"
+#include "toolkit/widgets/group_box.h"
+#include "toolkit/widgets/hsv_picker.h"
+#include "toolkit/widgets/key_field.h"
+#include "toolkit/widgets/line_edit.h"
+#include "toolkit/widgets/list_view.h"
+#include "toolkit/widgets/property_list.h"
+#include "toolkit/widgets/tool_bar.h"
 #include "toolkit/widgets/menu.h"
 #include "toolkit/widgets/progress.h"
 #include "toolkit/widgets/scroll.h"
@@ -122,6 +135,98 @@ void content_draw(Widget *w, PixBuf *pb)
 
 const uint8_t STAR[] = {0x08, 0x08, 0x1c, 0x7f, 0x3e, 0x1c, 0x36, 0x63};
 
+// Four 16 x 16 tool icons drawn in code: a page, a disc, a bar chart and a
+// triangle.
+std::vector<uint8_t> g_icon_pixels;
+ImageList g_icons;
+
+void make_icons()
+{
+    const int S = 16, N = 4;
+    g_icon_pixels.assign(static_cast<size_t>(S * N * S * 4), 0);
+    auto put = [](int icon, int x, int y, uint32_t rgb) {
+        size_t at = (static_cast<size_t>(y) * S * N + static_cast<size_t>(icon * S + x)) * 4;
+        g_icon_pixels[at] = static_cast<uint8_t>(rgb >> 16);
+        g_icon_pixels[at + 1] = static_cast<uint8_t>(rgb >> 8);
+        g_icon_pixels[at + 2] = static_cast<uint8_t>(rgb);
+        g_icon_pixels[at + 3] = 255;
+    };
+    for (int y = 0; y < S; y++)
+        for (int x = 0; x < S; x++) {
+            if (x >= 3 && x <= 12 && y >= 1 && y <= 14)
+                put(0, x, y, x == 3 || x == 12 || y == 1 || y == 14 ? 0x404040 : (y % 3 ? 0xffffff : 0x8090a0));
+            if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 44)
+                put(1, x, y, 0x3070c0);
+            if ((x >= 2 && x <= 4 && y >= 8) || (x >= 7 && x <= 9 && y >= 4) || (x >= 12 && x <= 14 && y >= 10))
+                put(2, x, y, 0x40a040);
+            if (y >= 3 && y <= 13 && std::abs(x - 8) <= (y - 3) / 2 + 1)
+                put(3, x, y, 0xc04030);
+        }
+    g_icons = {g_icon_pixels.data(), S * N, S, S * N * 4, S, N};
+}
+
+// Text fields, a list, a combo box, a key field, the colour picker, a tool
+// bar with tooltips and a property list: the widgets of the dialogs.
+void build_dialog_widgets(Widget *body)
+{
+    Container *row = hbox_new(body, 8, LAYOUT_FILL_W, 0);
+    GroupBox *text = group_box_new(row, 0, 0, 0, "Text and keys");
+    LineEdit *name = line_edit_new(text, 50, LAYOUT_FILL_W, 0, LINE_EDIT_NOTIFY_CHANGES);
+    line_edit_set_width_chars(name, 14);
+    line_edit_set_text(name, "吾輩は猫である");
+    LineEdit *size = line_edit_new(text, 51, 0, 0, LINE_EDIT_SPIN);
+    line_edit_set_number_range(size, 50, 1000, 1);
+    line_edit_set_step(size, 5);
+    line_edit_set_unit(size, "pt");
+    line_edit_set_width_chars(size, 6);
+    line_edit_set_number(size, 105);
+    LineEdit *fixed = line_edit_new(text, 52, LAYOUT_FILL_W, 0, LINE_EDIT_READ_ONLY);
+    line_edit_set_text(fixed, "read-only: select and copy");
+    ComboBox *fonts = combo_new(text, 53, LAYOUT_FILL_W, 0, 0);
+    for (const char *f : {"Noto Serif CJK JP", "Noto Sans CJK JP", "IPAex明朝", "DejaVu Serif"})
+        combo_add_item(fonts, f, 0);
+    combo_set_width_from_items(fonts);
+    KeyField *key = key_field_new(text, 54, LAYOUT_FILL_W, 0, KEY_FIELD_NOTIFY);
+    key_field_set(key, KEY_CTRL | 'O');
+
+    ListView *books = list_view_new(row, 55, LAYOUT_FILL, 0,
+                                    LIST_VIEW_COLUMNS | LIST_VIEW_SHOW_HEADER | LIST_VIEW_SORTABLE | LIST_VIEW_MULTI,
+                                    SCROLL_AREA_FRAME);
+    books->fixedHintWidth = 190;
+    books->fixedHintHeight = 150;
+    list_view_add_column(books, "Title", 110, 0, 0);
+    list_view_add_column(books, "Author", 90, 0, 1);
+    const char *rows[] = {"こころ\t夏目漱石",     "羅生門\t芥川龍之介",  "銀河鉄道の夜\t宮沢賢治", "舞姫\t森鴎外",
+                          "檸檬\t梶井基次郎",     "走れメロス\t太宰治",  "山月記\t中島敦",         "高瀬舟\t森鴎外",
+                          "坊っちゃん\t夏目漱石", "蜘蛛の糸\t芥川龍之介"};
+    for (int i = 0; i < 10; i++)
+        list_view_add_item_columns(books, rows[i], -1, 0, i);
+
+    HsvPicker *hsv = hsv_picker_new(row, 56, 0, 0, 110);
+    hsv_picker_set_rgb(hsv, 0x3080c0);
+
+    Container *lower = hbox_new(body, 8, LAYOUT_FILL_W, 0);
+    make_icons();
+    ToolBar *tools = tool_bar_new(lower, 57, LAYOUT_ALIGN_BOTTOM, 0, TOOL_BAR_TOOLTIPS | TOOL_BAR_FRAME_BUTTONS);
+    tool_bar_set_image_list(tools, &g_icons);
+    tools->tooltipText = [](ToolBar *, int id) -> const char * {
+        static const char *tips[] = {"Open a book", "Bookmarks", "Statistics", "Play"};
+        return id >= 0 && id < 4 ? tips[id] : "";
+    };
+    tool_bar_add_button(tools, 200, 0, 0, 0);
+    tool_bar_add_button(tools, 201, 1, 1, TOOL_ITEM_CHECK);
+    tool_bar_add_separator(tools);
+    tool_bar_add_button(tools, 202, 2, 2, TOOL_ITEM_RADIO | TOOL_ITEM_DOWN);
+    tool_bar_add_button(tools, 203, 3, 3, TOOL_ITEM_RADIO | TOOL_ITEM_DROP_DOWN);
+    PropertyList *props = property_list_new(lower, 58, LAYOUT_FILL_W, 0);
+    props->fixedHintHeight = 110;
+    property_list_add(props, "title", "吾輩は猫である", PROPERTY_TEXT, 0);
+    property_list_add_number(props, "line gap", 150, 0, 400, 2, 1);
+    property_list_add(props, "ruby", "on", PROPERTY_ON_OFF, 2);
+    property_list_add_choice(props, "align", "top\tcentre\tbottom", 0, PROPERTY_CHOICE, 3);
+    property_list_add_key(props, "next page", 0xff56, 4);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -200,6 +305,8 @@ int main(int argc, char **argv)
     scroll_area_set_content(area, content);
     scroll_area_set_h_status(area, 0, 400, 0);
     scroll_area_set_v_status(area, 0, 300, 0);
+
+    build_dialog_widgets(body);
 
     window_show_sized(g.win, 420, 0);
     if (auto_quit > 0)

@@ -3,7 +3,7 @@
 // drawing and no display.
 //
 //   yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N]
-//                 [--spread] [--info] FILE [OUT.png]
+//                 [--spread] [--info | --columns] FILE [OUT.png]
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "reader/core/document_load.h"
@@ -21,11 +22,11 @@
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
 #include "toolkit/base/str.h"
-#include "toolkit/graphics/font.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_draw.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/png_write.h"
+#include "tools/yomite-render/columns.h"
 
 namespace {
 
@@ -36,16 +37,17 @@ struct Options {
     long page = 1;
     bool spread = false;
     bool info = false;
+    bool columns = false;
     const char *file = nullptr;
     const char *out = nullptr;
 };
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
-                 "[--spread] FILE OUT.png\n"
-                 "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n");
+    std::fprintf(stderr, "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
+                         "[--spread] FILE OUT.png\n"
+                         "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n"
+                         "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] --columns FILE\n");
     return 1;
 }
 
@@ -95,6 +97,8 @@ bool parseOptions(int argc, char **argv, Options *o, std::string *error)
             o->spread = true;
         } else if (std::strcmp(a, "--info") == 0) {
             o->info = true;
+        } else if (std::strcmp(a, "--columns") == 0) {
+            o->columns = true;
         } else if (a[0] == '-' && a[1] == '-') {
             *error = std::string("unknown option ") + a;
             return false;
@@ -107,7 +111,7 @@ bool parseOptions(int argc, char **argv, Options *o, std::string *error)
             return false;
         }
     }
-    if (!o->file || (!o->info && !o->out)) {
+    if (!o->file || (!o->info && !o->columns && !o->out)) {
         *error = "usage";
         return false;
     }
@@ -167,23 +171,18 @@ void loadStyle(Style *style, const Options &o)
         rmdir(dir.c_str());
 }
 
+// The session's style and page list under short names. The page image goes
+// before the session; fontconfig keeps its configuration until it is
+// finalised, after the fonts.
 struct Resources {
-    FontSystem *fonts = nullptr;
+    std::unique_ptr<ReaderSession> session;
     Style *style = nullptr;
     PageList *pages = nullptr;
     PixBuf *pixbuf = nullptr;
     ~Resources()
     {
         pixbuf_free(pixbuf);
-        if (readerState) {
-            font_free(readerState->kentenFont);
-            readerState->kentenFont = nullptr;
-        }
-        freePageList(pages);
-        delete style;
-        freeReaderState();
-        font_system_free(fonts);
-        // fontconfig keeps its configuration until it is finalised.
+        session.reset();
         FcFini();
     }
 };
@@ -209,14 +208,13 @@ int main(int argc, char **argv)
         return error == "usage" ? usage() : fail(error);
 
     Resources r;
-    r.fonts = font_system_new();
-    if (!r.fonts || !createReaderState())
+    const std::string kenten = dataDirectory() + "/kenten.otf";
+    r.session = std::make_unique<ReaderSession>(kenten.c_str());
+    if (!r.session->ok())
         return fail("failed initialize");
-    ReaderState *rs = readerState;
-    r.style = new Style();
-    rs->style = r.style;
-    r.pages = createPageList();
-    rs->pageList = r.pages;
+    ReaderState *rs = r.session->state();
+    r.style = rs->style;
+    r.pages = rs->pageList;
     rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
 
     LoadedDocument doc;
@@ -227,19 +225,9 @@ int main(int argc, char **argv)
     loadStyle(r.style, o);
     if (o.spread)
         r.style->pages = 2;
-    const std::string kenten = dataDirectory() + "/kenten.otf";
-    rs->kentenFont = font_open_file(r.fonts, kenten.c_str(), 0);
-    StyleFontEnv env;
-    env.readerFonts = r.fonts;
-    env.emphasisFont = rs->kentenFont;
-    styleCreateFonts(r.style, &env);
+    styleCreateFonts(r.style, r.session->fontEnv());
     styleLoadBackground(r.style);
-
-    rs->document = std::move(doc.text.data);
-    rs->documentSize = static_cast<int64_t>(doc.text.size);
-    rs->encoding = doc.encoding;
-    rs->fromZip = doc.fromZip;
-    str_set(&rs->filePath, o.file);
+    r.session->setDocument(std::move(doc), o.file);
 
     layoutDocument(r.pages, LayoutProgress());
 
@@ -249,6 +237,8 @@ int main(int argc, char **argv)
             std::printf("%d %d %s\n", h.level, h.page + 1, h.text.c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.columns)
+        return printColumns(r.pages, stdout) ? 0 : fail("cannot write the columns");
     if (o.page < 1 || o.page > r.pages->pageCount)
         return fail("page " + std::to_string(o.page) + " out of range (the document has " +
                     std::to_string(r.pages->pageCount) + " pages)");

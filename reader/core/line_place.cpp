@@ -1,0 +1,196 @@
+// Placing a composed line into columns: indents and the raised bottom, then
+// for each column the fill that backs up to the last allowed break, with
+// one hanging mark below the foot, compressed punctuation and justification.
+#include <algorithm>
+
+#include "reader/core/layout_context.h"
+#include "reader/core/line_adjust.h"
+#include "reader/core/line_break.h"
+
+namespace {
+
+// Indents and raise of the line, in pixels, clamped so that a cell is left.
+void fixIndents(LayoutContext &ctx)
+{
+    const int32_t C = ctx.style.chars;
+    const int32_t fs = ctx.fs;
+    const int32_t cs = ctx.style.charspace;
+    int32_t first = ctx.cursor.state.indentFirst, rest = ctx.cursor.state.indentRest;
+    if (ctx.line.singleIndent >= 0)
+        first = rest = ctx.line.singleIndent;
+    const int32_t raiseValue = ctx.cursor.state.raise ? ctx.cursor.state.raise : ctx.line.singleRaise;
+    int32_t raise = raiseValue > 0 ? raiseValue - 1 : 0;
+    raise = std::min(raise, C - 1);
+    first = std::min(first, C - 1);
+    rest = std::min(rest, C - 1);
+    // An indent that leaves no cell above the raised bottom is dropped.
+    if (raise + rest >= C)
+        rest = 0;
+    if (raise + first >= C)
+        first = 0;
+    raise = std::max(raise, 0);
+    first = std::max(first, 0);
+    rest = std::max(rest, 0);
+    ctx.line.indentFirst = first * (fs + cs);
+    ctx.line.indentRest = rest * (fs + cs);
+    ctx.line.raise = raise > 0 ? raise * fs + (raise - 1) * cs : 0;
+    ctx.line.raised = raiseValue > 0;
+}
+
+// Where one column ends: its last cell, and the hanging mark after it.
+struct ColumnEnd {
+    size_t last = 0;
+    bool hang = false;
+};
+
+class ColumnFiller {
+public:
+    explicit ColumnFiller(LayoutContext &ctx)
+        : ctx_(ctx), items_(ctx.line.items), rules_(ctx.breakRules), spaces_(ctx.cellSpaces)
+    {
+        n_ = items_.size();
+        raisedFrom_ = n_;
+        for (size_t i = 0; i < n_; i++)
+            if (items_[i].flags & ITEM_BOTTOM) {
+                raisedFrom_ = i;
+                break;
+            }
+    }
+
+    // The column foot for a column whose last cell is i.
+    int32_t limit(size_t i) const { return i >= raisedFrom_ ? ctx_.pageHeight - ctx_.line.raise : ctx_.pageHeight; }
+
+    // Length of cells [s, k] from the column top y0, at their advances and
+    // with all their spaces given up.
+    ColumnEnd choose(size_t s, int32_t y0)
+    {
+        const int32_t cs = ctx_.style.charspace;
+        // Last cell that fits as it is, and the last that fits squeezed.
+        size_t fit = s, fitSqueezed = s; // one past
+        int64_t natural = y0, squeezed = y0;
+        for (size_t k = s; k < n_; k++) {
+            const int64_t step = items_[k].advance + (k > s ? cs : 0);
+            natural += step;
+            squeezed += step - spaces_[k].lead - spaces_[k].trail;
+            if (squeezed > limit(k))
+                break;
+            fitSqueezed = k + 1;
+            if (natural <= limit(k))
+                fit = k + 1;
+        }
+        if (fitSqueezed == n_)
+            return {n_ - 1, false}; // the rest of the line
+        // The last allowed break that compression can reach.
+        size_t k = fitSqueezed;
+        while (k > s && rules_[k] != BREAK_ALLOWED)
+            k--;
+        if (k > s && k >= fit)
+            return {k - 1, false};
+        // A hanging mark below the foot, with an allowed break after it.
+        const size_t h = fit;
+        if (fit > s && h < n_ && canHang(ctx_, static_cast<uint32_t>(items_[h].cp)) &&
+            (h + 1 == n_ || rules_[h + 1] == BREAK_ALLOWED))
+            return {h - 1, true};
+        if (k > s)
+            return {k - 1, false};
+        // Nothing allowed: a unit longer than the column is broken where it
+        // fills the column, else any break within it.
+        k = fitSqueezed;
+        while (k > s && rules_[k] == BREAK_PROHIBITED)
+            k--;
+        if (k > s)
+            return {k - 1, false};
+        return {std::max(fitSqueezed, s + 1) - 1, false};
+    }
+
+    LayoutContext &ctx_;
+    std::vector<CharItem> &items_;
+    std::vector<uint8_t> &rules_;
+    std::vector<CellSpace> &spaces_;
+    size_t n_ = 0;
+    size_t raisedFrom_ = 0;
+};
+
+} // namespace
+
+int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, int32_t *nextX)
+{
+    fixIndents(ctx);
+    std::vector<CharItem> &items = ctx.line.items;
+    for (CharItem &item : items) {
+        item.advance = item.naturalAdvance;
+        item.offset = item.naturalOffset;
+    }
+    lineBreakRules(ctx, ctx.breakRules);
+    compressPunctuation(ctx, ctx.cellSpaces);
+    ColumnFiller filler(ctx);
+    const int32_t cs = ctx.style.charspace;
+    const size_t n = items.size();
+
+    x += skip * ctx.pitch;
+    int32_t wraps = 0;
+    int32_t result = 0;
+    bool resultSet = false;
+    int32_t y0 = ctx.line.indentFirst;
+    size_t s = 0;
+    while (s < n) {
+        if (s > 0)
+            trimLeadingSpace(ctx, ctx.cellSpaces, s);
+        const ColumnEnd end = filler.choose(s, y0);
+        const size_t last = end.last;
+        const int32_t limit = filler.limit(last);
+        int64_t length = y0;
+        for (size_t i = s; i <= last; i++)
+            length += items[i].advance + (i > s ? cs : 0);
+        if (length > limit)
+            length -= squeezeCells(ctx, ctx.cellSpaces, s, last, static_cast<int32_t>(length - limit));
+        const bool wraps_on = last + 1 + (end.hang ? 1 : 0) < n;
+        if (ctx.style.justify && wraps_on && length < limit)
+            justifyCells(ctx, s, last, static_cast<int32_t>(limit - length), ctx.cellExtra);
+        else
+            ctx.cellExtra.assign(last - s + 1, 0);
+        int32_t y = y0;
+        for (size_t i = s; i <= last; i++) {
+            CharItem &item = items[i];
+            item.x = x - shift;
+            item.y = y + ctx.cellExtra[i - s];
+            y += item.advance + cs;
+        }
+        const size_t stop = end.hang ? last + 2 : last + 1;
+        if (end.hang) {
+            CharItem &mark = items[last + 1];
+            mark.x = x - shift;
+            mark.y = y + ctx.cellExtra[last - s];
+        }
+        for (size_t i = s; i < stop; i++) {
+            if (i == s && s > 0)
+                items[i].flags |= ITEM_WRAPPED;
+            else
+                items[i].flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
+        }
+        if (!resultSet && x < 0) {
+            result = wraps;
+            resultSet = true;
+        }
+        s = stop;
+        if (s < n) {
+            x -= ctx.pitch;
+            y0 = ctx.line.indentRest;
+            wraps++;
+            // Past the page after this one nothing of the line is drawn
+            // (a ruby may reach into the left page of a spread): the rest
+            // is placed by the page it falls on, unless a heading on it
+            // still needs its page.
+            if (x < -ctx.pageWidth && ctx.lineHeadings.empty()) {
+                for (size_t i = s; i < n; i++) {
+                    items[i].x = x - shift;
+                    items[i].y = 0;
+                    items[i].flags |= ITEM_WRAPPED;
+                }
+                break;
+            }
+        }
+    }
+    *nextX = x - ctx.pitch;
+    return result;
+}
