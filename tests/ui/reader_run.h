@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/clock.h"
 #include "tests/backend/x_client.h"
 #include "tests/backend/xvfb_fixture.h"
+#include "toolkit/base/clock.h"
 
 extern char **environ;
 

@@ -8,10 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/base/clock.h"
 #include "tests/backend/app_session.h"
 #include "tests/backend/x_client.h"
+#include "toolkit/backend/app.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/clock.h"
 #include "toolkit/widgets/widget_tree.h"
 
 struct Received {
@@ -63,6 +64,15 @@ protected:
             win_, [] { return false; }, 30);
     }
     bool wait(std::function<bool()> cond, int ms = 3000) { return run_until(win_, std::move(cond), ms); }
+    // Every input sent so far has been handled, and the events it caused
+    // too: the server has delivered the input, it is read into the queue at
+    // once, and the queue is seen empty after it.
+    void drain()
+    {
+        x_->sync(g_xb->display);
+        xloop_translate_pending();
+        ASSERT_TRUE(wait([] { return g_app->eventQueue.empty(); }));
+    }
 
     // Window-relative pointer input.
     void move(int x, int y)

@@ -82,7 +82,7 @@ TEST_F(ToolBarTest, ButtonsToggleAndSendCommandsReleasedOutside)
     EXPECT_EQ(commands()[3].sourceKind, TOOL_BAR_SOURCE_DROP_DOWN);
     tool_bar_set_enabled(b, ID_OPEN, false);
     click(item_cx(b, 0), y);
-    settle();
+    drain();
     EXPECT_EQ(commands().size(), 4u);
 }
 
