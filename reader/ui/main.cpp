@@ -4,6 +4,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "reader/core/bookmarks.h"
 #include "reader/core/main_conf.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
@@ -64,6 +65,7 @@ int runReader(int argc, char **argv, int first)
     MainConfRead conf;
     readMainConf(configDir, &conf, &MAIN_CONF_HOOKS);
     styleSelect(rs->style, configDir, conf.styleName.c_str(), session->fontEnv());
+    loadGlobalBookmarks(configDir);
 
     if (createMainWindow(conf.mainWindowState)) {
         if (first < argc) {
@@ -83,6 +85,7 @@ int runReader(int argc, char **argv, int first)
     out.mainWindowState = state;
     out.styleName = rs->style->name.c_str();
     writeMainConf(configDir, out, &MAIN_CONF_HOOKS);
+    saveGlobalBookmarksIfModified();
     return 0;
 }
 
