@@ -39,3 +39,11 @@ void setLocalBookmarkCommentRef(BookmarkRef ref, const char *text);
 BookmarkRef addBookmark(BookmarkKind kind, BookmarkRefusal *why = nullptr);
 // deleteBookmark on the list of kind; nothing when ref is not in it.
 void removeBookmark(BookmarkKind kind, BookmarkRef ref);
+
+void clearLocalBookmarks();
+// Empties the local list, then reads the file. False when it cannot be read
+// (the list stays empty).
+bool loadLocalBookmarks(const char *path);
+// Writes all local items atomically to path; false, with a warning, when it
+// cannot be written (an existing file is then unchanged).
+bool saveLocalBookmarks(const char *path);

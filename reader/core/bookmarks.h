@@ -61,18 +61,10 @@ LocalBookmark *addLocalBookmark(BookmarkRefusal *why = nullptr);
 // Removes and frees item of list (readerState's global or local list); for
 // the global list marks it modified and writes the file.
 void deleteBookmark(List *list, ListItem *item);
-void clearLocalBookmarks();
 
 // Sets the comment; null or empty removes it. Line breaks become spaces, so
 // the comment stays on its line of a local bookmark file.
 void setLocalBookmarkComment(LocalBookmark *item, const char *text);
-
-// Empties the local list, then reads the file. False when it cannot be read
-// (the list stays empty).
-bool loadLocalBookmarks(const char *path);
-// Writes all local items atomically to path; false, with a warning, when it
-// cannot be written (an existing file is then unchanged).
-bool saveLocalBookmarks(const char *path);
 
 // "[L<line + 1>] <file name> | <directory>", malformed UTF-8 shown as U+FFFD.
 std::string globalBookmarkText(const GlobalBookmark *item);

@@ -8,6 +8,7 @@
 #include "reader/core/main_conf.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/bookmark_window.h"
 #include "reader/ui/main_commands.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/open_document.h"
@@ -68,6 +69,8 @@ int runReader(int argc, char **argv, int first)
     loadGlobalBookmarks(configDir);
 
     if (createMainWindow(conf.mainWindowState)) {
+        if (rs->viewFlags & VIEW_BOOKMARK_WINDOW)
+            openBookmarkWindow();
         if (first < argc) {
             StrHolder path;
             str_set_locale(path.get(), argv[first], -1);
@@ -79,6 +82,7 @@ int runReader(int argc, char **argv, int first)
     }
 
     updateRecentLine();
+    closeBookmarkWindow(); // keeps its state for main.conf; view flag bit 0 stays
     int32_t state[READER_WINDOW_STATE_VALUES];
     mainWindowState(state);
     MainConfWrite out;
