@@ -16,11 +16,18 @@ using e2e::TempHome;
 
 const XvfbServer &server() { return xvfb_shared(true); }
 
-// Where the bookmark window puts things at its default size: the tool bar
-// below the tabs, the first row of the list below the tool bar.
+// Where the bookmark window puts things at its default size: the tabs, the
+// tool bar below them, the first row of the list below the tool bar.
+constexpr int TAB_Y = 12;
+constexpr int LOCAL_TAB_X = 100;
 constexpr int TOOL_BAR_Y = 37;
 constexpr int OPEN_BUTTON_X = 12;
 constexpr int FIRST_ROW_Y = 62;
+// Local tab buttons after the first.
+constexpr int COMMENT_BUTTON_X = 90;
+constexpr int LOAD_BUTTON_X = 125;
+constexpr int SAVE_BUTTON_X = 147;
+constexpr int CLEAR_BUTTON_X = 171;
 
 const char BOOKMARK_WINDOW_TITLE[] = "しおり一覧";
 
@@ -170,6 +177,119 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
     ASSERT_NE(w2, 0u);
     again.close(w2);
     EXPECT_EQ(again.wait(), 0) << again.stderrText();
+}
+
+// A mapped window of the program without a title (the clear question).
+XWin untitledWindow(Reader &r, XWin except1, XWin except2)
+{
+    Display *d = r.x().d;
+    XWin root_ret, parent, *children = nullptr, found = 0;
+    unsigned n = 0;
+    XSync(d, False);
+    if (!XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n))
+        return 0;
+    for (unsigned i = 0; i < n && !found; i++) {
+        XWindowAttributes a;
+        if (children[i] == except1 || children[i] == except2 || !XGetWindowAttributes(d, children[i], &a) ||
+            a.map_state != IsViewable || a.override_redirect)
+            continue;
+        if (r.x().prop8(children[i], "WM_CLASS").rfind("yomite", 0) == 0 && r.title(children[i]).empty())
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Types lowercase letters, digits and "." into the focused window.
+void typeText(Reader &r, const std::string &text)
+{
+    for (char c : text)
+        r.tap(c == '.' ? XK_period : static_cast<KeySym>(c));
+}
+
+// Answers a prompt titled title by adding text at the end of its entry.
+void answerPrompt(Reader &r, const char *title, const std::string &text)
+{
+    XWin prompt = r.waitTitle(title);
+    ASSERT_NE(prompt, 0u) << r.stderrText();
+    r.focus(prompt);
+    r.tap(XK_End);
+    typeText(r, text);
+    r.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([&](const std::string &t) { return t == title; }) == 0; }));
+}
+
+// Whether the list's first row shows anything.
+bool firstRowShown(Reader &r, XWin list)
+{
+    const Image row = r.grab(list, 4, FIRST_ROW_Y - 6, 200, 12);
+    return std::set<uint32_t>(row.px.begin(), row.px.end()).size() > 1;
+}
+
+TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
+{
+    if (!server().ok())
+        GTEST_SKIP() << "Xvfb cannot be started: " << server().error();
+    TempHome home;
+    std::string book;
+    for (int i = 1; i <= 200; i++)
+        book += "これは" + std::to_string(i) + "行目の文です。\n";
+    const std::string a = home.dir + "/books/a.txt";
+    e2e::writeFile(a, book);
+    // The bookmark files go beside the book.
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nbkmlocaldir=" + home.dir + "/books\n");
+
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({a}));
+    XWin w = r.waitTitle("a.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    turnPages(r, w, 1);
+    r.focus(w);
+    r.tap(XK_l, {XK_Control_L});
+    XWin msg = r.waitTitle("message");
+    ASSERT_NE(msg, 0u) << r.stderrText();
+    r.focus(msg);
+    r.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "message"; }) == 0; }));
+    r.focus(w);
+    r.tap(XK_b);
+    XWin list = r.waitTitle(BOOKMARK_WINDOW_TITLE);
+    ASSERT_NE(list, 0u) << r.stderrText();
+    r.click(list, LOCAL_TAB_X, TAB_Y, 1);
+    ASSERT_TRUE(e2e::waitFor([&] { return firstRowShown(r, list); }));
+
+    r.click(list, 100, FIRST_ROW_Y, 1);
+    r.click(list, COMMENT_BUTTON_X, TOOL_BAR_Y, 1);
+    answerPrompt(r, "コメント編集", "mark");
+    r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
+    answerPrompt(r, "保存", "/bk.txt");
+    const std::string saved = e2e::readFile(home.dir + "/books/bk.txt");
+    EXPECT_GT(std::stoi(saved), 1) << saved;
+    EXPECT_EQ(saved.substr(saved.find(' ')), " mark\n") << saved;
+
+    r.click(list, CLEAR_BUTTON_X, TOOL_BAR_Y, 1);
+    XWin ask = 0;
+    ASSERT_TRUE(e2e::waitFor([&] { return (ask = untitledWindow(r, w, list)) != 0; }));
+    r.focus(ask);
+    r.tap(XK_y); // Yes(Y)
+    EXPECT_TRUE(e2e::waitFor([&] { return !firstRowShown(r, list); }));
+
+    r.click(list, LOAD_BUTTON_X, TOOL_BAR_Y, 1);
+    answerPrompt(r, "開く", "/bk.txt");
+    EXPECT_TRUE(e2e::waitFor([&] { return firstRowShown(r, list); }));
+    // What was loaded is what was saved.
+    r.click(list, 100, FIRST_ROW_Y, 1);
+    r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
+    answerPrompt(r, "保存", "/again.txt");
+    EXPECT_EQ(e2e::readFile(home.dir + "/books/again.txt"), saved);
+
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_NE(conf.find("\nbkmwin_tab=1\n"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("\nbkmwin=0,0,300,400,"), std::string::npos) << conf;
+    EXPECT_EQ(e2e::readFile(home.config("bkm_global.txt")), "") << "no global bookmark was made";
 }
 
 } // namespace
