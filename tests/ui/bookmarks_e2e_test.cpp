@@ -59,16 +59,27 @@ Image settledPage(Reader &r, XWin w)
     return last;
 }
 
-// Ctrl+G on the page; the message that it was added is answered.
-void addGlobalBookmark(Reader &r, XWin main)
+// A bookmark by its key on the page (Ctrl+G global, Ctrl+L local); the
+// message that it was added is answered.
+void addBookmark(Reader &r, XWin main, KeySym key)
 {
     r.focus(main);
-    r.tap(XK_g, {XK_Control_L});
+    r.tap(key, {XK_Control_L});
     XWin msg = r.waitTitle("message");
     ASSERT_NE(msg, 0u) << r.stderrText();
     r.focus(msg);
     r.tap(XK_Return);
     ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "message"; }) == 0; }));
+}
+
+// Short lines only, so that every page starts with a line of its own and a
+// bookmark's line names exactly its page.
+std::string shortLineBook()
+{
+    std::string book;
+    for (int i = 1; i <= 200; i++)
+        book += "これは" + std::to_string(i) + "行目の文です。\n";
+    return book;
 }
 
 // Turns count pages forward and gives the settled page.
@@ -89,11 +100,7 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
     if (!server().ok())
         GTEST_SKIP() << "Xvfb cannot be started: " << server().error();
     TempHome home;
-    // Short lines only, so that every page starts with a line of its own and
-    // a bookmark's line names exactly its page.
-    std::string book;
-    for (int i = 1; i <= 200; i++)
-        book += "これは" + std::to_string(i) + "行目の文です。\n";
+    const std::string book = shortLineBook();
     const std::string a = home.dir + "/books/a.txt", b = home.dir + "/books/b.txt";
     e2e::writeFile(a, book);
     e2e::writeFile(b, book);
@@ -105,12 +112,12 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
         XWin w = r.waitTitle("a.txt [UTF-8]");
         ASSERT_NE(w, 0u) << r.stderrText();
         aPage = turnPages(r, w, 2);
-        addGlobalBookmark(r, w);
+        addBookmark(r, w, XK_g);
         r.tap(XK_n, {XK_Control_L}); // the next book of the folder
         ASSERT_NE(r.waitTitle("b.txt [UTF-8]"), 0u);
         bPage = turnPages(r, w, 1);
         ASSERT_NE(bPage, aPage);
-        addGlobalBookmark(r, w);
+        addBookmark(r, w, XK_g);
 
         // On disk before the program ends, then it dies without saving.
         const std::string saved = e2e::readFile(home.config("bkm_global.txt"));
@@ -232,9 +239,7 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     if (!server().ok())
         GTEST_SKIP() << "Xvfb cannot be started: " << server().error();
     TempHome home;
-    std::string book;
-    for (int i = 1; i <= 200; i++)
-        book += "これは" + std::to_string(i) + "行目の文です。\n";
+    const std::string book = shortLineBook();
     const std::string a = home.dir + "/books/a.txt";
     e2e::writeFile(a, book);
     // The bookmark files go beside the book.
@@ -245,13 +250,7 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     XWin w = r.waitTitle("a.txt [UTF-8]");
     ASSERT_NE(w, 0u) << r.stderrText();
     turnPages(r, w, 1);
-    r.focus(w);
-    r.tap(XK_l, {XK_Control_L});
-    XWin msg = r.waitTitle("message");
-    ASSERT_NE(msg, 0u) << r.stderrText();
-    r.focus(msg);
-    r.tap(XK_Return);
-    ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "message"; }) == 0; }));
+    addBookmark(r, w, XK_l);
     r.focus(w);
     r.tap(XK_b);
     XWin list = r.waitTitle(BOOKMARK_WINDOW_TITLE);
