@@ -111,12 +111,6 @@ void goToBookmark(BookmarkRef ref)
         jumpToLine(bookmarkLine(BookmarkKind::LOCAL, ref), false);
 }
 
-void addFromWindow(BookmarkWindow *win)
-{
-    addBookmarkCommand(shownKind());
-    (void)win;
-}
-
 void deleteSelected(BookmarkWindow *win)
 {
     ListItem *row = nullptr;
@@ -186,7 +180,7 @@ void runButton(BookmarkWindow *win, int id)
         else
             loadLocalFile(win);
         break;
-    case BOOKMARK_BUTTON_ADD: addFromWindow(win); break;
+    case BOOKMARK_BUTTON_ADD: addBookmarkCommand(shownKind()); break;
     case BOOKMARK_BUTTON_DELETE: deleteSelected(win); break;
     case BOOKMARK_BUTTON_GO:
         if (!global)
