@@ -16,6 +16,10 @@ namespace {
 // Where bkm_global.txt is written; set when it is loaded.
 std::string g_globalDir;
 bool g_globalDirSet = false;
+// A bkm_global.txt that exists but could not be read (too large, not a
+// regular file, no permission) is never replaced: writing the list would
+// put the few bookmarks of this run in place of all those in the file.
+bool g_globalFileKept = false;
 
 void destroyLocalBookmark(List *, ListItem *item) { mem_free(static_cast<LocalBookmark *>(item)->comment); }
 
@@ -142,8 +146,15 @@ void loadGlobalBookmarks(const char *configDir)
     g_globalDir = g_globalDirSet ? configDir : "";
     list_clear(&rs->globalBookmarks);
     rs->globalBookmarksModified = 0;
-    if (g_globalDirSet)
-        readGlobalBookmarkFile(&rs->globalBookmarks, (g_globalDir + "/" + GLOBAL_BOOKMARK_FILE).c_str());
+    g_globalFileKept = false;
+    if (!g_globalDirSet)
+        return;
+    const std::string path = g_globalDir + "/" + GLOBAL_BOOKMARK_FILE;
+    FileInfo info {};
+    if (!readGlobalBookmarkFile(&rs->globalBookmarks, path.c_str()) && file_info(path.c_str(), &info)) {
+        g_globalFileKept = true;
+        msg_warning("cannot read %s; it is left as it is and new bookmarks are kept in memory only\n", path.c_str());
+    }
 }
 
 bool saveGlobalBookmarks()
@@ -151,7 +162,7 @@ bool saveGlobalBookmarks()
     ReaderState *rs = readerState;
     if (!rs)
         return false;
-    if (g_globalDirSet && writeGlobalFile(g_globalDir.c_str())) {
+    if (g_globalDirSet && !g_globalFileKept && writeGlobalFile(g_globalDir.c_str())) {
         rs->globalBookmarksModified = 0;
         return true;
     }

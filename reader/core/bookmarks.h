@@ -37,8 +37,10 @@ bool bookmarkPathStorable(const char *path);
 
 // Reads bkm_global.txt of configDir into readerState's global list (emptied
 // first) and remembers configDir as the place where every later change is
-// written. A missing or unreadable file gives an empty list. The modified
-// flag is cleared.
+// written. A missing or unreadable file gives an empty list; one that exists
+// but cannot be read is left alone for the whole run (with a warning), so
+// that writing this run's list never replaces the bookmarks in it. The
+// modified flag is cleared.
 void loadGlobalBookmarks(const char *configDir);
 // Reads one global bookmark file into list (appending); false when the file
 // cannot be read.

@@ -225,6 +225,26 @@ TEST_F(BookmarksTest, UnwritableDirectoryKeepsTheBookmarkInMemoryWithAWarning)
     }
 }
 
+TEST_F(BookmarksTest, AGlobalFileThatCannotBeReadIsNeverReplaced)
+{
+    // Too large to read: a sparse file of 2 GiB.
+    writeText(globalFile(), "1 /first.txt\n");
+    fs::resize_file(globalFile(), int64_t(2) << 30);
+    testing::internal::CaptureStderr();
+    loadGlobalBookmarks(dir_.c_str());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[Warning]"), std::string::npos);
+    EXPECT_EQ(rs().globalBookmarks.count, 0);
+    showPage("/books/new.txt", 2);
+    testing::internal::CaptureStderr();
+    ASSERT_NE(addGlobalBookmark(), nullptr);
+    EXPECT_FALSE(saveGlobalBookmarksIfModified());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(GLOBAL_BOOKMARK_FILE), std::string::npos);
+    EXPECT_EQ(fs::file_size(globalFile()), uintmax_t(2) << 30);
+    char head[14] = {};
+    std::ifstream(globalFile(), std::ios::binary).read(head, 13);
+    EXPECT_STREQ(head, "1 /first.txt\n");
+}
+
 TEST_F(BookmarksTest, DisplayTexts)
 {
     loadGlobalBookmarks(dir_.c_str());
