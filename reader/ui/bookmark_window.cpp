@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "reader/ui/bookmark_window_state.h"
 #include "reader/ui/bookmark_commands.h"
 #include "reader/ui/bookmark_icons.h"
 #include "reader/ui/bookmark_prompts.h"
+#include "reader/ui/bookmark_window_state.h"
 #include "reader/ui/main_window.h"
-#include "toolkit/backend/accel.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/image_list.h"
 #include "toolkit/backend/tr_access.h"

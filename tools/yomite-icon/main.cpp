@@ -5,8 +5,8 @@
 //   yomite-icon OUT.png OUT.cpp
 #include <cstdio>
 
-#include "tools/yomite-icon/icon_draw.h"
 #include "toolkit/graphics/image.h"
+#include "tools/yomite-icon/icon_draw.h"
 #include "tools/yomite-icon/png_source.h"
 
 int main(int argc, char **argv)
