@@ -1,7 +1,9 @@
-// Global bookmarks with the real yomite on Xvfb and a temporary HOME: made
-// in two books, on disk at once, surviving a SIGKILL, listed in the bookmark
-// window after a restart and leading back to their pages; a bookmark of a
-// file that is gone shows the failed-open message and stays.
+// Bookmarks with the real yomite on Xvfb and a temporary HOME: global ones
+// made in two books, on disk at once, surviving a SIGKILL, listed in the
+// bookmark window after a restart and leading back to their pages; one of a
+// file that is gone shows the failed-open message and stays until deleted,
+// which rewrites the file. A local one with a comment saved to a file,
+// cleared and loaded back.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,7 +25,8 @@ constexpr int LOCAL_TAB_X = 100;
 constexpr int TOOL_BAR_Y = 37;
 constexpr int OPEN_BUTTON_X = 12;
 constexpr int FIRST_ROW_Y = 62;
-// Local tab buttons after the first.
+constexpr int DELETE_BUTTON_X = 68;
+// Local tab buttons.
 constexpr int COMMENT_BUTTON_X = 90;
 constexpr int LOAD_BUTTON_X = 125;
 constexpr int SAVE_BUTTON_X = 147;
@@ -131,8 +134,8 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
         r.stop();
     }
     // A bookmark of a book that is gone, written by hand.
-    const std::string before = e2e::readFile(home.config("bkm_global.txt")) + "1 " + home.dir + "/books/gone.txt\n";
-    e2e::writeFile(home.config("bkm_global.txt"), before);
+    const std::string made = e2e::readFile(home.config("bkm_global.txt"));
+    e2e::writeFile(home.config("bkm_global.txt"), made + "1 " + home.dir + "/books/gone.txt\n");
 
     Reader r(server(), home.dir);
     ASSERT_TRUE(r.start({}));
@@ -172,10 +175,13 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
     r.tap(XK_Return);
     ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "error"; }) == 0; }));
     EXPECT_EQ(r.title(w), "b.txt [UTF-8]");
+    // Its row is still selected: deleting it rewrites the file at once.
+    r.click(list, DELETE_BUTTON_X, TOOL_BAR_Y, 1);
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::readFile(home.config("bkm_global.txt")) == made; }));
 
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
-    EXPECT_EQ(e2e::readFile(home.config("bkm_global.txt")), before);
+    EXPECT_EQ(e2e::readFile(home.config("bkm_global.txt")), made);
     // The window was open at the end: it opens again at the next start.
     Reader again(server(), home.dir);
     ASSERT_TRUE(again.start({}));
