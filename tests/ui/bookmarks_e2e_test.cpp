@@ -297,4 +297,30 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     EXPECT_EQ(e2e::readFile(home.config("bkm_global.txt")), "") << "no global bookmark was made";
 }
 
+// A file name that the line format cannot hold: the add is refused with a
+// message and nothing is written.
+TEST(BookmarksRun, AFileNameWithALineBreakIsRefusedWithAMessage)
+{
+    if (!server().ok())
+        GTEST_SKIP() << "Xvfb cannot be started: " << server().error();
+    TempHome home;
+    const std::string a = home.dir + "/books/two\nlines.txt";
+    e2e::writeFile(a, shortLineBook());
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({a}));
+    XWin w = r.waitWindow([](const std::string &t) { return t.find("[UTF-8]") != std::string::npos; });
+    ASSERT_NE(w, 0u) << r.stderrText();
+    settledPage(r, w);
+    r.focus(w);
+    r.tap(XK_g, {XK_Control_L});
+    XWin err = r.waitTitle("error");
+    ASSERT_NE(err, 0u) << r.stderrText();
+    r.focus(err);
+    r.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "error"; }) == 0; }));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    EXPECT_FALSE(std::filesystem::exists(home.config("bkm_global.txt")));
+}
+
 } // namespace
