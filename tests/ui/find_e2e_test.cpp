@@ -1,0 +1,192 @@
+// The real yomite on Xvfb: finding a word that occurs three times (as
+// "Tokyo", full-width "ＴＯＫＹＯ" and "tokyo") and stepping through the
+// matches both ways, round the ends; dragging over the page selects
+// without turning it, and a click still turns it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reader/core/page_text.h"
+#include "tests/ui/reader_run.h"
+
+namespace {
+
+using e2e::Image;
+using e2e::Reader;
+using e2e::TempHome;
+
+const XvfbServer &server() { return xvfb_shared(true); }
+
+#define NEED_XVFB()                                                                                                    \
+    do {                                                                                                               \
+        if (!server().ok())                                                                                            \
+            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                            \
+    } while (0)
+
+// 120 short lines; the word on lines 20, 60 and 100, so on three pages
+// none of which is the first.
+std::string book(const TempHome &home)
+{
+    std::string text;
+    for (int i = 0; i < 120; i++) {
+        if (i == 20)
+            text += "Tokyoへ行く。\n";
+        else if (i == 60)
+            text += "ＴＯＫＹＯの町。\n";
+        else if (i == 100)
+            text += "tokyoに帰る。\n";
+        else
+            text += "吾輩は猫である。\n";
+    }
+    const std::string path = home.dir + "/books/find.txt";
+    e2e::writeFile(path, text);
+    return path;
+}
+
+// The upper part of the page view, clear of the find bar and its notice.
+struct Region {
+    int x = 0, y = 30, w = 0, h = 0;
+};
+
+Region pageTop(Reader &r, XWin w)
+{
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    return Region {0, 30, width, std::max(1, height - 150)};
+}
+
+int highlighted(const Image &img)
+{
+    int n = 0;
+    for (uint32_t px : img.px)
+        n += px == HIGHLIGHT_RGB;
+    return n;
+}
+
+// Waits for the region to differ from before and to settle.
+Image nextImage(Reader &r, XWin w, const Region &a, const Image &before)
+{
+    Image now;
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, before, false, &now));
+    Image last;
+    e2e::waitFor([&] {
+        last = now;
+        usleep(50000);
+        now = r.grab(w, a.x, a.y, a.w, a.h);
+        return now == last;
+    });
+    return now;
+}
+
+void typeText(Reader &r, const std::string &ascii)
+{
+    for (char c : ascii)
+        r.tap(static_cast<KeySym>(c));
+}
+
+TEST(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string path = book(home);
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({path}));
+    XWin w = r.waitTitle("find.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    r.focus(w);
+    Region a = pageTop(r, w);
+    Image first;
+    e2e::waitFor([&] {
+        first = r.grab(w, a.x, a.y, a.w, a.h);
+        return highlighted(first) == 0 && first.px.size() > 0 && first.px[0] != 0;
+    });
+    usleep(200000);
+    first = r.grab(w, a.x, a.y, a.w, a.h);
+
+    // Ctrl+F opens the bar; the letters go into its field, not to the
+    // page keys; Return finds the first match.
+    r.tap(XK_f, {XK_Control_L});
+    usleep(100000);
+    typeText(r, "tokyo");
+    r.tap(XK_Return);
+    Image m[3];
+    m[0] = nextImage(r, w, a, first);
+    EXPECT_GT(highlighted(m[0]), 0);
+    r.tap(XK_Return);
+    m[1] = nextImage(r, w, a, m[0]);
+    EXPECT_GT(highlighted(m[1]), 0);
+    r.tap(XK_Return);
+    m[2] = nextImage(r, w, a, m[1]);
+    EXPECT_GT(highlighted(m[2]), 0);
+    EXPECT_NE(m[2], m[0]);
+    // Past the last match: round to the first.
+    r.tap(XK_Return);
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[0], true));
+    // Backwards round the start to the last, then back to the second.
+    r.tap(XK_Return, {XK_Shift_L});
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[2], true));
+    r.tap(XK_Return, {XK_Shift_L});
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[1], true));
+    // F3 and Shift+F3 step too.
+    r.tap(XK_F3);
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[2], true));
+    r.tap(XK_F3, {XK_Shift_L});
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[1], true));
+    // A text that is not there changes nothing but the notice; the field
+    // keeps the focus, so more letters still go into it.
+    r.tap(XK_x);
+    r.tap(XK_Return);
+    EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) == 0; }));
+    // Back to the word: the search starts again on the page shown.
+    r.tap(XK_BackSpace);
+    r.tap(XK_Return);
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[1], true));
+    // Escape closes the bar and takes the highlight away.
+    r.tap(XK_Escape);
+    EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) == 0; }));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+}
+
+TEST(FindRun, DraggingSelectsAndAClickStillTurnsThePage)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string path = book(home);
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({path}));
+    XWin w = r.waitTitle("find.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    r.focus(w);
+    Region a = pageTop(r, w);
+    Image first;
+    e2e::waitFor([&] {
+        first = r.grab(w, a.x, a.y, a.w, a.h);
+        return first.px.size() > 0 && first.px[0] != 0;
+    });
+    usleep(200000);
+    first = r.grab(w, a.x, a.y, a.w, a.h);
+
+    // Down the rightmost column: the first line's characters.
+    const int x = a.w - 60;
+    r.moveTo(w, x, 30 + 40);
+    XTestFakeButtonEvent(r.x().d, 1, True, CurrentTime);
+    XSync(r.x().d, False);
+    for (int y = 40; y <= 120; y += 10) {
+        r.moveTo(w, x, 30 + y);
+        usleep(20000);
+    }
+    XTestFakeButtonEvent(r.x().d, 1, False, CurrentTime);
+    XSync(r.x().d, False);
+    Image selected = nextImage(r, w, a, first);
+    EXPECT_GT(highlighted(selected), 0);
+    // A click turns the page and drops the selection.
+    r.click(w, x, 30 + 60, 1);
+    Image second = nextImage(r, w, a, selected);
+    EXPECT_EQ(highlighted(second), 0);
+    EXPECT_NE(second, first);
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+}
+
+} // namespace
