@@ -7,6 +7,7 @@
 #include "reader/core/style.h"
 #include "reader/ui/commands.h"
 #include "reader/ui/find_bar.h"
+#include "reader/ui/headings_dialog.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/menu_access.h"
 #include "reader/ui/neighbour_file.h"
@@ -97,6 +98,16 @@ void selectStyle(int32_t command)
     redrawPage();
 }
 
+void goToHeading()
+{
+    ReaderState *rs = readerState;
+    if (!rs->document || !rs->pageList)
+        return;
+    const int32_t page = askHeading(mainWindow(), rs->pageList, pageIndexOf(rs->currentPage));
+    if (page >= 0)
+        movePage(page);
+}
+
 } // namespace
 
 void requestQuit()
@@ -145,6 +156,7 @@ void runCommand(int32_t command)
     case CMD_PREV_PAGE: movePage(MOVE_PREV); break;
     case CMD_FIRST_PAGE: movePage(MOVE_FIRST); break;
     case CMD_LAST_PAGE: movePage(MOVE_LAST); break;
+    case CMD_HEADINGS: goToHeading(); break;
     case CMD_FIND: openFindBar(); break;
     case CMD_FIND_NEXT: findStep(true); break;
     case CMD_FIND_PREVIOUS: findStep(false); break;
