@@ -3,10 +3,9 @@
 // once short and once 10,000 characters long.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "bench/corpus_book.h"
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 #include "reader/core/text_search.h"
@@ -15,32 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string largestBook()
-{
-    std::error_code ec;
-    std::string best;
-    uintmax_t bestSize = 0;
-    for (const char *rel : {"/../shared/corpus", "/../../shared/corpus"}) {
-        for (const auto &e : fs::directory_iterator(std::string(YOMITE_SOURCE_DIR) + rel, ec)) {
-            if (e.path().extension() != ".txt")
-                continue;
-            const uintmax_t size = e.file_size(ec);
-            if (size > bestSize) {
-                bestSize = size;
-                best = e.path().string();
-            }
-        }
-        if (!best.empty())
-            break;
-    }
-    return best;
-}
-
 const LoadedDocument *book()
 {
     static LoadedDocument doc;
     static const bool ok = [] {
-        const std::string path = largestBook();
+        const std::string path = largestCorpusBook();
         return !path.empty() && loadDocument(path.c_str(), ENCODING_AUTO, &doc) == LOAD_OK;
     }();
     return ok ? &doc : nullptr;

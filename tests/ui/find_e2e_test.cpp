@@ -4,6 +4,8 @@
 // without turning it, and a click still turns it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 
 #include "reader/core/page_text.h"
@@ -13,15 +15,8 @@ namespace {
 
 using e2e::Image;
 using e2e::Reader;
+using e2e::server;
 using e2e::TempHome;
-
-const XvfbServer &server() { return xvfb_shared(true); }
-
-#define NEED_XVFB()                                                                                                    \
-    do {                                                                                                               \
-        if (!server().ok())                                                                                            \
-            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                            \
-    } while (0)
 
 // 120 short lines; the word on lines 20, 60 and 100, so on three pages
 // none of which is the first.
@@ -63,19 +58,26 @@ int highlighted(const Image &img)
     return n;
 }
 
-// Waits for the region to differ from before and to settle.
-Image nextImage(Reader &r, XWin w, const Region &a, const Image &before)
+// Waits for the region to show text and to stay the same for a moment.
+Image settled(Reader &r, XWin w, const Region &a)
 {
-    Image now;
-    EXPECT_TRUE(r.waitImage(w, a.x, a.y, before, false, &now));
-    Image last;
+    Image now, last;
     e2e::waitFor([&] {
         last = now;
-        usleep(50000);
         now = r.grab(w, a.x, a.y, a.w, a.h);
-        return now == last;
+        const bool text = std::set<uint32_t>(now.px.begin(), now.px.end()).size() > 2;
+        if (!(text && now == last))
+            usleep(50000);
+        return text && now == last;
     });
     return now;
+}
+
+// Waits for the region to differ from before, then to settle.
+Image nextImage(Reader &r, XWin w, const Region &a, const Image &before)
+{
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, before, false));
+    return settled(r, w, a);
 }
 
 void typeText(Reader &r, const std::string &ascii)
@@ -84,24 +86,42 @@ void typeText(Reader &r, const std::string &ascii)
         r.tap(static_cast<KeySym>(c));
 }
 
-TEST(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
+// The program started on the book, its first page drawn and settled.
+class FindRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NEED_XVFB();
+        r_ = std::make_unique<Reader>(server(), home_.dir);
+        ASSERT_TRUE(r_->start({book(home_)}));
+        w_ = r_->waitTitle("find.txt [UTF-8]");
+        ASSERT_NE(w_, 0u) << r_->stderrText();
+        r_->focus(w_);
+        a_ = pageTop(*r_, w_);
+        first_ = settled(*r_, w_, a_);
+    }
+    void TearDown() override
+    {
+        if (!r_ || !w_)
+            return;
+        r_->close(w_);
+        EXPECT_EQ(r_->wait(), 0) << r_->stderrText();
+    }
+
+    TempHome home_;
+    std::unique_ptr<Reader> r_;
+    XWin w_ = 0;
+    Region a_;
+    Image first_;
+};
+
+TEST_F(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
 {
-    NEED_XVFB();
-    TempHome home;
-    const std::string path = book(home);
-    Reader r(server(), home.dir);
-    ASSERT_TRUE(r.start({path}));
-    XWin w = r.waitTitle("find.txt [UTF-8]");
-    ASSERT_NE(w, 0u) << r.stderrText();
-    r.focus(w);
-    Region a = pageTop(r, w);
-    Image first;
-    e2e::waitFor([&] {
-        first = r.grab(w, a.x, a.y, a.w, a.h);
-        return highlighted(first) == 0 && first.px.size() > 0 && first.px[0] != 0;
-    });
-    usleep(200000);
-    first = r.grab(w, a.x, a.y, a.w, a.h);
+    Reader &r = *r_;
+    const XWin w = w_;
+    const Region a = a_;
+    const Image first = first_;
+    ASSERT_EQ(highlighted(first), 0);
 
     // Ctrl+F opens the bar; the letters go into its field, not to the
     // page keys; Return finds the first match.
@@ -144,28 +164,14 @@ TEST(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
     // Escape closes the bar and takes the highlight away.
     r.tap(XK_Escape);
     EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) == 0; }));
-    r.close(w);
-    EXPECT_EQ(r.wait(), 0) << r.stderrText();
 }
 
-TEST(FindRun, DraggingSelectsAndAClickStillTurnsThePage)
+TEST_F(FindRun, DraggingSelectsAndAClickStillTurnsThePage)
 {
-    NEED_XVFB();
-    TempHome home;
-    const std::string path = book(home);
-    Reader r(server(), home.dir);
-    ASSERT_TRUE(r.start({path}));
-    XWin w = r.waitTitle("find.txt [UTF-8]");
-    ASSERT_NE(w, 0u) << r.stderrText();
-    r.focus(w);
-    Region a = pageTop(r, w);
-    Image first;
-    e2e::waitFor([&] {
-        first = r.grab(w, a.x, a.y, a.w, a.h);
-        return first.px.size() > 0 && first.px[0] != 0;
-    });
-    usleep(200000);
-    first = r.grab(w, a.x, a.y, a.w, a.h);
+    Reader &r = *r_;
+    const XWin w = w_;
+    const Region a = a_;
+    const Image first = first_;
 
     // Down the rightmost column: the first line's characters.
     const int x = a.w - 60;
@@ -185,8 +191,6 @@ TEST(FindRun, DraggingSelectsAndAClickStillTurnsThePage)
     Image second = nextImage(r, w, a, selected);
     EXPECT_EQ(highlighted(second), 0);
     EXPECT_NE(second, first);
-    r.close(w);
-    EXPECT_EQ(r.wait(), 0) << r.stderrText();
 }
 
 } // namespace

@@ -13,15 +13,8 @@
 namespace {
 
 using e2e::Reader;
+using e2e::server;
 using e2e::TempHome;
-
-const XvfbServer &server() { return xvfb_shared(true); }
-
-#define NEED_XVFB()                                                                                                    \
-    do {                                                                                                               \
-        if (!server().ok())                                                                                            \
-            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                            \
-    } while (0)
 
 // Seven chapters, each a large heading and 20 lines, so each on its own page.
 std::string book(const TempHome &home)
