@@ -80,6 +80,16 @@ Image nextImage(Reader &r, XWin w, const Region &a, const Image &before)
     return settled(r, w, a);
 }
 
+// Ctrl+F, then waits for the bar to show above the toolbar.
+void openBar(Reader &r, XWin w)
+{
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    const Image strip = r.grab(w, 0, height - 70, width, 20);
+    r.tap(XK_f, {XK_Control_L});
+    EXPECT_TRUE(r.waitImage(w, 0, height - 70, strip, false));
+}
+
 void typeText(Reader &r, const std::string &ascii)
 {
     for (char c : ascii)
@@ -125,8 +135,7 @@ TEST_F(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
 
     // Ctrl+F opens the bar; the letters go into its field, not to the
     // page keys; Return finds the first match.
-    r.tap(XK_f, {XK_Control_L});
-    usleep(100000);
+    openBar(r, w);
     typeText(r, "tokyo");
     r.tap(XK_Return);
     Image m[3];
@@ -186,11 +195,18 @@ TEST_F(FindRun, DraggingSelectsAndAClickStillTurnsThePage)
     XSync(r.x().d, False);
     Image selected = nextImage(r, w, a, first);
     EXPECT_GT(highlighted(selected), 0);
-    // A click turns the page and drops the selection.
+    // Ctrl+C copies the selection; a click turns the page and drops it.
+    r.tap(XK_c, {XK_Control_L});
     r.click(w, x, 30 + 60, 1);
     Image second = nextImage(r, w, a, selected);
     EXPECT_EQ(highlighted(second), 0);
     EXPECT_NE(second, first);
+    // Pasted into the find field, the copied text is found on this page
+    // too (every line but three is the same).
+    openBar(r, w);
+    r.tap(XK_v, {XK_Control_L});
+    r.tap(XK_Return);
+    EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) > 0; }));
 }
 
 } // namespace
