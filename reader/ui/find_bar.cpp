@@ -49,8 +49,7 @@ struct FindBar : Container {
 FindBar *findBar()
 {
     MainWindow *win = mainWindow();
-    Widget *w = win ? widget_find_by_id(win, FIND_BAR) : nullptr;
-    return w ? static_cast<FindBar *>(w) : nullptr;
+    return win ? widget_as<FindBar>(widget_find_by_id(win, FIND_BAR)) : nullptr;
 }
 
 const char *findText(int id)
@@ -219,7 +218,10 @@ void closeFindBar()
         return;
     forgetMatch(bar);
     setNotice(bar, "");
+    // Hiding takes the focus from the field; the page keys come back now.
     widget_show(bar, 0);
+    if (MainWindow *win = mainWindow())
+        window_set_accelerators(win, win->accelTable);
     widget_relayout(bar->window);
 }
 

@@ -173,6 +173,10 @@ TEST_F(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
     // Escape closes the bar and takes the highlight away.
     r.tap(XK_Escape);
     EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) == 0; }));
+    const Image closed = settled(r, w, a);
+    // The page keys are back: Left turns the page.
+    r.tap(XK_Left);
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, closed, false));
 }
 
 TEST_F(FindRun, DraggingSelectsAndAClickStillTurnsThePage)
