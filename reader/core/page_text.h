@@ -28,6 +28,11 @@ void paintHighlights(LayoutContext &ctx);
 // the page itself, not its spread), or none for an empty list.
 Page *pageWithText(LayoutContext &ctx, PageList *list, size_t offset);
 
+// The stream offset of the first character the page shows: past the
+// columns of a source line that earlier pages show. The page's start when
+// it shows no characters.
+size_t pageTextStart(LayoutContext &ctx, const Page &page);
+
 // The characters of the item at or nearest before point (x, y) of the
 // page view showing page (and, in two-page mode, the page after it):
 // within a column, the last item that begins above the point. False when no

@@ -30,6 +30,22 @@ void findOffset(void *user, LayoutContext &ctx, const PlacedLine &)
     }
 }
 
+struct FirstSearch {
+    bool found = false;
+    size_t offset = 0;
+};
+
+void findFirst(void *user, LayoutContext &ctx, const PlacedLine &)
+{
+    auto *s = static_cast<FirstSearch *>(user);
+    const std::vector<CharItem> &items = ctx.line.items;
+    for (size_t i = 0; i < items.size() && !s->found; i++)
+        if (onPage(ctx, items[i])) {
+            s->found = true;
+            s->offset = items[i].source;
+        }
+}
+
 bool pageShows(LayoutContext &ctx, const Page &page, size_t offset)
 {
     ShowsSearch search;
@@ -114,6 +130,17 @@ Page *pageWithText(LayoutContext &ctx, PageList *list, size_t offset)
         if (!(pages[i].flags & PAGE_BLANK) && pageShows(ctx, pages[i], offset))
             return &pages[i];
     return &pages[last];
+}
+
+size_t pageTextStart(LayoutContext &ctx, const Page &page)
+{
+    FirstSearch search;
+    LineVisitor visitor;
+    visitor.placed = findFirst;
+    visitor.user = &search;
+    PageWalk walk;
+    walkPage(ctx, page, page.shift, WALK_READ_AGAIN, visitor, &walk);
+    return search.found ? search.offset : page.start;
 }
 
 bool textAtPoint(LayoutContext &ctx, const PageList *list, const Page *page, int32_t x, int32_t y, TextSpan *found)

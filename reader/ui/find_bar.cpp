@@ -72,20 +72,21 @@ void forgetMatch(FindBar *bar)
     bar->match = TextSpan();
 }
 
-// The stream offsets to search from: after the match shown, or the current
-// page's start (forward) or the next page's start (backward).
-size_t searchOrigin(const FindBar *bar, const ReaderState *rs, bool forward, size_t size)
+// The stream offset to search from: after the match shown, or else the
+// first character on the view (forward) or after it (backward).
+size_t searchOrigin(const FindBar *bar, ReaderState *rs, bool forward, size_t size)
 {
     if (bar->matchDocument == rs->document.get())
         return forward ? bar->match.start + 1 : bar->match.start;
     const Page *page = rs->currentPage;
-    if (!page)
+    LayoutContext ctx;
+    if (!page || !readerLayoutContext(ctx, rs->pageList))
         return forward ? 0 : size;
     if (forward)
-        return page->start;
+        return pageTextStart(ctx, *page);
     const std::vector<Page> &pages = rs->pageList->pages;
     const size_t i = static_cast<size_t>(page - pages.data()) + static_cast<size_t>(rs->pageList->pagesPerView);
-    return i < pages.size() ? pages[i].start : size;
+    return i < pages.size() ? pageTextStart(ctx, pages[i]) : size;
 }
 
 void showMatch(FindBar *bar, const TextSpan &span)

@@ -102,6 +102,19 @@ TEST(PageText, ThePageThatShowsACharacter)
     EXPECT_EQ(pageWithText(f.ctx, nullptr, 0), nullptr);
 }
 
+TEST(PageText, TheFirstCharacterAPageShows)
+{
+    std::u32string text(40, U'あ');
+    PageTextFixture f(ConvWriter().para(0, text).para(1, U"いう").finish());
+    ASSERT_EQ(f.list.pageCount, 3);
+    EXPECT_EQ(pageTextStart(f.ctx, f.list.pages[0]), PageTextFixture::charAt(0));
+    EXPECT_EQ(pageTextStart(f.ctx, f.list.pages[1]), PageTextFixture::charAt(15));
+    EXPECT_EQ(pageTextStart(f.ctx, f.list.pages[2]), PageTextFixture::charAt(30));
+    Page blank = f.list.pages[1];
+    blank.flags = PAGE_BLANK;
+    EXPECT_EQ(pageTextStart(f.ctx, blank), blank.start);
+}
+
 TEST(PageText, TheCharacterAtAPoint)
 {
     PageTextFixture f(ConvWriter().line(0).ruby(U"漢字", U"かんじ").text(U"あいうえおかき").end().finish());
