@@ -208,8 +208,13 @@ void openFindBar()
         widget_show(bar, 1);
         widget_relayout(bar->window);
     }
-    if (bar->field)
-        widget_set_focus(bar->field);
+    if (!bar->field)
+        return;
+    widget_set_focus(bar->field);
+    // Typing replaces the text of the last search.
+    edit_text_select_all(&bar->field->text);
+    line_edit_scroll_to_cursor(bar->field);
+    widget_redraw(bar->field);
 }
 
 void closeFindBar()

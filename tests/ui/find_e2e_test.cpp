@@ -170,6 +170,13 @@ TEST_F(FindRun, StepsThroughThreeMatchesBothWaysRoundTheEnds)
     r.tap(XK_BackSpace);
     r.tap(XK_Return);
     EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[1], true));
+    // Ctrl+F again selects the field's text, so typing replaces it.
+    // A changed text drops the highlight until it is found again.
+    r.tap(XK_f, {XK_Control_L});
+    typeText(r, "tokyo");
+    EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) == 0; }));
+    r.tap(XK_Return);
+    EXPECT_TRUE(r.waitImage(w, a.x, a.y, m[1], true));
     // Escape closes the bar and takes the highlight away.
     r.tap(XK_Escape);
     EXPECT_TRUE(e2e::waitFor([&] { return highlighted(r.grab(w, a.x, a.y, a.w, a.h)) == 0; }));
