@@ -7,6 +7,7 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/find_bar.h"
 #include "reader/ui/layout_progress.h"
 #include "reader/ui/main_commands.h"
 #include "reader/ui/open_document.h"
@@ -150,6 +151,7 @@ bool createMainWindow(const int32_t *savedState)
     }
 
     win->pageView = createPageView(win);
+    createFindBar(win);
     createPageToolbar(win);
     if (win->pageToolbar && !(rs->viewFlags & VIEW_PAGE_TOOLBAR))
         widget_show(win->pageToolbar, 0);

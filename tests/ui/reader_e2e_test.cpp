@@ -14,15 +14,8 @@ namespace {
 
 using e2e::Image;
 using e2e::Reader;
+using e2e::server;
 using e2e::TempHome;
-
-const XvfbServer &server() { return xvfb_shared(true); }
-
-#define NEED_XVFB()                                                                                                    \
-    do {                                                                                                               \
-        if (!server().ok())                                                                                            \
-            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                            \
-    } while (0)
 
 std::string sampleBook(const TempHome &home, const std::string &name = "sample.txt")
 {

@@ -363,4 +363,14 @@ private:
     int status_ = -1;
 };
 
+// The Xvfb server the end-to-end tests share (with MIT-SHM).
+inline const XvfbServer &server() { return xvfb_shared(true); }
+
 } // namespace e2e
+
+// Skips a test when no Xvfb can be started.
+#define NEED_XVFB()                                                                                                    \
+    do {                                                                                                               \
+        if (!e2e::server().ok())                                                                                       \
+            GTEST_SKIP() << "Xvfb cannot be started: " << e2e::server().error();                                       \
+    } while (0)
