@@ -8,7 +8,9 @@
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
 #include "reader/ui/layout_progress.h"
+#include "reader/ui/commands.h"
 #include "reader/ui/main_commands.h"
+#include "reader/ui/menu_access.h"
 #include "reader/ui/open_document.h"
 #include "reader/ui/page_toolbar.h"
 #include "reader/ui/page_view.h"
@@ -71,7 +73,7 @@ void openDroppedFile(const char *text)
         path = text;
     }
     if (!path.empty())
-        openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, 0, false);
+        openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, OPEN_AT_SAVED_LINE, false);
 }
 
 void onSliderNotify(const EventNotify *n)
@@ -98,6 +100,10 @@ int mainWindowEvent(Widget *w, Event *ev)
         }
     }
     case EVENT_DROP: openDroppedFile(static_cast<EventDrop *>(ev)->text); return 1;
+    case EVENT_CONFIGURE:
+        if (static_cast<EventConfigure *>(ev)->what == 2)
+            setFullScreenCheck();
+        return widget_default_event(w, ev);
     default: return widget_default_event(w, ev);
     }
 }
@@ -168,6 +174,12 @@ bool createMainWindow(const int32_t *savedState)
     widget_layout(win);
     window_show(win, true);
     return true;
+}
+
+void setFullScreenCheck()
+{
+    const MainWindow *win = mainWindow();
+    menuSetChecked(CMD_FULL_SCREEN, win && (win->winState & WINDOW_FULLSCREEN));
 }
 
 const char *windowTitleText() { return g_title.c_str(); }

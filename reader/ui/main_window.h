@@ -64,6 +64,8 @@ void showPage(Page *page);
 void resetSliderRange();
 // The view menu's check marks from the view flags.
 void setViewChecks();
+// The full-screen check mark from the window's state.
+void setFullScreenCheck();
 // The menu bar from the main menu table with its run-time submenus;
 // commands whose dialog does not exist yet are disabled.
 void buildMainMenuBar(MainWindow *win);

@@ -18,14 +18,33 @@ namespace {
 class MainMenu : public ReaderStateTest { };
 class PageViewInput : public ReaderStateTest { };
 
-TEST_F(MainMenu, ShortcutTableHasTheNineteenCommands)
+TEST_F(MainMenu, ShortcutTableHoldsEveryMenuCommand)
 {
     ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
-    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1102, 1103, 1104,
-                                1105, 1106, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
-    ASSERT_EQ(readerState->shortcutKeyCount, 20);
-    for (int i = 0; i < 19; i++)
+    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1109, 1110, 1111, 1112, 1102, 1103,
+                                1104, 1105, 1106, 1107, 1108, 1201, 1202, 1203, 1204, 1205, 1300, 1301};
+    const int n = static_cast<int>(std::size(expected));
+    ASSERT_EQ(readerState->shortcutKeyCount, n + 1);
+    for (int i = 0; i < n; i++)
         EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
+}
+
+// The keys other readers turn pages and go full screen with, each on a
+// command of its own.
+TEST_F(MainMenu, ReaderKeysByDefault)
+{
+    ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
+    applyDefaultShortcuts();
+    const struct {
+        uint32_t key;
+        int32_t command;
+    } cases[] = {
+        {0x20, CMD_NEXT_PAGE_SECOND},  {0xFF08, CMD_PREV_PAGE_SECOND},  {0xFF56, CMD_NEXT_PAGE_THIRD},
+        {0xFF55, CMD_PREV_PAGE_THIRD}, {0xFF51, CMD_NEXT_PAGE},         {0xFF53, CMD_PREV_PAGE},
+        {0xFFC8, CMD_FULL_SCREEN},     {0xFF1B, CMD_LEAVE_FULL_SCREEN},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shortcutKeyOf(c.command), c.key) << c.command;
 }
 
 TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
@@ -46,7 +65,7 @@ TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
     const AccelEntry *right = accel_find(win.accelTable, 0xFF53);
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->cmdId, 1101);
-    EXPECT_EQ(win.accelTable->entries.size(), 15u);
+    EXPECT_EQ(win.accelTable->entries.size(), static_cast<size_t>(DEFAULT_SHORTCUT_COUNT - 1));
     accel_free(win.accelTable);
 }
 

@@ -80,15 +80,27 @@ std::string keyOf(const std::string &conf, const std::string &group, const std::
     return conf.substr(start, conf.find('\n', start) - start);
 }
 
-TEST(ReaderRun, HelpPrintsTheUsageAndOpensNoWindow)
+TEST(ReaderRun, HelpAndVersionAnswerWithoutTheDisplay)
 {
     NEED_XVFB();
-    for (const std::vector<std::string> &args : {std::vector<std::string> {"--help"}, {"book.txt", "--help"}}) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--help"},
+         "[usage] yomite <file>\n\n--help     : show this help\n--version  : show the version\n"
+         "--help-ruv : show ruv options\n"},
+        {{"book.txt", "--help"},
+         "[usage] yomite <file>\n\n--help     : show this help\n--version  : show the "
+         "version\n--help-ruv : show ruv options\n"},
+        {{"--version"}, std::string("yomite ") + YOMITE_VERSION_STRING + "\n"},
+    };
+    for (const auto &[args, text] : cases) {
         TempHome home;
         Reader r(server(), home.dir);
-        ASSERT_TRUE(r.start(args));
-        EXPECT_EQ(r.wait(), 1);
-        EXPECT_EQ(r.stdoutText(), "[usage] yomite <file>\n\n--help-ruv : show ruv options\n");
+        // A display that does not exist: the answer must not need one.
+        std::vector<std::string> all = {"--display=:987"};
+        all.insert(all.end(), args.begin(), args.end());
+        ASSERT_TRUE(r.start(all));
+        EXPECT_EQ(r.wait(), 0) << r.stderrText();
+        EXPECT_EQ(r.stdoutText(), text);
         EXPECT_FALSE(std::filesystem::exists(home.config("main.conf")));
     }
 }
@@ -122,7 +134,8 @@ TEST(ReaderRun, WithoutAFileTheWindowIsEmptyAndClosingSavesMainConf)
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
     const std::string conf = e2e::readFile(home.config("main.conf"));
     EXPECT_EQ(conf.rfind("[main]\nver=2\n", 0), 0u) << conf;
-    EXPECT_NE(conf.find("[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5=2\n"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("[button]\n0=1\n1=2\n2=2\n3=1\n4=1\n5=2\n"), std::string::npos) << conf;
+    EXPECT_EQ(keyOf(conf, "main", "reopenlast"), "1");
     EXPECT_NE(conf.find("\n1100=ff51\n"), std::string::npos) << conf;
 }
 
@@ -150,16 +163,26 @@ TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
         r.tap(XK_Right); // previous page
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
 
-        // Left button and wheel up go forward, right button and wheel down back.
+        // Left button and wheel down go forward, right button and wheel up back.
         const int cx = a.w / 2, cy = a.y + a.h / 2;
         r.click(w, cx, cy, 1);
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
-        r.click(w, cx, cy, 5);
-        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
         r.click(w, cx, cy, 4);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+        r.click(w, cx, cy, 5);
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
         r.click(w, cx, cy, 3);
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+
+        // The keys of other readers: Space and PageDown forward, BackSpace
+        // and PageUp back.
+        const KeySym forward[] = {XK_space, XK_Next}, back[] = {XK_BackSpace, XK_Prior};
+        for (int i = 0; i < 2; i++) {
+            r.tap(forward[i]);
+            EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true)) << i;
+            r.tap(back[i]);
+            EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true)) << i;
+        }
 
         // End and Home; the slider runs right to left, so its left end is the
         // last page.
@@ -196,24 +219,64 @@ TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
     EXPECT_GT(std::stoi(recent.substr(book.size() + 7)), 0) << recent;
     EXPECT_EQ(keyOf(conf, "main", "mainwin"), "0,0," + std::to_string(width) + "," + std::to_string(height) + ",0,0,1");
 
-    // The second start restores the window; the recent-files menu reopens
-    // the book at the page it was left on.
+    // The second start, without a file, restores the window and goes on
+    // with the book at the page it was left on; so do a start with the book
+    // named and the recent-files menu.
+    for (const std::vector<std::string> &args : {std::vector<std::string> {}, {book}}) {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start(args));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        int w2 = 0, h2 = 0;
+        r.geometry(w, &w2, &h2);
+        EXPECT_EQ(w2, width);
+        EXPECT_EQ(h2, height);
+        EXPECT_TRUE(r.waitImage(w, 0, 30, third, true)) << args.size();
+        r.focus(w);
+        r.tap(XK_Home);
+        ASSERT_TRUE(r.waitImage(w, 0, 30, third, false));
+        ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
+        ASSERT_TRUE(r.tapForMenus(2, XK_r)); // opens the submenu and selects its first entry
+        r.tap(XK_Return);
+        EXPECT_TRUE(r.waitImage(w, 0, 30, third, true));
+        r.close(w);
+        EXPECT_EQ(r.wait(), 0);
+    }
+}
+
+// Saved places that do not fit: a line beyond the book opens its last
+// page, a last book that is gone since leaves the window empty.
+TEST(ReaderRun, SavedPlacesThatNoLongerFit)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\n[recentfile]\n0=" + book + "\tUTF-8\t99999999\n");
+    {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({book}));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        const PageArea a = pageArea(r, w);
+        const Image shown = settledPage(r, w, a);
+        r.focus(w);
+        r.tap(XK_Right); // back a page: it was the last one
+        ASSERT_TRUE(r.waitImage(w, a.x, a.y, shown, false));
+        r.tap(XK_End);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, shown, true));
+        r.close(w);
+        EXPECT_EQ(r.wait(), 0);
+    }
+    std::filesystem::remove(book);
     Reader r(server(), home.dir);
     ASSERT_TRUE(r.start({}));
     XWin w = r.waitTitle("yomite");
     ASSERT_NE(w, 0u) << r.stderrText();
-    int w2 = 0, h2 = 0;
-    r.geometry(w, &w2, &h2);
-    EXPECT_EQ(w2, width);
-    EXPECT_EQ(h2, height);
-    r.focus(w);
-    ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
-    ASSERT_TRUE(r.tapForMenus(2, XK_r)); // opens the submenu and selects its first entry
-    r.tap(XK_Return);
-    ASSERT_NE(r.waitTitle("sample.txt [UTF-8]"), 0u);
-    EXPECT_TRUE(r.waitImage(w, 0, 30, third, true));
     r.close(w);
     EXPECT_EQ(r.wait(), 0);
+    EXPECT_EQ(r.stderrText(), "");
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(keyOf(conf, "recentfile", "0").rfind(book + "\tUTF-8\t", 0), 0u) << conf;
 }
 
 TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
