@@ -1,5 +1,6 @@
 #include "reader/ui/main_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/core/style_fit.h"
 #include "reader/ui/layout_progress.h"
 #include "reader/ui/commands.h"
 #include "reader/ui/main_commands.h"
@@ -26,6 +28,11 @@
 namespace {
 
 constexpr uint32_t MAIN_WINDOW_STYLE = 0x17e;
+
+// A resize lays the book out again once the size has stayed for this long,
+// so dragging a window edge costs one layout, for the last size.
+constexpr int RESIZE_TIMER = 1;
+constexpr uint32_t RESIZE_SETTLE_MS = 150;
 
 std::string g_title = "yomite";
 
@@ -83,6 +90,31 @@ void onSliderNotify(const EventNotify *n)
     movePage(static_cast<int32_t>((sliderMax() - n->param1) * pagesPerView()));
 }
 
+// The first size of a window that fits its page to the view: two thirds of
+// the work area's height, in a book's proportions.
+void firstWindowSize(int *width, int *height)
+{
+    int area[4] = {0, 0, 0, 0};
+    app_work_area(area);
+    const int h = std::max(200, area[3] * 2 / 3);
+    *height = h;
+    *width = std::max(150, std::min(area[2] > 0 ? area[2] : h, h * 3 / 4));
+}
+
+void onResizeSettled(Widget *w)
+{
+    const ReaderState *rs = readerState;
+    // A layout running now (its progress loop delivers timers too) is
+    // waited for: the timer fires again.
+    if (rs && rs->layoutInProgress)
+        return;
+    timer_remove(w, RESIZE_TIMER);
+    if (fitPageToView() && rs && rs->document)
+        relayoutKeepingPosition();
+    else
+        redrawPage();
+}
+
 int mainWindowEvent(Widget *w, Event *ev)
 {
     switch (ev->type) {
@@ -103,7 +135,14 @@ int mainWindowEvent(Widget *w, Event *ev)
     case EVENT_CONFIGURE:
         if (static_cast<EventConfigure *>(ev)->what == 2)
             setFullScreenCheck();
+        timer_remove(w, RESIZE_TIMER);
+        timer_add(w, RESIZE_TIMER, RESIZE_SETTLE_MS, nullptr);
         return widget_default_event(w, ev);
+    case EVENT_TIMER:
+        if (static_cast<EventTimer *>(ev)->id != RESIZE_TIMER)
+            return widget_default_event(w, ev);
+        onResizeSettled(w);
+        return 1;
     default: return widget_default_event(w, ev);
     }
 }
@@ -111,6 +150,7 @@ int mainWindowEvent(Widget *w, Event *ev)
 void mainWindowDestroy(Widget *w)
 {
     auto *win = static_cast<MainWindow *>(w);
+    timer_remove(win, RESIZE_TIMER);
     if (win->accelTable) {
         window_set_accelerators(win, nullptr);
         accel_free(win->accelTable);
@@ -168,10 +208,15 @@ bool createMainWindow(const int32_t *savedState)
     app_recalc_hints();
     if (st.width != 0 && st.height != 0) {
         window_apply_state(win, &st);
+    } else if (rs->style && rs->style->fit) {
+        int width = 0, height = 0;
+        firstWindowSize(&width, &height);
+        window_resize(win, width, height);
     } else {
         fitWindowToPage();
     }
     widget_layout(win);
+    fitPageToView();
     window_show(win, true);
     return true;
 }
@@ -201,11 +246,21 @@ void updateTitle()
         window_set_title(win, g_title.c_str());
 }
 
-void fitWindowToPage()
+bool fitPageToView()
 {
     MainWindow *win = mainWindow();
     const ReaderState *rs = readerState;
     if (!win || !win->pageView || !rs || !rs->style)
+        return false;
+    return styleFitToView(rs->style, win->pageView->width, win->pageView->height);
+}
+
+void fitWindowToPage()
+{
+    MainWindow *win = mainWindow();
+    const ReaderState *rs = readerState;
+    // A page that follows the window leaves the window as the user made it.
+    if (!win || !win->pageView || !rs || !rs->style || rs->style->fit)
         return;
     int w = 0, h = 0;
     stylePageSize(rs->style, &w, &h);
@@ -213,7 +268,16 @@ void fitWindowToPage()
         return;
     setPageViewRequest(win->pageView, w, h);
     app_recalc_hints();
-    window_resize(win, widget_layout_hint(win, 0), widget_layout_hint(win, 1));
+    // Never beyond the work area: a page larger than the screen is shown
+    // centred and cut at its end instead.
+    int area[4] = {0, 0, 0, 0};
+    app_work_area(area);
+    int width = widget_layout_hint(win, 0), height = widget_layout_hint(win, 1);
+    if (area[2] > 0 && area[3] > 0) {
+        width = std::min(width, area[2]);
+        height = std::min(height, area[3]);
+    }
+    window_resize(win, width, height);
     setPageViewRequest(win->pageView, 1, 1);
     app_recalc_hints();
 }
@@ -273,6 +337,7 @@ void relayoutWithProgress()
     if (!rs || !rs->pageList)
         return;
     rs->currentPage = nullptr;
+    fitPageToView();
     runLayoutWithProgress(mainWindow());
     resetSliderRange();
     // A close request that came during the layout ends the loop now.

@@ -52,6 +52,11 @@ bool createMainWindow(const int32_t *savedState);
 void updateTitle();
 // The window title for the current document ("yomite" without one).
 const char *windowTitleText();
+// With the style's fit setting on: chars and lines to fill the page view;
+// true when they changed. Every layout starts with it.
+bool fitPageToView();
+// With the fit setting off: the window sized to the style's page (at most
+// the work area). With it on the window stays as it is.
 void fitWindowToPage();
 void movePage(int32_t code);
 void jumpToLine(int32_t line, bool exact);

@@ -32,8 +32,15 @@ void pageViewDraw(Widget *w, PixBuf *pb)
     if (!rs || rs->layoutInProgress || !rs->style)
         return;
     drawBackground(w, pb, rs->style);
-    if (rs->document && rs->currentPage)
-        drawPageOrSpread(rs->pageList, pb, rs->currentPage);
+    if (!rs->document || !rs->currentPage)
+        return;
+    int pageWidth = 0, pageHeight = 0, x = 0, y = 0;
+    stylePageSize(rs->style, &pageWidth, &pageHeight);
+    pageOffsetInView(w->width, w->height, pageWidth, pageHeight, &x, &y);
+    PixBufPoint origin {};
+    pixbuf_set_origin(pb, pb->origin_x + x, pb->origin_y + y, &origin);
+    drawPageOrSpread(rs->pageList, pb, rs->currentPage);
+    pixbuf_set_origin(pb, origin.x, origin.y, nullptr);
 }
 
 void pageViewHint(Widget *w)
@@ -62,6 +69,12 @@ int pageViewEvent(Widget *w, Event *ev)
 }
 
 } // namespace
+
+void pageOffsetInView(int viewWidth, int viewHeight, int pageWidth, int pageHeight, int *x, int *y)
+{
+    *x = pageWidth <= viewWidth ? (viewWidth - pageWidth) / 2 : viewWidth - pageWidth;
+    *y = pageHeight <= viewHeight ? (viewHeight - pageHeight) / 2 : 0;
+}
 
 int pointerSlot(int button)
 {

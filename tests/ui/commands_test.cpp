@@ -141,4 +141,23 @@ TEST(PageToolbar, PicturesPointTheirWay)
     EXPECT_EQ(toolbarPicture(4), nullptr);
 }
 
+// A page smaller than the view is centred; one larger keeps its right and
+// top edges, where a vertical page begins.
+TEST(PageView, PagePlacedInTheView)
+{
+    const struct {
+        int vw, vh, pw, ph, x, y;
+    } cases[] = {
+        {400, 300, 400, 300, 0, 0},      {500, 300, 400, 300, 50, 0}, {400, 401, 400, 300, 0, 50},
+        {300, 300, 400, 300, -100, 0},   {400, 200, 400, 300, 0, 0},  {0, 0, 400, 300, -400, 0},
+        {30000, 50, 400, 300, 14800, 0},
+    };
+    for (const auto &c : cases) {
+        int x = 1, y = 1;
+        pageOffsetInView(c.vw, c.vh, c.pw, c.ph, &x, &y);
+        EXPECT_EQ(x, c.x) << c.vw << "x" << c.vh;
+        EXPECT_EQ(y, c.y) << c.vw << "x" << c.vh;
+    }
+}
+
 } // namespace

@@ -285,7 +285,7 @@ TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
     TempHome home;
     const std::string book = sampleBook(home);
     e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=2\n[0]\nname=default\n[1]\nname=small\n"
-                                               "chars=12\nlines=6\ncolbkgnd=203040\n");
+                                               "chars=12\nlines=6\nfit=0\ncolbkgnd=203040\n");
     Reader r(server(), home.dir);
     ASSERT_TRUE(r.start({book}));
     XWin w = r.waitTitle("sample.txt [UTF-8]");
@@ -323,6 +323,106 @@ TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
     const std::string conf = e2e::readFile(home.config("main.conf"));
     EXPECT_EQ(keyOf(conf, "main", "style"), "small");
     EXPECT_EQ(keyOf(conf, "main", "viewflags"), "0");
+}
+
+// The leftmost and rightmost pixel columns of the page view that hold
+// anything but the background; -1, -1 for an empty page.
+std::pair<int, int> inkSpan(const Image &img, uint32_t background)
+{
+    int left = -1, right = -1;
+    for (int x = 0; x < img.w; x++)
+        for (int y = 0; y < img.h; y++)
+            if (img.px[static_cast<size_t>(y * img.w + x)] != background) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+// Resizes the window as a user would and waits until the page view of the
+// new size shows a page that satisfies ok.
+bool resizeAndWait(Reader &r, XWin w, int width, int height, const std::function<bool(const Image &)> &ok)
+{
+    XResizeWindow(r.x().d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(r.x().d, False);
+    return e2e::waitFor([&] {
+        int gw = 0, gh = 0;
+        r.geometry(w, &gw, &gh);
+        if (gw != width || gh != height)
+            return false;
+        const Image page = settledPage(r, w, pageArea(r, w));
+        return hasText(page) && ok(page);
+    });
+}
+
+// A page that fits the window fills it at any size; a fixed page is centred
+// in a larger window and keeps its start, the right side, in a smaller one.
+TEST(ReaderRun, PageFillsTheWindowOrStaysCentred)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    // No page number, which sits in a corner of its own.
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=2\n[0]\nname=default\n"
+                                               "[1]\nname=fixed\nfit=0\nchars=10\nlines=5\n");
+    constexpr uint32_t PAPER = 0xFAF2E3;
+    {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({book}));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        // The first window: two thirds of the 768 pixels of the screen.
+        int width = 0, height = 0;
+        r.geometry(w, &width, &height);
+        EXPECT_EQ(height, 768 * 2 / 3);
+        for (const auto &[vw, vh] : {std::pair {900, 700}, {300, 400}, {1000, 300}}) {
+            SCOPED_TRACE(testing::Message() << vw << "x" << vh);
+            // Text within the margins and a column's pitch of both edges.
+            EXPECT_TRUE(resizeAndWait(r, w, vw, vh, [&](const Image &page) {
+                const auto [left, right] = inkSpan(page, PAPER);
+                return left >= 0 && left < 30 + 40 && right > page.w - 30 - 40;
+            }));
+        }
+        // Tiny and huge windows show what fits and go on running.
+        for (const auto &[vw, vh] : {std::pair {50, 50}, {30000, 300}}) {
+            XResizeWindow(r.x().d, w, static_cast<unsigned>(vw), static_cast<unsigned>(vh));
+            XSync(r.x().d, False);
+            EXPECT_TRUE(e2e::waitFor([&] {
+                int gw = 0, gh = 0;
+                r.geometry(w, &gw, &gh);
+                return gw == vw && gh == vh;
+            }));
+        }
+        EXPECT_TRUE(resizeAndWait(r, w, 600, 500, [](const Image &) { return true; }));
+        EXPECT_TRUE(r.running());
+        r.close(w);
+        EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    }
+    std::string conf = e2e::readFile(home.config("main.conf"));
+    size_t at = conf.find("style=default\n");
+    ASSERT_NE(at, std::string::npos) << conf;
+    conf.replace(at, 14, "style=fixed\n");
+    e2e::writeFile(home.config("main.conf"), conf);
+
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    EXPECT_TRUE(resizeAndWait(r, w, 900, 600, [&](const Image &page) {
+        // As much paper left of the page as right of it.
+        const auto [left, right] = inkSpan(page, PAPER);
+        return left > 150 && std::abs(left - (page.w - 1 - right)) < 60;
+    }));
+    // Narrower than the page: its right side, where it begins, stays.
+    EXPECT_TRUE(resizeAndWait(r, w, 120, 600, [&](const Image &page) {
+        const auto [left, right] = inkSpan(page, PAPER);
+        return left >= 0 && right > page.w - 30 - 40;
+    }));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
 }
 
 struct BadBook {
