@@ -2,9 +2,11 @@
 // book, page turning by keys, pointer, wheel and slider, menus by keyboard,
 // view toggles, styles, quitting, main.conf and the recent file on disk, the
 // second start, and bad books and settings on the command line.
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "tests/base/fifo_fixture.h"
@@ -325,6 +327,11 @@ TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
     EXPECT_EQ(keyOf(conf, "main", "viewflags"), "0");
 }
 
+// Text near an edge of the page view: within its margin (30) and two
+// column pitches (34 each at the default size), as the column next to the
+// margin may be a short or blank line.
+constexpr int NEAR_EDGE = 30 + 2 * 34 + 10;
+
 // The leftmost and rightmost pixel columns of the page view that hold
 // anything but the background; -1, -1 for an empty page.
 std::pair<int, int> inkSpan(const Image &img, uint32_t background)
@@ -380,10 +387,9 @@ TEST(ReaderRun, PageFillsTheWindowOrStaysCentred)
         EXPECT_EQ(height, 768 * 2 / 3);
         for (const auto &[vw, vh] : {std::pair {900, 700}, {300, 400}, {1000, 300}}) {
             SCOPED_TRACE(testing::Message() << vw << "x" << vh);
-            // Text within the margins and a column's pitch of both edges.
             EXPECT_TRUE(resizeAndWait(r, w, vw, vh, [&](const Image &page) {
                 const auto [left, right] = inkSpan(page, PAPER);
-                return left >= 0 && left < 30 + 40 && right > page.w - 30 - 40;
+                return left >= 20 && left < NEAR_EDGE && right >= page.w - NEAR_EDGE;
             }));
         }
         // Tiny and huge windows show what fits and go on running.
@@ -398,8 +404,7 @@ TEST(ReaderRun, PageFillsTheWindowOrStaysCentred)
         }
         EXPECT_TRUE(resizeAndWait(r, w, 600, 500, [](const Image &) { return true; }));
         EXPECT_TRUE(r.running());
-        r.close(w);
-        EXPECT_EQ(r.wait(), 0) << r.stderrText();
+        EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
     }
     std::string conf = e2e::readFile(home.config("main.conf"));
     size_t at = conf.find("style=default\n");
@@ -421,8 +426,147 @@ TEST(ReaderRun, PageFillsTheWindowOrStaysCentred)
         const auto [left, right] = inkSpan(page, PAPER);
         return left >= 0 && right > page.w - 30 - 40;
     }));
-    r.close(w);
-    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
+}
+
+// The few lines of a window manager that full screen needs: windows are
+// mapped and configured as they ask, and _NET_WM_STATE requests for full
+// screen set the state property and the size of the screen.
+class FullScreenWm {
+public:
+    explicit FullScreenWm(XClient &x) : x_(x)
+    {
+        XSelectInput(x_.d, DefaultRootWindow(x_.d), SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(x_.d, False);
+    }
+    ~FullScreenWm()
+    {
+        XSelectInput(x_.d, DefaultRootWindow(x_.d), NoEventMask);
+        XSync(x_.d, False);
+    }
+    bool fullScreen() const { return full_; }
+    void pump()
+    {
+        while (XPending(x_.d)) {
+            XEvent ev;
+            XNextEvent(x_.d, &ev);
+            if (ev.type == MapRequest) {
+                XMapWindow(x_.d, ev.xmaprequest.window);
+            } else if (ev.type == ConfigureRequest) {
+                XWindowChanges ch {};
+                ch.x = ev.xconfigurerequest.x;
+                ch.y = ev.xconfigurerequest.y;
+                ch.width = ev.xconfigurerequest.width;
+                ch.height = ev.xconfigurerequest.height;
+                XConfigureWindow(
+                    x_.d, ev.xconfigurerequest.window,
+                    static_cast<unsigned>(ev.xconfigurerequest.value_mask) & (CWX | CWY | CWWidth | CWHeight), &ch);
+            } else if (ev.type == ClientMessage && ev.xclient.message_type == x_.atom("_NET_WM_STATE") &&
+                       static_cast<Atom>(ev.xclient.data.l[1]) == x_.atom("_NET_WM_STATE_FULLSCREEN")) {
+                const long action = ev.xclient.data.l[0]; // 0 remove, 1 add, 2 toggle
+                setFullScreen(ev.xclient.window, action == 1 || (action == 2 && !full_));
+            }
+        }
+        XFlush(x_.d);
+    }
+
+private:
+    void setFullScreen(XWin w, bool on)
+    {
+        if (on == full_)
+            return;
+        full_ = on;
+        Atom state = x_.atom("_NET_WM_STATE_FULLSCREEN");
+        XChangeProperty(x_.d, w, x_.atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char *>(&state), on ? 1 : 0);
+        if (on) {
+            XWindowAttributes a {};
+            XGetWindowAttributes(x_.d, w, &a);
+            saved_ = {a.x, a.y, a.width, a.height};
+            XMoveResizeWindow(x_.d, w, 0, 0, static_cast<unsigned>(DisplayWidth(x_.d, DefaultScreen(x_.d))),
+                              static_cast<unsigned>(DisplayHeight(x_.d, DefaultScreen(x_.d))));
+        } else {
+            XMoveResizeWindow(x_.d, w, saved_[0], saved_[1], static_cast<unsigned>(saved_[2]),
+                              static_cast<unsigned>(saved_[3]));
+        }
+    }
+
+    XClient &x_;
+    bool full_ = false;
+    std::array<int, 4> saved_ {};
+};
+
+// The head of the page's first (rightmost) column: a few characters from
+// its first ink down, wherever the page sits in the view.
+Image firstColumnHead(const Image &page, uint32_t background)
+{
+    const int right = inkSpan(page, background).second;
+    Image head;
+    if (right < 24)
+        return head;
+    int top = -1;
+    for (int y = 0; y < page.h && top < 0; y++)
+        for (int x = right - 23; x <= right; x++)
+            if (page.px[static_cast<size_t>(y * page.w + x)] != background) {
+                top = y;
+                break;
+            }
+    if (top < 0 || top + 40 > page.h)
+        return head;
+    head.w = 24;
+    head.h = 40;
+    for (int y = top; y < top + 40; y++)
+        for (int x = right - 23; x <= right; x++)
+            head.px.push_back(page.px[static_cast<size_t>(y * page.w + x)]);
+    return head;
+}
+
+// F11 asks the window manager for full screen and the page fills the
+// screen; Escape comes back, each time on the same first line.
+TEST(ReaderRun, FullScreenByF11AndBackByEscape)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    constexpr uint32_t PAPER = 0xFAF2E3;
+    Reader r(server(), home.dir);
+    FullScreenWm wm(r.x());
+    ASSERT_TRUE(r.start({book}));
+    XWin w = 0;
+    ASSERT_TRUE(e2e::waitFor([&] {
+        wm.pump();
+        return (w = r.findWindow([](const std::string &t) { return t == "sample.txt [UTF-8]"; })) != 0;
+    })) << r.stderrText();
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
+        return e2e::waitFor([&] {
+            wm.pump();
+            int gw = 0, gh = 0;
+            r.geometry(w, &gw, &gh);
+            if (!size(gw, gh))
+                return false;
+            *page = settledPage(r, w, pageArea(r, w));
+            const auto [left, right] = inkSpan(*page, PAPER);
+            return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
+        });
+    };
+    Image before, full, after;
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
+    r.focus(w);
+    r.tap(XK_F11);
+    ASSERT_TRUE(pageWhen([](int gw, int gh) { return gw == 1024 && gh == 768; }, &full));
+    EXPECT_TRUE(wm.fullScreen());
+    r.focus(w);
+    r.tap(XK_Escape);
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &after));
+    EXPECT_FALSE(wm.fullScreen());
+    const Image head = firstColumnHead(before, PAPER);
+    ASSERT_EQ(head.w, 24);
+    EXPECT_EQ(firstColumnHead(full, PAPER), head);
+    EXPECT_EQ(firstColumnHead(after, PAPER), head);
+    EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
 }
 
 struct BadBook {
