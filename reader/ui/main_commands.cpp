@@ -5,6 +5,8 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/bookmark_commands.h"
+#include "reader/ui/bookmark_window.h"
 #include "reader/ui/commands.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/menu_access.h"
@@ -151,6 +153,9 @@ void runCommand(int32_t command)
     case CMD_PAGE_INFO: togglePageInfo(); break;
     case CMD_FULL_SCREEN: setFullScreen(-1); break;
     case CMD_LEAVE_FULL_SCREEN: setFullScreen(0); break;
+    case CMD_ADD_GLOBAL_BOOKMARK: addBookmarkCommand(BookmarkKind::GLOBAL); break;
+    case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
+    case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
     default: break;
     }
 }
