@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxext-dev libxcursor-dev libxtst-dev
   python3 python3-fonttools
   fonts-noto-cjk fonts-ipaexfont-mincho
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick appstream
   clang-14 libclang-rt-14-dev
 )
 

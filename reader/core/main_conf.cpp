@@ -156,6 +156,7 @@ void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks 
     const char *style = ini_get_raw(r, "style", "default");
     out->styleName = style;
     rs->viewFlags = ini_get_int(r, "viewflags", VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO);
+    out->reopenLast = ini_get_int(r, "reopenlast", 1) != 0;
 
     ini_select_group(r, "recentfile");
     ini_get_str_array(r, 0, rs->recentFiles, READER_RECENT_FILES);
@@ -169,17 +170,19 @@ void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks 
             if (key >= 0 && key < READER_BUTTONS)
                 rs->buttonActions[key] = static_cast<uint8_t>(value);
     } else {
-        static const uint8_t DEFAULT_BUTTONS[READER_BUTTONS] = {1, 2, 1, 2, 1, 2};
+        // Left button forward, right button back; the wheel as in other
+        // programs: down (towards the reader) forward, up back.
+        static const uint8_t DEFAULT_BUTTONS[READER_BUTTONS] = {1, 2, 2, 1, 1, 2};
         std::memcpy(rs->buttonActions, DEFAULT_BUTTONS, sizeof DEFAULT_BUTTONS);
     }
 
+    // Every entry is written, a cleared one as 0: a command the group does
+    // not name came after the file was written and keeps its default key.
+    applyDefaultShortcuts();
     if (ini_select_group(r, "shortcutkey")) {
-        clearShortcutKeys();
         int key = 0, value = 0;
         while (ini_next_number_key(r, true, &key, &value))
             setShortcutKey(key, static_cast<uint32_t>(value));
-    } else {
-        applyDefaultShortcuts();
     }
 
     if (ini_select_group(r, "tool"))
@@ -213,6 +216,7 @@ bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainCon
     ini_put_str(fp, "bkmlocaldir", &rs->localBookmarkDir);
     ini_put_text(fp, "style", in.styleName ? in.styleName : "default");
     ini_put_int(fp, "viewflags", rs->viewFlags);
+    ini_put_int(fp, "reopenlast", in.reopenLast ? 1 : 0);
 
     ini_put_group(fp, "recentfile");
     for (size_t i = 0; i < recent.size(); i++)
@@ -226,8 +230,7 @@ bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainCon
     ini_put_group(fp, "shortcutkey");
     if (rs->shortcutKeys)
         for (const ShortcutKey *e = rs->shortcutKeys; e->command; e++)
-            if (e->key)
-                ini_put_number_hex(fp, e->command, e->key);
+            ini_put_number_hex(fp, e->command, e->key);
 
     ini_put_group(fp, "tool");
     ini_put_str_array(fp, 0, rs->tools, READER_TOOLS);

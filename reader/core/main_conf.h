@@ -25,6 +25,7 @@ struct MainConfHooks {
 struct MainConfRead {
     int32_t mainWindowState[READER_WINDOW_STATE_VALUES] = {}; // all zero: fit to the page
     std::string styleName = "default";
+    bool reopenLast = true; // "reopenlast": a start without a file opens the newest recent file
 };
 
 // Reads main.conf of configDir into readerState and out. A missing file, a
@@ -38,6 +39,7 @@ struct MainConfWrite {
     const int32_t *mainWindowState = nullptr;     // 7 values; none writes zeros
     const int32_t *bookmarkWindowState = nullptr; // 7 values; none: readerState's
     const char *styleName = nullptr;              // none: "default"
+    bool reopenLast = true;
 };
 
 // Writes main.conf of configDir anew through the atomic settings writer.

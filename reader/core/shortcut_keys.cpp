@@ -19,7 +19,13 @@ const DefaultShortcut DEFAULT_SHORTCUTS[] = {
     {1107, 0x20047}, // Ctrl+G
     {1108, 0x2004C}, // Ctrl+L
     {1109, 0x20046}, // Ctrl+F
+    {1110, 0x20},    // space
+    {1111, 0xFF08},  // BackSpace
+    {1112, 0xFF56},  // Page_Down
+    {1113, 0xFF55},  // Page_Up
     {1201, 0x42},    // B
+    {1204, 0xFFC8},  // F11
+    {1205, 0xFF1B},  // Escape
     {1300, 0x53},    // S
     {1301, 0x45},    // E
 };

@@ -148,9 +148,10 @@ constexpr StyleField FIELDS[] = {
     colour("colinfo",   &Style::colinfo,  0x244D26, 0x007200),
     colour("colbkgnd",  &Style::colbkgnd, 0xFAF2E3),
     //     key          member            default    change   renewed
-    text(  "fontmain",  &Style::fontmain, "size=13", LAYOUT,  STYLE_RENEW_FONTS),
-    text(  "fontruby",  &Style::fontruby, "size=7",  LAYOUT,  STYLE_RENEW_FONTS),
-    text(  "fontbold",  &Style::fontbold, "size=13", LAYOUT,  STYLE_RENEW_FONTS),
+    // A novel is set in Mincho: fontconfig's serif face for Japanese.
+    text(  "fontmain",  &Style::fontmain, "family=serif;size=14", LAYOUT, STYLE_RENEW_FONTS),
+    text(  "fontruby",  &Style::fontruby, "family=serif;size=7",  LAYOUT, STYLE_RENEW_FONTS),
+    text(  "fontbold",  &Style::fontbold, "family=serif;size=14", LAYOUT, STYLE_RENEW_FONTS),
     text(  "fontinfo",  &Style::fontinfo, "size=9",  LAYOUT,  STYLE_RENEW_FONTS),
     text(  "bkgndfile", &Style::bkgndfile, "",       DRAWING, STYLE_RENEW_BACKGROUND),
     set(   "nohead",    &Style::nohead,   STYLE_FIELD_SET),
@@ -162,6 +163,8 @@ constexpr StyleField FIELDS[] = {
     //     key          member            default  min     max     change
     number("compress",  &Style::compress,  1,      0,      1,      LAYOUT),
     number("justify",   &Style::justify,   1,      0,      1,      LAYOUT),
+    // The page fills the window; a style saved before the key existed too.
+    number("fit",       &Style::fit,       1,      0,      1,      LAYOUT),
 };
 // clang-format on
 

@@ -59,6 +59,7 @@ struct Style {
     uint8_t dakuten;   // 0-5
     uint8_t compress;  // 1: punctuation compression
     uint8_t justify;   // 1: columns inside a paragraph end at the foot
+    uint8_t fit;       // 1: chars and lines follow the page view's size
     int32_t mgleft;
     int32_t mgtop;
     int32_t mgright;

@@ -1,5 +1,6 @@
 // The style's opened resources: its four fonts and its background image.
 #include "reader/core/style.h"
+#include "reader/core/style_mincho.h"
 
 #include <cstdio>
 
@@ -12,13 +13,13 @@ void styleCreateFonts(Style *style, const StyleFontEnv *env)
     styleFreeFonts(style);
     if (!env || !env->readerFonts)
         return;
-    style->fontMain = vfont_open(env->readerFonts, style->fontmain.c_str(), false);
-    style->fontBold = vfont_open(env->readerFonts, style->fontbold.c_str(), false);
+    style->fontMain = vfont_open(env->readerFonts, styleResolveFontText(style->fontmain.c_str()).c_str(), false);
+    style->fontBold = vfont_open(env->readerFonts, styleResolveFontText(style->fontbold.c_str()).c_str(), false);
     // A bold font that is the main face itself (as by default) would draw
     // bold text like any other: it is emboldened instead.
     if (vfont_same_face(style->fontMain, style->fontBold))
         vfont_set_synthetic_bold(style->fontBold, true);
-    style->fontRuby = vfont_open(env->readerFonts, style->fontruby.c_str(), true);
+    style->fontRuby = vfont_open(env->readerFonts, styleResolveFontText(style->fontruby.c_str()).c_str(), true);
     FontSystem *infoFonts = env->infoFonts ? env->infoFonts : env->readerFonts;
     style->fontInfo = font_open_text(infoFonts, style->fontinfo.c_str());
     if (env->emphasisFont && style->fontMain) {

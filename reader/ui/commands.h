@@ -27,11 +27,19 @@ enum Command : int32_t {
     CMD_ADD_GLOBAL_BOOKMARK = 1107,
     CMD_ADD_LOCAL_BOOKMARK = 1108,
     CMD_FIND = 1109,
+    // The same turns as 1100 and 1101 on more keys (Space, BackSpace,
+    // PageDown, PageUp by default), each rebindable on its own.
+    CMD_NEXT_PAGE_SECOND = 1110,
+    CMD_PREV_PAGE_SECOND = 1111,
+    CMD_NEXT_PAGE_THIRD = 1112,
+    CMD_PREV_PAGE_THIRD = 1113,
 
     CMD_STYLE_MENU = 1200,
     CMD_BOOKMARK_WINDOW = 1201,
     CMD_TOOLBAR = 1202,
     CMD_PAGE_INFO = 1203,
+    CMD_FULL_SCREEN = 1204,
+    CMD_LEAVE_FULL_SCREEN = 1205,
 
     CMD_STYLE_SETTINGS = 1300,
     CMD_ENV_SETTINGS = 1301,

@@ -24,14 +24,40 @@
 
 namespace {
 
-const char USAGE_TEXT[] = "[usage] yomite <file>\n\n--help-ruv : show ruv options";
+const char USAGE_TEXT[] = "[usage] yomite <file>\n\n"
+                          "--help     : show this help\n"
+                          "--version  : show the version\n"
+                          "--help-ruv : show ruv options";
 
-bool hasHelpArgument(int argc, char **argv, int first)
+enum class EarlyAction { RUN, HELP, VERSION };
+
+// "--help" and "--version" are answered before the toolkit starts, so that
+// they work without a display (over ssh, in a package build). Anything after
+// "--" is a file name.
+EarlyAction earlyAction(int argc, char **argv)
 {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return EarlyAction::HELP;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return EarlyAction::VERSION;
+    }
+    return EarlyAction::RUN;
+}
+
+// The first argument left after the toolkit's options that looks like an
+// option, or none; after "--" every argument is a file name.
+const char *unknownOption(int argc, char **argv, int first)
+{
+    for (int i = 1; i < first; i++)
+        if (std::strcmp(argv[i], "--") == 0)
+            return nullptr;
     for (int i = first; i < argc; i++)
-        if (std::strcmp(argv[i], "--help") == 0)
-            return true;
-    return false;
+        if (argv[i][0] == '-' && argv[i][1] != 0)
+            return argv[i];
+    return nullptr;
 }
 
 const MainConfHooks MAIN_CONF_HOOKS = {app_filedialog_load, app_filedialog_save};
@@ -49,6 +75,15 @@ void makeAbsolute(Str *path)
     str_set_locale(dir.get(), cwd, -1);
     str_append(dir.get(), "/");
     str_prepend(path, dir->c_str());
+}
+
+// A start without a file goes on with the newest recent book at its line;
+// one that is gone since is passed over without a message.
+void reopenLastBook()
+{
+    RecentFile last;
+    if (parseRecentFile(0, &last) && access(last.path.c_str(), R_OK) == 0)
+        openRecentFile(0);
 }
 
 // Everything between the toolkit's start and its end: the reader session
@@ -75,7 +110,9 @@ int runReader(int argc, char **argv, int first)
             StrHolder path;
             str_set_locale(path.get(), argv[first], -1);
             makeAbsolute(path.get());
-            openDocument(rs->mainWindow, path->c_str(), -1, 0, false);
+            openDocument(rs->mainWindow, path->c_str(), -1, OPEN_AT_SAVED_LINE, false);
+        } else if (conf.reopenLast) {
+            reopenLastBook();
         }
         if (!takePendingQuit())
             app_run();
@@ -88,6 +125,7 @@ int runReader(int argc, char **argv, int first)
     MainConfWrite out;
     out.mainWindowState = state;
     out.styleName = rs->style->name.c_str();
+    out.reopenLast = conf.reopenLast;
     writeMainConf(configDir, out, &MAIN_CONF_HOOKS);
     saveGlobalBookmarksIfModified();
     return 0;
@@ -97,14 +135,20 @@ int runReader(int argc, char **argv, int first)
 
 int main(int argc, char **argv)
 {
+    switch (earlyAction(argc, argv)) {
+    case EarlyAction::HELP: std::printf("%s\n", USAGE_TEXT); return std::fflush(stdout) == 0 ? 0 : 1;
+    case EarlyAction::VERSION:
+        std::printf("yomite %s\n", YOMITE_VERSION_STRING);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EarlyAction::RUN: break;
+    }
     int first = argc;
     if (app_init(argc, argv, &first) != 0)
         return 1;
-    if (hasHelpArgument(argc, argv, first)) {
-        std::printf("%s\n", USAGE_TEXT);
-        std::fflush(stdout);
+    if (const char *option = unknownOption(argc, argv, first)) {
+        std::fprintf(stderr, "yomite: unknown option: %s\n%s\n", option, USAGE_TEXT);
         app_end();
-        return 1;
+        return 2;
     }
     app_set_wm_names("yomite", "yomite");
     app_set_data_dir("../share/yomite");

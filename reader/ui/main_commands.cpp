@@ -21,6 +21,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
+#include "toolkit/backend/widget_core.h"
 #include "toolkit/widgets/widget_tree.h"
 
 namespace {
@@ -84,6 +85,17 @@ void togglePageInfo()
     rs->viewFlags ^= VIEW_PAGE_INFO;
     redrawPage();
     menuSetChecked(CMD_PAGE_INFO, rs->viewFlags & VIEW_PAGE_INFO);
+}
+
+// request: 1 on, 0 off, -1 toggle. The window manager answers with a state
+// change, which sets the check mark (see setFullScreenCheck).
+void setFullScreen(int request)
+{
+    MainWindow *win = mainWindow();
+    if (!win)
+        return;
+    window_fullscreen(win, request);
+    setFullScreenCheck();
 }
 
 void selectStyle(int32_t command)
@@ -154,8 +166,12 @@ void runCommand(int32_t command)
     case CMD_PREV_FILE: openNeighbour(false); break;
     case CMD_RELOAD: reload(); break;
     case CMD_QUIT: requestQuit(); break;
-    case CMD_NEXT_PAGE: movePage(MOVE_NEXT); break;
-    case CMD_PREV_PAGE: movePage(MOVE_PREV); break;
+    case CMD_NEXT_PAGE:
+    case CMD_NEXT_PAGE_SECOND:
+    case CMD_NEXT_PAGE_THIRD: movePage(MOVE_NEXT); break;
+    case CMD_PREV_PAGE:
+    case CMD_PREV_PAGE_SECOND:
+    case CMD_PREV_PAGE_THIRD: movePage(MOVE_PREV); break;
     case CMD_FIRST_PAGE: movePage(MOVE_FIRST); break;
     case CMD_LAST_PAGE: movePage(MOVE_LAST); break;
     case CMD_HEADINGS: goToHeading(); break;
@@ -165,6 +181,8 @@ void runCommand(int32_t command)
     case CMD_COPY: copyPageSelection(); break;
     case CMD_TOOLBAR: toggleToolbar(); break;
     case CMD_PAGE_INFO: togglePageInfo(); break;
+    case CMD_FULL_SCREEN: setFullScreen(-1); break;
+    case CMD_LEAVE_FULL_SCREEN: setFullScreen(0); break;
     case CMD_ADD_GLOBAL_BOOKMARK: addBookmarkCommand(BookmarkKind::GLOBAL); break;
     case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
     case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;

@@ -1,5 +1,6 @@
 #include "reader/ui/main_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,9 +8,12 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/core/style_fit.h"
 #include "reader/ui/find_bar.h"
 #include "reader/ui/layout_progress.h"
+#include "reader/ui/commands.h"
 #include "reader/ui/main_commands.h"
+#include "reader/ui/menu_access.h"
 #include "reader/ui/open_document.h"
 #include "reader/ui/page_toolbar.h"
 #include "reader/ui/page_view.h"
@@ -25,6 +29,11 @@
 namespace {
 
 constexpr uint32_t MAIN_WINDOW_STYLE = WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME;
+
+// A resize lays the book out again once the size has stayed for this long,
+// so dragging a window edge costs one layout, for the last size.
+constexpr int RESIZE_TIMER = 1;
+constexpr uint32_t RESIZE_SETTLE_MS = 150;
 
 std::string g_title = "yomite";
 
@@ -72,7 +81,7 @@ void openDroppedFile(const char *text)
         path = text;
     }
     if (!path.empty())
-        openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, 0, false);
+        openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, OPEN_AT_SAVED_LINE, false);
 }
 
 void onSliderNotify(const EventNotify *n)
@@ -80,6 +89,31 @@ void onSliderNotify(const EventNotify *n)
     if (!(n->param2 & SLIDER_CHANGED))
         return;
     movePage(static_cast<int32_t>((sliderMax() - n->param1) * pagesPerView()));
+}
+
+// The first size of a window that fits its page to the view: two thirds of
+// the work area's height, in a book's proportions.
+void firstWindowSize(int *width, int *height)
+{
+    int area[4] = {0, 0, 0, 0};
+    app_work_area(area);
+    const int h = std::max(200, area[3] * 2 / 3);
+    *height = h;
+    *width = std::max(150, std::min(area[2] > 0 ? area[2] : h, h * 3 / 4));
+}
+
+void onResizeSettled(Widget *w)
+{
+    const ReaderState *rs = readerState;
+    // A layout running now (its progress loop delivers timers too) is
+    // waited for: the timer fires again.
+    if (rs && rs->layoutInProgress)
+        return;
+    timer_remove(w, RESIZE_TIMER);
+    if (fitPageToView() && rs && rs->document)
+        relayoutKeepingPosition();
+    else
+        redrawPage();
 }
 
 int mainWindowEvent(Widget *w, Event *ev)
@@ -99,6 +133,17 @@ int mainWindowEvent(Widget *w, Event *ev)
         }
     }
     case EVENT_DROP: openDroppedFile(static_cast<EventDrop *>(ev)->text); return 1;
+    case EVENT_CONFIGURE:
+        if (static_cast<EventConfigure *>(ev)->what == 2)
+            setFullScreenCheck();
+        timer_remove(w, RESIZE_TIMER);
+        timer_add(w, RESIZE_TIMER, RESIZE_SETTLE_MS, nullptr);
+        return widget_default_event(w, ev);
+    case EVENT_TIMER:
+        if (static_cast<EventTimer *>(ev)->id != RESIZE_TIMER)
+            return widget_default_event(w, ev);
+        onResizeSettled(w);
+        return 1;
     default: return widget_default_event(w, ev);
     }
 }
@@ -106,6 +151,7 @@ int mainWindowEvent(Widget *w, Event *ev)
 void mainWindowDestroy(Widget *w)
 {
     auto *win = static_cast<MainWindow *>(w);
+    timer_remove(win, RESIZE_TIMER);
     if (win->accelTable) {
         window_set_accelerators(win, nullptr);
         accel_free(win->accelTable);
@@ -164,12 +210,23 @@ bool createMainWindow(const int32_t *savedState)
     app_recalc_hints();
     if (st.width != 0 && st.height != 0) {
         window_apply_state(win, &st);
+    } else if (rs->style && rs->style->fit) {
+        int width = 0, height = 0;
+        firstWindowSize(&width, &height);
+        window_resize(win, width, height);
     } else {
         fitWindowToPage();
     }
     widget_layout(win);
+    fitPageToView();
     window_show(win, true);
     return true;
+}
+
+void setFullScreenCheck()
+{
+    const MainWindow *win = mainWindow();
+    menuSetChecked(CMD_FULL_SCREEN, win && (win->winState & WINDOW_FULLSCREEN));
 }
 
 const char *windowTitleText() { return g_title.c_str(); }
@@ -191,11 +248,21 @@ void updateTitle()
         window_set_title(win, g_title.c_str());
 }
 
-void fitWindowToPage()
+bool fitPageToView()
 {
     MainWindow *win = mainWindow();
     const ReaderState *rs = readerState;
     if (!win || !win->pageView || !rs || !rs->style)
+        return false;
+    return styleFitToView(rs->style, win->pageView->width, win->pageView->height);
+}
+
+void fitWindowToPage()
+{
+    MainWindow *win = mainWindow();
+    const ReaderState *rs = readerState;
+    // A page that follows the window leaves the window as the user made it.
+    if (!win || !win->pageView || !rs || !rs->style || rs->style->fit)
         return;
     int w = 0, h = 0;
     stylePageSize(rs->style, &w, &h);
@@ -203,7 +270,16 @@ void fitWindowToPage()
         return;
     setPageViewRequest(win->pageView, w, h);
     app_recalc_hints();
-    window_resize(win, widget_layout_hint(win, 0), widget_layout_hint(win, 1));
+    // Never beyond the work area: a page larger than the screen is shown
+    // centred and cut at its end instead.
+    int area[4] = {0, 0, 0, 0};
+    app_work_area(area);
+    int width = widget_layout_hint(win, 0), height = widget_layout_hint(win, 1);
+    if (area[2] > 0 && area[3] > 0) {
+        width = std::min(width, area[2]);
+        height = std::min(height, area[3]);
+    }
+    window_resize(win, width, height);
     setPageViewRequest(win->pageView, 1, 1);
     app_recalc_hints();
 }
@@ -263,6 +339,7 @@ void relayoutWithProgress()
     if (!rs || !rs->pageList)
         return;
     rs->currentPage = nullptr;
+    fitPageToView();
     runLayoutWithProgress(mainWindow());
     resetSliderRange();
     // A close request that came during the layout ends the loop now.

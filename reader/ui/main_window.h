@@ -52,6 +52,11 @@ bool createMainWindow(const int32_t *savedState);
 void updateTitle();
 // The window title for the current document ("yomite" without one).
 const char *windowTitleText();
+// With the style's fit setting on: chars and lines to fill the page view;
+// true when they changed. Every layout starts with it.
+bool fitPageToView();
+// With the fit setting off: the window sized to the style's page (at most
+// the work area). With it on the window stays as it is.
 void fitWindowToPage();
 void movePage(int32_t code);
 void jumpToLine(int32_t line, bool exact);
@@ -64,6 +69,8 @@ void showPage(Page *page);
 void resetSliderRange();
 // The view menu's check marks from the view flags.
 void setViewChecks();
+// The full-screen check mark from the window's state.
+void setFullScreenCheck();
 // The menu bar from the main menu table with its run-time submenus;
 // commands whose dialog does not exist yet are disabled.
 void buildMainMenuBar(MainWindow *win);

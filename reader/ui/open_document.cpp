@@ -16,6 +16,13 @@ namespace {
 
 std::string g_failure;
 
+// The line saved in the recent files for path, 0 when it has none.
+int32_t savedLineOf(const char *path)
+{
+    RecentFile f;
+    return parseRecentFile(findRecentFile(path), &f) ? f.line : 0;
+}
+
 } // namespace
 
 const char *openFailureText(const char *path, int messageId, int reasonId)
@@ -62,6 +69,10 @@ void openDocument(Window *window, const char *path, int encoding, int32_t positi
 
     Page *page = nullptr;
     if (!reload) {
+        // Looked up after updateRecentLine, so reopening the open book by
+        // name keeps the page it is on.
+        if (position == OPEN_AT_SAVED_LINE)
+            position = savedLineOf(file.c_str());
         str_set(&rs->filePath, file.c_str());
         rs->encoding = doc.encoding;
         addRecentFile(file.c_str(), doc.encoding, position);

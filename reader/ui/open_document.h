@@ -1,14 +1,19 @@
 // Opening a document: the single road by which a file becomes the open
-// document (command line, recent files, next/previous file, reload).
+// document (command line, drop, recent files, next/previous file, reload).
 #pragma once
 
 #include <cstdint>
 
 struct Window;
 
+// The position of an open by name (command line, drop, open dialog): the
+// line the recent files saved for the path, or the first line.
+constexpr int32_t OPEN_AT_SAVED_LINE = -1;
+
 // Reads path (UTF-8) in encoding (-1: detect), installs it, lays it out and
-// shows position: a text line for a normal open, a page index when reload
-// is set. On failure shows a message box over window and changes nothing.
+// shows position: a text line (or OPEN_AT_SAVED_LINE) for a normal open, a
+// page index when reload is set; a line beyond the book shows the last
+// page. On failure shows a message box over window and changes nothing.
 void openDocument(Window *window, const char *path, int encoding, int32_t position, bool reload);
 
 // The message box text of a failed open: the file name part of path, a

@@ -37,12 +37,17 @@ void pageViewDraw(Widget *w, PixBuf *pb)
     drawBackground(w, pb, rs->style);
     if (!rs->document || !rs->currentPage)
         return;
+    int x = 0, y = 0;
+    pageOriginInView(w, &x, &y);
     // The find match and the selection on their boxes.
     TextSpan spans[2];
     size_t count = 0;
     count += findBarMatch(&spans[count]) ? 1 : 0;
     count += selectionSpan(static_cast<PageView *>(w)->selection, &spans[count]) ? 1 : 0;
+    PixBufPoint origin {};
+    pixbuf_set_origin(pb, pb->origin_x + x, pb->origin_y + y, &origin);
     drawPageOrSpreadHighlighted(rs->pageList, pb, rs->currentPage, spans, count);
+    pixbuf_set_origin(pb, origin.x, origin.y, nullptr);
 }
 
 void pageViewHint(Widget *w)
@@ -58,12 +63,15 @@ int pageViewEvent(Widget *w, Event *ev)
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
         PageSelection &sel = static_cast<PageView *>(w)->selection;
+        // Selection works in page pixels; the page may sit off the view's corner.
+        int originX = 0, originY = 0;
+        pageOriginInView(w, &originX, &originY);
         // The left button selects by dragging; its page action waits for a
         // release that ends a click.
         if (pointer_is_press(p, MOUSE_BUTTON_LEFT)) {
-            selectionPress(sel, p->x, p->y);
+            selectionPress(sel, p->x - originX, p->y - originY);
         } else if (p->action == PointerAction::MOTION) {
-            if (selectionMotion(sel, p->x, p->y))
+            if (selectionMotion(sel, p->x - originX, p->y - originY))
                 redrawPage();
         } else if (pointer_is_release(p, MOUSE_BUTTON_LEFT)) {
             const bool hadSelection = sel.document != nullptr;
@@ -89,6 +97,23 @@ int pageViewEvent(Widget *w, Event *ev)
 } // namespace
 
 PageSelection *pageViewSelection(Widget *view) { return view ? &static_cast<PageView *>(view)->selection : nullptr; }
+
+void pageOffsetInView(int viewWidth, int viewHeight, int pageWidth, int pageHeight, int *x, int *y)
+{
+    *x = pageWidth <= viewWidth ? (viewWidth - pageWidth) / 2 : viewWidth - pageWidth;
+    *y = pageHeight <= viewHeight ? (viewHeight - pageHeight) / 2 : 0;
+}
+
+void pageOriginInView(const Widget *view, int *x, int *y)
+{
+    *x = *y = 0;
+    const ReaderState *rs = readerState;
+    if (!view || !rs || !rs->style)
+        return;
+    int pageWidth = 0, pageHeight = 0;
+    stylePageSize(rs->style, &pageWidth, &pageHeight);
+    pageOffsetInView(view->width, view->height, pageWidth, pageHeight, x, y);
+}
 
 int pointerSlot(int button)
 {

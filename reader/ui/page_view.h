@@ -11,6 +11,14 @@ Widget *createPageView(Widget *parent);
 // Sets the size the page view asks the layout for (1x1 normally).
 void setPageViewRequest(Widget *view, int width, int height);
 
+// Where the page area of pageWidth × pageHeight goes in a view of
+// viewWidth × viewHeight: centred when it fits; otherwise against the right
+// and top edges, where a vertical page begins, so what is cut off is the
+// end of the page.
+void pageOffsetInView(int viewWidth, int viewHeight, int pageWidth, int pageHeight, int *x, int *y);
+// The same for the current style's page in the given view.
+void pageOriginInView(const Widget *view, int *x, int *y);
+
 // The six button-action slots, in the order of the "button" group of
 // main.conf.
 enum : int {

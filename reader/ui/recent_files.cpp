@@ -45,13 +45,8 @@ void addRecentFile(const char *path, int encoding, int32_t line)
     StrHolder entry;
     if (!str_format(entry.get(), "%s\t%s\t%d", path, encodingDisplayName(encoding), line))
         return;
-    int found = READER_RECENT_FILES - 1;
-    for (int i = 0; i < READER_RECENT_FILES; i++) {
-        if (!str_is_empty(&rs->recentFiles[i]) && entryPath(rs->recentFiles[i]) == path) {
-            found = i;
-            break;
-        }
-    }
+    const int known = findRecentFile(path);
+    const int found = known >= 0 ? known : READER_RECENT_FILES - 1;
     str_array_insert_front(rs->recentFiles, READER_RECENT_FILES, found, entry->c_str());
 }
 
@@ -85,6 +80,15 @@ bool parseRecentFile(int index, RecentFile *out)
     if (out->line < 0)
         out->line = 0;
     return true;
+}
+
+int findRecentFile(const char *path)
+{
+    const ReaderState *rs = readerState;
+    for (int i = 0; rs && path && i < READER_RECENT_FILES; i++)
+        if (!str_is_empty(&rs->recentFiles[i]) && entryPath(rs->recentFiles[i]) == path)
+            return i;
+    return -1;
 }
 
 std::string recentMenuText(int index)

@@ -20,6 +20,8 @@ struct RecentFile {
 };
 // The fields of entry index; false for an empty slot or a bad index.
 bool parseRecentFile(int index, RecentFile *out);
+// The index of the entry whose path is exactly path, or -1.
+int findRecentFile(const char *path);
 // The submenu text of entry index: "%s [%s] %d" of path, encoding name and
 // line + 1; empty for an empty slot.
 std::string recentMenuText(int index);

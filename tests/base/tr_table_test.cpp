@@ -139,6 +139,27 @@ std::vector<std::string> listStrings(const char *text)
     return out;
 }
 
+// Groups ("[N]" lines) and items ("ID = TEXT" lines) of a translation source.
+struct SourceCounts {
+    uint32_t groups = 0, items = 0;
+};
+
+SourceCounts countSource(const char *path)
+{
+    SourceCounts c;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == '+')
+            continue;
+        if (line[0] == '[')
+            c.groups++;
+        else if (line.find(" = ") != std::string::npos || line.ends_with(" ="))
+            c.items++;
+    }
+    return c;
+}
+
 // What the application's lookup does: loaded table first, built-in second.
 std::string lookup(const TrTable *loaded, const TrTable *builtinTable, int group, int item)
 {
@@ -151,10 +172,13 @@ std::string lookup(const TrTable *loaded, const TrTable *builtinTable, int group
 TEST(TrBuiltin, HasTheListedCountsAndTexts)
 {
     ASSERT_GE(TR_BUILTIN_DATA_SIZE, 12u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA), 9u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 163u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 3678u);
-    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 9 * 8 + 163 * 6 + 3678);
+    // As many groups and items as the Japanese source lists, laid out as
+    // the header, the group table, the item table and the string area.
+    const SourceCounts source = countSource(YOMITE_SOURCE_DIR "/data/translations/ja.txt");
+    ASSERT_GT(source.items, 0u);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA), source.groups);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), source.items);
+    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + source.groups * 8 + source.items * 6 + be32(TR_BUILTIN_DATA + 8));
 
     TablePtr t = builtin();
     ASSERT_TRUE(t);
@@ -331,7 +355,7 @@ TEST(TrEnglish, TranslatesEveryBuiltInItem)
     ASSERT_TRUE(en) << path;
     TablePtr base = builtin();
     std::vector<std::pair<int, int>> ids = allIds(TR_BUILTIN_DATA);
-    ASSERT_EQ(ids.size(), 163u);
+    ASSERT_EQ(ids.size(), countSource(YOMITE_SOURCE_DIR "/data/translations/ja.txt").items);
     for (auto [group, item] : ids) {
         const char *text = tr_table_group_text(en.get(), group, item);
         ASSERT_TRUE(text && *text) << "group " << group << " item " << item;

@@ -103,8 +103,9 @@ protected:
         for (int32_t v : r.mainWindowState)
             EXPECT_EQ(v, 0);
         EXPECT_EQ(r.styleName, "default");
+        EXPECT_TRUE(r.reopenLast);
         EXPECT_EQ(rs.viewFlags, 6);
-        const uint8_t buttons[] = {1, 2, 1, 2, 1, 2};
+        const uint8_t buttons[] = {1, 2, 2, 1, 1, 2};
         for (int i = 0; i < READER_BUTTONS; i++)
             EXPECT_EQ(rs.buttonActions[i], buttons[i]) << i;
         EXPECT_EQ(shortcutKeyOf(1100), 0xFF51u);
@@ -155,7 +156,7 @@ TEST_F(MainConf, BadFilesGiveDefaults)
 TEST_F(MainConf, ValuesAreRead)
 {
     writeFile("[main]\nver=2\nmainwin=-5,10,640,480,-5,10,2\nbkmwin=1,2,3,4,5,6,7\nbkmwin_tab=1\nopendir=/books\n"
-              "bkmlocaldir=/bm\nstyle=夜\nviewflags=3\n"
+              "bkmlocaldir=/bm\nstyle=夜\nviewflags=3\nreopenlast=0\n"
               "[recentfile]\n0=/a.txt\tUTF-8\t3\n2=/c.txt\tauto\t0\n"
               "[button]\n0=2\n9=1\n"
               "[shortcutkey]\n1100=0\n1101=ff51\n9999=41\n"
@@ -171,6 +172,7 @@ TEST_F(MainConf, ValuesAreRead)
     EXPECT_STREQ(rs.openDir.c_str(), "/books");
     EXPECT_STREQ(rs.localBookmarkDir.c_str(), "/bm");
     EXPECT_EQ(r.styleName, "夜");
+    EXPECT_FALSE(r.reopenLast);
     EXPECT_EQ(rs.viewFlags, 3);
     EXPECT_STREQ(rs.recentFiles[0].c_str(), "/a.txt\tUTF-8\t3");
     EXPECT_STREQ(rs.recentFiles[1].c_str(), "");
@@ -179,27 +181,30 @@ TEST_F(MainConf, ValuesAreRead)
     const uint8_t buttons[] = {2, 0, 0, 0, 0, 0};
     for (int i = 0; i < READER_BUTTONS; i++)
         EXPECT_EQ(rs.buttonActions[i], buttons[i]) << i;
-    // A present "shortcutkey" group: only the named commands get keys.
+    // A present "shortcutkey" group: the named commands get its keys (0 is
+    // a cleared key), the others, added after it was written, their defaults.
     EXPECT_EQ(shortcutKeyOf(1100), 0u);
     EXPECT_EQ(shortcutKeyOf(1101), 0xFF51u);
-    EXPECT_EQ(shortcutKeyOf(1000), 0u);
+    EXPECT_EQ(shortcutKeyOf(1000), 0x2004Fu);
     EXPECT_STREQ(rs.tools[0].c_str(), "");
     EXPECT_STREQ(rs.tools[1].c_str(), "grep");
 }
 
-TEST_F(MainConf, EmptyShortcutGroupMeansNoKeys)
+TEST_F(MainConf, CommandsTheShortcutGroupDoesNotNameGetTheirDefaults)
 {
-    writeFile("[main]\nver=2\n[shortcutkey]\n");
+    writeFile("[main]\nver=2\n[shortcutkey]\n1000=0\n");
     read();
-    for (const ShortcutKey *e = readerState->shortcutKeys; e->command; e++)
-        EXPECT_EQ(e->key, 0u) << e->command;
+    EXPECT_EQ(shortcutKeyOf(1000), 0u);
+    EXPECT_EQ(shortcutKeyOf(1001), 0x2004Eu);
+    EXPECT_EQ(shortcutKeyOf(1100), 0xFF51u);
+    EXPECT_EQ(shortcutKeyOf(1300), 0x53u);
 }
 
 TEST_F(MainConf, WriteThenReadBack)
 {
     ReaderState &rs = *readerState;
     applyDefaultShortcuts();
-    setShortcutKey(1100, 0); // a removed key is not written
+    setShortcutKey(1100, 0); // a removed key is written as 0
     rs.viewFlags = 5;
     rs.bookmarkTab = 1;
     const uint8_t buttons[] = {0, 1, 2, 0, 1, 2};
@@ -212,6 +217,7 @@ TEST_F(MainConf, WriteThenReadBack)
     MainConfWrite w;
     w.mainWindowState = win;
     w.styleName = "big";
+    w.reopenLast = false;
     ASSERT_TRUE(writeMainConf(dir.c_str(), w, nullptr));
 
     const std::string text = readFile();
@@ -219,7 +225,8 @@ TEST_F(MainConf, WriteThenReadBack)
         << text;
     EXPECT_NE(text.find("[recentfile]\n0=/x/本.txt\tShift-JIS\t12\n2=/y.txt\tUTF-8\t0\n[button]"), std::string::npos)
         << text;
-    EXPECT_EQ(text.find("1100="), std::string::npos);
+    EXPECT_NE(text.find("\n1100=0\n"), std::string::npos);
+    EXPECT_NE(text.find("\n1005=0\n"), std::string::npos);
     EXPECT_NE(text.find("1101=ff53\n"), std::string::npos);
     EXPECT_NE(text.find("1000=2004f\n"), std::string::npos);
 
@@ -228,6 +235,7 @@ TEST_F(MainConf, WriteThenReadBack)
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(r.mainWindowState[i], win[i]);
     EXPECT_EQ(r.styleName, "big");
+    EXPECT_FALSE(r.reopenLast);
     EXPECT_EQ(readerState->viewFlags, 5);
     EXPECT_EQ(readerState->bookmarkTab, 1);
     for (int i = 0; i < READER_BUTTONS; i++)

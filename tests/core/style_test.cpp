@@ -96,8 +96,10 @@ TEST(Style, NewStyleDefaults)
     EXPECT_EQ(s.colruby, 0x300909u);
     EXPECT_EQ(s.colinfo, 0x244D26u);
     EXPECT_EQ(s.colbkgnd, 0xFAF2E3u);
-    EXPECT_EQ(s.fontmain, "size=13");
-    EXPECT_EQ(s.fontruby, "size=7");
+    EXPECT_EQ(s.fontmain, "family=serif;size=14");
+    EXPECT_EQ(s.fontruby, "family=serif;size=7");
+    EXPECT_EQ(s.fontbold, "family=serif;size=14");
+    EXPECT_TRUE(s.fit);
     EXPECT_EQ(s.fontinfo, "size=9");
     EXPECT_TRUE(s.bkgndfile.empty());
     for (StyleSetKind k : {STYLE_NOHEAD, STYLE_NOBOTTOM, STYLE_HANGING_SET, STYLE_NOSEP})
@@ -326,8 +328,9 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
     EXPECT_EQ(text.substr(0, text.find("[1]")),
               "[styles]\nver=1\nnum=3\n[0]\nname=default\npages=1\nchars=32\nlines=15\ncharspace=0\n"
               "linespace=80\npagespace=30\nflags=6\ndakuten=4\nmgleft=30\nmgright=30\nmgtop=30\nmgbottom=30\n"
-              "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=size=13\nfontruby=size=7\n"
-              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\n");
+              "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=family=serif;size=14\n"
+              "fontruby=family=serif;size=7\nfontbold=family=serif;size=14\nfontinfo=size=9\nbkgndfile=\nreplace=\n"
+              "compress=1\njustify=1\nfit=1\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
 }
@@ -363,7 +366,7 @@ TEST_F(StylesFile, EveryFieldIsCopiedComparedWrittenAndRead)
                                          "pagespace", "flags",    "dakuten",  "mgleft",    "mgright",   "mgtop",
                                          "mgbottom",  "coltext",  "colruby",  "colinfo",   "colbkgnd",  "fontmain",
                                          "fontruby",  "fontbold", "fontinfo", "bkgndfile", "nohead",    "nobottom",
-                                         "hanging",   "nosep",    "replace",  "compress",  "justify"}));
+                                         "hanging",   "nosep",    "replace",  "compress",  "justify",   "fit"}));
 }
 
 TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
@@ -395,6 +398,21 @@ TEST_F(StylesFile, LineAdjustmentKeys)
     ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
     EXPECT_FALSE(s.compress);
     EXPECT_TRUE(s.justify);
+}
+
+TEST_F(StylesFile, FitKey)
+{
+    // A style saved before the key existed fills the window.
+    writeOne("chars=20\n");
+    Style s;
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_TRUE(s.fit);
+    writeOne("fit=0\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_FALSE(s.fit);
+    writeOne("fit=7\n");
+    ASSERT_TRUE(styleLoad(&s, dir_.c_str(), "s"));
+    EXPECT_TRUE(s.fit);
 }
 
 TEST_F(StylesFile, SetKeys)

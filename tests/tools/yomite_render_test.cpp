@@ -45,8 +45,8 @@ TEST_F(RenderTool, ColumnsAreOneJsonObjectALine)
     ASSERT_EQ(r.status, 0) << r.err;
     // The heading, then 14 lines of ruby on page 0, the last heading on page 1.
     const std::string first = r.out.substr(0, r.out.find('\n'));
-    EXPECT_EQ(first, "{\"page\":0,\"col\":0,\"line\":0,\"wrap\":false,\"length\":544,\"end\":51,\"hang\":false,"
-                     "\"cells\":[[0,17,\"第\"],[17,17,\"一\"],[34,17,\"章\"]],\"ruby\":[]}");
+    EXPECT_EQ(first, "{\"page\":0,\"col\":0,\"line\":0,\"wrap\":false,\"length\":608,\"end\":57,\"hang\":false,"
+                     "\"cells\":[[0,19,\"第\"],[19,19,\"一\"],[38,19,\"章\"]],\"ruby\":[]}");
     size_t lines = 0, rubies = 0;
     for (size_t at = 0; (at = r.out.find('\n', at)) != std::string::npos; at++)
         lines++;

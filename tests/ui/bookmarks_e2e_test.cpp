@@ -116,6 +116,7 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
         ASSERT_NE(w, 0u) << r.stderrText();
         aPage = turnPages(r, w, 2);
         addBookmark(r, w, XK_g);
+        r.focus(w);                  // the message box is gone: its focus went back to the root
         r.tap(XK_n, {XK_Control_L}); // the next book of the folder
         ASSERT_NE(r.waitTitle("b.txt [UTF-8]"), 0u);
         bPage = turnPages(r, w, 1);
@@ -182,14 +183,14 @@ TEST(BookmarksRun, GlobalBookmarksSurviveAKillAndLeadBackToTheirPages)
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
     EXPECT_EQ(e2e::readFile(home.config("bkm_global.txt")), made);
-    // The window was open at the end: it opens again at the next start.
+    // The window was open at the end: it opens again at the next start,
+    // which goes on with the last book.
     Reader again(server(), home.dir);
     ASSERT_TRUE(again.start({}));
     EXPECT_NE(again.waitTitle(BOOKMARK_WINDOW_TITLE), 0u) << again.stderrText();
-    XWin w2 = again.waitTitle("yomite");
+    XWin w2 = again.waitTitle("b.txt [UTF-8]");
     ASSERT_NE(w2, 0u);
-    again.close(w2);
-    EXPECT_EQ(again.wait(), 0) << again.stderrText();
+    EXPECT_EQ(again.closeAndWait(w2), 0) << again.stderrText();
 }
 
 // A mapped window of the program without a title (the clear question).
@@ -269,6 +270,7 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     answerPrompt(r, "コメント編集", "mark");
     r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
     answerPrompt(r, "保存", "/bk.txt");
+    EXPECT_TRUE(e2e::waitFor([&] { return !e2e::readFile(home.dir + "/books/bk.txt").empty(); }));
     const std::string saved = e2e::readFile(home.dir + "/books/bk.txt");
     EXPECT_GT(std::stoi(saved), 1) << saved;
     EXPECT_EQ(saved.substr(saved.find(' ')), " mark\n") << saved;
@@ -287,7 +289,8 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     r.click(list, 100, FIRST_ROW_Y, 1);
     r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
     answerPrompt(r, "保存", "/again.txt");
-    EXPECT_EQ(e2e::readFile(home.dir + "/books/again.txt"), saved);
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::readFile(home.dir + "/books/again.txt") == saved; }))
+        << e2e::readFile(home.dir + "/books/again.txt");
 
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();

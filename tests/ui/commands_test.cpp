@@ -18,14 +18,33 @@ namespace {
 class MainMenu : public ReaderStateTest { };
 class PageViewInput : public ReaderStateTest { };
 
-TEST_F(MainMenu, ShortcutTableHasTheTwentyCommands)
+TEST_F(MainMenu, ShortcutTableHoldsEveryMenuCommand)
 {
     ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
-    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1102, 1103, 1104,
-                                1105, 1106, 1109, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
-    ASSERT_EQ(readerState->shortcutKeyCount, 21);
-    for (int i = 0; i < 20; i++)
+    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1110, 1111, 1112, 1113, 1102, 1103,
+                                1104, 1105, 1106, 1109, 1107, 1108, 1201, 1202, 1203, 1204, 1205, 1300, 1301};
+    const int n = static_cast<int>(std::size(expected));
+    ASSERT_EQ(readerState->shortcutKeyCount, n + 1);
+    for (int i = 0; i < n; i++)
         EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
+}
+
+// The keys other readers turn pages and go full screen with, each on a
+// command of its own.
+TEST_F(MainMenu, ReaderKeysByDefault)
+{
+    ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
+    applyDefaultShortcuts();
+    const struct {
+        uint32_t key;
+        int32_t command;
+    } cases[] = {
+        {0x20, CMD_NEXT_PAGE_SECOND},  {0xFF08, CMD_PREV_PAGE_SECOND},  {0xFF56, CMD_NEXT_PAGE_THIRD},
+        {0xFF55, CMD_PREV_PAGE_THIRD}, {0xFF51, CMD_NEXT_PAGE},         {0xFF53, CMD_PREV_PAGE},
+        {0xFFC8, CMD_FULL_SCREEN},     {0xFF1B, CMD_LEAVE_FULL_SCREEN},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shortcutKeyOf(c.command), c.key) << c.command;
 }
 
 TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
@@ -56,7 +75,8 @@ TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
         ASSERT_NE(e, nullptr) << std::hex << f.key;
         EXPECT_EQ(e->cmdId, f.command) << std::hex << f.key;
     }
-    EXPECT_EQ(win.accelTable->entries.size(), 20u);
+    // The defaults less one, then the four fixed keys not in the table.
+    EXPECT_EQ(win.accelTable->entries.size(), static_cast<size_t>(DEFAULT_SHORTCUT_COUNT - 1 + 4));
     accel_free(win.accelTable);
 }
 
@@ -130,6 +150,25 @@ TEST(PageToolbar, PicturesPointTheirWay)
         }
     }
     EXPECT_EQ(toolbarPicture(4), nullptr);
+}
+
+// A page smaller than the view is centred; one larger keeps its right and
+// top edges, where a vertical page begins.
+TEST(PageView, PagePlacedInTheView)
+{
+    const struct {
+        int vw, vh, pw, ph, x, y;
+    } cases[] = {
+        {400, 300, 400, 300, 0, 0},      {500, 300, 400, 300, 50, 0}, {400, 401, 400, 300, 0, 50},
+        {300, 300, 400, 300, -100, 0},   {400, 200, 400, 300, 0, 0},  {0, 0, 400, 300, -400, 0},
+        {30000, 50, 400, 300, 14800, 0},
+    };
+    for (const auto &c : cases) {
+        int x = 1, y = 1;
+        pageOffsetInView(c.vw, c.vh, c.pw, c.ph, &x, &y);
+        EXPECT_EQ(x, c.x) << c.vw << "x" << c.vh;
+        EXPECT_EQ(y, c.y) << c.vw << "x" << c.vh;
+    }
 }
 
 } // namespace

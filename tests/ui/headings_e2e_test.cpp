@@ -79,6 +79,9 @@ TEST(HeadingsRun, ReturnOnTheFifthHeadingShowsItsPage)
 {
     NEED_XVFB();
     TempHome home;
+    // A fixed page, not one fitted to the window, so the window's pages are
+    // the ones yomite-render draws with the same style.
+    e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=1\n[0]\nname=default\nfit=0\n");
     const std::string path = book(home);
     // The page of each heading, from the headings yomite-render lists.
     std::istringstream info(runTool(home.dir, "--info '" + path + "'"));

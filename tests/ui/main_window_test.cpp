@@ -7,10 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/core/style_fit.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/open_document.h"
 #include "reader/ui/page_view.h"
@@ -34,6 +36,8 @@ protected:
         const uint8_t buttons[] = {1, 2, 1, 2, 1, 2};
         std::memcpy(readerState->buttonActions, buttons, sizeof buttons);
         styleSelect(readerState->style, "/nonexistent", "default", readerFontEnv());
+        // Most cases are about the fixed page; the fitted one has its own.
+        readerState->style->fit = 0;
     }
     void TearDown() override
     {
@@ -62,6 +66,21 @@ protected:
         mainWindow()->onEvent(mainWindow(), &n);
     }
 
+    // A resize as the window manager reports it: the new size, then the
+    // configure event.
+    void resizeByUser(int width, int height)
+    {
+        Window *win = mainWindow();
+        window_resized_by_wm(win, width, height);
+        EventConfigure c {};
+        c.type = EVENT_CONFIGURE;
+        c.target = win;
+        c.width = width;
+        c.height = height;
+        c.what = 1;
+        win->onEvent(win, &c);
+    }
+
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<ReaderSession> reader_;
 };
@@ -84,6 +103,81 @@ TEST_F(MainWindowTest, EmptyWindowFitsThePageAndIgnoresPageCommands)
     // The user may make the window smaller than a page afterwards.
     window_resize(win, win->width / 2, win->height / 2);
     EXPECT_LT(win->pageView->width, pw);
+}
+
+// A page that follows the window: the first window is two thirds of the
+// work area high, the page fills it, and a resize lays the book out again
+// for the last size, still on the page that holds the line it was on.
+TEST_F(MainWindowTest, FittedPageFollowsTheWindowAndKeepsThePlace)
+{
+    Style *style = readerState->style;
+    style->fit = 1;
+    ASSERT_TRUE(create());
+    MainWindow *win = mainWindow();
+    int area[4] = {};
+    app_work_area(area);
+    EXPECT_EQ(win->height, area[3] * 2 / 3);
+    auto expectFilled = [&] {
+        const int vw = win->pageView->width, vh = win->pageView->height;
+        int pw = 0, ph = 0;
+        stylePageSize(style, &pw, &ph);
+        EXPECT_LE(pw, vw);
+        EXPECT_LE(ph, vh);
+        // One more column or character would not fit.
+        style->lines++;
+        stylePageSize(style, &pw, nullptr);
+        style->lines--;
+        style->chars++;
+        stylePageSize(style, nullptr, &ph);
+        style->chars--;
+        EXPECT_GT(pw, vw);
+        EXPECT_GT(ph, vh);
+    };
+    expectFilled();
+
+    open();
+    ASSERT_NE(readerState->document, nullptr);
+    movePage(3);
+    const int32_t line = pageLineOf(readerState->currentPage);
+    const int32_t lines = style->lines;
+    // Dragging an edge: many sizes in a row, the last one counts.
+    for (int step = 1; step <= 5; step++)
+        resizeByUser(384 + 60 * step, 500);
+    ASSERT_TRUE(run_until(
+        win, [&] { return style->lines != lines && !timer_exists(win, 1) && !readerState->layoutInProgress; }));
+    EXPECT_EQ(win->width, 384 + 60 * 5);
+    expectFilled();
+    ASSERT_NE(readerState->currentPage, nullptr);
+    const int i = index();
+    EXPECT_LE(pageLineOf(readerState->currentPage), line);
+    if (i + 1 < readerState->pageList->pageCount) {
+        EXPECT_GT(pageLineOf(pageAtIndex(readerState->pageList, i + 1)), line);
+    }
+}
+
+// Windows far too small or large for a page: counts stay inside what a
+// style may hold, the book stays open, nothing loops.
+TEST_F(MainWindowTest, FittedPageInTinyAndHugeWindows)
+{
+    Style *style = readerState->style;
+    style->fit = 1;
+    ASSERT_TRUE(create());
+    MainWindow *win = mainWindow();
+    open();
+    for (const auto &[w, h] : {std::pair {50, 50}, {30000, 400}, {1, 1}, {600, 30000}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        resizeByUser(w, h);
+        auto fitted = [&] {
+            const StyleFit fit =
+                styleFitFor(style, styleMainPixelSize(style), win->pageView->width, win->pageView->height);
+            return fit.chars == style->chars && fit.lines == style->lines;
+        };
+        EXPECT_TRUE(
+            run_until(win, [&] { return fitted() && !timer_exists(win, 1) && !readerState->layoutInProgress; }));
+        EXPECT_GE(style->chars, 1);
+        EXPECT_LE(style->lines, 200);
+        EXPECT_NE(readerState->currentPage, nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, SavedSizeWinsOverThePage)

@@ -2,9 +2,11 @@
 // book, page turning by keys, pointer, wheel and slider, menus by keyboard,
 // view toggles, styles, quitting, main.conf and the recent file on disk, the
 // second start, and bad books and settings on the command line.
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "tests/base/fifo_fixture.h"
@@ -73,15 +75,27 @@ std::string keyOf(const std::string &conf, const std::string &group, const std::
     return conf.substr(start, conf.find('\n', start) - start);
 }
 
-TEST(ReaderRun, HelpPrintsTheUsageAndOpensNoWindow)
+TEST(ReaderRun, HelpAndVersionAnswerWithoutTheDisplay)
 {
     NEED_XVFB();
-    for (const std::vector<std::string> &args : {std::vector<std::string> {"--help"}, {"book.txt", "--help"}}) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--help"},
+         "[usage] yomite <file>\n\n--help     : show this help\n--version  : show the version\n"
+         "--help-ruv : show ruv options\n"},
+        {{"book.txt", "--help"},
+         "[usage] yomite <file>\n\n--help     : show this help\n--version  : show the "
+         "version\n--help-ruv : show ruv options\n"},
+        {{"--version"}, std::string("yomite ") + YOMITE_VERSION_STRING + "\n"},
+    };
+    for (const auto &[args, text] : cases) {
         TempHome home;
         Reader r(server(), home.dir);
-        ASSERT_TRUE(r.start(args));
-        EXPECT_EQ(r.wait(), 1);
-        EXPECT_EQ(r.stdoutText(), "[usage] yomite <file>\n\n--help-ruv : show ruv options\n");
+        // A display that does not exist: the answer must not need one.
+        std::vector<std::string> all = {"--display=:987"};
+        all.insert(all.end(), args.begin(), args.end());
+        ASSERT_TRUE(r.start(all));
+        EXPECT_EQ(r.wait(), 0) << r.stderrText();
+        EXPECT_EQ(r.stdoutText(), text);
         EXPECT_FALSE(std::filesystem::exists(home.config("main.conf")));
     }
 }
@@ -115,7 +129,8 @@ TEST(ReaderRun, WithoutAFileTheWindowIsEmptyAndClosingSavesMainConf)
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
     const std::string conf = e2e::readFile(home.config("main.conf"));
     EXPECT_EQ(conf.rfind("[main]\nver=2\n", 0), 0u) << conf;
-    EXPECT_NE(conf.find("[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5=2\n"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("[button]\n0=1\n1=2\n2=2\n3=1\n4=1\n5=2\n"), std::string::npos) << conf;
+    EXPECT_EQ(keyOf(conf, "main", "reopenlast"), "1");
     EXPECT_NE(conf.find("\n1100=ff51\n"), std::string::npos) << conf;
 }
 
@@ -143,16 +158,26 @@ TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
         r.tap(XK_Right); // previous page
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
 
-        // Left button and wheel up go forward, right button and wheel down back.
+        // Left button and wheel down go forward, right button and wheel up back.
         const int cx = a.w / 2, cy = a.y + a.h / 2;
         r.click(w, cx, cy, 1);
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
-        r.click(w, cx, cy, 5);
-        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
         r.click(w, cx, cy, 4);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+        r.click(w, cx, cy, 5);
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true));
         r.click(w, cx, cy, 3);
         EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true));
+
+        // The keys of other readers: Space and PageDown forward, BackSpace
+        // and PageUp back.
+        const KeySym forward[] = {XK_space, XK_Next}, back[] = {XK_BackSpace, XK_Prior};
+        for (int i = 0; i < 2; i++) {
+            r.tap(forward[i]);
+            EXPECT_TRUE(r.waitImage(w, a.x, a.y, second, true)) << i;
+            r.tap(back[i]);
+            EXPECT_TRUE(r.waitImage(w, a.x, a.y, first, true)) << i;
+        }
 
         // End and Home; the slider runs right to left, so its left end is the
         // last page.
@@ -189,24 +214,64 @@ TEST(ReaderRun, TurnPagesQuitAndComeBackOnTheSamePage)
     EXPECT_GT(std::stoi(recent.substr(book.size() + 7)), 0) << recent;
     EXPECT_EQ(keyOf(conf, "main", "mainwin"), "0,0," + std::to_string(width) + "," + std::to_string(height) + ",0,0,1");
 
-    // The second start restores the window; the recent-files menu reopens
-    // the book at the page it was left on.
+    // The second start, without a file, restores the window and goes on
+    // with the book at the page it was left on; so do a start with the book
+    // named and the recent-files menu.
+    for (const std::vector<std::string> &args : {std::vector<std::string> {}, {book}}) {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start(args));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        int w2 = 0, h2 = 0;
+        r.geometry(w, &w2, &h2);
+        EXPECT_EQ(w2, width);
+        EXPECT_EQ(h2, height);
+        EXPECT_TRUE(r.waitImage(w, 0, 30, third, true)) << args.size();
+        r.focus(w);
+        r.tap(XK_Home);
+        ASSERT_TRUE(r.waitImage(w, 0, 30, third, false));
+        ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
+        ASSERT_TRUE(r.tapForMenus(2, XK_r)); // opens the submenu and selects its first entry
+        r.tap(XK_Return);
+        EXPECT_TRUE(r.waitImage(w, 0, 30, third, true));
+        r.close(w);
+        EXPECT_EQ(r.wait(), 0);
+    }
+}
+
+// Saved places that do not fit: a line beyond the book opens its last
+// page, a last book that is gone since leaves the window empty.
+TEST(ReaderRun, SavedPlacesThatNoLongerFit)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\n[recentfile]\n0=" + book + "\tUTF-8\t99999999\n");
+    {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({book}));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        const PageArea a = pageArea(r, w);
+        const Image shown = settledPage(r, w, a);
+        r.focus(w);
+        r.tap(XK_Right); // back a page: it was the last one
+        ASSERT_TRUE(r.waitImage(w, a.x, a.y, shown, false));
+        r.tap(XK_End);
+        EXPECT_TRUE(r.waitImage(w, a.x, a.y, shown, true));
+        r.close(w);
+        EXPECT_EQ(r.wait(), 0);
+    }
+    std::filesystem::remove(book);
     Reader r(server(), home.dir);
     ASSERT_TRUE(r.start({}));
     XWin w = r.waitTitle("yomite");
     ASSERT_NE(w, 0u) << r.stderrText();
-    int w2 = 0, h2 = 0;
-    r.geometry(w, &w2, &h2);
-    EXPECT_EQ(w2, width);
-    EXPECT_EQ(h2, height);
-    r.focus(w);
-    ASSERT_TRUE(r.tapForMenus(1, XK_f, {XK_Alt_L}));
-    ASSERT_TRUE(r.tapForMenus(2, XK_r)); // opens the submenu and selects its first entry
-    r.tap(XK_Return);
-    ASSERT_NE(r.waitTitle("sample.txt [UTF-8]"), 0u);
-    EXPECT_TRUE(r.waitImage(w, 0, 30, third, true));
     r.close(w);
     EXPECT_EQ(r.wait(), 0);
+    EXPECT_EQ(r.stderrText(), "");
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    EXPECT_EQ(keyOf(conf, "recentfile", "0").rfind(book + "\tUTF-8\t", 0), 0u) << conf;
 }
 
 TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
@@ -215,7 +280,7 @@ TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
     TempHome home;
     const std::string book = sampleBook(home);
     e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=2\n[0]\nname=default\n[1]\nname=small\n"
-                                               "chars=12\nlines=6\ncolbkgnd=203040\n");
+                                               "chars=12\nlines=6\nfit=0\ncolbkgnd=203040\n");
     Reader r(server(), home.dir);
     ASSERT_TRUE(r.start({book}));
     XWin w = r.waitTitle("sample.txt [UTF-8]");
@@ -253,6 +318,248 @@ TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
     const std::string conf = e2e::readFile(home.config("main.conf"));
     EXPECT_EQ(keyOf(conf, "main", "style"), "small");
     EXPECT_EQ(keyOf(conf, "main", "viewflags"), "0");
+}
+
+// Text near an edge of the page view: within its margin (30) and two
+// column pitches (34 each at the default size), as the column next to the
+// margin may be a short or blank line.
+constexpr int NEAR_EDGE = 30 + 2 * 34 + 10;
+
+// The leftmost and rightmost pixel columns of the page view that hold
+// anything but the background; -1, -1 for an empty page.
+std::pair<int, int> inkSpan(const Image &img, uint32_t background)
+{
+    int left = -1, right = -1;
+    for (int x = 0; x < img.w; x++)
+        for (int y = 0; y < img.h; y++)
+            if (img.px[static_cast<size_t>(y * img.w + x)] != background) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+// Resizes the window as a user would and waits until the page view of the
+// new size shows a page that satisfies ok.
+bool resizeAndWait(Reader &r, XWin w, int width, int height, const std::function<bool(const Image &)> &ok)
+{
+    XResizeWindow(r.x().d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(r.x().d, False);
+    return e2e::waitFor([&] {
+        int gw = 0, gh = 0;
+        r.geometry(w, &gw, &gh);
+        if (gw != width || gh != height)
+            return false;
+        const Image page = settledPage(r, w, pageArea(r, w));
+        return hasText(page) && ok(page);
+    });
+}
+
+// A page that fits the window fills it at any size; a fixed page is centred
+// in a larger window and keeps its start, the right side, in a smaller one.
+TEST(ReaderRun, PageFillsTheWindowOrStaysCentred)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    // No page number, which sits in a corner of its own.
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=2\n[0]\nname=default\n"
+                                               "[1]\nname=fixed\nfit=0\nchars=10\nlines=5\n");
+    constexpr uint32_t PAPER = 0xFAF2E3;
+    {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({book}));
+        XWin w = r.waitTitle("sample.txt [UTF-8]");
+        ASSERT_NE(w, 0u) << r.stderrText();
+        // The first window: two thirds of the 768 pixels of the screen.
+        int width = 0, height = 0;
+        r.geometry(w, &width, &height);
+        EXPECT_EQ(height, 768 * 2 / 3);
+        for (const auto &[vw, vh] : {std::pair {900, 700}, {300, 400}, {1000, 300}}) {
+            SCOPED_TRACE(testing::Message() << vw << "x" << vh);
+            EXPECT_TRUE(resizeAndWait(r, w, vw, vh, [&](const Image &page) {
+                const auto [left, right] = inkSpan(page, PAPER);
+                return left >= 20 && left < NEAR_EDGE && right >= page.w - NEAR_EDGE;
+            }));
+        }
+        // Tiny and huge windows show what fits and go on running.
+        for (const auto &[vw, vh] : {std::pair {50, 50}, {30000, 300}}) {
+            XResizeWindow(r.x().d, w, static_cast<unsigned>(vw), static_cast<unsigned>(vh));
+            XSync(r.x().d, False);
+            EXPECT_TRUE(e2e::waitFor([&] {
+                int gw = 0, gh = 0;
+                r.geometry(w, &gw, &gh);
+                return gw == vw && gh == vh;
+            }));
+        }
+        EXPECT_TRUE(resizeAndWait(r, w, 600, 500, [](const Image &) { return true; }));
+        EXPECT_TRUE(r.running());
+        EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
+    }
+    std::string conf = e2e::readFile(home.config("main.conf"));
+    size_t at = conf.find("style=default\n");
+    ASSERT_NE(at, std::string::npos) << conf;
+    conf.replace(at, 14, "style=fixed\n");
+    e2e::writeFile(home.config("main.conf"), conf);
+
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    EXPECT_TRUE(resizeAndWait(r, w, 900, 600, [&](const Image &page) {
+        // As much paper left of the page as right of it.
+        const auto [left, right] = inkSpan(page, PAPER);
+        return left > 150 && std::abs(left - (page.w - 1 - right)) < 60;
+    }));
+    // Narrower than the page: its right side, where it begins, stays.
+    EXPECT_TRUE(resizeAndWait(r, w, 120, 600, [&](const Image &page) {
+        const auto [left, right] = inkSpan(page, PAPER);
+        return left >= 0 && right > page.w - 30 - 40;
+    }));
+    EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
+}
+
+// The few lines of a window manager that full screen needs: windows are
+// mapped and configured as they ask, and _NET_WM_STATE requests for full
+// screen set the state property and the size of the screen.
+class FullScreenWm {
+public:
+    explicit FullScreenWm(XClient &x) : x_(x)
+    {
+        XSelectInput(x_.d, DefaultRootWindow(x_.d), SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(x_.d, False);
+    }
+    ~FullScreenWm()
+    {
+        XSelectInput(x_.d, DefaultRootWindow(x_.d), NoEventMask);
+        XSync(x_.d, False);
+    }
+    bool fullScreen() const { return full_; }
+    void pump()
+    {
+        while (XPending(x_.d)) {
+            XEvent ev;
+            XNextEvent(x_.d, &ev);
+            if (ev.type == MapRequest) {
+                XMapWindow(x_.d, ev.xmaprequest.window);
+            } else if (ev.type == ConfigureRequest) {
+                XWindowChanges ch {};
+                ch.x = ev.xconfigurerequest.x;
+                ch.y = ev.xconfigurerequest.y;
+                ch.width = ev.xconfigurerequest.width;
+                ch.height = ev.xconfigurerequest.height;
+                XConfigureWindow(
+                    x_.d, ev.xconfigurerequest.window,
+                    static_cast<unsigned>(ev.xconfigurerequest.value_mask) & (CWX | CWY | CWWidth | CWHeight), &ch);
+            } else if (ev.type == ClientMessage && ev.xclient.message_type == x_.atom("_NET_WM_STATE") &&
+                       static_cast<Atom>(ev.xclient.data.l[1]) == x_.atom("_NET_WM_STATE_FULLSCREEN")) {
+                const long action = ev.xclient.data.l[0]; // 0 remove, 1 add, 2 toggle
+                setFullScreen(ev.xclient.window, action == 1 || (action == 2 && !full_));
+            }
+        }
+        XFlush(x_.d);
+    }
+
+private:
+    void setFullScreen(XWin w, bool on)
+    {
+        if (on == full_)
+            return;
+        full_ = on;
+        Atom state = x_.atom("_NET_WM_STATE_FULLSCREEN");
+        XChangeProperty(x_.d, w, x_.atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char *>(&state), on ? 1 : 0);
+        if (on) {
+            XWindowAttributes a {};
+            XGetWindowAttributes(x_.d, w, &a);
+            saved_ = {a.x, a.y, a.width, a.height};
+            XMoveResizeWindow(x_.d, w, 0, 0, static_cast<unsigned>(DisplayWidth(x_.d, DefaultScreen(x_.d))),
+                              static_cast<unsigned>(DisplayHeight(x_.d, DefaultScreen(x_.d))));
+        } else {
+            XMoveResizeWindow(x_.d, w, saved_[0], saved_[1], static_cast<unsigned>(saved_[2]),
+                              static_cast<unsigned>(saved_[3]));
+        }
+    }
+
+    XClient &x_;
+    bool full_ = false;
+    std::array<int, 4> saved_ {};
+};
+
+// The head of the page's first (rightmost) column: a few characters from
+// its first ink down, wherever the page sits in the view.
+Image firstColumnHead(const Image &page, uint32_t background)
+{
+    const int right = inkSpan(page, background).second;
+    Image head;
+    if (right < 24)
+        return head;
+    int top = -1;
+    for (int y = 0; y < page.h && top < 0; y++)
+        for (int x = right - 23; x <= right; x++)
+            if (page.px[static_cast<size_t>(y * page.w + x)] != background) {
+                top = y;
+                break;
+            }
+    if (top < 0 || top + 40 > page.h)
+        return head;
+    head.w = 24;
+    head.h = 40;
+    for (int y = top; y < top + 40; y++)
+        for (int x = right - 23; x <= right; x++)
+            head.px.push_back(page.px[static_cast<size_t>(y * page.w + x)]);
+    return head;
+}
+
+// F11 asks the window manager for full screen and the page fills the
+// screen; Escape comes back, each time on the same first line.
+TEST(ReaderRun, FullScreenByF11AndBackByEscape)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    constexpr uint32_t PAPER = 0xFAF2E3;
+    Reader r(server(), home.dir);
+    FullScreenWm wm(r.x());
+    ASSERT_TRUE(r.start({book}));
+    XWin w = 0;
+    ASSERT_TRUE(e2e::waitFor([&] {
+        wm.pump();
+        return (w = r.findWindow([](const std::string &t) { return t == "sample.txt [UTF-8]"; })) != 0;
+    })) << r.stderrText();
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
+        return e2e::waitFor([&] {
+            wm.pump();
+            int gw = 0, gh = 0;
+            r.geometry(w, &gw, &gh);
+            if (!size(gw, gh))
+                return false;
+            *page = settledPage(r, w, pageArea(r, w));
+            const auto [left, right] = inkSpan(*page, PAPER);
+            return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
+        });
+    };
+    Image before, full, after;
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
+    r.focus(w);
+    r.tap(XK_F11);
+    ASSERT_TRUE(pageWhen([](int gw, int gh) { return gw == 1024 && gh == 768; }, &full));
+    EXPECT_TRUE(wm.fullScreen());
+    r.focus(w);
+    r.tap(XK_Escape);
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &after));
+    EXPECT_FALSE(wm.fullScreen());
+    const Image head = firstColumnHead(before, PAPER);
+    ASSERT_EQ(head.w, 24);
+    EXPECT_EQ(firstColumnHead(full, PAPER), head);
+    EXPECT_EQ(firstColumnHead(after, PAPER), head);
+    EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
 }
 
 struct BadBook {

@@ -196,6 +196,8 @@ void app_end()
 FontSystem *app_get_font_system() { return g_app ? g_app->fontSystem : nullptr; }
 Font *app_get_default_font() { return g_app ? g_app->defaultFont : nullptr; }
 
+void app_work_area(int area[4]) { xwindow_work_area(area); }
+
 void app_block_input(bool on)
 {
     if (on)

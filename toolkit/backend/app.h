@@ -148,6 +148,9 @@ int app_make_config_dir(const char *subpath);
 FontSystem *app_get_font_system();
 Font *app_get_default_font();
 void app_block_input(bool on);
+// The screen's work area (x, y, width, height): the part the window
+// manager leaves to windows, the whole screen without one.
+void app_work_area(int area[4]);
 
 // The toolkit's option help text (without the trailing newline).
 extern const char *const APP_OPTION_HELP;

@@ -1,4 +1,4 @@
-// yomite-dump FILE [ENCODING]: prints the converted text of a document, one
+// yomite-dump FILE [ENCODING] (or --help, --version): prints the converted text of a document, one
 // record per line, for tests and for looking into a book.
 #include <cstdio>
 #include <cstring>
@@ -8,13 +8,30 @@
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 
+namespace {
+
+void printUsage(FILE *fp)
+{
+    std::fprintf(fp, "usage: yomite-dump FILE [ENCODING]\n       yomite-dump --help | --version\nENCODING: auto");
+    for (int i = 0; i < ENCODING_COUNT; i++)
+        std::fprintf(fp, ", %s", encodingDisplayName(i));
+    std::fprintf(fp, "\n");
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        printUsage(stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("yomite-dump %s\n", YOMITE_VERSION_STRING);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: yomite-dump FILE [ENCODING]\nENCODING: auto");
-        for (int i = 0; i < ENCODING_COUNT; i++)
-            std::fprintf(stderr, ", %s", encodingDisplayName(i));
-        std::fprintf(stderr, "\n");
+        printUsage(stderr);
         return 2;
     }
     int encoding = argc == 3 ? encodingFromDisplayName(argv[2]) : ENCODING_AUTO;

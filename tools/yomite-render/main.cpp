@@ -4,6 +4,7 @@
 //
 //   yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N]
 //                 [--spread] [--find TEXT] [--info | --columns] FILE [OUT.png]
+//   yomite-render --help | --version
 //
 // With --find the page shown is the one of the first match of TEXT, drawn
 // with the match highlighted.
@@ -49,13 +50,33 @@ struct Options {
     const char *out = nullptr;
 };
 
+const char USAGE_TEXT[] =
+    "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] [--spread] [--find TEXT] FILE "
+    "OUT.png\n"
+    "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n"
+    "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] --columns FILE\n"
+    "       yomite-render --help | --version\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
-                         "[--spread] [--find TEXT] FILE OUT.png\n"
-                         "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n"
-                         "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] --columns FILE\n");
+    std::fputs(USAGE_TEXT, stderr);
     return 1;
+}
+
+// "--help" and "--version" anywhere answer at once on standard output.
+bool answerInfoOption(int argc, char **argv, int *status)
+{
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            std::fputs(USAGE_TEXT, stdout);
+        else if (std::strcmp(argv[i], "--version") == 0)
+            std::printf("yomite-render %s\n", YOMITE_VERSION_STRING);
+        else
+            continue;
+        *status = std::fflush(stdout) == 0 ? 0 : 1;
+        return true;
+    }
+    return false;
 }
 
 int fail(const std::string &message)
@@ -212,6 +233,9 @@ void fillBackground(PixBuf *pb, const Style *style, int w, int h)
 
 int main(int argc, char **argv)
 {
+    int status = 0;
+    if (answerInfoOption(argc, argv, &status))
+        return status;
     Options o;
     std::string error;
     if (!parseOptions(argc, argv, &o, &error))
