@@ -149,17 +149,20 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             justifyCells(ctx, s, last, static_cast<int32_t>(limit - length), ctx.cellExtra);
         else
             ctx.cellExtra.assign(last - s + 1, 0);
+        // Columns that an earlier page showed stay right of this one: a
+        // centring shift must not bring them back into view.
+        const int32_t columnX = wraps < skip ? x : x - shift;
         int32_t y = y0;
         for (size_t i = s; i <= last; i++) {
             CharItem &item = items[i];
-            item.x = x - shift;
+            item.x = columnX;
             item.y = y + ctx.cellExtra[i - s];
             y += item.advance + cs;
         }
         const size_t stop = end.hang ? last + 2 : last + 1;
         if (end.hang) {
             CharItem &mark = items[last + 1];
-            mark.x = x - shift;
+            mark.x = columnX;
             mark.y = y + ctx.cellExtra[last - s];
         }
         for (size_t i = s; i < stop; i++) {

@@ -33,6 +33,7 @@ constexpr uint32_t KAI = 0x6539;         // 改
 constexpr uint32_t DAI = 0x7B2C;         // 第
 constexpr uint32_t JUN = 0x6E96;         // 準
 constexpr uint32_t REPLACEMENT = 0xFFFD;
+constexpr uint32_t GETA = 0x3013; // 〓: the library's mark for a character it cannot give
 
 constexpr size_t NONE = static_cast<size_t>(-1);
 constexpr size_t LINE_INITIAL = 4096; // code points
@@ -58,6 +59,7 @@ constexpr Entry TABLE_G[] = {
     {U"太字終わり", CMD_BOLD_END, 0, 0},
     {U"地付き", CMD_BOTTOM_LINE, 0, 0},
     {U"地から*字上げ", CMD_BOTTOM_LINE, 0, 0},
+    {U"地より*字アキ", CMD_BOTTOM_LINE, 0, 0},
     {U"大見出し", CMD_HEADING, FIXED, 1},
     {U"中見出し", CMD_HEADING, FIXED, 2},
     {U"小見出し", CMD_HEADING, FIXED, 3},
@@ -109,6 +111,7 @@ constexpr Entry TABLE_B[] = {
     {U"改行天付き、折り返して*字下げ", CMD_INDENT_CONTINUATION, STANDALONE, 0},
     {U"地付き", CMD_BOTTOM_BLOCK, STANDALONE, 0},
     {U"地から*字上げ", CMD_BOTTOM_BLOCK, STANDALONE, 0},
+    {U"地より*字アキ", CMD_BOTTOM_BLOCK, STANDALONE, 0},
     {U"太字", CMD_BOLD, STANDALONE, 0},
     {U"大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
     {U"中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
@@ -449,6 +452,8 @@ private:
             segs_.insert(segs_.begin() + static_cast<std::ptrdiff_t>(at), g);
         if (marker_ != NONE && at <= marker_)
             marker_++;
+        if (bar_ != NONE && at <= bar_)
+            bar_++;
     }
     uint32_t lastChar(const Segment &g) const { return line_[g.start + g.len - 1]; }
     void attachRuby(size_t start, size_t len);
@@ -456,6 +461,8 @@ private:
     uint32_t externalCode(Span x);
     Span targetText(Span target);
     void annotation(Span x);
+    bool keyword(Span x, Match *m);
+    bool compound(Span x, bool *standalone);
     bool applyTarget(Span target, const Match &m);
     bool illustration(Span x);
     uint32_t offsetOf(const uint32_t *p) const { return static_cast<uint32_t>(p - line_.data()); }
@@ -476,6 +483,7 @@ private:
     std::vector<uint32_t> target_; // a target with the annotations in it resolved
     std::string name_;
     size_t marker_ = NONE; // index of the first segment of an explicit ruby base
+    size_t bar_ = NONE;    // the segment of the ｜ that set the marker, until a ruby takes it
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
     JisCharConverter *jis_ = nullptr;
@@ -618,6 +626,7 @@ void Parser::parseLine()
     extras_.clear();
     rubies_.clear();
     marker_ = NONE;
+    bar_ = NONE;
     noLineEnd_ = false;
     const Span l {line_.data(), lineLen_};
     size_t i = 0;
@@ -634,7 +643,12 @@ void Parser::parseLine()
         }
         const uint32_t c = l[i];
         if (c == RUBY_BAR) {
+            // The ｜ stays in the text unless a ruby follows and takes the
+            // base it marks (the legend at the head of a book shows ｜).
+            bar_ = segs_.size();
+            addChars(i, 1);
             marker_ = segs_.size();
+            noLineEnd_ = false;
             i++;
             continue;
         }
@@ -642,16 +656,16 @@ void Parser::parseLine()
             size_t j = l.find(RUBY_CLOSE, i + 1);
             if (j != NONE && j > i + 1) {
                 attachRuby(i + 1, j - i - 1);
-                marker_ = NONE;
+                marker_ = bar_ = NONE;
                 noLineEnd_ = false;
                 i = j + 1;
                 continue;
             }
-            marker_ = NONE;
+            marker_ = bar_ = NONE;
         } else if (c == GAIJI_MARK) {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
                 size_t k = findNoteClose(l, i + 3);
-                if (k != NONE) {
+                if (k != NONE && k > i + 3) {
                     externalChar(Span {l.p + i + 3, k - i - 3}, i);
                     noLineEnd_ = false;
                     i = k + 1;
@@ -661,7 +675,7 @@ void Parser::parseLine()
         } else { // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
                 size_t k = findNoteClose(l, i + 2);
-                if (k != NONE) {
+                if (k != NONE && k > i + 2) { // an empty ［＃］ stays as written
                     annotation(Span {l.p + i + 2, k - i - 2});
                     i = k + 1;
                     continue;
@@ -682,6 +696,10 @@ void Parser::attachRuby(size_t start, size_t len)
         for (size_t k = marker_; k < segs_.size(); k++)
             if (isCharTag(segs_[k].tag))
                 segs_[k].tag = tag;
+        if (bar_ != NONE) {
+            segs_.erase(segs_.begin() + static_cast<std::ptrdiff_t>(bar_));
+            bar_ = NONE;
+        }
         return;
     }
     size_t k = segs_.size();
@@ -721,14 +739,11 @@ void Parser::attachRuby(size_t start, size_t len)
 
 void Parser::externalChar(Span x, size_t at)
 {
-    const uint32_t cp = externalCode(x);
-    if (cp != 0) {
-        line_[at] = cp; // the ※ is not needed any more
-        addChars(at, 1);
-    }
+    line_[at] = externalCode(x); // the ※ is not needed any more
+    addChars(at, 1);
 }
 
-// The character of ※［＃x］; 0 for none.
+// The character of ※［＃x］; 〓 when the annotation gives none.
 uint32_t Parser::externalCode(Span x)
 {
     int depth = 0;
@@ -745,10 +760,10 @@ uint32_t Parser::externalCode(Span x)
         }
     }
     if (comma == NONE)
-        return 0;
+        return GETA;
     Span rest = x.from(comma + 1);
     if (rest.n == 0)
-        return 0;
+        return GETA;
     uint32_t cp = 0;
     if (rest[0] == 'U' && rest.n > 2 && rest[1] == '+') {
         size_t i = 2;
@@ -756,7 +771,7 @@ uint32_t Parser::externalCode(Span x)
         for (; i < rest.n && hexValue(rest[i]) >= 0; i++) {
             v = v * 16 + static_cast<uint32_t>(hexValue(rest[i]));
             if (v > 0x10FFFF)
-                return 0;
+                return GETA;
         }
         if (i > 2)
             cp = v;
@@ -767,7 +782,7 @@ uint32_t Parser::externalCode(Span x)
         if (j != NONE)
             cp = readJisReference(rest.from(j + 1), jisConverter());
     }
-    return cp <= 0x10FFFF ? cp : 0;
+    return cp != 0 && cp <= 0x10FFFF ? cp : GETA;
 }
 
 // A target as the line holds it: annotations inside it left out, external
@@ -782,12 +797,9 @@ Span Parser::targetText(Span target)
         const size_t open = external ? j + 1 : j;
         if (target[open] == NOTE_OPEN && open + 1 < target.n && target[open + 1] == NOTE_HASH) {
             const size_t k = findNoteClose(target, open + 2);
-            if (k != NONE) {
-                if (external) {
-                    const uint32_t cp = externalCode(Span {target.p + open + 2, k - open - 2});
-                    if (cp != 0)
-                        target_.push_back(cp);
-                }
+            if (k != NONE && k > open + 2) {
+                if (external)
+                    target_.push_back(externalCode(Span {target.p + open + 2, k - open - 2}));
                 j = k;
                 continue;
             }
@@ -795,6 +807,45 @@ Span Parser::targetText(Span target)
         target_.push_back(target[j]);
     }
     return Span {target_.data(), target_.size()};
+}
+
+// One annotation without a target against the table its start selects.
+bool Parser::keyword(Span x, Match *m)
+{
+    if (x.n > 0 && x[0] == KAI)
+        return matchTable(TABLE_P, count(TABLE_P), x.from(1), m);
+    if (x.startsWith(U"ここから"))
+        return matchTable(TABLE_B, count(TABLE_B), x.from(4), m);
+    if (x.startsWith(U"ここで"))
+        return matchTable(TABLE_E, count(TABLE_E), x.from(3), m);
+    return matchTable(TABLE_G, count(TABLE_G), x, m);
+}
+
+// Known annotations joined by 、 (改ページ、ページの左右中央; 地付き、地より
+// ２字アキ): each part as its own, only when every part is known. The
+// line end is dropped when every part asks for it.
+bool Parser::compound(Span x, bool *standalone)
+{
+    constexpr size_t MOST_PARTS = 4;
+    Match parts[MOST_PARTS];
+    size_t n = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= x.n; i++) {
+        if (i < x.n && x[i] != IDEO_COMMA)
+            continue;
+        if (n == MOST_PARTS || i == start || !keyword(Span {x.p + start, i - start}, &parts[n]))
+            return false;
+        n++;
+        start = i + 1;
+    }
+    if (n < 2)
+        return false;
+    *standalone = true;
+    for (size_t k = 0; k < n; k++) {
+        addCommand(parts[k].command, parts[k].a, parts[k].b);
+        *standalone = *standalone && (parts[k].flags & STANDALONE);
+    }
+    return true;
 }
 
 void Parser::annotation(Span x)
@@ -806,21 +857,20 @@ void Parser::annotation(Span x)
         if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m))
             matched = applyTarget(targetText(Span {x.p + 1, t - 1}), m);
     } else {
-        if (x.n > 0 && x[0] == KAI)
-            matched = matchTable(TABLE_P, count(TABLE_P), x.from(1), &m);
-        else if (x.startsWith(U"ここから"))
-            matched = matchTable(TABLE_B, count(TABLE_B), x.from(4), &m);
-        else if (x.startsWith(U"ここで"))
-            matched = matchTable(TABLE_E, count(TABLE_E), x.from(3), &m);
-        else
-            matched = matchTable(TABLE_G, count(TABLE_G), x, &m);
+        matched = keyword(x, &m);
         if (matched)
             addCommand(m.command, m.a, m.b);
     }
-    if (matched)
+    if (matched) {
         noLineEnd_ = (m.flags & STANDALONE) != 0;
-    else
-        noLineEnd_ = illustration(x);
+        return;
+    }
+    bool standalone = false;
+    if (x.n > 0 && x[0] != QUOTE_OPEN && x.find(IDEO_COMMA) != NONE && compound(x, &standalone)) {
+        noLineEnd_ = standalone;
+        return;
+    }
+    noLineEnd_ = illustration(x);
 }
 
 // Wraps the characters that end the line so far and equal target in the

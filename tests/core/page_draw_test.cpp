@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -349,6 +350,37 @@ TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce)
     for (int j = 0; j < 2 * LONG_BASE; j++)
         expected.emplace_back(j < 20 ? right + last + FS : left + f.ctx.firstX + FS, (j % 20) * FS / 2);
     EXPECT_EQ(places, expected);
+}
+
+TEST(PageDraw, CentredPageDoesNotRepeatTheColumnsOfThePageBefore)
+{
+    // A paragraph of 25 distinct characters starts in the last column of
+    // page 1 and ends on page 2, which is centred: each character is drawn
+    // once over both pages, in single and in two-page mode.
+    std::u32string paragraph;
+    for (char32_t c = 0; c < 25; c++)
+        paragraph += static_cast<char32_t>(0x4E00 + c);
+    for (uint8_t pages : {1, 2}) {
+        ConvWriter w;
+        w.para(0, U"あ").para(1, U"い").para(2, U"う").para(3, paragraph).line(4).cmd(5).para(5, U"え");
+        DrawFixture f(w.finish(), pages);
+        f.layout();
+        ASSERT_GE(f.list.pages.size(), 2u);
+        f.ctx.target = f.pb;
+        if (pages == 2) {
+            drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[0]);
+        } else {
+            drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[0]);
+            drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[1]);
+        }
+        std::map<uint32_t, int> drawn;
+        for (const Call &call : g_calls)
+            if (!(call.flags & VGLYPH_RUBY))
+                drawn[call.cp]++;
+        for (char32_t c : paragraph)
+            EXPECT_EQ(drawn[c], 1) << "pages " << int(pages) << " U+" << std::hex << uint32_t(c);
+        EXPECT_EQ(drawn[U'え'], 1);
+    }
 }
 
 TEST(Illustrations, NamesOutsideTheFolderAreRefused)

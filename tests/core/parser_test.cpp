@@ -46,7 +46,11 @@ const ParseCase RUBY_CASES[] = {
     {"WalkStopsAtEarlierRuby", "東《ひがし》京《きょう》", "L 0\nR 東\tひがし\nR 京\tきょう\nE\n"},
     {"EmptyBracketsStay", "東《》", "L 0\nT 東《》\nE\n"},
     {"UnclosedStays", "東《とう", "L 0\nT 東《とう\nE\n"},
-    {"UnclosedClearsMarker", "｜あ《い", "L 0\nT あ《い\nE\n"},
+    {"UnclosedClearsMarker", "｜あ《い", "L 0\nT ｜あ《い\nE\n"},
+    // The legend at the head of most books: ｜ without a ruby after it stays.
+    {"BarWithoutRubyStays", "｜：ルビの付く文字列の始まりを特定する記号",
+     "L 0\nT ｜：ルビの付く文字列の始まりを特定する記号\nE\n"},
+    {"SecondBarTakesRuby", "｜あ｜い《ア》", "L 0\nT ｜あ\nR い\tア\nE\n"},
     // A command ends the run the base is taken from: the ruby is not given
     // again to the characters before it.
     {"BaseStopsAtCommand", "漢［＃太字］字《かんじ》", "L 0\nT 漢\nC 16\nR 字\tかんじ\nE\n"},
@@ -89,12 +93,18 @@ const ParseCase GENERAL_CASES[] = {
      "L 0\nC 25\nC 25\nC 25\nC 25\nC 25\nE\n"},
     {"CentrePageIsStandalone", "［＃ページの左右中央］", "L 0\nC 5\n"},
     {"UnknownVanishes", "あ［＃ここに注記］い", "L 0\nT あい\nE\n"},
-    {"EmptyAnnotationVanishes", "あ［＃］い", "L 0\nT あい\nE\n"},
+    {"EmptyAnnotationStays", "あ［＃］い", "L 0\nT あ［＃］い\nE\n"},
+    {"LegendStaysLiteral", "［＃］：入力者注　主に外字の説明や、傍点の位置の指定",
+     "L 0\nT ［＃］：入力者注　主に外字の説明や、傍点の位置の指定\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(General, ParseTable, ::testing::ValuesIn(GENERAL_CASES), caseName);
 
 const ParseCase PAGE_CASES[] = {
     {"PageBreakAlone", "［＃改ページ］", "L 0\nC 3\n"},
+    {"PageBreakAndCentre", "［＃改ページ、ページの左右中央］", "L 0\nC 3\nC 5\n"},
+    {"BottomAndSpace", "［＃地付き、地より２字アキ］あ", "L 0\nC 13 1 255\nC 13 3 255\nT あ\nE\n"},
+    {"CompoundWithUnknownPartVanishes", "［＃改ページ、何か］あ", "L 0\nT あ\nE\n"},
+    {"CompoundWithEmptyPartVanishes", "［＃改ページ、］あ", "L 0\nT あ\nE\n"},
     {"PageBreakAfterText", "本文［＃改ページ］", "L 0\nT 本文\nC 3\n"},
     {"PageBreakThenText", "［＃改ページ］本文", "L 0\nC 3\nT 本文\nE\n"},
     {"PageBreakFlowsIntoNextLine", "［＃改ページ］\nあ", "L 0\nC 3\nL 1\nT あ\nE\n"},
@@ -103,7 +113,7 @@ const ParseCase PAGE_CASES[] = {
     {"Spread", "［＃改見開き］", "L 0\nC 4\n"},
     {"UnknownAfterKai", "［＃改行］", "L 0\nE\n"},
     {"UnmatchedAnnotationClearsFlag", "［＃改ページ］［＃何か］", "L 0\nC 3\nE\n"},
-    {"BarKeepsFlag", "［＃改ページ］｜", "L 0\nC 3\n"},
+    {"LiteralBarClearsFlag", "［＃改ページ］｜", "L 0\nC 3\nT ｜\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Page, ParseTable, ::testing::ValuesIn(PAGE_CASES), caseName);
 
@@ -161,7 +171,7 @@ const ParseCase TARGET_CASES[] = {
      "之※［＃「火＋玄」、第3水準1-87-39］［＃「※［＃「火＋玄」、第3水準1-87-39］」に白丸傍点］毘",
      "L 0\nT 之\nC 22 5 255\nT 炫\nC 23\nT 毘\nE\n"},
     {"UnknownExternalInsideTarget", "れ※［＃小書き平仮名ん、87-16］ぞ［＃「れ※［＃小書き平仮名ん、87-16］ぞ」に傍線］",
-     "L 0\nC 24 1 255\nT れぞ\nC 25\nE\n"},
+     "L 0\nC 24 1 255\nT れ〓ぞ\nC 25\nE\n"},
     {"CommandsInsideTarget", "おぼう［＃「う」に白丸傍点］［＃「おぼう［＃「う」に白丸傍点］」に傍線］",
      "L 0\nC 24 1 255\nT おぼ\nC 22 5 255\nT う\nC 23\nC 25\nE\n"},
     {"NestedUnknownVanishesWhole", "四月廿日［＃「四月廿日［＃「四月廿日」に二重傍線］」はママ］　曇。",
@@ -178,22 +188,23 @@ const ParseCase EXTERNAL_CASES[] = {
     {"Unicode", "※［＃「さんずい＋寺」、U+6E03、123-4］", "L 0\nT 渃\nE\n"},
     {"UnicodeLowerHex", "※［＃「口＋七」、U+20b9f］", "L 0\nT 𠮟\nE\n"},
     {"CommaInsideQuotes", "※［＃「ア、イ」、1-8-75］", "L 0\nT ‼\nE\n"},
-    {"DescriptionOnlyVanishes", "あ※［＃説明のみ］い", "L 0\nT あい\nE\n"},
-    {"EmptyVanishes", "※［＃］", "L 0\nE\n"},
-    {"NothingAfterComma", "※［＃字、］", "L 0\nE\n"},
-    {"PlaneThreeVanishes", "※［＃字、3-1-1］", "L 0\nE\n"},
-    {"RowTooLargeVanishes", "※［＃字、1-97-1］", "L 0\nE\n"},
-    {"TwoNumbersVanish", "※［＃字、1-84］", "L 0\nE\n"},
-    {"NoLevelMarkVanishes", "※［＃字、第3水1-84-77］", "L 0\nE\n"},
-    {"LowerCaseUVanishes", "※［＃字、u+6E03］", "L 0\nE\n"},
-    {"UnicodeTooLargeVanishes", "※［＃字、U+110000］", "L 0\nE\n"},
-    {"UnicodeWithoutDigitsVanishes", "※［＃字、U+］", "L 0\nE\n"},
+    {"DescriptionOnlyIsGeta", "あ※［＃説明のみ］い", "L 0\nT あ〓い\nE\n"},
+    {"UnknownIsGeta", "※［＃「不明な外字」］", "L 0\nT 〓\nE\n"},
+    {"EmptyStays", "※［＃］", "L 0\nT ※［＃］\nE\n"},
+    {"NothingAfterComma", "※［＃字、］", "L 0\nT 〓\nE\n"},
+    {"PlaneThreeIsGeta", "※［＃字、3-1-1］", "L 0\nT 〓\nE\n"},
+    {"RowTooLargeIsGeta", "※［＃字、1-97-1］", "L 0\nT 〓\nE\n"},
+    {"TwoNumbersIsGeta", "※［＃字、1-84］", "L 0\nT 〓\nE\n"},
+    {"NoLevelMarkIsGeta", "※［＃字、第3水1-84-77］", "L 0\nT 〓\nE\n"},
+    {"LowerCaseUIsGeta", "※［＃字、u+6E03］", "L 0\nT 〓\nE\n"},
+    {"UnicodeTooLargeIsGeta", "※［＃字、U+110000］", "L 0\nT 〓\nE\n"},
+    {"UnicodeWithoutDigitsIsGeta", "※［＃字、U+］", "L 0\nT 〓\nE\n"},
     {"UnclosedStays", "※［＃字、1-8-75", "L 0\nT ※［＃字、1-8-75\nE\n"},
     {"MarkAloneStays", "※印", "L 0\nT ※印\nE\n"},
     {"ExternalTakesRuby", "※［＃「てへん＋劣」、第3水準1-84-77］《もじる》", "L 0\nR 挘\tもじる\nE\n"},
-    {"ClearsNoLineEnd", "［＃改ページ］※［＃説明］", "L 0\nC 3\nE\n"},
-    {"NestedExternalVanishesWhole", "に※［＃「姉」の正字、「女＋※［＃第3水準1-85-57］のつくり」、80-6］《あね》と",
-     "L 0\nT にと\nE\n"},
+    {"ClearsNoLineEnd", "［＃改ページ］※［＃説明］", "L 0\nC 3\nT 〓\nE\n"},
+    {"NestedExternalIsOneGeta", "に※［＃「姉」の正字、「女＋※［＃第3水準1-85-57］のつくり」、80-6］《あね》と",
+     "L 0\nT に〓と\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(External, ParseTable, ::testing::ValuesIn(EXTERNAL_CASES), caseName);
 
@@ -228,7 +239,7 @@ const ParseCase LINE_CASES[] = {
     {"BomSkipped", "\xEF\xBB\xBFあ\xEF\xBB\xBFい", "L 0\nT あい\nE\n"},
     {"BomOnlyLine", "\xEF\xBB\xBF\nあ", "L 0\nE\nL 1\nT あ\nE\n"},
     {"AboveBmp", "𠮟る", "L 0\nT 𠮟る\nE\n"},
-    {"MarkerEndsWithLine", "｜あ\nい《ア》", "L 0\nT あ\nE\nL 1\nT い\nE\n"},
+    {"MarkerEndsWithLine", "｜あ\nい《ア》", "L 0\nT ｜あ\nE\nL 1\nT い\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, ParseTable, ::testing::ValuesIn(LINE_CASES), caseName);
 
