@@ -457,6 +457,8 @@ private:
     }
     uint32_t lastChar(const Segment &g) const { return line_[g.start + g.len - 1]; }
     void attachRuby(size_t start, size_t len);
+    size_t rubyClose(Span l, size_t from);
+    size_t lineNoteClose(Span l, size_t from);
     void externalChar(Span x, size_t at);
     uint32_t externalCode(Span x);
     Span targetText(Span target);
@@ -484,6 +486,16 @@ private:
     std::string name_;
     size_t marker_ = NONE; // index of the first segment of an explicit ruby base
     size_t bar_ = NONE;    // the segment of the ｜ that set the marker, until a ruby takes it
+    struct ForwardScan {
+        size_t from = NONE; // the last search began here
+        size_t at = NONE;   // and found this
+        size_t find(Span l, uint32_t c, size_t from);
+    };
+    static constexpr uint32_t NO_CLOSE = 0xFFFFFFFFu;
+    bool closesFound_ = false;
+    std::vector<uint32_t> closeOf_; // for each ［＃ of the line, its balanced ］ or NO_CLOSE
+    std::vector<uint32_t> opens_;
+    ForwardScan noteScan_, rubyScan_;
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
     JisCharConverter *jis_ = nullptr;
@@ -628,6 +640,8 @@ void Parser::parseLine()
     marker_ = NONE;
     bar_ = NONE;
     noLineEnd_ = false;
+    closesFound_ = false;
+    noteScan_ = rubyScan_ = ForwardScan();
     const Span l {line_.data(), lineLen_};
     size_t i = 0;
     size_t note = 0; // first entry of notes_ that may lie at or after i
@@ -653,7 +667,7 @@ void Parser::parseLine()
             continue;
         }
         if (c == RUBY_OPEN) {
-            size_t j = l.find(RUBY_CLOSE, i + 1);
+            size_t j = rubyClose(l, i + 1);
             if (j != NONE && j > i + 1) {
                 attachRuby(i + 1, j - i - 1);
                 marker_ = bar_ = NONE;
@@ -664,7 +678,7 @@ void Parser::parseLine()
             marker_ = bar_ = NONE;
         } else if (c == GAIJI_MARK) {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
-                size_t k = findNoteClose(l, i + 3);
+                size_t k = lineNoteClose(l, i + 3);
                 if (k != NONE && k > i + 3) {
                     externalChar(Span {l.p + i + 3, k - i - 3}, i);
                     noLineEnd_ = false;
@@ -674,7 +688,7 @@ void Parser::parseLine()
             }
         } else { // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
-                size_t k = findNoteClose(l, i + 2);
+                size_t k = lineNoteClose(l, i + 2);
                 if (k != NONE && k > i + 2) { // an empty ［＃］ stays as written
                     annotation(Span {l.p + i + 2, k - i - 2});
                     i = k + 1;
@@ -686,6 +700,45 @@ void Parser::parseLine()
         noLineEnd_ = false;
         i++;
     }
+}
+
+// The first c at or after from; searches that go forward over the line
+// reuse the last answer, so a line of unclosed brackets is read once.
+size_t Parser::ForwardScan::find(Span l, uint32_t c, size_t from)
+{
+    if (from >= this->from && (at == NONE || at >= from))
+        return at;
+    this->from = from;
+    at = l.find(c, from);
+    return at;
+}
+
+size_t Parser::rubyClose(Span l, size_t from) { return rubyScan_.find(l, RUBY_CLOSE, from); }
+
+// The ］ closing the annotation whose text starts at from (after ［＃), as
+// findNoteClose gives it. The balanced closes of the whole line are paired
+// in one pass when the line first needs one.
+size_t Parser::lineNoteClose(Span l, size_t from)
+{
+    if (!closesFound_) {
+        closeOf_.resize(l.n);
+        opens_.clear();
+        for (size_t j = 0; j < l.n; j++) {
+            if (l[j] == NOTE_CLOSE) {
+                if (!opens_.empty()) {
+                    closeOf_[opens_.back()] = static_cast<uint32_t>(j);
+                    opens_.pop_back();
+                }
+            } else if (l[j] == NOTE_OPEN && j + 1 < l.n && l[j + 1] == NOTE_HASH) {
+                closeOf_[j] = NO_CLOSE;
+                opens_.push_back(static_cast<uint32_t>(j));
+                j++;
+            }
+        }
+        closesFound_ = true;
+    }
+    const uint32_t k = closeOf_[from - 2];
+    return k != NO_CLOSE ? k : noteScan_.find(l, NOTE_CLOSE, from);
 }
 
 void Parser::attachRuby(size_t start, size_t len)

@@ -280,6 +280,27 @@ TEST(ParseRaw, LongLineOfAnnotationsAndRuby)
     EXPECT_EQ(parseToDump(src), want + "E\nZ\n");
 }
 
+TEST(ParseRaw, LinesOfUnclosedBracketsStayText)
+{
+    // Unclosed ［＃ and 《 on one line, alone and after closed ones: every
+    // character stays, the closed annotations still act.
+    struct Case {
+        std::string unit, closedBefore, closedDump;
+    } cases[] = {
+        {"［＃あ", "", ""},
+        {"漢《あ", "", ""},
+        {"［＃", "［＃太字］", "C 16\n"},
+        {"《", "東京《とうきょう》", "R 東京\tとうきょう\n"},
+    };
+    for (const Case &c : cases) {
+        std::string src = c.closedBefore, text;
+        for (int i = 0; i < 3000; i++)
+            text += c.unit;
+        src += text;
+        EXPECT_EQ(parseToDump(src), "L 0\n" + c.closedDump + "T " + text + "\nE\nZ\n") << c.unit;
+    }
+}
+
 } // namespace
 
 // Text fed in pieces, cut at every place (inside CR LF, between the halves of
