@@ -55,6 +55,9 @@ enum ConvTextCommand : uint8_t {
     CMD_EMPHASIS_END = 23,
     CMD_SIDE_LINE = 24, // a = kind 1..5
     CMD_SIDE_LINE_END = 25,
+    // Forms added to the notation's first set take numbers from 100.
+    CMD_SMALL = 100, // a = steps smaller (255: one); small inline forms too
+    CMD_SMALL_END = 101,
 };
 
 constexpr uint8_t CT_NO_OPERAND = 255;

@@ -192,13 +192,16 @@ bool convertBlocks(const uint8_t *bytes, size_t size, int encoding, bool replace
 }
 
 LoadResult convertAndParse(const uint8_t *bytes, size_t size, int encoding, ConvTextBlock *text, bool replace,
-                           InvalidBytes *bad)
+                           InvalidBytes *bad, std::vector<UnknownAnnotation> *unknown)
 {
     DocumentParser parser;
+    if (unknown)
+        unknown->clear(); // of an earlier attempt
     // The UTF-16 text is about as long as the source in the Japanese
     // encodings: the source size serves as the output estimate.
     if (!parser.begin(size))
         return LOAD_READ_FAILED;
+    parser.collectUnknown(unknown);
     if (size > 0) {
         const bool converted = convertBlocks(
             bytes, size, encoding, replace, bad,
@@ -237,10 +240,11 @@ bool hasUtf16Mark(const uint8_t *b, size_t size)
     return size >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0xFF && b[1] == 0xFE));
 }
 
-LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding, ConvTextBlock *text, InvalidBytes *bad)
+LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding, ConvTextBlock *text, InvalidBytes *bad,
+                               std::vector<UnknownAnnotation> *unknown)
 {
     const int detected = detectEncoding(bytes, size);
-    LoadResult result = convertAndParse(bytes, size, detected, text, false, bad);
+    LoadResult result = convertAndParse(bytes, size, detected, text, false, bad, unknown);
     if (result != LOAD_CONVERT_FAILED) {
         *encoding = detected;
         return result;
@@ -248,7 +252,7 @@ LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding,
     for (int candidate : FALLBACK_ORDER) {
         if (candidate == detected)
             continue;
-        result = convertAndParse(bytes, size, candidate, text, false, bad);
+        result = convertAndParse(bytes, size, candidate, text, false, bad, unknown);
         if (result != LOAD_CONVERT_FAILED) {
             *encoding = candidate;
             return result;
@@ -271,7 +275,7 @@ LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding,
     if (best < 0)
         return LOAD_CONVERT_FAILED;
     *bad = InvalidBytes();
-    result = convertAndParse(bytes, size, best, text, true, bad);
+    result = convertAndParse(bytes, size, best, text, true, bad, unknown);
     if (result != LOAD_CONVERT_FAILED)
         *encoding = best;
     return result;
@@ -288,7 +292,8 @@ const char *builtinText(int id)
 
 } // namespace
 
-LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason)
+LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason,
+                        std::vector<UnknownAnnotation> *unknown)
 {
     LoadReason ignored;
     LoadReason &why = reason ? *reason : ignored;
@@ -314,8 +319,8 @@ LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, Loa
         return LOAD_READ_FAILED;
     ConvTextBlock text;
     InvalidBytes bad;
-    const LoadResult result = encoding < 0 ? convertWithFallback(raw.get(), rawSize, &encoding, &text, &bad)
-                                           : convertAndParse(raw.get(), rawSize, encoding, &text, false, &bad);
+    const LoadResult result = encoding < 0 ? convertWithFallback(raw.get(), rawSize, &encoding, &text, &bad, unknown)
+                                           : convertAndParse(raw.get(), rawSize, encoding, &text, false, &bad, unknown);
     if (result == LOAD_CONVERT_FAILED)
         why = encoding < 0 ? LOAD_REASON_NO_ENCODING_FITS : LOAD_REASON_NOT_IN_ENCODING;
     else if (result != LOAD_OK)

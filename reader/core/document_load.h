@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "reader/core/parser.h"
 
@@ -54,7 +55,9 @@ struct LoadedDocument {
 // byte encodings are tried in the detection's order of preference, and when
 // none converts every byte, the one with fewest bad sequences opens with
 // them as U+FFFD (one warning on stderr). A given encoding is kept to.
-LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason = nullptr);
+// With unknown, the annotations the parser did not understand are listed.
+LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason = nullptr,
+                        std::vector<UnknownAnnotation> *unknown = nullptr);
 
 // The built-in text of a failure message: "ファイルの読み込みに失敗" for a read
 // failure, "文字コードの変換に失敗" for a conversion failure, "" otherwise.

@@ -30,8 +30,9 @@ struct LayoutStyle {
     uint8_t dakuten = 4;
     int32_t mgleft = 30, mgtop = 30, mgright = 30, mgbottom = 30;
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
-    bool compress = true; // punctuation compression
-    bool justify = true;  // columns inside a paragraph end at the foot
+    bool compress = true;     // punctuation compression
+    bool justify = true;      // columns inside a paragraph end at the foot
+    bool boldHeadings = true; // large and medium headings in the bold face
 };
 
 // The fonts of a page and their em sizes.
@@ -76,6 +77,7 @@ constexpr uint8_t ITEM_SEMIVOICED = 0x04; // semi-voiced mark attached
 constexpr uint8_t ITEM_BOTTOM = 0x08;     // bottom-aligned
 constexpr uint8_t ITEM_BOLD = 0x10;
 constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
+constexpr uint8_t ITEM_SMALL = 0x40;         // set small, in the ruby face
 
 struct CharItem {
     int32_t cp = 0;

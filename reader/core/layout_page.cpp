@@ -38,6 +38,7 @@ void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
         break;
     case CMD_SIDEWAYS: ctx.cursor.state.flags |= TEXT_SIDEWAYS; break;
     case CMD_SIDEWAYS_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_SIDEWAYS); break;
+    case CMD_SMALL_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_SMALL); break;
     case CMD_EMPHASIS_END: ctx.line.emphasis = 0; break;
     case CMD_SIDE_LINE_END: ctx.line.sideLine = 0; break;
     default: break;
@@ -62,6 +63,7 @@ void commandWithOperands(LayoutContext &ctx, uint8_t cmd, uint8_t a, uint8_t b)
     case CMD_BOTTOM_BLOCK: ctx.cursor.state.raise = a; break;
     case CMD_EMPHASIS: ctx.line.emphasis = a; break;
     case CMD_SIDE_LINE: ctx.line.sideLine = a; break;
+    case CMD_SMALL: ctx.cursor.state.flags |= TEXT_SMALL; break;
     default: break;
     }
 }

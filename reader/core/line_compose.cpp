@@ -46,6 +46,8 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = fs;
     } else if (item.kind == ITEM_SIDEWAYS) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
+    } else if (item.flags & ITEM_SMALL) {
+        item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
     } else if ((item.flags & ITEM_BOLD) || cp > 0xFFFF || !ctx.widthCache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
@@ -107,8 +109,12 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
         item.cp = static_cast<int32_t>(cps[k]);
         if (raised)
             item.flags |= ITEM_BOTTOM;
-        if (ctx.cursor.state.flags & TEXT_BOLD)
+        // Large and medium headings are set bold.
+        if ((ctx.cursor.state.flags & TEXT_BOLD) ||
+            (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
             item.flags |= ITEM_BOLD;
+        if (ctx.cursor.state.flags & TEXT_SMALL)
+            item.flags |= ITEM_SMALL;
         item.emphasis = ctx.line.emphasis;
         item.sideLine = ctx.line.sideLine;
         if (headingAddChar(ctx, cps[k]))

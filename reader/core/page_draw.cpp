@@ -100,7 +100,9 @@ void paintItems(LayoutContext &ctx)
         if (item.x >= ctx.pageWidth)
             continue;
         Font *font = itemFont(ctx, item);
-        const int32_t x = ctx.originX + item.x;
+        const bool small = item.flags & ITEM_SMALL;
+        // A small character stands in the middle of the column.
+        const int32_t x = ctx.originX + item.x + (small ? (ctx.fs - ctx.fonts.fsRuby) / 2 : 0);
         const int32_t y = ctx.originY + item.y;
         if (item.kind == ITEM_GROUP) {
             ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,
@@ -114,7 +116,8 @@ void paintItems(LayoutContext &ctx)
             ctx.ops->vline(ctx.target, x + ctx.fs / 2, y, length, ctx.textPixel);
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
-            const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u);
+            const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u) |
+                                   (small ? static_cast<uint32_t>(VGLYPH_RUBY) : 0u);
             ctx.ops->drawChars(font, ctx.target, x, y + item.offset, &cp, 1, ctx.style.coltext, flags);
         }
         if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED))

@@ -95,6 +95,30 @@ constexpr Entry TABLE_G[] = {
     {U"破線終わり", CMD_SIDE_LINE_END, 0, 0},
     {U"波線終わり", CMD_SIDE_LINE_END, 0, 0},
     {U"ページの左右中央", CMD_CENTER_PAGE, STANDALONE, 0},
+    {U"*段階小さな文字", CMD_SMALL, 0, 0},
+    {U"小さな文字終わり", CMD_SMALL_END, 0, 0},
+    {U"小文字", CMD_SMALL, FIXED, 1},
+    {U"小文字終わり", CMD_SMALL_END, 0, 0},
+    {U"同行大見出し", CMD_HEADING, FIXED, 1},
+    {U"同行中見出し", CMD_HEADING, FIXED, 2},
+    {U"同行小見出し", CMD_HEADING, FIXED, 3},
+    {U"窓大見出し", CMD_HEADING, FIXED, 1},
+    {U"窓中見出し", CMD_HEADING, FIXED, 2},
+    {U"窓小見出し", CMD_HEADING, FIXED, 3},
+    {U"同行大見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"同行中見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"同行小見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"窓大見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"窓中見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"窓小見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"上付き小文字", CMD_SMALL, FIXED, 1},
+    {U"上付き小文字終わり", CMD_SMALL_END, 0, 0},
+    {U"下付き小文字", CMD_SMALL, FIXED, 1},
+    {U"下付き小文字終わり", CMD_SMALL_END, 0, 0},
+    {U"行右小書き", CMD_SMALL, FIXED, 1},
+    {U"行右小書き終わり", CMD_SMALL_END, 0, 0},
+    {U"行左小書き", CMD_SMALL, FIXED, 1},
+    {U"行左小書き終わり", CMD_SMALL_END, 0, 0},
 };
 
 constexpr Entry TABLE_P[] = {
@@ -116,13 +140,19 @@ constexpr Entry TABLE_B[] = {
     {U"大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
     {U"中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
     {U"小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
+    {U"*段階小さな文字", CMD_SMALL, STANDALONE, 0},
+    {U"窓大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
+    {U"窓中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
+    {U"窓小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
 };
 
 constexpr Entry TABLE_E[] = {
-    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},  {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
-    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},    {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
-    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},        {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},    {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
+    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},      {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
+    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},          {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0},   {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},   {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
 };
 
 constexpr Entry TABLE_T[] = {
@@ -132,6 +162,18 @@ constexpr Entry TABLE_T[] = {
     {U"は大見出し", CMD_HEADING, FIXED, 1},
     {U"は中見出し", CMD_HEADING, FIXED, 2},
     {U"は小見出し", CMD_HEADING, FIXED, 3},
+    {U"は同行大見出し", CMD_HEADING, FIXED, 1},
+    {U"は同行中見出し", CMD_HEADING, FIXED, 2},
+    {U"は同行小見出し", CMD_HEADING, FIXED, 3},
+    {U"は窓大見出し", CMD_HEADING, FIXED, 1},
+    {U"は窓中見出し", CMD_HEADING, FIXED, 2},
+    {U"は窓小見出し", CMD_HEADING, FIXED, 3},
+    {U"は*段階小さな文字", CMD_SMALL, 0, 0},
+    {U"は小文字", CMD_SMALL, FIXED, 1},
+    {U"は上付き小文字", CMD_SMALL, FIXED, 1},
+    {U"は下付き小文字", CMD_SMALL, FIXED, 1},
+    {U"は行右小書き", CMD_SMALL, FIXED, 1},
+    {U"は行左小書き", CMD_SMALL, FIXED, 1},
     {U"に傍点", CMD_EMPHASIS, FIXED, 1},
     {U"に白ゴマ傍点", CMD_EMPHASIS, FIXED, 2},
     {U"に丸傍点", CMD_EMPHASIS, FIXED, 4},
@@ -158,6 +200,7 @@ constexpr uint8_t endCommandOf(uint8_t command)
     case CMD_SIDEWAYS: return CMD_SIDEWAYS_END;
     case CMD_EMPHASIS: return CMD_EMPHASIS_END;
     case CMD_SIDE_LINE: return CMD_SIDE_LINE_END;
+    case CMD_SMALL: return CMD_SMALL_END;
     }
     return 0;
 }
@@ -333,16 +376,29 @@ size_t findNoteClose(Span l, size_t from)
 // The 」 ending the target of ［＃「…」…］, passing over annotations in it.
 size_t findTargetClose(Span x)
 {
+    // Quotes inside the target pair up; without a pair, the first 」.
+    size_t first = NONE;
+    size_t depth = 0;
     for (size_t j = 1; j < x.n; j++) {
-        if (x[j] == QUOTE_CLOSE)
-            return j;
+        if (x[j] == QUOTE_OPEN) {
+            depth++;
+            continue;
+        }
+        if (x[j] == QUOTE_CLOSE) {
+            if (first == NONE)
+                first = j;
+            if (depth == 0)
+                return j;
+            depth--;
+            continue;
+        }
         if (x[j] == NOTE_OPEN && j + 1 < x.n && x[j + 1] == NOTE_HASH) {
             const size_t k = findNoteClose(x, j + 2);
             if (k != NONE)
                 j = k;
         }
     }
-    return NONE;
+    return first;
 }
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
@@ -410,6 +466,55 @@ void useHugePages(Buf *buf)
 #endif
 }
 
+bool endsWith(Span x, const char32_t *s)
+{
+    size_t n = std::char_traits<char32_t>::length(s);
+    if (n > x.n)
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (x[x.n - n + i] != static_cast<uint32_t>(s[i]))
+            return false;
+    return true;
+}
+
+bool contains(Span x, const char32_t *s)
+{
+    size_t n = std::char_traits<char32_t>::length(s);
+    for (size_t i = 0; i + n <= x.n; i++)
+        if (Span {x.p + i, n}.startsWith(s))
+            return true;
+    return false;
+}
+
+// Notes about the source edition, the input or the text's history, which
+// change nothing on the page: 「…」は底本では「…」, 「…」はママ, ルビの「…」
+// は…, 本文終わり, 「…」は…の誤り and the like.
+bool isEditorialNote(Span x)
+{
+    static constexpr const char32_t *WHOLE[] = {U"本文終わり", U"底本では", U"ママ", U"入力者注", U"校訂者注"};
+    for (const char32_t *w : WHOLE)
+        if (x.startsWith(w) && x.n == std::char_traits<char32_t>::length(w))
+            return true;
+    static constexpr const char32_t *ENDINGS[] = {
+        U"はママ",     U"の誤り",   U"の誤植",       U"はママとした", U"ではママ",     U"に同じ",         U"の誤記",
+        U"と思われる", U"か",       U"を補った",     U"を削除",       U"と修正",       U"に修正",         U"に訂正",
+        U"と訂正",     U"とする",   U"は底本のまま", U"のママ",       U"は原文のまま", U"はそれぞれママ", U"底本通り",
+        U"底本のまま", U"」はママ", U"は不明",       U"判読不可",     U"は判読できず",
+    };
+    for (const char32_t *e : ENDINGS)
+        if (endsWith(x, e))
+            return true;
+    static constexpr const char32_t *PARTS[] = {
+        U"は底本では", U"底本では", U"ルビの「", U"ルビは",     U"ルビを",   U"のルビ", U"は初出では",
+        U"初出では",   U"親本では", U"は親本",   U"底本の親本", U"は、底本", U"の誤り", U"入力者",
+        U"校正者",     U"編集者",   U"は全集",   U"原文",       U"原本では",
+    };
+    for (const char32_t *part : PARTS)
+        if (contains(x, part))
+            return true;
+    return false;
+}
+
 class Parser {
 public:
     explicit Parser(Buf *out) : out_(out) { }
@@ -425,6 +530,7 @@ public:
     bool failed() const { return failed_; }
     bool ended() const { return done_; }
     bool notUnicode() const { return notUnicode_; }
+    void collectUnknown(std::vector<UnknownAnnotation> *list) { unknown_ = list; }
 
 private:
     template <typename Units> size_t feedUnits(const Units &in, bool last);
@@ -465,7 +571,10 @@ private:
     void annotation(Span x);
     bool keyword(Span x, Match *m);
     bool compound(Span x, bool *standalone);
+    void noteUnknown(Span x);
+    size_t splitTarget(Span target);
     bool applyTarget(Span target, const Match &m);
+    bool applyNote(Span target, Span note);
     bool illustration(Span x);
     uint32_t offsetOf(const uint32_t *p) const { return static_cast<uint32_t>(p - line_.data()); }
     JisCharConverter *jisConverter();
@@ -499,6 +608,7 @@ private:
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
     JisCharConverter *jis_ = nullptr;
+    std::vector<UnknownAnnotation> *unknown_ = nullptr;
 };
 
 // Decoding UTF-16BE units: a unit is two bytes, a surrogate pair makes one
@@ -907,8 +1017,17 @@ void Parser::annotation(Span x)
     bool matched = false;
     if (x.n > 0 && x[0] == QUOTE_OPEN) {
         size_t t = findTargetClose(x);
-        if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m))
+        if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m)) {
             matched = applyTarget(targetText(Span {x.p + 1, t - 1}), m);
+        } else if (t != NONE && t > 1) {
+            // 「…」に「note」の注記
+            const Span rest = x.from(t + 1);
+            if (rest.startsWith(U"に「") && endsWith(rest, U"」の注記") && rest.n > 6 &&
+                applyNote(targetText(Span {x.p + 1, t - 1}), Span {rest.p + 2, rest.n - 6})) {
+                noLineEnd_ = false;
+                return;
+            }
+        }
     } else {
         matched = keyword(x, &m);
         if (matched)
@@ -924,28 +1043,46 @@ void Parser::annotation(Span x)
         return;
     }
     noLineEnd_ = illustration(x);
+    if (!noLineEnd_ && unknown_ && !isEditorialNote(x))
+        noteUnknown(x);
 }
 
-// Wraps the characters that end the line so far and equal target in the
-// command and its end command; commands on the way are passed over.
-bool Parser::applyTarget(Span target, const Match &m)
+void Parser::noteUnknown(Span x)
+{
+    UnknownAnnotation u;
+    u.line = lineNo_;
+    u.text = "［＃";
+    for (size_t i = 0; i < x.n; i++) {
+        char b[4];
+        const int len = utf8_encode(x[i], b, 4);
+        if (len > 0)
+            u.text.append(b, static_cast<size_t>(len));
+    }
+    u.text += "］";
+    unknown_->push_back(std::move(u));
+}
+
+// Splits off the characters that end the line so far and equal target;
+// commands on the way are passed over. Returns the index of the target's
+// first segment, NONE when the line does not end with it.
+size_t Parser::splitTarget(Span target)
 {
     size_t k = segs_.size();
     size_t t = target.n;
     uint32_t used = 0; // characters of segment k - 1 compared so far
     while (t > 0) {
         if (k == 0)
-            return false;
+            return NONE;
         const Segment &g = segs_[k - 1];
         if (g.tag == TAG_COMMAND) {
             k--;
             continue;
         }
         if (!isCharTag(g.tag))
-            return false;
+            return NONE;
         while (t > 0 && used < g.len) {
             if (line_[g.start + g.len - 1 - used] != target[t - 1])
-                return false;
+                return NONE;
             used++;
             t--;
         }
@@ -963,8 +1100,37 @@ bool Parser::applyTarget(Span target, const Match &m)
         insertSegment(k, tail);
         at = k;
     }
+    return at;
+}
+
+// Wraps the target in the command and its end command.
+bool Parser::applyTarget(Span target, const Match &m)
+{
+    const size_t at = splitTarget(target);
+    if (at == NONE)
+        return false;
     insertCommand(at, m.command, m.a, m.b);
     addCommand(endCommandOf(m.command), CT_NO_OPERAND, CT_NO_OPERAND);
+    return true;
+}
+
+// 「target」に「note」の注記: the note stands beside the target as a ruby
+// does. A target that has ruby already keeps it and the note is dropped.
+bool Parser::applyNote(Span target, Span note)
+{
+    if (note.n == 0)
+        return false;
+    const size_t at = splitTarget(target);
+    if (at == NONE)
+        return false;
+    for (size_t k = at; k < segs_.size(); k++)
+        if (segs_[k].tag != TAG_PLAIN && segs_[k].tag != TAG_COMMAND)
+            return true;
+    rubies_.push_back(RubyText {offsetOf(note.p), static_cast<uint32_t>(note.n)});
+    const uint32_t tag = static_cast<uint32_t>(rubies_.size());
+    for (size_t k = at; k < segs_.size(); k++)
+        if (segs_[k].tag == TAG_PLAIN)
+            segs_[k].tag = tag;
     return true;
 }
 
@@ -1077,6 +1243,12 @@ size_t DocumentParser::feed(const uint8_t *text, size_t bytes, bool last)
 size_t DocumentParser::feedCodePoints(const uint32_t *cps, size_t count, bool last)
 {
     return state_ ? state_->parser.feedCodePoints(cps, count, last) : count;
+}
+
+void DocumentParser::collectUnknown(std::vector<UnknownAnnotation> *list)
+{
+    if (state_)
+        state_->parser.collectUnknown(list);
 }
 
 bool DocumentParser::ended() const { return !state_ || state_->parser.ended(); }

@@ -162,6 +162,7 @@ constexpr StyleField FIELDS[] = {
     //     key          member            default  min     max     change
     number("compress",  &Style::compress,  1,      0,      1,      LAYOUT),
     number("justify",   &Style::justify,   1,      0,      1,      LAYOUT),
+    number("boldheadings", &Style::boldheadings, 1, 0,   1,      LAYOUT),
 };
 // clang-format on
 

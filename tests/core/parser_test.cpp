@@ -166,7 +166,7 @@ const ParseCase TARGET_CASES[] = {
     // characters compared as the character they give.
     {"NoteInsideTarget",
      "一月十四［＃「四」に「マヽ」の注記］日［＃「一月十四［＃「四」に「マヽ」の注記］日」に二重傍線］　晴。",
-     "L 0\nC 24 2 255\nT 一月十四日\nC 25\nT 　晴。\nE\n"},
+     "L 0\nC 24 2 255\nT 一月十\nR 四\tマヽ\nT 日\nC 25\nT 　晴。\nE\n"},
     {"ExternalInsideTarget",
      "之※［＃「火＋玄」、第3水準1-87-39］［＃「※［＃「火＋玄」、第3水準1-87-39］」に白丸傍点］毘",
      "L 0\nT 之\nC 22 5 255\nT 炫\nC 23\nT 毘\nE\n"},
@@ -178,6 +178,24 @@ const ParseCase TARGET_CASES[] = {
      "L 0\nT 四月廿日　曇。\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Target, ParseTable, ::testing::ValuesIn(TARGET_CASES), caseName);
+
+const ParseCase NEW_FORM_CASES[] = {
+    {"RunInHeading", "序［＃「序」は同行中見出し］本文", "L 0\nC 6 2 255\nT 序\nC 7\nT 本文\nE\n"},
+    {"WindowHeading", "［＃窓中見出し］一［＃窓中見出し終わり］", "L 0\nC 6 2 255\nT 一\nC 7\nE\n"},
+    {"SmallerSteps", "［＃２段階小さな文字］注［＃小さな文字終わり］", "L 0\nC 100 2 255\nT 注\nC 101\nE\n"},
+    {"SmallerTarget", "注記［＃「注記」は１段階小さな文字］", "L 0\nC 100 1 255\nT 注記\nC 101\nE\n"},
+    {"SmallerBlock", "［＃ここから１段階小さな文字］\nあ\n［＃ここで小さな文字終わり］",
+     "L 0\nC 100 1 255\nL 1\nT あ\nE\nL 2\nC 101\n"},
+    {"Subscript", "H2［＃「2」は下付き小文字］O", "L 0\nT H\nC 100 1 255\nT 2\nC 101\nT O\nE\n"},
+    {"NoteBeside", "戦［＃「戦」に「ママ」の注記］", "L 0\nR 戦\tママ\nE\n"},
+    {"NoteBesideKeepsRuby", "東京《とうきょう》［＃「東京」に「ママ」の注記］", "L 0\nR 東京\tとうきょう\nE\n"},
+    {"EmptyNoteVanishes", "戦［＃「戦」に「」の注記］", "L 0\nT 戦\nE\n"},
+    {"QuotesInsideTarget", "「序」前後［＃「「序」前後」は中見出し］", "L 0\nC 6 2 255\nT 「序」前後\nC 7\nE\n"},
+    // Unbalanced and nested forms keep their text.
+    {"SmallNeverClosed", "［＃１段階小さな文字］あ\nい", "L 0\nC 100 1 255\nT あ\nE\nL 1\nT い\nE\n"},
+    {"NoteOnMissingTarget", "あ［＃「い」に「ママ」の注記］", "L 0\nT あ\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
 
 const ParseCase EXTERNAL_CASES[] = {
     {"Plane1Level3", "※［＃「てへん＋劣」、第3水準1-84-77］", "L 0\nT 挘\nE\n"},

@@ -327,7 +327,7 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
               "[styles]\nver=1\nnum=3\n[0]\nname=default\npages=1\nchars=32\nlines=15\ncharspace=0\n"
               "linespace=80\npagespace=30\nflags=6\ndakuten=4\nmgleft=30\nmgright=30\nmgtop=30\nmgbottom=30\n"
               "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=size=13\nfontruby=size=7\n"
-              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\n");
+              "fontbold=size=13\nfontinfo=size=9\nbkgndfile=\nreplace=\ncompress=1\njustify=1\nboldheadings=1\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
 }
@@ -358,12 +358,12 @@ TEST_F(StylesFile, EveryFieldIsCopiedComparedWrittenAndRead)
         ASSERT_TRUE(styleLoad(&got, dir_.c_str(), changed.name.c_str()));
         expectEqual(got, changed);
     }
-    EXPECT_EQ(keys,
-              (std::vector<std::string> {"name",      "pages",    "chars",    "lines",     "charspace", "linespace",
-                                         "pagespace", "flags",    "dakuten",  "mgleft",    "mgright",   "mgtop",
-                                         "mgbottom",  "coltext",  "colruby",  "colinfo",   "colbkgnd",  "fontmain",
-                                         "fontruby",  "fontbold", "fontinfo", "bkgndfile", "nohead",    "nobottom",
-                                         "hanging",   "nosep",    "replace",  "compress",  "justify"}));
+    EXPECT_EQ(keys, (std::vector<std::string> {"name",      "pages",     "chars",    "lines",    "charspace",
+                                               "linespace", "pagespace", "flags",    "dakuten",  "mgleft",
+                                               "mgright",   "mgtop",     "mgbottom", "coltext",  "colruby",
+                                               "colinfo",   "colbkgnd",  "fontmain", "fontruby", "fontbold",
+                                               "fontinfo",  "bkgndfile", "nohead",   "nobottom", "hanging",
+                                               "nosep",     "replace",   "compress", "justify",  "boldheadings"}));
 }
 
 TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)
