@@ -58,6 +58,12 @@ enum ConvTextCommand : uint8_t {
     // Forms added to the notation's first set take numbers from 100.
     CMD_SMALL = 100, // a = steps smaller (255: one); small inline forms too
     CMD_SMALL_END = 101,
+    CMD_KAERITEN = 102, // the kanbun return marks that follow, drawn small at the lower left
+    CMD_KAERITEN_END = 103,
+    CMD_OKURIGANA = 104, // kanbun reading kana that follow, drawn small at the lower right
+    CMD_OKURIGANA_END = 105,
+    CMD_LINE_CHARS = 106, // a = n: from here on, lines of at most n characters
+    CMD_LINE_CHARS_END = 107,
 };
 
 constexpr uint8_t CT_NO_OPERAND = 255;

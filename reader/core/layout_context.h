@@ -79,6 +79,11 @@ constexpr uint8_t ITEM_BOLD = 0x10;
 constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
 constexpr uint8_t ITEM_SMALL = 0x40;         // set small, in the ruby face
 
+// Places of a small character across its column.
+constexpr uint8_t SMALL_CENTRE = 0;
+constexpr uint8_t SMALL_LEFT = 1;  // kanbun return marks
+constexpr uint8_t SMALL_RIGHT = 2; // kanbun reading kana
+
 struct CharItem {
     int32_t cp = 0;
     int32_t x = 0;          // left edge of the column, after the page shift
@@ -92,6 +97,7 @@ struct CharItem {
     uint8_t flags = 0;
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
+    uint8_t smallPlace = SMALL_CENTRE; // where a small character stands in its column
     uint8_t groupCount = 0;
     char group[3] = {0, 0, 0};
 };
@@ -141,7 +147,9 @@ struct ComposedLine {
     int32_t singleRaise = 0;
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
+    uint8_t kanbun = 0;                                 // CMD_KAERITEN or CMD_OKURIGANA while their marks are read
     int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
+    int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "reader/core/headings.h"
+#include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
 
@@ -113,8 +114,10 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
         if ((ctx.cursor.state.flags & TEXT_BOLD) ||
             (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
             item.flags |= ITEM_BOLD;
-        if (ctx.cursor.state.flags & TEXT_SMALL)
+        if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
             item.flags |= ITEM_SMALL;
+        if (ctx.line.kanbun)
+            item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
         item.emphasis = ctx.line.emphasis;
         item.sideLine = ctx.line.sideLine;
         if (headingAddChar(ctx, cps[k]))

@@ -101,8 +101,13 @@ void paintItems(LayoutContext &ctx)
             continue;
         Font *font = itemFont(ctx, item);
         const bool small = item.flags & ITEM_SMALL;
-        // A small character stands in the middle of the column.
-        const int32_t x = ctx.originX + item.x + (small ? (ctx.fs - ctx.fonts.fsRuby) / 2 : 0);
+        // A small character stands in the middle of the column, a kanbun
+        // mark to one side.
+        int32_t x = ctx.originX + item.x;
+        if (small)
+            x += item.smallPlace == SMALL_LEFT    ? 0
+                 : item.smallPlace == SMALL_RIGHT ? ctx.fs - ctx.fonts.fsRuby
+                                                  : (ctx.fs - ctx.fonts.fsRuby) / 2;
         const int32_t y = ctx.originY + item.y;
         if (item.kind == ITEM_GROUP) {
             ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,

@@ -13,6 +13,7 @@ struct TextState {
     uint8_t indentFirst = 0; // block indent of first lines
     uint8_t indentRest = 0;  // block indent of continuation lines
     uint8_t raise = 0;       // block bottom raise (0 when off)
+    uint8_t lineChars = 0;   // block line length in characters (0 when off)
     bool operator==(const TextState &) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,10 @@ constexpr Entry TABLE_G[] = {
     {U"行右小書き終わり", CMD_SMALL_END, 0, 0},
     {U"行左小書き", CMD_SMALL, FIXED, 1},
     {U"行左小書き終わり", CMD_SMALL_END, 0, 0},
+    {U"割り注", CMD_SMALL, FIXED, 1},
+    {U"割り注終わり", CMD_SMALL_END, 0, 0},
+    {U"ページの左右中央に", CMD_CENTER_PAGE, STANDALONE, 0},
+    {U"*字詰め", CMD_LINE_CHARS, 0, 0},
 };
 
 constexpr Entry TABLE_P[] = {
@@ -141,6 +146,8 @@ constexpr Entry TABLE_B[] = {
     {U"中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
     {U"小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
     {U"*段階小さな文字", CMD_SMALL, STANDALONE, 0},
+    {U"*字詰め", CMD_LINE_CHARS, STANDALONE, 0},
+    {U"割り注", CMD_SMALL, STANDALONE | FIXED, 1},
     {U"窓大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
     {U"窓中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
     {U"窓小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
@@ -151,7 +158,8 @@ constexpr Entry TABLE_E[] = {
     {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},      {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
     {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},          {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
     {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0},   {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},   {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},   {U"字詰め終わり", CMD_LINE_CHARS_END, STANDALONE, 0},
+    {U"割り注終わり", CMD_SMALL_END, STANDALONE, 0},       {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
     {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
 };
 
@@ -572,6 +580,7 @@ private:
     bool keyword(Span x, Match *m);
     bool compound(Span x, bool *standalone);
     void noteUnknown(Span x);
+    bool kanbunMark(Span x);
     size_t splitTarget(Span target);
     bool applyTarget(Span target, const Match &m);
     bool applyNote(Span target, Span note);
@@ -996,7 +1005,17 @@ bool Parser::compound(Span x, bool *standalone)
     for (size_t i = 0; i <= x.n; i++) {
         if (i < x.n && x[i] != IDEO_COMMA)
             continue;
-        if (n == MOST_PARTS || i == start || !keyword(Span {x.p + start, i - start}, &parts[n]))
+        const Span part {x.p + start, i - start};
+        if (n == MOST_PARTS || part.n == 0)
+            return false;
+        // ここから２字下げ、３字詰め: the later parts are of the same block.
+        bool known = false;
+        if (n > 0 && x.startsWith(U"ここから"))
+            known = matchTable(TABLE_B, count(TABLE_B), part, &parts[n]);
+        else if (n > 0 && x.startsWith(U"ここで"))
+            known = matchTable(TABLE_E, count(TABLE_E), part, &parts[n]);
+        known = known || keyword(part, &parts[n]);
+        if (!known)
             return false;
         n++;
         start = i + 1;
@@ -1037,6 +1056,10 @@ void Parser::annotation(Span x)
         noLineEnd_ = (m.flags & STANDALONE) != 0;
         return;
     }
+    if (kanbunMark(x)) {
+        noLineEnd_ = false;
+        return;
+    }
     bool standalone = false;
     if (x.n > 0 && x[0] != QUOTE_OPEN && x.find(IDEO_COMMA) != NONE && compound(x, &standalone)) {
         noLineEnd_ = standalone;
@@ -1045,6 +1068,33 @@ void Parser::annotation(Span x)
     noLineEnd_ = illustration(x);
     if (!noLineEnd_ && unknown_ && !isEditorialNote(x))
         noteUnknown(x);
+}
+
+// Kanbun: return marks (レ, 一 二 三 四, 上 中 下, 甲 乙 丙 丁, 天 地 人 and
+// their combinations such as 一レ) and reading kana in （…）, as small
+// characters after the character they belong to.
+bool Parser::kanbunMark(Span x)
+{
+    static constexpr char32_t MARKS[] = U"レ一二三四上中下甲乙丙丁天地人";
+    uint8_t command = CMD_KAERITEN;
+    Span chars = x;
+    if (x.n >= 3 && x[0] == PAREN_OPEN && x[x.n - 1] == PAREN_CLOSE) {
+        command = CMD_OKURIGANA;
+        chars = Span {x.p + 1, x.n - 2};
+        if (chars.find(NOTE_OPEN) != NONE || chars.find(QUOTE_OPEN) != NONE)
+            return false;
+    } else {
+        constexpr size_t MOST_MARKS = 3;
+        if (x.n == 0 || x.n > MOST_MARKS)
+            return false;
+        for (size_t i = 0; i < x.n; i++)
+            if (std::char_traits<char32_t>::find(MARKS, std::size(MARKS) - 1, static_cast<char32_t>(x[i])) == nullptr)
+                return false;
+    }
+    addCommand(command, CT_NO_OPERAND, CT_NO_OPERAND);
+    addChars(offsetOf(chars.p), chars.n);
+    addCommand(static_cast<uint8_t>(command + 1), CT_NO_OPERAND, CT_NO_OPERAND);
+    return true;
 }
 
 void Parser::noteUnknown(Span x)

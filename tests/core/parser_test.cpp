@@ -194,6 +194,16 @@ const ParseCase NEW_FORM_CASES[] = {
     // Unbalanced and nested forms keep their text.
     {"SmallNeverClosed", "［＃１段階小さな文字］あ\nい", "L 0\nC 100 1 255\nT あ\nE\nL 1\nT い\nE\n"},
     {"NoteOnMissingTarget", "あ［＃「い」に「ママ」の注記］", "L 0\nT あ\nE\n"},
+    {"Kaeriten", "不［＃レ］見", "L 0\nT 不\nC 102\nT レ\nC 103\nT 見\nE\n"},
+    {"KaeritenPair", "読［＃一レ］", "L 0\nT 読\nC 102\nT 一レ\nC 103\nE\n"},
+    {"Okurigana", "学［＃（ビテ）］", "L 0\nT 学\nC 104\nT ビテ\nC 105\nE\n"},
+    {"KaeritenFirstInBook", "［＃二］", "L 0\nC 102\nT 二\nC 103\nE\n"},
+    {"NotAKaeriten", "あ［＃レ点］", "L 0\nT あ\nE\n"},
+    {"LineChars", "［＃ここから２０字詰め］", "L 0\nC 106 20 255\n"},
+    {"LineCharsEnd", "［＃ここで字詰め終わり］", "L 0\nC 107\n"},
+    {"LineCharsZero", "［＃ここから０字詰め］", "L 0\nC 106 0 255\n"},
+    {"BlockCompound", "［＃ここから２字下げ、２０字詰め、ページの左右中央に］", "L 0\nC 9 2 255\nC 106 20 255\nC 5\n"},
+    {"Warichu", "本［＃割り注］注の文［＃割り注終わり］", "L 0\nT 本\nC 100 1 255\nT 注の文\nC 101\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
 
