@@ -18,6 +18,7 @@
 #include "reader/core/layout_page.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_draw_steps.h"
+#include "tests/core/core_test_util.h"
 #include "tests/core/layout_fixture.h"
 #include "tests/core/zip_fixture.h"
 #include "toolkit/graphics/font.h"
@@ -383,6 +384,108 @@ TEST(PageDraw, CentredPageDoesNotRepeatTheColumnsOfThePageBefore)
     }
 }
 
+// Small forms: small text stands in the middle of its column in the ruby
+// face (cells of FS / 2), kanbun return marks at the left, reading kana at
+// the right; headings of the two larger levels are bold.
+TEST(PageDraw, SmallFormsAndKanbunMarks)
+{
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .text(U"不")
+                      .cmd(102)
+                      .text(U"レ")
+                      .cmd(103)
+                      .text(U"見")
+                      .cmd(104)
+                      .text(U"ル")
+                      .cmd(105)
+                      .cmd(100, 1)
+                      .text(U"小")
+                      .cmd(101)
+                      .text(U"大")
+                      .end()
+                      .finish());
+    f.draw();
+    struct Want {
+        uint32_t cp;
+        int dx, row; // from the column's left edge; from the top
+        bool small;
+    } wants[] = {{U'不', 0, 0, false},           {U'レ', 0, FS, true},
+                 {U'見', 0, FS + FS / 2, false}, {U'ル', FS / 2, 2 * FS + FS / 2, true},
+                 {U'小', FS / 4, 3 * FS, true},  {U'大', 0, 3 * FS + FS / 2, false}};
+    ASSERT_EQ(g_calls.size(), std::size(wants));
+    for (size_t i = 0; i < g_calls.size(); i++) {
+        const Call &c = g_calls[i];
+        EXPECT_EQ(c.cp, wants[i].cp);
+        EXPECT_EQ(c.x - f.column(0), wants[i].dx) << i;
+        EXPECT_EQ(c.y - DrawFixture::TOP, wants[i].row) << i;
+        EXPECT_EQ((c.flags & VGLYPH_RUBY) != 0, wants[i].small) << i;
+    }
+}
+
+TEST(PageDraw, LineCharsBlockShortensTheColumns)
+{
+    // 10 characters a column; a 4-character block wraps after 4, and the
+    // end command restores the full length.
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .cmd(106, 4)
+                      .line(1)
+                      .text(U"一二三四五六")
+                      .end()
+                      .line(2)
+                      .cmd(107)
+                      .para(3, U"一二三四五六")
+                      .finish());
+    f.draw();
+    std::vector<std::pair<int, int>> places; // column, row
+    for (const Call &call : g_calls)
+        places.emplace_back((f.column(0) - call.x) / f.ctx.pitch, (call.y - DrawFixture::TOP) / FS);
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1},
+                                                       {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}};
+    EXPECT_EQ(places, expected);
+}
+
+TEST(PageDraw, NoteBesideTheTextIsDrawnAsRuby)
+{
+    const std::string dump = coretest::parseToDump("戦［＃「戦」に「ママ」の注記］");
+    ASSERT_EQ(dump, "L 0\nR 戦\tママ\nE\nZ\n");
+    DrawFixture f(ConvWriter().line(0).ruby(U"戦", U"ママ").end().finish());
+    f.draw();
+    int ruby = 0;
+    for (const Call &call : g_calls)
+        ruby += (call.flags & VGLYPH_RUBY) != 0;
+    EXPECT_EQ(ruby, 2);
+}
+
+TEST(PageDraw, LargeHeadingsAreBold)
+{
+    for (bool boldHeadings : {true, false}) {
+        DrawFixture f(ConvWriter().line(0).cmd(6, 1).text(U"序").cmd(7).text(U"本").end().finish());
+        f.ctx.style.boldHeadings = boldHeadings;
+        f.layout();
+        PageList &list = f.list;
+        ASSERT_FALSE(list.pages.empty());
+        // The walker composes the line again: read its items.
+        Page page = list.pages.front();
+        restorePageState(f.ctx, page);
+        int32_t kind = 0;
+        ASSERT_TRUE(readLine(f.ctx, &kind));
+        ASSERT_EQ(f.ctx.line.items.size(), 2u);
+        EXPECT_EQ((f.ctx.line.items[0].flags & ITEM_BOLD) != 0, boldHeadings);
+        EXPECT_EQ(f.ctx.line.items[1].flags & ITEM_BOLD, 0);
+    }
+}
+
+TEST(PageDraw, GetaForAnExternalCharacterWithoutCode)
+{
+    ASSERT_EQ(coretest::parseToDump("あ※［＃「不明な外字」］い"), "L 0\nT あ〓い\nE\nZ\n");
+    DrawFixture f(ConvWriter().para(0, U"あ〓い").finish());
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[1].cp, 0x3013u);
+}
+
 TEST(Illustrations, NamesOutsideTheFolderAreRefused)
 {
     struct {
@@ -445,6 +548,30 @@ TEST_F(IllustrationDraw, CentredOrScaledToFit)
             EXPECT_EQ(f.at(10 + c.x, 10 + c.y), RED) << c.name;
             EXPECT_EQ(f.at(10 + c.x + c.w - 1, 10 + c.y + c.h - 1), RED) << c.name;
         }
+    }
+}
+
+TEST_F(IllustrationDraw, MissingOrRefusedDrawsAFrameWithTheName)
+{
+    for (const char *name : {"missing.png", "../small.png"}) {
+        DrawFixture f(ConvWriter().line(0).illustration(name).para(1, U"あ").finish());
+        const std::string path = book();
+        f.ctx.filePath = path.c_str();
+        f.ctx.viewFlags = 0; // no page number
+        f.draw();
+        // A frame inset by FS / 2 on the 80 x 100 page: its four sides.
+        const int x0 = 10 + FS / 2, y0 = 10 + FS / 2, w = 80 - FS, h = 100 - FS;
+        EXPECT_EQ(f.count(x0, y0, 1, h, INFO), h) << name;
+        EXPECT_EQ(f.count(x0 + w - 1, y0, 1, h, INFO), h) << name;
+        EXPECT_EQ(f.count(x0, y0, w, 1, INFO), w) << name;
+        EXPECT_EQ(f.count(x0, y0 + h - 1, w, 1, INFO), w) << name;
+        // The name inside (5 pixels a character, 6 high).
+        EXPECT_EQ(f.count(x0 + 1, y0 + 1, w - 2, h - 2, INFO), 5 * static_cast<int>(std::strlen(name)) * 6) << name;
+        // The text after it is on the next page, not on this one.
+        bool drawn = false;
+        for (const Call &call : g_calls)
+            drawn |= call.cp == U'あ';
+        EXPECT_FALSE(drawn) << name;
     }
 }
 
