@@ -486,6 +486,58 @@ TEST(PageDraw, GetaForAnExternalCharacterWithoutCode)
     EXPECT_EQ(g_calls[1].cp, 0x3013u);
 }
 
+// Hostile forms of the newer notation: the layout ends, and over all pages
+// every character of the text and of its rubies is drawn exactly once.
+TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
+{
+    const char *const sources[] = {
+        "［＃割り注］長い割り注が一ページより長く続く［＃改ページ］まだ割り注",
+        "［＃ここから罫囲み］閉じない罫囲み\n次の行",
+        "［＃ここから０字詰め］零\n字詰め［＃ここで字詰め終わり］",
+        "［＃ここから９９字詰め］行より長い字詰めの行",
+        "［＃二］最初と最後に返り点［＃レ］",
+        "［＃１段階小さな文字］閉じない\n［＃小さな文字終わり］［＃小さな文字終わり］余分",
+        "「a」［＃「「a」」は同行中見出し］［＃ここから２字下げ、０字詰め、ページの左右中央に］本文",
+        "字［＃「字」に「注」の注記］［＃「字」に「注」の注記］重ねた注記",
+        "e'［＃（ノ）］a`",
+    };
+    for (const char *src : sources) {
+        std::string source = src;
+        for (int i = 0; i < 3; i++)
+            source += "\n" + source;
+        const std::string stream = coretest::parseRaw(coretest::utf16be(source));
+        ASSERT_FALSE(stream.empty()) << src;
+        std::map<uint32_t, int> expected;
+        const auto *data = reinterpret_cast<const uint8_t *>(stream.data());
+        for (const uint8_t *p = data; p && p < data + stream.size();) {
+            ConvTextRecord rec;
+            const uint8_t *next = convTextRead(p, data + stream.size(), &rec);
+            ASSERT_NE(next, nullptr);
+            if (rec.type == CT_TEXT16 || rec.type == CT_TEXT32 || rec.type == CT_RUBY)
+                for (size_t i = 0; i < rec.count; i++)
+                    expected[convTextChar(rec, i)]++;
+            if (rec.type == CT_RUBY) // a ruby or a note beside the text
+                for (size_t i = 0; i < rec.rubyCount; i++)
+                    expected[convTextRubyChar(rec, i)]++;
+            if (rec.type == CT_END)
+                break;
+            p = next;
+        }
+        DrawFixture f(std::vector<uint8_t>(stream.begin(), stream.end()));
+        f.layout();
+        ASSERT_FALSE(f.list.pages.empty()) << src;
+        f.ctx.target = f.pb;
+        for (const Page &page : f.list.pages)
+            drawPageOrSpreadWith(f.ctx, &f.list, &page);
+        std::map<uint32_t, int> drawn;
+        for (const Call &call : g_calls)
+            drawn[call.cp]++;
+        expected.erase(U' ');
+        drawn.erase(U' ');
+        EXPECT_EQ(drawn, expected) << src;
+    }
+}
+
 TEST(Illustrations, NamesOutsideTheFolderAreRefused)
 {
     struct {
