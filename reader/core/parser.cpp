@@ -9,6 +9,7 @@
 
 #include <sys/mman.h>
 
+#include "reader/core/accent.h"
 #include "reader/core/conv_text.h"
 #include "reader/core/jis_char.h"
 #include "toolkit/base/alloc.h"
@@ -18,21 +19,23 @@
 namespace {
 
 // Notation characters.
-constexpr uint32_t RUBY_BAR = 0xFF5C;    // ｜
-constexpr uint32_t RUBY_OPEN = 0x300A;   // 《
-constexpr uint32_t RUBY_CLOSE = 0x300B;  // 》
-constexpr uint32_t GAIJI_MARK = 0x203B;  // ※
-constexpr uint32_t NOTE_OPEN = 0xFF3B;   // ［
-constexpr uint32_t NOTE_HASH = 0xFF03;   // ＃
-constexpr uint32_t NOTE_CLOSE = 0xFF3D;  // ］
-constexpr uint32_t QUOTE_OPEN = 0x300C;  // 「
-constexpr uint32_t QUOTE_CLOSE = 0x300D; // 」
-constexpr uint32_t IDEO_COMMA = 0x3001;  // 、
-constexpr uint32_t PAREN_OPEN = 0xFF08;  // （
-constexpr uint32_t PAREN_CLOSE = 0xFF09; // ）
-constexpr uint32_t KAI = 0x6539;         // 改
-constexpr uint32_t DAI = 0x7B2C;         // 第
-constexpr uint32_t JUN = 0x6E96;         // 準
+constexpr uint32_t RUBY_BAR = 0xFF5C;     // ｜
+constexpr uint32_t RUBY_OPEN = 0x300A;    // 《
+constexpr uint32_t RUBY_CLOSE = 0x300B;   // 》
+constexpr uint32_t GAIJI_MARK = 0x203B;   // ※
+constexpr uint32_t NOTE_OPEN = 0xFF3B;    // ［
+constexpr uint32_t NOTE_HASH = 0xFF03;    // ＃
+constexpr uint32_t NOTE_CLOSE = 0xFF3D;   // ］
+constexpr uint32_t QUOTE_OPEN = 0x300C;   // 「
+constexpr uint32_t QUOTE_CLOSE = 0x300D;  // 」
+constexpr uint32_t IDEO_COMMA = 0x3001;   // 、
+constexpr uint32_t ACCENT_OPEN = 0x3014;  // 〔
+constexpr uint32_t ACCENT_CLOSE = 0x3015; // 〕
+constexpr uint32_t PAREN_OPEN = 0xFF08;   // （
+constexpr uint32_t PAREN_CLOSE = 0xFF09;  // ）
+constexpr uint32_t KAI = 0x6539;          // 改
+constexpr uint32_t DAI = 0x7B2C;          // 第
+constexpr uint32_t JUN = 0x6E96;          // 準
 constexpr uint32_t REPLACEMENT = 0xFFFD;
 constexpr uint32_t GETA = 0x3013; // 〓: the library's mark for a character it cannot give
 
@@ -355,11 +358,12 @@ struct SpecialUnits {
 };
 constexpr SpecialUnits isSpecialUnit;
 
-// ｜ 《 ※ ［ as 0 or 1.
+// ｜ 《 ※ ［ 〔 as 0 or 1.
 inline uint32_t isNoteChar(uint32_t u)
 {
     return static_cast<uint32_t>(u == RUBY_BAR) | static_cast<uint32_t>(u == RUBY_OPEN) |
-           static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN);
+           static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN) |
+           static_cast<uint32_t>(u == ACCENT_OPEN);
 }
 
 // The ］ closing an annotation whose text starts at from; an annotation
@@ -613,7 +617,7 @@ private:
     bool closesFound_ = false;
     std::vector<uint32_t> closeOf_; // for each ［＃ of the line, its balanced ］ or NO_CLOSE
     std::vector<uint32_t> opens_;
-    ForwardScan noteScan_, rubyScan_;
+    ForwardScan noteScan_, rubyScan_, accentScan_;
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
     JisCharConverter *jis_ = nullptr;
@@ -760,7 +764,7 @@ void Parser::parseLine()
     bar_ = NONE;
     noLineEnd_ = false;
     closesFound_ = false;
-    noteScan_ = rubyScan_ = ForwardScan();
+    noteScan_ = rubyScan_ = accentScan_ = ForwardScan();
     const Span l {line_.data(), lineLen_};
     size_t i = 0;
     size_t note = 0; // first entry of notes_ that may lie at or after i
@@ -795,6 +799,16 @@ void Parser::parseLine()
                 continue;
             }
             marker_ = bar_ = NONE;
+        } else if (c == ACCENT_OPEN) {
+            // 〔e'te'〕: accent notation, composed in place; the brackets
+            // only mark it. Other text in 〔〕 stays as it is.
+            const size_t j = accentScan_.find(l, ACCENT_CLOSE, i + 1);
+            if (j != NONE && accentTextComposes(l.p + i + 1, j - i - 1)) {
+                addChars(i, accentCompose(line_.data() + i + 1, j - i - 1, line_.data() + i));
+                noLineEnd_ = false;
+                i = j + 1;
+                continue;
+            }
         } else if (c == GAIJI_MARK) {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
                 size_t k = lineNoteClose(l, i + 3);

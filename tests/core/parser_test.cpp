@@ -203,6 +203,13 @@ const ParseCase NEW_FORM_CASES[] = {
     {"LineCharsEnd", "［＃ここで字詰め終わり］", "L 0\nC 107\n"},
     {"LineCharsZero", "［＃ここから０字詰め］", "L 0\nC 106 0 255\n"},
     {"BlockCompound", "［＃ここから２字下げ、２０字詰め、ページの左右中央に］", "L 0\nC 9 2 255\nC 106 20 255\nC 5\n"},
+    {"Accents", "〔Cafe' a` la cre`me, nai:ve, garc,on, Stras&e〕",
+     "L 0\nT Café à la crème, naïve, garçon, Straße\nE\n"},
+    {"ApostropheAfterConsonantStays", "〔l'e'te' d'ici〕", "L 0\nT l'été d'ici\nE\n"},
+    {"AccentLigatures", "〔ae& oe& o/ !@ ?@ a_〕", "L 0\nT æ œ ø ¡ ¿ ā\nE\n"},
+    {"BracketsWithoutAccentsStay", "〔注〕と〔abc〕", "L 0\nT 〔注〕と〔abc〕\nE\n"},
+    {"AccentAtLineEndUnclosed", "〔e'\nx", "L 0\nT 〔e'\nE\nL 1\nT x\nE\n"},
+    {"AccentMarkAtEnd", "〔e'a〕〔'〕", "L 0\nT éa〔'〕\nE\n"},
     {"Warichu", "本［＃割り注］注の文［＃割り注終わり］", "L 0\nT 本\nC 100 1 255\nT 注の文\nC 101\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
