@@ -51,9 +51,9 @@ enum ConvTextCommand : uint8_t {
     CMD_TATECHUYOKO_END = 19,
     CMD_SIDEWAYS = 20,
     CMD_SIDEWAYS_END = 21,
-    CMD_EMPHASIS = 22, // a = kind 1..9
+    CMD_EMPHASIS = 22, // a = kind 1..9, plus MARK_LEFT on the left side
     CMD_EMPHASIS_END = 23,
-    CMD_SIDE_LINE = 24, // a = kind 1..5
+    CMD_SIDE_LINE = 24, // a = kind 1..5, plus MARK_LEFT or MARK_BOTH_SIDES
     CMD_SIDE_LINE_END = 25,
     // Forms added to the notation's first set take numbers from 100.
     CMD_SMALL = 100, // a = steps smaller (255: one); small inline forms too
@@ -67,6 +67,11 @@ enum ConvTextCommand : uint8_t {
 };
 
 constexpr uint8_t CT_NO_OPERAND = 255;
+// Added to the kind of an emphasis or side line: the marks stand on the left
+// of the column, or a side line on both sides.
+constexpr uint8_t MARK_LEFT = 0x10;
+constexpr uint8_t MARK_BOTH_SIDES = 0x20;
+constexpr uint8_t MARK_KIND = 0x0F;
 // Most characters one run record holds.
 constexpr size_t CT_MAX_RUN = 65535;
 

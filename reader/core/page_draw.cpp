@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
 #include "reader/core/page_draw_steps.h"
@@ -127,10 +128,12 @@ void paintItems(LayoutContext &ctx)
         }
         if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED))
             drawVoicedMark(ctx, item, font, x, y + item.offset, 0);
-        if (item.emphasis >= 1 && item.emphasis <= 9 && ctx.fonts.emphasis)
-            ctx.ops->drawTextU32(ctx.fonts.emphasis, ctx.target, x + ctx.fs,
-                                 y + (item.advance - ctx.fonts.fsEmphasis) / 2, EMPHASIS_MARKS[item.emphasis - 1],
-                                 ctx.style.coltext);
+        const int32_t emphasis = item.emphasis & MARK_KIND;
+        if (emphasis >= 1 && emphasis <= 9 && ctx.fonts.emphasis) {
+            const int32_t markX = (item.emphasis & MARK_LEFT) ? x - ctx.fonts.fsEmphasis : x + ctx.fs;
+            ctx.ops->drawTextU32(ctx.fonts.emphasis, ctx.target, markX, y + (item.advance - ctx.fonts.fsEmphasis) / 2,
+                                 EMPHASIS_MARKS[emphasis - 1], ctx.style.coltext);
+        }
     }
 }
 

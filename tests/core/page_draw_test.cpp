@@ -207,6 +207,26 @@ TEST(PageDraw, SideLinePatterns)
     }
 }
 
+TEST(PageDraw, LeftAndBothSideMarks)
+{
+    struct Case {
+        uint8_t command, kind;
+        bool right, left;
+    } cases[] = {{24, 1, true, false}, {24, 1 | 0x10, false, true}, {24, 1 | 0x20, true, true}};
+    for (const Case &c : cases) {
+        DrawFixture f(ConvWriter().line(0).cmd(c.command, c.kind).text(U"あい").cmd(25).end().finish());
+        f.draw();
+        const int y = DrawFixture::TOP + FS;
+        EXPECT_EQ(f.at(f.column(0) + FS, y) == TEXT, c.right) << int(c.kind);
+        EXPECT_EQ(f.at(f.column(0) - 4, y) == TEXT, c.left) << int(c.kind);
+    }
+    // Emphasis on the left: the mark left of the cell.
+    DrawFixture f(ConvWriter().line(0).cmd(22, 1 | 0x10).text(U"あ").cmd(23).end().finish());
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_LT(g_calls[1].x, f.column(0));
+}
+
 TEST(PageDraw, EmphasisMarkBesideTheCell)
 {
     DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(22, 1).text(U"い").cmd(23).end().finish());

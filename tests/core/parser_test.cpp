@@ -210,6 +210,10 @@ const ParseCase NEW_FORM_CASES[] = {
     {"BracketsWithoutAccentsStay", "〔注〕と〔abc〕", "L 0\nT 〔注〕と〔abc〕\nE\n"},
     {"AccentAtLineEndUnclosed", "〔e'\nx", "L 0\nT 〔e'\nE\nL 1\nT x\nE\n"},
     {"AccentMarkAtEnd", "〔e'a〕〔'〕", "L 0\nT éa〔'〕\nE\n"},
+    {"LeftEmphasis", "［＃左に傍点］あ［＃左に傍点終わり］", "L 0\nC 22 17 255\nT あ\nC 23\nE\n"},
+    {"LeftTargetLine", "線［＃「線」の左に波線］", "L 0\nC 24 21 255\nT 線\nC 25\nE\n"},
+    {"BothSides", "線［＃「線」の両側に傍線］", "L 0\nC 24 33 255\nT 線\nC 25\nE\n"},
+    {"Underline", "線［＃「線」に下線］", "L 0\nC 24 17 255\nT 線\nC 25\nE\n"},
     {"Warichu", "本［＃割り注］注の文［＃割り注終わり］", "L 0\nT 本\nC 100 1 255\nT 注の文\nC 101\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
