@@ -127,6 +127,7 @@ constexpr Entry TABLE_G[] = {
     {U"割り注終わり", CMD_SMALL_END, 0, 0},
     {U"ページの左右中央に", CMD_CENTER_PAGE, STANDALONE, 0},
     {U"*字詰め", CMD_LINE_CHARS, 0, 0},
+    {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
     // Marks on the left side of the column, and side lines on both.
     {U"左に傍点", CMD_EMPHASIS, FIXED, 1 | MARK_LEFT},
     {U"左に傍点終わり", CMD_EMPHASIS_END, 0, 0},
@@ -539,6 +540,15 @@ void useHugePages(Buf *buf)
 #endif
 }
 
+// An annotation that only stands for annotations in general: empty, or dots.
+bool isLegendNote(Span x)
+{
+    for (size_t i = 0; i < x.n; i++)
+        if (x[i] != 0x2026 && x[i] != 0x22EF) // … ⋯
+            return false;
+    return true;
+}
+
 bool endsWith(Span x, const char32_t *s)
 {
     size_t n = std::char_traits<char32_t>::length(s);
@@ -883,7 +893,9 @@ void Parser::parseLine()
         } else { // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
                 size_t k = lineNoteClose(l, i + 2);
-                if (k != NONE && k > i + 2) { // an empty ［＃］ stays as written
+                // ［＃］ and ［＃…］, as the legend at the head of a book
+                // shows them, stay as written.
+                if (k != NONE && !isLegendNote(Span {l.p + i + 2, k - i - 2})) {
                     annotation(Span {l.p + i + 2, k - i - 2});
                     i = k + 1;
                     continue;

@@ -214,6 +214,8 @@ const ParseCase NEW_FORM_CASES[] = {
     {"LeftTargetLine", "線［＃「線」の左に波線］", "L 0\nC 24 21 255\nT 線\nC 25\nE\n"},
     {"BothSides", "線［＃「線」の両側に傍線］", "L 0\nC 24 33 255\nT 線\nC 25\nE\n"},
     {"Underline", "線［＃「線」に下線］", "L 0\nC 24 17 255\nT 線\nC 25\nE\n"},
+    {"LegendDotsStay", "　［＃…］：返り点", "L 0\nT 　［＃…］：返り点\nE\n"},
+    {"IndentEndWithoutKokode", "［＃字下げ終わり］", "L 0\nC 10\n"},
     {"Warichu", "本［＃割り注］注の文［＃割り注終わり］", "L 0\nT 本\nC 100 1 255\nT 注の文\nC 101\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
