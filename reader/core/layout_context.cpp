@@ -10,6 +10,7 @@ void initLayoutContext(LayoutContext &ctx, const LayoutStyle &style, const Layou
 {
     ctx.style = style;
     ctx.fonts = fonts;
+    ctx.boldWidthCache.clear(); // of other fonts
     if (!ctx.fonts.emphasis) {
         ctx.fonts.emphasis = ctx.fonts.ruby;
         ctx.fonts.fsEmphasis = ctx.fonts.fsRuby;

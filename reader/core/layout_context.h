@@ -168,6 +168,9 @@ struct LayoutContext {
     const uint8_t *doc = nullptr;
     size_t docSize = 0;
     uint8_t *widthCache = nullptr;
+    // The same for the bold face, kept for one run (bold headings are few
+    // but would each ask the face).
+    std::vector<uint8_t> boldWidthCache;
 
     // Style metrics and fonts, fixed for the run.
     LayoutStyle style;

@@ -49,10 +49,16 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
     } else if (item.flags & ITEM_SMALL) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
-    } else if ((item.flags & ITEM_BOLD) || cp > 0xFFFF || !ctx.widthCache) {
+    } else if (cp > 0xFFFF || !ctx.widthCache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t &byte = ctx.widthCache[cp >> 3];
+        uint8_t *cache = ctx.widthCache;
+        if (item.flags & ITEM_BOLD) {
+            if (ctx.boldWidthCache.empty())
+                ctx.boldWidthCache.assign(0x10000 / 8, 0);
+            cache = ctx.boldWidthCache.data();
+        }
+        uint8_t &byte = cache[cp >> 3];
         const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
         if (byte & bit) {
             item.advance = fs;
