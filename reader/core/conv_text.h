@@ -64,6 +64,8 @@ enum ConvTextCommand : uint8_t {
     CMD_OKURIGANA_END = 105,
     CMD_LINE_CHARS = 106, // a = n: from here on, lines of at most n characters
     CMD_LINE_CHARS_END = 107,
+    CMD_FRAME = 108, // a ruled box around the text that follows
+    CMD_FRAME_END = 109,
 };
 
 constexpr uint8_t CT_NO_OPERAND = 255;

@@ -78,6 +78,7 @@ constexpr uint8_t ITEM_BOTTOM = 0x08;     // bottom-aligned
 constexpr uint8_t ITEM_BOLD = 0x10;
 constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
 constexpr uint8_t ITEM_SMALL = 0x40;         // set small, in the ruby face
+constexpr uint8_t ITEM_FRAMED = 0x80;        // inside a ruled box
 
 // Places of a small character across its column.
 constexpr uint8_t SMALL_CENTRE = 0;

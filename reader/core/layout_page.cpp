@@ -44,6 +44,8 @@ void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
     case CMD_KAERITEN_END:
     case CMD_OKURIGANA_END: ctx.line.kanbun = 0; break;
     case CMD_LINE_CHARS_END: ctx.cursor.state.lineChars = 0; break;
+    case CMD_FRAME: ctx.cursor.state.flags |= TEXT_FRAMED; break;
+    case CMD_FRAME_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_FRAMED); break;
     case CMD_EMPHASIS_END: ctx.line.emphasis = 0; break;
     case CMD_SIDE_LINE_END: ctx.line.sideLine = 0; break;
     default: break;

@@ -122,6 +122,8 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
             item.flags |= ITEM_BOLD;
         if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
             item.flags |= ITEM_SMALL;
+        if (ctx.cursor.state.flags & TEXT_FRAMED)
+            item.flags |= ITEM_FRAMED;
         if (ctx.line.kanbun)
             item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
         item.emphasis = ctx.line.emphasis;

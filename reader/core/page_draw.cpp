@@ -61,6 +61,7 @@ void paintLine(void *, LayoutContext &ctx, const PlacedLine &)
     placeRuby(ctx);
     paintItems(ctx);
     paintSideLines(ctx);
+    paintFrames(ctx);
     paintRuby(ctx);
 }
 

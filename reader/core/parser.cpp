@@ -128,6 +128,8 @@ constexpr Entry TABLE_G[] = {
     {U"ページの左右中央に", CMD_CENTER_PAGE, STANDALONE, 0},
     {U"*字詰め", CMD_LINE_CHARS, 0, 0},
     {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
+    {U"罫囲み", CMD_FRAME, 0, 0},
+    {U"罫囲み終わり", CMD_FRAME_END, 0, 0},
     // Marks on the left side of the column, and side lines on both.
     {U"左に傍点", CMD_EMPHASIS, FIXED, 1 | MARK_LEFT},
     {U"左に傍点終わり", CMD_EMPHASIS_END, 0, 0},
@@ -192,6 +194,7 @@ constexpr Entry TABLE_B[] = {
     {U"小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
     {U"*段階小さな文字", CMD_SMALL, STANDALONE, 0},
     {U"*字詰め", CMD_LINE_CHARS, STANDALONE, 0},
+    {U"罫囲み", CMD_FRAME, STANDALONE, 0},
     {U"割り注", CMD_SMALL, STANDALONE | FIXED, 1},
     {U"窓大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
     {U"窓中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
@@ -204,8 +207,9 @@ constexpr Entry TABLE_E[] = {
     {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},          {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
     {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0},   {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
     {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},   {U"字詰め終わり", CMD_LINE_CHARS_END, STANDALONE, 0},
-    {U"割り注終わり", CMD_SMALL_END, STANDALONE, 0},       {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"罫囲み終わり", CMD_FRAME_END, STANDALONE, 0},       {U"割り注終わり", CMD_SMALL_END, STANDALONE, 0},
+    {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
 };
 
 constexpr Entry TABLE_T[] = {
@@ -222,6 +226,7 @@ constexpr Entry TABLE_T[] = {
     {U"は窓中見出し", CMD_HEADING, FIXED, 2},
     {U"は窓小見出し", CMD_HEADING, FIXED, 3},
     {U"は*段階小さな文字", CMD_SMALL, 0, 0},
+    {U"は罫囲み", CMD_FRAME, 0, 0},
     {U"は小文字", CMD_SMALL, FIXED, 1},
     {U"は上付き小文字", CMD_SMALL, FIXED, 1},
     {U"は下付き小文字", CMD_SMALL, FIXED, 1},
@@ -274,6 +279,7 @@ constexpr uint8_t endCommandOf(uint8_t command)
     case CMD_EMPHASIS: return CMD_EMPHASIS_END;
     case CMD_SIDE_LINE: return CMD_SIDE_LINE_END;
     case CMD_SMALL: return CMD_SMALL_END;
+    case CMD_FRAME: return CMD_FRAME_END;
     }
     return 0;
 }

@@ -227,6 +227,20 @@ TEST(PageDraw, LeftAndBothSideMarks)
     EXPECT_LT(g_calls[1].x, f.column(0));
 }
 
+TEST(PageDraw, RuledBoxAroundFramedCells)
+{
+    DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(108).text(U"いう").cmd(109).text(U"え").end().finish());
+    f.draw();
+    // Around rows 1-2 of column 0: two pixels clear of the cells.
+    const int left = f.column(0) - 2, right = f.column(0) + FS + 1;
+    const int top = DrawFixture::TOP + FS - 2, bottom = DrawFixture::TOP + 3 * FS + 1;
+    EXPECT_EQ(f.count(left, top, 1, bottom - top + 1, TEXT), bottom - top + 1);
+    EXPECT_EQ(f.count(right, top, 1, bottom - top + 1, TEXT), bottom - top + 1);
+    EXPECT_EQ(f.count(left, top, right - left + 1, 1, TEXT), right - left + 1);
+    EXPECT_EQ(f.count(left, bottom, right - left + 1, 1, TEXT), right - left + 1);
+    EXPECT_NE(f.at(left, top - 1), TEXT); // not around the first cell
+}
+
 TEST(PageDraw, EmphasisMarkBesideTheCell)
 {
     DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(22, 1).text(U"い").cmd(23).end().finish());

@@ -216,6 +216,8 @@ const ParseCase NEW_FORM_CASES[] = {
     {"Underline", "線［＃「線」に下線］", "L 0\nC 24 17 255\nT 線\nC 25\nE\n"},
     {"LegendDotsStay", "　［＃…］：返り点", "L 0\nT 　［＃…］：返り点\nE\n"},
     {"IndentEndWithoutKokode", "［＃字下げ終わり］", "L 0\nC 10\n"},
+    {"FrameTarget", "囲［＃「囲」は罫囲み］", "L 0\nC 108\nT 囲\nC 109\nE\n"},
+    {"FrameBlock", "［＃ここから罫囲み］\nあ\n［＃ここで罫囲み終わり］", "L 0\nC 108\nL 1\nT あ\nE\nL 2\nC 109\n"},
     {"Warichu", "本［＃割り注］注の文［＃割り注終わり］", "L 0\nT 本\nC 100 1 255\nT 注の文\nC 101\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
