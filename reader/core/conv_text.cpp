@@ -63,7 +63,9 @@ bool convTextHasOperands(uint8_t command)
     case CMD_BOTTOM_LINE:
     case CMD_BOTTOM_BLOCK:
     case CMD_EMPHASIS:
-    case CMD_SIDE_LINE: return true;
+    case CMD_SIDE_LINE:
+    case CMD_SMALL:
+    case CMD_LINE_CHARS: return true;
     default: return false;
     }
 }

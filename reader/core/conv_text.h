@@ -51,13 +51,29 @@ enum ConvTextCommand : uint8_t {
     CMD_TATECHUYOKO_END = 19,
     CMD_SIDEWAYS = 20,
     CMD_SIDEWAYS_END = 21,
-    CMD_EMPHASIS = 22, // a = kind 1..9
+    CMD_EMPHASIS = 22, // a = kind 1..9, plus MARK_LEFT on the left side
     CMD_EMPHASIS_END = 23,
-    CMD_SIDE_LINE = 24, // a = kind 1..5
+    CMD_SIDE_LINE = 24, // a = kind 1..5, plus MARK_LEFT or MARK_BOTH_SIDES
     CMD_SIDE_LINE_END = 25,
+    // Forms added to the notation's first set take numbers from 100.
+    CMD_SMALL = 100, // a = steps smaller (255: one); small inline forms too
+    CMD_SMALL_END = 101,
+    CMD_KAERITEN = 102, // the kanbun return marks that follow, drawn small at the lower left
+    CMD_KAERITEN_END = 103,
+    CMD_OKURIGANA = 104, // kanbun reading kana that follow, drawn small at the lower right
+    CMD_OKURIGANA_END = 105,
+    CMD_LINE_CHARS = 106, // a = n: from here on, lines of at most n characters
+    CMD_LINE_CHARS_END = 107,
+    CMD_FRAME = 108, // a ruled box around the text that follows
+    CMD_FRAME_END = 109,
 };
 
 constexpr uint8_t CT_NO_OPERAND = 255;
+// Added to the kind of an emphasis or side line: the marks stand on the left
+// of the column, or a side line on both sides.
+constexpr uint8_t MARK_LEFT = 0x10;
+constexpr uint8_t MARK_BOTH_SIDES = 0x20;
+constexpr uint8_t MARK_KIND = 0x0F;
 // Most characters one run record holds.
 constexpr size_t CT_MAX_RUN = 65535;
 

@@ -3,7 +3,9 @@
 // main window adds installing the result and laying it out.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "reader/core/parser.h"
 
@@ -34,17 +36,28 @@ enum LoadReason : int {
     LOAD_REASON_NO_ENCODING_FITS = 22, // detection: no encoding converts the text
 };
 
+// Bytes that did not convert and were replaced by U+FFFD.
+struct InvalidBytes {
+    int64_t count = 0;     // sequences replaced
+    int64_t firstLine = 0; // source line of the first, from 1
+};
+
 struct LoadedDocument {
     ConvTextBlock text;
     int encoding = -1; // the index used
     bool fromZip = false;
+    InvalidBytes invalid;
 };
 
 // Reads path (UTF-8), converts it from encoding (-1: detect) and parses it.
 // out is changed only on success; on failure reason, when given, tells why.
 // A detected encoding that fails to convert is not the last word: the other
-// byte encodings are tried in the detection's order of preference.
-LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason = nullptr);
+// byte encodings are tried in the detection's order of preference, and when
+// none converts every byte, the one with fewest bad sequences opens with
+// them as U+FFFD (one warning on stderr). A given encoding is kept to.
+// With unknown, the annotations the parser did not understand are listed.
+LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, LoadReason *reason = nullptr,
+                        std::vector<UnknownAnnotation> *unknown = nullptr);
 
 // The built-in text of a failure message: "ファイルの読み込みに失敗" for a read
 // failure, "文字コードの変換に失敗" for a conversion failure, "" otherwise.

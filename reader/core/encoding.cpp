@@ -47,20 +47,32 @@ bool isUtf8(const uint8_t *b, size_t size)
     return true;
 }
 
+// A long Shift-JIS text with a stray bad pair or two is still Shift-JIS:
+// one bad character is allowed per this many good double-byte ones.
+constexpr int SJIS_GOOD_PER_BAD = 64;
+constexpr int SJIS_MOST_BAD = 2;
+
 bool isShiftJis(const uint8_t *b, size_t size)
 {
     MemReader r(b, size);
+    int good = 0, bad = 0;
     while (inDetectSpan(r)) {
         uint8_t c = r.u8();
         if (c < 0x80 || (c >= 0xA1 && c <= 0xDF))
             continue;
-        if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)))
-            return false;
+        if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) {
+            bad++;
+            continue;
+        }
         uint8_t t = r.u8();
-        if (!r.ok() || !((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)))
+        if (!r.ok())
             return false;
+        if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))
+            good++;
+        else
+            bad++;
     }
-    return true;
+    return bad == 0 || (bad <= SJIS_MOST_BAD && good >= SJIS_GOOD_PER_BAD * bad);
 }
 
 bool inEucRange(uint8_t c) { return c >= 0xA1 && c <= 0xFE; }

@@ -10,6 +10,7 @@ void initLayoutContext(LayoutContext &ctx, const LayoutStyle &style, const Layou
 {
     ctx.style = style;
     ctx.fonts = fonts;
+    ctx.boldWidthCache.clear(); // of other fonts
     if (!ctx.fonts.emphasis) {
         ctx.fonts.emphasis = ctx.fonts.ruby;
         ctx.fonts.fsEmphasis = ctx.fonts.fsRuby;
@@ -86,11 +87,15 @@ void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t 
 
 Font *itemFont(const LayoutContext &ctx, const CharItem &item)
 {
+    if (item.flags & ITEM_SMALL)
+        return ctx.fonts.ruby;
     return (item.flags & ITEM_BOLD) ? ctx.fonts.bold : ctx.fonts.main;
 }
 
 int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item)
 {
+    if (item.flags & ITEM_SMALL)
+        return ctx.fonts.fsRuby;
     return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
 }
 
@@ -131,6 +136,7 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.colinfo = style->colinfo;
     st.compress = style->compress != 0;
     st.justify = style->justify != 0;
+    st.boldHeadings = style->boldheadings != 0;
     LayoutFonts fonts;
     fonts.main = style->fontMain;
     fonts.ruby = style->fontRuby;

@@ -31,8 +31,9 @@ struct LayoutStyle {
     uint8_t dakuten = 4;
     int32_t mgleft = 30, mgtop = 30, mgright = 30, mgbottom = 30;
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
-    bool compress = true; // punctuation compression
-    bool justify = true;  // columns inside a paragraph end at the foot
+    bool compress = true;     // punctuation compression
+    bool justify = true;      // columns inside a paragraph end at the foot
+    bool boldHeadings = true; // large and medium headings in the bold face
 };
 
 // The fonts of a page and their em sizes.
@@ -77,6 +78,13 @@ constexpr uint8_t ITEM_SEMIVOICED = 0x04; // semi-voiced mark attached
 constexpr uint8_t ITEM_BOTTOM = 0x08;     // bottom-aligned
 constexpr uint8_t ITEM_BOLD = 0x10;
 constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
+constexpr uint8_t ITEM_SMALL = 0x40;         // set small, in the ruby face
+constexpr uint8_t ITEM_FRAMED = 0x80;        // inside a ruled box
+
+// Places of a small character across its column.
+constexpr uint8_t SMALL_CENTRE = 0;
+constexpr uint8_t SMALL_LEFT = 1;  // kanbun return marks
+constexpr uint8_t SMALL_RIGHT = 2; // kanbun reading kana
 
 struct CharItem {
     int32_t cp = 0;
@@ -92,6 +100,7 @@ struct CharItem {
     uint8_t flags = 0;
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
+    uint8_t smallPlace = SMALL_CENTRE; // where a small character stands in its column
     uint8_t groupCount = 0;
     char group[3] = {0, 0, 0};
 };
@@ -141,7 +150,9 @@ struct ComposedLine {
     int32_t singleRaise = 0;
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
+    uint8_t kanbun = 0;                                 // CMD_KAERITEN or CMD_OKURIGANA while their marks are read
     int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
+    int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
 };
 
@@ -160,6 +171,9 @@ struct LayoutContext {
     const uint8_t *doc = nullptr;
     size_t docSize = 0;
     uint8_t *widthCache = nullptr;
+    // The same for the bold face, kept for one run (bold headings are few
+    // but would each ask the face).
+    std::vector<uint8_t> boldWidthCache;
 
     // Style metrics and fonts, fixed for the run.
     LayoutStyle style;

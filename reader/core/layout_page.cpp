@@ -38,6 +38,14 @@ void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
         break;
     case CMD_SIDEWAYS: ctx.cursor.state.flags |= TEXT_SIDEWAYS; break;
     case CMD_SIDEWAYS_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_SIDEWAYS); break;
+    case CMD_SMALL_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_SMALL); break;
+    case CMD_KAERITEN:
+    case CMD_OKURIGANA: ctx.line.kanbun = cmd; break;
+    case CMD_KAERITEN_END:
+    case CMD_OKURIGANA_END: ctx.line.kanbun = 0; break;
+    case CMD_LINE_CHARS_END: ctx.cursor.state.lineChars = 0; break;
+    case CMD_FRAME: ctx.cursor.state.flags |= TEXT_FRAMED; break;
+    case CMD_FRAME_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_FRAMED); break;
     case CMD_EMPHASIS_END: ctx.line.emphasis = 0; break;
     case CMD_SIDE_LINE_END: ctx.line.sideLine = 0; break;
     default: break;
@@ -62,6 +70,8 @@ void commandWithOperands(LayoutContext &ctx, uint8_t cmd, uint8_t a, uint8_t b)
     case CMD_BOTTOM_BLOCK: ctx.cursor.state.raise = a; break;
     case CMD_EMPHASIS: ctx.line.emphasis = a; break;
     case CMD_SIDE_LINE: ctx.line.sideLine = a; break;
+    case CMD_SMALL: ctx.cursor.state.flags |= TEXT_SMALL; break;
+    case CMD_LINE_CHARS: ctx.cursor.state.lineChars = a == CT_NO_OPERAND ? 0 : a; break;
     default: break;
     }
 }
@@ -120,6 +130,7 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
     ctx.line.singleRaise = 0;
     ctx.line.emphasis = 0;
     ctx.line.sideLine = 0;
+    ctx.line.kanbun = 0;
     ctx.line.lineCentre = false;
 
     std::vector<uint32_t> chars, ruby;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "reader/core/headings.h"
+#include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
 
@@ -46,10 +47,18 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = fs;
     } else if (item.kind == ITEM_SIDEWAYS) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
-    } else if ((item.flags & ITEM_BOLD) || cp > 0xFFFF || !ctx.widthCache) {
+    } else if (item.flags & ITEM_SMALL) {
+        item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
+    } else if (cp > 0xFFFF || !ctx.widthCache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t &byte = ctx.widthCache[cp >> 3];
+        uint8_t *cache = ctx.widthCache;
+        if (item.flags & ITEM_BOLD) {
+            if (ctx.boldWidthCache.empty())
+                ctx.boldWidthCache.assign(0x10000 / 8, 0);
+            cache = ctx.boldWidthCache.data();
+        }
+        uint8_t &byte = cache[cp >> 3];
         const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
         if (byte & bit) {
             item.advance = fs;
@@ -109,8 +118,16 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
         item.source = source.first + static_cast<size_t>(k) * source.stride;
         if (raised)
             item.flags |= ITEM_BOTTOM;
-        if (ctx.cursor.state.flags & TEXT_BOLD)
+        // Large and medium headings are set bold.
+        if ((ctx.cursor.state.flags & TEXT_BOLD) ||
+            (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
             item.flags |= ITEM_BOLD;
+        if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
+            item.flags |= ITEM_SMALL;
+        if (ctx.cursor.state.flags & TEXT_FRAMED)
+            item.flags |= ITEM_FRAMED;
+        if (ctx.line.kanbun)
+            item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
         item.emphasis = ctx.line.emphasis;
         item.sideLine = ctx.line.sideLine;
         if (headingAddChar(ctx, cps[k]))

@@ -35,6 +35,9 @@ void fixIndents(LayoutContext &ctx)
     ctx.line.indentRest = rest * (fs + cs);
     ctx.line.raise = raise > 0 ? raise * fs + (raise - 1) * cs : 0;
     ctx.line.raised = raiseValue > 0;
+    // A block of shorter lines (字詰め); 0 or more than the page is none.
+    const int32_t n = ctx.cursor.state.lineChars;
+    ctx.line.length = n > 0 && n < C ? n * fs + (n - 1) * cs : ctx.pageHeight;
 }
 
 // Where one column ends: its last cell, and the hanging mark after it.
@@ -58,7 +61,7 @@ public:
     }
 
     // The column foot for a column whose last cell is i.
-    int32_t limit(size_t i) const { return i >= raisedFrom_ ? ctx_.pageHeight - ctx_.line.raise : ctx_.pageHeight; }
+    int32_t limit(size_t i) const { return i >= raisedFrom_ ? ctx_.line.length - ctx_.line.raise : ctx_.line.length; }
 
     // Length of cells [s, k] from the column top y0, at their advances and
     // with all their spaces given up.
@@ -149,17 +152,20 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             justifyCells(ctx, s, last, static_cast<int32_t>(limit - length), ctx.cellExtra);
         else
             ctx.cellExtra.assign(last - s + 1, 0);
+        // Columns that an earlier page showed stay right of this one: a
+        // centring shift must not bring them back into view.
+        const int32_t columnX = wraps < skip ? x : x - shift;
         int32_t y = y0;
         for (size_t i = s; i <= last; i++) {
             CharItem &item = items[i];
-            item.x = x - shift;
+            item.x = columnX;
             item.y = y + ctx.cellExtra[i - s];
             y += item.advance + cs;
         }
         const size_t stop = end.hang ? last + 2 : last + 1;
         if (end.hang) {
             CharItem &mark = items[last + 1];
-            mark.x = x - shift;
+            mark.x = columnX;
             mark.y = y + ctx.cellExtra[last - s];
         }
         for (size_t i = s; i < stop; i++) {

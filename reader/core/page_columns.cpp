@@ -86,7 +86,7 @@ void linePlaced(void *user, LayoutContext &ctx, const PlacedLine &placed)
         walk.rubyBase += walk.lineRubies;
         walk.lineRubies = static_cast<int32_t>(ctx.line.rubies.size());
     }
-    const int32_t H = ctx.pageHeight;
+    const int32_t H = ctx.line.length > 0 ? ctx.line.length : ctx.pageHeight; // shorter in a 字詰め block
     if (ctx.line.items.empty()) {
         if (x >= 0 && x <= ctx.firstX)
             emitColumn(walk, ctx, 0, 0, x, H, false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
 #include "reader/core/page_draw_steps.h"
@@ -62,6 +63,7 @@ void paintLine(void *, LayoutContext &ctx, const PlacedLine &)
     paintHighlights(ctx);
     paintItems(ctx);
     paintSideLines(ctx);
+    paintFrames(ctx);
     paintRuby(ctx);
 }
 
@@ -102,7 +104,14 @@ void paintItems(LayoutContext &ctx)
         if (item.x >= ctx.pageWidth)
             continue;
         Font *font = itemFont(ctx, item);
-        const int32_t x = ctx.originX + item.x;
+        const bool small = item.flags & ITEM_SMALL;
+        // A small character stands in the middle of the column, a kanbun
+        // mark to one side.
+        int32_t x = ctx.originX + item.x;
+        if (small)
+            x += item.smallPlace == SMALL_LEFT    ? 0
+                 : item.smallPlace == SMALL_RIGHT ? ctx.fs - ctx.fonts.fsRuby
+                                                  : (ctx.fs - ctx.fonts.fsRuby) / 2;
         const int32_t y = ctx.originY + item.y;
         if (item.kind == ITEM_GROUP) {
             ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,
@@ -116,15 +125,18 @@ void paintItems(LayoutContext &ctx)
             ctx.ops->vline(ctx.target, x + ctx.fs / 2, y, length, ctx.textPixel);
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
-            const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u);
+            const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u) |
+                                   (small ? static_cast<uint32_t>(VGLYPH_RUBY) : 0u);
             ctx.ops->drawChars(font, ctx.target, x, y + item.offset, &cp, 1, ctx.style.coltext, flags);
         }
         if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED))
             drawVoicedMark(ctx, item, font, x, y + item.offset, 0);
-        if (item.emphasis >= 1 && item.emphasis <= 9 && ctx.fonts.emphasis)
-            ctx.ops->drawTextU32(ctx.fonts.emphasis, ctx.target, x + ctx.fs,
-                                 y + (item.advance - ctx.fonts.fsEmphasis) / 2, EMPHASIS_MARKS[item.emphasis - 1],
-                                 ctx.style.coltext);
+        const int32_t emphasis = item.emphasis & MARK_KIND;
+        if (emphasis >= 1 && emphasis <= 9 && ctx.fonts.emphasis) {
+            const int32_t markX = (item.emphasis & MARK_LEFT) ? x - ctx.fonts.fsEmphasis : x + ctx.fs;
+            ctx.ops->drawTextU32(ctx.fonts.emphasis, ctx.target, markX, y + (item.advance - ctx.fonts.fsEmphasis) / 2,
+                                 EMPHASIS_MARKS[emphasis - 1], ctx.style.coltext);
+        }
     }
 }
 

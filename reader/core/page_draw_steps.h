@@ -14,11 +14,13 @@ void alignBottom(LayoutContext &ctx);
 void paintItems(LayoutContext &ctx);
 // Side lines along the right edge of the columns.
 void paintSideLines(LayoutContext &ctx);
+// Ruled boxes around the framed items of each column.
+void paintFrames(LayoutContext &ctx);
 // Ruby positions, then the ruby text.
 void placeRuby(LayoutContext &ctx);
 void paintRuby(LayoutContext &ctx);
 // Whether an illustration name may be used: not absolute, no ".." part.
 bool illustrationNameAllowed(const std::string &name);
 // Draws the illustration whose record is at the context's illustration
-// position; failures draw nothing.
+// position; one that cannot be shown draws a frame with its name.
 void drawIllustration(LayoutContext &ctx);

@@ -1,5 +1,6 @@
 // Illustrations: an image named by the document, read beside it or from
 // its archive, fitted into the page and drawn scaled.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -72,6 +73,30 @@ Image *loadIllustration(const LayoutContext &ctx, const std::string &name)
     return path.empty() ? nullptr : image_load_file(path.c_str(), 24, 0);
 }
 
+// In place of an illustration that cannot be shown: a thin frame over the
+// page's text area with the file name in its middle, so the reader sees
+// that a picture stood here.
+void drawMissingIllustration(LayoutContext &ctx, const std::string &name)
+{
+    const int32_t inset = ctx.fs / 2;
+    const int32_t x0 = ctx.originX + inset, y0 = ctx.originY + inset;
+    const int32_t w = ctx.pageWidth - 2 * inset, h = ctx.pageHeight - 2 * inset;
+    if (w < 2 || h < 2)
+        return;
+    const uint32_t pixel = ctx.ops->rgbToPixel(ctx.target, ctx.style.colinfo);
+    ctx.ops->vline(ctx.target, x0, y0, h, pixel);
+    ctx.ops->vline(ctx.target, x0 + w - 1, y0, h, pixel);
+    for (int32_t x = x0; x < x0 + w; x++) {
+        ctx.ops->setPixel(ctx.target, x, y0, pixel);
+        ctx.ops->setPixel(ctx.target, x, y0 + h - 1, pixel);
+    }
+    if (!ctx.fonts.info || name.empty())
+        return;
+    const int32_t textWidth = ctx.ops->textWidth(ctx.fonts.info, name.c_str());
+    const int32_t tx = x0 + std::max(2, (w - textWidth) / 2);
+    ctx.ops->drawText(ctx.fonts.info, ctx.target, tx, y0 + h / 2, name.c_str(), ctx.style.colinfo);
+}
+
 } // namespace
 
 bool illustrationNameAllowed(const std::string &name)
@@ -99,11 +124,11 @@ void drawIllustration(LayoutContext &ctx)
         rec.nameSize < 1)
         return;
     const std::string name(rec.name, strnlen(rec.name, rec.nameSize - 1u));
-    if (!illustrationNameAllowed(name))
+    ImageOwner image(illustrationNameAllowed(name) ? loadIllustration(ctx, name) : nullptr);
+    if (!image) {
+        drawMissingIllustration(ctx, name);
         return;
-    ImageOwner image(loadIllustration(ctx, name));
-    if (!image)
-        return;
+    }
     Box box {0, 0, image->width, image->height};
     image_fit_rect(&box, ctx.pageWidth, ctx.pageHeight, true);
     if (box.width <= 0 || box.height <= 0)

@@ -9,15 +9,18 @@
 
 // Reader state of the converted text at a saved position.
 struct TextState {
-    uint8_t flags = 0;       // TEXT_SIDEWAYS, TEXT_BOLD
+    uint8_t flags = 0;       // TEXT_SIDEWAYS, TEXT_BOLD, TEXT_SMALL, TEXT_FRAMED
     uint8_t indentFirst = 0; // block indent of first lines
     uint8_t indentRest = 0;  // block indent of continuation lines
     uint8_t raise = 0;       // block bottom raise (0 when off)
+    uint8_t lineChars = 0;   // block line length in characters (0 when off)
     bool operator==(const TextState &) const = default;
 };
 
 constexpr uint8_t TEXT_SIDEWAYS = 0x01;
 constexpr uint8_t TEXT_BOLD = 0x02;
+constexpr uint8_t TEXT_SMALL = 0x04;  // small characters (the ruby face)
+constexpr uint8_t TEXT_FRAMED = 0x08; // inside a ruled box
 
 constexpr int32_t PAGE_BLANK = 0x01;
 

@@ -3,6 +3,7 @@
 // the base into the next column.
 #include <vector>
 
+#include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
 #include "reader/core/page_draw.h"
@@ -90,7 +91,8 @@ void paintRuby(LayoutContext &ctx)
         // A ruby whose base begins on the right page of the spread was drawn
         // there in full: the left page only follows its length.
         const bool drawnOnRight = ctx.position == PAGE_LEFT && r.x >= ctx.pageWidth;
-        const int32_t extra = ctx.line.items[static_cast<size_t>(r.firstBase)].sideLine ? 2 : 0;
+        const uint8_t side = ctx.line.items[static_cast<size_t>(r.firstBase)].sideLine;
+        const int32_t extra = side && !(side & MARK_LEFT) ? 2 : 0; // clear of a right side line
         const std::vector<int32_t> gaps = spreadGaps(r);
         int32_t cur = r.firstBase;
         for (int32_t j = 0; j < r.count; j++) {

@@ -1,5 +1,7 @@
 // Side lines: single, double, chain, dashed and wavy lines along the right
-// edge of the text column, one pixel wide.
+// edge of the text column, one pixel wide; on the left edge or on both for
+// the left-side forms.
+#include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "reader/core/page_draw_steps.h"
 
@@ -54,8 +56,14 @@ void paintSideLines(LayoutContext &ctx)
         // justification put between them too.
         const CharItem &first = items[i];
         const int32_t length = items[j - 1].y + items[j - 1].advance - first.y;
-        if (first.x >= 0 && first.x < ctx.pageWidth)
-            drawSideLine(ctx, kind, ctx.originX + first.x + ctx.fs, ctx.originY + first.y, length);
+        if (first.x >= 0 && first.x < ctx.pageWidth) {
+            const int32_t x = ctx.originX + first.x, y = ctx.originY + first.y;
+            const int32_t lineKind = kind & MARK_KIND;
+            if (!(kind & MARK_LEFT))
+                drawSideLine(ctx, lineKind, x + ctx.fs, y, length);
+            if (kind & (MARK_LEFT | MARK_BOTH_SIDES))
+                drawSideLine(ctx, lineKind, x - 4, y, length); // clear of the glyph, the wave inside
+        }
         i = j;
     }
 }

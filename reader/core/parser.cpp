@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/mman.h>
 
+#include "reader/core/accent.h"
 #include "reader/core/conv_text.h"
 #include "reader/core/jis_char.h"
 #include "toolkit/base/alloc.h"
@@ -17,22 +19,25 @@
 namespace {
 
 // Notation characters.
-constexpr uint32_t RUBY_BAR = 0xFF5C;    // ｜
-constexpr uint32_t RUBY_OPEN = 0x300A;   // 《
-constexpr uint32_t RUBY_CLOSE = 0x300B;  // 》
-constexpr uint32_t GAIJI_MARK = 0x203B;  // ※
-constexpr uint32_t NOTE_OPEN = 0xFF3B;   // ［
-constexpr uint32_t NOTE_HASH = 0xFF03;   // ＃
-constexpr uint32_t NOTE_CLOSE = 0xFF3D;  // ］
-constexpr uint32_t QUOTE_OPEN = 0x300C;  // 「
-constexpr uint32_t QUOTE_CLOSE = 0x300D; // 」
-constexpr uint32_t IDEO_COMMA = 0x3001;  // 、
-constexpr uint32_t PAREN_OPEN = 0xFF08;  // （
-constexpr uint32_t PAREN_CLOSE = 0xFF09; // ）
-constexpr uint32_t KAI = 0x6539;         // 改
-constexpr uint32_t DAI = 0x7B2C;         // 第
-constexpr uint32_t JUN = 0x6E96;         // 準
+constexpr uint32_t RUBY_BAR = 0xFF5C;     // ｜
+constexpr uint32_t RUBY_OPEN = 0x300A;    // 《
+constexpr uint32_t RUBY_CLOSE = 0x300B;   // 》
+constexpr uint32_t GAIJI_MARK = 0x203B;   // ※
+constexpr uint32_t NOTE_OPEN = 0xFF3B;    // ［
+constexpr uint32_t NOTE_HASH = 0xFF03;    // ＃
+constexpr uint32_t NOTE_CLOSE = 0xFF3D;   // ］
+constexpr uint32_t QUOTE_OPEN = 0x300C;   // 「
+constexpr uint32_t QUOTE_CLOSE = 0x300D;  // 」
+constexpr uint32_t IDEO_COMMA = 0x3001;   // 、
+constexpr uint32_t ACCENT_OPEN = 0x3014;  // 〔
+constexpr uint32_t ACCENT_CLOSE = 0x3015; // 〕
+constexpr uint32_t PAREN_OPEN = 0xFF08;   // （
+constexpr uint32_t PAREN_CLOSE = 0xFF09;  // ）
+constexpr uint32_t KAI = 0x6539;          // 改
+constexpr uint32_t DAI = 0x7B2C;          // 第
+constexpr uint32_t JUN = 0x6E96;          // 準
 constexpr uint32_t REPLACEMENT = 0xFFFD;
+constexpr uint32_t GETA = 0x3013; // 〓: the library's mark for a character it cannot give
 
 constexpr size_t NONE = static_cast<size_t>(-1);
 constexpr size_t LINE_INITIAL = 4096; // code points
@@ -58,6 +63,7 @@ constexpr Entry TABLE_G[] = {
     {U"太字終わり", CMD_BOLD_END, 0, 0},
     {U"地付き", CMD_BOTTOM_LINE, 0, 0},
     {U"地から*字上げ", CMD_BOTTOM_LINE, 0, 0},
+    {U"地より*字アキ", CMD_BOTTOM_LINE, 0, 0},
     {U"大見出し", CMD_HEADING, FIXED, 1},
     {U"中見出し", CMD_HEADING, FIXED, 2},
     {U"小見出し", CMD_HEADING, FIXED, 3},
@@ -93,6 +99,78 @@ constexpr Entry TABLE_G[] = {
     {U"破線終わり", CMD_SIDE_LINE_END, 0, 0},
     {U"波線終わり", CMD_SIDE_LINE_END, 0, 0},
     {U"ページの左右中央", CMD_CENTER_PAGE, STANDALONE, 0},
+    {U"*段階小さな文字", CMD_SMALL, 0, 0},
+    {U"小さな文字終わり", CMD_SMALL_END, 0, 0},
+    {U"小文字", CMD_SMALL, FIXED, 1},
+    {U"小文字終わり", CMD_SMALL_END, 0, 0},
+    {U"同行大見出し", CMD_HEADING, FIXED, 1},
+    {U"同行中見出し", CMD_HEADING, FIXED, 2},
+    {U"同行小見出し", CMD_HEADING, FIXED, 3},
+    {U"窓大見出し", CMD_HEADING, FIXED, 1},
+    {U"窓中見出し", CMD_HEADING, FIXED, 2},
+    {U"窓小見出し", CMD_HEADING, FIXED, 3},
+    {U"同行大見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"同行中見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"同行小見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"窓大見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"窓中見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"窓小見出し終わり", CMD_HEADING_END, 0, 0},
+    {U"上付き小文字", CMD_SMALL, FIXED, 1},
+    {U"上付き小文字終わり", CMD_SMALL_END, 0, 0},
+    {U"下付き小文字", CMD_SMALL, FIXED, 1},
+    {U"下付き小文字終わり", CMD_SMALL_END, 0, 0},
+    {U"行右小書き", CMD_SMALL, FIXED, 1},
+    {U"行右小書き終わり", CMD_SMALL_END, 0, 0},
+    {U"行左小書き", CMD_SMALL, FIXED, 1},
+    {U"行左小書き終わり", CMD_SMALL_END, 0, 0},
+    {U"割り注", CMD_SMALL, FIXED, 1},
+    {U"割り注終わり", CMD_SMALL_END, 0, 0},
+    {U"ページの左右中央に", CMD_CENTER_PAGE, STANDALONE, 0},
+    {U"*字詰め", CMD_LINE_CHARS, 0, 0},
+    {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
+    {U"罫囲み", CMD_FRAME, 0, 0},
+    {U"罫囲み終わり", CMD_FRAME_END, 0, 0},
+    // Marks on the left side of the column, and side lines on both.
+    {U"左に傍点", CMD_EMPHASIS, FIXED, 1 | MARK_LEFT},
+    {U"左に傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に白ゴマ傍点", CMD_EMPHASIS, FIXED, 2 | MARK_LEFT},
+    {U"左に白ゴマ傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に丸傍点", CMD_EMPHASIS, FIXED, 4 | MARK_LEFT},
+    {U"左に丸傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に白丸傍点", CMD_EMPHASIS, FIXED, 5 | MARK_LEFT},
+    {U"左に白丸傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に黒三角傍点", CMD_EMPHASIS, FIXED, 6 | MARK_LEFT},
+    {U"左に黒三角傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に白三角傍点", CMD_EMPHASIS, FIXED, 7 | MARK_LEFT},
+    {U"左に白三角傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に二重丸傍点", CMD_EMPHASIS, FIXED, 8 | MARK_LEFT},
+    {U"左に二重丸傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に蛇の目傍点", CMD_EMPHASIS, FIXED, 3 | MARK_LEFT},
+    {U"左に蛇の目傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左にばつ傍点", CMD_EMPHASIS, FIXED, 9 | MARK_LEFT},
+    {U"左にばつ傍点終わり", CMD_EMPHASIS_END, 0, 0},
+    {U"左に傍線", CMD_SIDE_LINE, FIXED, 1 | MARK_LEFT},
+    {U"左に傍線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"両側に傍線", CMD_SIDE_LINE, FIXED, 1 | MARK_BOTH_SIDES},
+    {U"両側に傍線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"左に二重傍線", CMD_SIDE_LINE, FIXED, 2 | MARK_LEFT},
+    {U"左に二重傍線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"両側に二重傍線", CMD_SIDE_LINE, FIXED, 2 | MARK_BOTH_SIDES},
+    {U"両側に二重傍線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"左に鎖線", CMD_SIDE_LINE, FIXED, 3 | MARK_LEFT},
+    {U"左に鎖線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"両側に鎖線", CMD_SIDE_LINE, FIXED, 3 | MARK_BOTH_SIDES},
+    {U"両側に鎖線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"左に破線", CMD_SIDE_LINE, FIXED, 4 | MARK_LEFT},
+    {U"左に破線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"両側に破線", CMD_SIDE_LINE, FIXED, 4 | MARK_BOTH_SIDES},
+    {U"両側に破線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"左に波線", CMD_SIDE_LINE, FIXED, 5 | MARK_LEFT},
+    {U"左に波線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"両側に波線", CMD_SIDE_LINE, FIXED, 5 | MARK_BOTH_SIDES},
+    {U"両側に波線終わり", CMD_SIDE_LINE_END, 0, 0},
+    {U"下線", CMD_SIDE_LINE, FIXED, 1 | MARK_LEFT},
+    {U"下線終わり", CMD_SIDE_LINE_END, 0, 0},
 };
 
 constexpr Entry TABLE_P[] = {
@@ -109,17 +187,29 @@ constexpr Entry TABLE_B[] = {
     {U"改行天付き、折り返して*字下げ", CMD_INDENT_CONTINUATION, STANDALONE, 0},
     {U"地付き", CMD_BOTTOM_BLOCK, STANDALONE, 0},
     {U"地から*字上げ", CMD_BOTTOM_BLOCK, STANDALONE, 0},
+    {U"地より*字アキ", CMD_BOTTOM_BLOCK, STANDALONE, 0},
     {U"太字", CMD_BOLD, STANDALONE, 0},
     {U"大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
     {U"中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
     {U"小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
+    {U"*段階小さな文字", CMD_SMALL, STANDALONE, 0},
+    {U"*字詰め", CMD_LINE_CHARS, STANDALONE, 0},
+    {U"罫囲み", CMD_FRAME, STANDALONE, 0},
+    {U"割り注", CMD_SMALL, STANDALONE | FIXED, 1},
+    {U"窓大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
+    {U"窓中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
+    {U"窓小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
 };
 
 constexpr Entry TABLE_E[] = {
-    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},  {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
-    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},    {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
-    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},        {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},    {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
+    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},      {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
+    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},          {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0},   {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},   {U"字詰め終わり", CMD_LINE_CHARS_END, STANDALONE, 0},
+    {U"罫囲み終わり", CMD_FRAME_END, STANDALONE, 0},       {U"割り注終わり", CMD_SMALL_END, STANDALONE, 0},
+    {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
 };
 
 constexpr Entry TABLE_T[] = {
@@ -129,6 +219,19 @@ constexpr Entry TABLE_T[] = {
     {U"は大見出し", CMD_HEADING, FIXED, 1},
     {U"は中見出し", CMD_HEADING, FIXED, 2},
     {U"は小見出し", CMD_HEADING, FIXED, 3},
+    {U"は同行大見出し", CMD_HEADING, FIXED, 1},
+    {U"は同行中見出し", CMD_HEADING, FIXED, 2},
+    {U"は同行小見出し", CMD_HEADING, FIXED, 3},
+    {U"は窓大見出し", CMD_HEADING, FIXED, 1},
+    {U"は窓中見出し", CMD_HEADING, FIXED, 2},
+    {U"は窓小見出し", CMD_HEADING, FIXED, 3},
+    {U"は*段階小さな文字", CMD_SMALL, 0, 0},
+    {U"は罫囲み", CMD_FRAME, 0, 0},
+    {U"は小文字", CMD_SMALL, FIXED, 1},
+    {U"は上付き小文字", CMD_SMALL, FIXED, 1},
+    {U"は下付き小文字", CMD_SMALL, FIXED, 1},
+    {U"は行右小書き", CMD_SMALL, FIXED, 1},
+    {U"は行左小書き", CMD_SMALL, FIXED, 1},
     {U"に傍点", CMD_EMPHASIS, FIXED, 1},
     {U"に白ゴマ傍点", CMD_EMPHASIS, FIXED, 2},
     {U"に丸傍点", CMD_EMPHASIS, FIXED, 4},
@@ -143,6 +246,26 @@ constexpr Entry TABLE_T[] = {
     {U"に鎖線", CMD_SIDE_LINE, FIXED, 3},
     {U"に破線", CMD_SIDE_LINE, FIXED, 4},
     {U"に波線", CMD_SIDE_LINE, FIXED, 5},
+    {U"の左に傍点", CMD_EMPHASIS, FIXED, 1 | MARK_LEFT},
+    {U"の左に白ゴマ傍点", CMD_EMPHASIS, FIXED, 2 | MARK_LEFT},
+    {U"の左に丸傍点", CMD_EMPHASIS, FIXED, 4 | MARK_LEFT},
+    {U"の左に白丸傍点", CMD_EMPHASIS, FIXED, 5 | MARK_LEFT},
+    {U"の左に黒三角傍点", CMD_EMPHASIS, FIXED, 6 | MARK_LEFT},
+    {U"の左に白三角傍点", CMD_EMPHASIS, FIXED, 7 | MARK_LEFT},
+    {U"の左に二重丸傍点", CMD_EMPHASIS, FIXED, 8 | MARK_LEFT},
+    {U"の左に蛇の目傍点", CMD_EMPHASIS, FIXED, 3 | MARK_LEFT},
+    {U"の左にばつ傍点", CMD_EMPHASIS, FIXED, 9 | MARK_LEFT},
+    {U"の左に傍線", CMD_SIDE_LINE, FIXED, 1 | MARK_LEFT},
+    {U"の両側に傍線", CMD_SIDE_LINE, FIXED, 1 | MARK_BOTH_SIDES},
+    {U"の左に二重傍線", CMD_SIDE_LINE, FIXED, 2 | MARK_LEFT},
+    {U"の両側に二重傍線", CMD_SIDE_LINE, FIXED, 2 | MARK_BOTH_SIDES},
+    {U"の左に鎖線", CMD_SIDE_LINE, FIXED, 3 | MARK_LEFT},
+    {U"の両側に鎖線", CMD_SIDE_LINE, FIXED, 3 | MARK_BOTH_SIDES},
+    {U"の左に破線", CMD_SIDE_LINE, FIXED, 4 | MARK_LEFT},
+    {U"の両側に破線", CMD_SIDE_LINE, FIXED, 4 | MARK_BOTH_SIDES},
+    {U"の左に波線", CMD_SIDE_LINE, FIXED, 5 | MARK_LEFT},
+    {U"の両側に波線", CMD_SIDE_LINE, FIXED, 5 | MARK_BOTH_SIDES},
+    {U"に下線", CMD_SIDE_LINE, FIXED, 1 | MARK_LEFT},
 };
 
 // The command that closes a command of TABLE_T around its target.
@@ -155,6 +278,8 @@ constexpr uint8_t endCommandOf(uint8_t command)
     case CMD_SIDEWAYS: return CMD_SIDEWAYS_END;
     case CMD_EMPHASIS: return CMD_EMPHASIS_END;
     case CMD_SIDE_LINE: return CMD_SIDE_LINE_END;
+    case CMD_SMALL: return CMD_SMALL_END;
+    case CMD_FRAME: return CMD_FRAME_END;
     }
     return 0;
 }
@@ -301,11 +426,12 @@ struct SpecialUnits {
 };
 constexpr SpecialUnits isSpecialUnit;
 
-// ｜ 《 ※ ［ as 0 or 1.
+// ｜ 《 ※ ［ 〔 as 0 or 1.
 inline uint32_t isNoteChar(uint32_t u)
 {
     return static_cast<uint32_t>(u == RUBY_BAR) | static_cast<uint32_t>(u == RUBY_OPEN) |
-           static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN);
+           static_cast<uint32_t>(u == GAIJI_MARK) | static_cast<uint32_t>(u == NOTE_OPEN) |
+           static_cast<uint32_t>(u == ACCENT_OPEN);
 }
 
 // The ］ closing an annotation whose text starts at from; an annotation
@@ -330,16 +456,29 @@ size_t findNoteClose(Span l, size_t from)
 // The 」 ending the target of ［＃「…」…］, passing over annotations in it.
 size_t findTargetClose(Span x)
 {
+    // Quotes inside the target pair up; without a pair, the first 」.
+    size_t first = NONE;
+    size_t depth = 0;
     for (size_t j = 1; j < x.n; j++) {
-        if (x[j] == QUOTE_CLOSE)
-            return j;
+        if (x[j] == QUOTE_OPEN) {
+            depth++;
+            continue;
+        }
+        if (x[j] == QUOTE_CLOSE) {
+            if (first == NONE)
+                first = j;
+            if (depth == 0)
+                return j;
+            depth--;
+            continue;
+        }
         if (x[j] == NOTE_OPEN && j + 1 < x.n && x[j + 1] == NOTE_HASH) {
             const size_t k = findNoteClose(x, j + 2);
             if (k != NONE)
                 j = k;
         }
     }
-    return NONE;
+    return first;
 }
 
 // Reads the decimal number at text[*i] (ASCII digits); false without digits.
@@ -407,6 +546,64 @@ void useHugePages(Buf *buf)
 #endif
 }
 
+// An annotation that only stands for annotations in general: empty, or dots.
+bool isLegendNote(Span x)
+{
+    for (size_t i = 0; i < x.n; i++)
+        if (x[i] != 0x2026 && x[i] != 0x22EF) // … ⋯
+            return false;
+    return true;
+}
+
+bool endsWith(Span x, const char32_t *s)
+{
+    size_t n = std::char_traits<char32_t>::length(s);
+    if (n > x.n)
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (x[x.n - n + i] != static_cast<uint32_t>(s[i]))
+            return false;
+    return true;
+}
+
+bool contains(Span x, const char32_t *s)
+{
+    size_t n = std::char_traits<char32_t>::length(s);
+    for (size_t i = 0; i + n <= x.n; i++)
+        if (Span {x.p + i, n}.startsWith(s))
+            return true;
+    return false;
+}
+
+// Notes about the source edition, the input or the text's history, which
+// change nothing on the page: 「…」は底本では「…」, 「…」はママ, ルビの「…」
+// は…, 本文終わり, 「…」は…の誤り and the like.
+bool isEditorialNote(Span x)
+{
+    static constexpr const char32_t *WHOLE[] = {U"本文終わり", U"底本では", U"ママ", U"入力者注", U"校訂者注"};
+    for (const char32_t *w : WHOLE)
+        if (x.startsWith(w) && x.n == std::char_traits<char32_t>::length(w))
+            return true;
+    static constexpr const char32_t *ENDINGS[] = {
+        U"はママ",     U"の誤り",   U"の誤植",       U"はママとした", U"ではママ",     U"に同じ",         U"の誤記",
+        U"と思われる", U"か",       U"を補った",     U"を削除",       U"と修正",       U"に修正",         U"に訂正",
+        U"と訂正",     U"とする",   U"は底本のまま", U"のママ",       U"は原文のまま", U"はそれぞれママ", U"底本通り",
+        U"底本のまま", U"」はママ", U"は不明",       U"判読不可",     U"は判読できず",
+    };
+    for (const char32_t *e : ENDINGS)
+        if (endsWith(x, e))
+            return true;
+    static constexpr const char32_t *PARTS[] = {
+        U"は底本では", U"底本では", U"ルビの「", U"ルビは",     U"ルビを",   U"のルビ", U"は初出では",
+        U"初出では",   U"親本では", U"は親本",   U"底本の親本", U"は、底本", U"の誤り", U"入力者",
+        U"校正者",     U"編集者",   U"は全集",   U"原文",       U"原本では",
+    };
+    for (const char32_t *part : PARTS)
+        if (contains(x, part))
+            return true;
+    return false;
+}
+
 class Parser {
 public:
     explicit Parser(Buf *out) : out_(out) { }
@@ -422,6 +619,7 @@ public:
     bool failed() const { return failed_; }
     bool ended() const { return done_; }
     bool notUnicode() const { return notUnicode_; }
+    void collectUnknown(std::vector<UnknownAnnotation> *list) { unknown_ = list; }
 
 private:
     template <typename Units> size_t feedUnits(const Units &in, bool last);
@@ -449,14 +647,24 @@ private:
             segs_.insert(segs_.begin() + static_cast<std::ptrdiff_t>(at), g);
         if (marker_ != NONE && at <= marker_)
             marker_++;
+        if (bar_ != NONE && at <= bar_)
+            bar_++;
     }
     uint32_t lastChar(const Segment &g) const { return line_[g.start + g.len - 1]; }
     void attachRuby(size_t start, size_t len);
+    size_t rubyClose(Span l, size_t from);
+    size_t lineNoteClose(Span l, size_t from);
     void externalChar(Span x, size_t at);
     uint32_t externalCode(Span x);
     Span targetText(Span target);
     void annotation(Span x);
+    bool keyword(Span x, Match *m);
+    bool compound(Span x, bool *standalone);
+    void noteUnknown(Span x);
+    bool kanbunMark(Span x);
+    size_t splitTarget(Span target);
     bool applyTarget(Span target, const Match &m);
+    bool applyNote(Span target, Span note);
     bool illustration(Span x);
     uint32_t offsetOf(const uint32_t *p) const { return static_cast<uint32_t>(p - line_.data()); }
     JisCharConverter *jisConverter();
@@ -476,9 +684,21 @@ private:
     std::vector<uint32_t> target_; // a target with the annotations in it resolved
     std::string name_;
     size_t marker_ = NONE; // index of the first segment of an explicit ruby base
+    size_t bar_ = NONE;    // the segment of the ｜ that set the marker, until a ruby takes it
+    struct ForwardScan {
+        size_t from = NONE; // the last search began here
+        size_t at = NONE;   // and found this
+        size_t find(Span l, uint32_t c, size_t from);
+    };
+    static constexpr uint32_t NO_CLOSE = 0xFFFFFFFFu;
+    bool closesFound_ = false;
+    std::vector<uint32_t> closeOf_; // for each ［＃ of the line, its balanced ］ or NO_CLOSE
+    std::vector<uint32_t> opens_;
+    ForwardScan noteScan_, rubyScan_, accentScan_;
     bool noLineEnd_ = false;
     int32_t lineNo_ = 0;
     JisCharConverter *jis_ = nullptr;
+    std::vector<UnknownAnnotation> *unknown_ = nullptr;
 };
 
 // Decoding UTF-16BE units: a unit is two bytes, a surrogate pair makes one
@@ -618,7 +838,10 @@ void Parser::parseLine()
     extras_.clear();
     rubies_.clear();
     marker_ = NONE;
+    bar_ = NONE;
     noLineEnd_ = false;
+    closesFound_ = false;
+    noteScan_ = rubyScan_ = accentScan_ = ForwardScan();
     const Span l {line_.data(), lineLen_};
     size_t i = 0;
     size_t note = 0; // first entry of notes_ that may lie at or after i
@@ -634,24 +857,39 @@ void Parser::parseLine()
         }
         const uint32_t c = l[i];
         if (c == RUBY_BAR) {
+            // The ｜ stays in the text unless a ruby follows and takes the
+            // base it marks (the legend at the head of a book shows ｜).
+            bar_ = segs_.size();
+            addChars(i, 1);
             marker_ = segs_.size();
+            noLineEnd_ = false;
             i++;
             continue;
         }
         if (c == RUBY_OPEN) {
-            size_t j = l.find(RUBY_CLOSE, i + 1);
+            size_t j = rubyClose(l, i + 1);
             if (j != NONE && j > i + 1) {
                 attachRuby(i + 1, j - i - 1);
-                marker_ = NONE;
+                marker_ = bar_ = NONE;
                 noLineEnd_ = false;
                 i = j + 1;
                 continue;
             }
-            marker_ = NONE;
+            marker_ = bar_ = NONE;
+        } else if (c == ACCENT_OPEN) {
+            // 〔e'te'〕: accent notation, composed in place; the brackets
+            // only mark it. Other text in 〔〕 stays as it is.
+            const size_t j = accentScan_.find(l, ACCENT_CLOSE, i + 1);
+            if (j != NONE && accentTextComposes(l.p + i + 1, j - i - 1)) {
+                addChars(i, accentCompose(line_.data() + i + 1, j - i - 1, line_.data() + i));
+                noLineEnd_ = false;
+                i = j + 1;
+                continue;
+            }
         } else if (c == GAIJI_MARK) {
             if (i + 2 < l.n && l[i + 1] == NOTE_OPEN && l[i + 2] == NOTE_HASH) {
-                size_t k = findNoteClose(l, i + 3);
-                if (k != NONE) {
+                size_t k = lineNoteClose(l, i + 3);
+                if (k != NONE && k > i + 3) {
                     externalChar(Span {l.p + i + 3, k - i - 3}, i);
                     noLineEnd_ = false;
                     i = k + 1;
@@ -660,8 +898,10 @@ void Parser::parseLine()
             }
         } else { // NOTE_OPEN
             if (i + 1 < l.n && l[i + 1] == NOTE_HASH) {
-                size_t k = findNoteClose(l, i + 2);
-                if (k != NONE) {
+                size_t k = lineNoteClose(l, i + 2);
+                // ［＃］ and ［＃…］, as the legend at the head of a book
+                // shows them, stay as written.
+                if (k != NONE && !isLegendNote(Span {l.p + i + 2, k - i - 2})) {
                     annotation(Span {l.p + i + 2, k - i - 2});
                     i = k + 1;
                     continue;
@@ -674,6 +914,45 @@ void Parser::parseLine()
     }
 }
 
+// The first c at or after from; searches that go forward over the line
+// reuse the last answer, so a line of unclosed brackets is read once.
+size_t Parser::ForwardScan::find(Span l, uint32_t c, size_t from)
+{
+    if (from >= this->from && (at == NONE || at >= from))
+        return at;
+    this->from = from;
+    at = l.find(c, from);
+    return at;
+}
+
+size_t Parser::rubyClose(Span l, size_t from) { return rubyScan_.find(l, RUBY_CLOSE, from); }
+
+// The ］ closing the annotation whose text starts at from (after ［＃), as
+// findNoteClose gives it. The balanced closes of the whole line are paired
+// in one pass when the line first needs one.
+size_t Parser::lineNoteClose(Span l, size_t from)
+{
+    if (!closesFound_) {
+        closeOf_.resize(l.n);
+        opens_.clear();
+        for (size_t j = 0; j < l.n; j++) {
+            if (l[j] == NOTE_CLOSE) {
+                if (!opens_.empty()) {
+                    closeOf_[opens_.back()] = static_cast<uint32_t>(j);
+                    opens_.pop_back();
+                }
+            } else if (l[j] == NOTE_OPEN && j + 1 < l.n && l[j + 1] == NOTE_HASH) {
+                closeOf_[j] = NO_CLOSE;
+                opens_.push_back(static_cast<uint32_t>(j));
+                j++;
+            }
+        }
+        closesFound_ = true;
+    }
+    const uint32_t k = closeOf_[from - 2];
+    return k != NO_CLOSE ? k : noteScan_.find(l, NOTE_CLOSE, from);
+}
+
 void Parser::attachRuby(size_t start, size_t len)
 {
     rubies_.push_back(RubyText {static_cast<uint32_t>(start), static_cast<uint32_t>(len)});
@@ -682,6 +961,10 @@ void Parser::attachRuby(size_t start, size_t len)
         for (size_t k = marker_; k < segs_.size(); k++)
             if (isCharTag(segs_[k].tag))
                 segs_[k].tag = tag;
+        if (bar_ != NONE) {
+            segs_.erase(segs_.begin() + static_cast<std::ptrdiff_t>(bar_));
+            bar_ = NONE;
+        }
         return;
     }
     size_t k = segs_.size();
@@ -721,14 +1004,11 @@ void Parser::attachRuby(size_t start, size_t len)
 
 void Parser::externalChar(Span x, size_t at)
 {
-    const uint32_t cp = externalCode(x);
-    if (cp != 0) {
-        line_[at] = cp; // the ※ is not needed any more
-        addChars(at, 1);
-    }
+    line_[at] = externalCode(x); // the ※ is not needed any more
+    addChars(at, 1);
 }
 
-// The character of ※［＃x］; 0 for none.
+// The character of ※［＃x］; 〓 when the annotation gives none.
 uint32_t Parser::externalCode(Span x)
 {
     int depth = 0;
@@ -745,10 +1025,10 @@ uint32_t Parser::externalCode(Span x)
         }
     }
     if (comma == NONE)
-        return 0;
+        return GETA;
     Span rest = x.from(comma + 1);
     if (rest.n == 0)
-        return 0;
+        return GETA;
     uint32_t cp = 0;
     if (rest[0] == 'U' && rest.n > 2 && rest[1] == '+') {
         size_t i = 2;
@@ -756,7 +1036,7 @@ uint32_t Parser::externalCode(Span x)
         for (; i < rest.n && hexValue(rest[i]) >= 0; i++) {
             v = v * 16 + static_cast<uint32_t>(hexValue(rest[i]));
             if (v > 0x10FFFF)
-                return 0;
+                return GETA;
         }
         if (i > 2)
             cp = v;
@@ -767,7 +1047,7 @@ uint32_t Parser::externalCode(Span x)
         if (j != NONE)
             cp = readJisReference(rest.from(j + 1), jisConverter());
     }
-    return cp <= 0x10FFFF ? cp : 0;
+    return cp != 0 && cp <= 0x10FFFF ? cp : GETA;
 }
 
 // A target as the line holds it: annotations inside it left out, external
@@ -782,12 +1062,9 @@ Span Parser::targetText(Span target)
         const size_t open = external ? j + 1 : j;
         if (target[open] == NOTE_OPEN && open + 1 < target.n && target[open + 1] == NOTE_HASH) {
             const size_t k = findNoteClose(target, open + 2);
-            if (k != NONE) {
-                if (external) {
-                    const uint32_t cp = externalCode(Span {target.p + open + 2, k - open - 2});
-                    if (cp != 0)
-                        target_.push_back(cp);
-                }
+            if (k != NONE && k > open + 2) {
+                if (external)
+                    target_.push_back(externalCode(Span {target.p + open + 2, k - open - 2}));
                 j = k;
                 continue;
             }
@@ -797,52 +1074,158 @@ Span Parser::targetText(Span target)
     return Span {target_.data(), target_.size()};
 }
 
+// One annotation without a target against the table its start selects.
+bool Parser::keyword(Span x, Match *m)
+{
+    if (x.n > 0 && x[0] == KAI)
+        return matchTable(TABLE_P, count(TABLE_P), x.from(1), m);
+    if (x.startsWith(U"ここから"))
+        return matchTable(TABLE_B, count(TABLE_B), x.from(4), m);
+    if (x.startsWith(U"ここで"))
+        return matchTable(TABLE_E, count(TABLE_E), x.from(3), m);
+    return matchTable(TABLE_G, count(TABLE_G), x, m);
+}
+
+// Known annotations joined by 、 (改ページ、ページの左右中央; 地付き、地より
+// ２字アキ): each part as its own, only when every part is known. The
+// line end is dropped when every part asks for it.
+bool Parser::compound(Span x, bool *standalone)
+{
+    constexpr size_t MOST_PARTS = 4;
+    Match parts[MOST_PARTS];
+    size_t n = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= x.n; i++) {
+        if (i < x.n && x[i] != IDEO_COMMA)
+            continue;
+        const Span part {x.p + start, i - start};
+        if (n == MOST_PARTS || part.n == 0)
+            return false;
+        // ここから２字下げ、３字詰め: the later parts are of the same block.
+        bool known = false;
+        if (n > 0 && x.startsWith(U"ここから"))
+            known = matchTable(TABLE_B, count(TABLE_B), part, &parts[n]);
+        else if (n > 0 && x.startsWith(U"ここで"))
+            known = matchTable(TABLE_E, count(TABLE_E), part, &parts[n]);
+        known = known || keyword(part, &parts[n]);
+        if (!known)
+            return false;
+        n++;
+        start = i + 1;
+    }
+    if (n < 2)
+        return false;
+    *standalone = true;
+    for (size_t k = 0; k < n; k++) {
+        addCommand(parts[k].command, parts[k].a, parts[k].b);
+        *standalone = *standalone && (parts[k].flags & STANDALONE);
+    }
+    return true;
+}
+
 void Parser::annotation(Span x)
 {
     Match m {};
     bool matched = false;
     if (x.n > 0 && x[0] == QUOTE_OPEN) {
         size_t t = findTargetClose(x);
-        if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m))
+        if (t != NONE && t > 1 && matchTable(TABLE_T, count(TABLE_T), x.from(t + 1), &m)) {
             matched = applyTarget(targetText(Span {x.p + 1, t - 1}), m);
+        } else if (t != NONE && t > 1) {
+            // 「…」に「note」の注記
+            const Span rest = x.from(t + 1);
+            if (rest.startsWith(U"に「") && endsWith(rest, U"」の注記") && rest.n > 6 &&
+                applyNote(targetText(Span {x.p + 1, t - 1}), Span {rest.p + 2, rest.n - 6})) {
+                noLineEnd_ = false;
+                return;
+            }
+        }
     } else {
-        if (x.n > 0 && x[0] == KAI)
-            matched = matchTable(TABLE_P, count(TABLE_P), x.from(1), &m);
-        else if (x.startsWith(U"ここから"))
-            matched = matchTable(TABLE_B, count(TABLE_B), x.from(4), &m);
-        else if (x.startsWith(U"ここで"))
-            matched = matchTable(TABLE_E, count(TABLE_E), x.from(3), &m);
-        else
-            matched = matchTable(TABLE_G, count(TABLE_G), x, &m);
+        matched = keyword(x, &m);
         if (matched)
             addCommand(m.command, m.a, m.b);
     }
-    if (matched)
+    if (matched) {
         noLineEnd_ = (m.flags & STANDALONE) != 0;
-    else
-        noLineEnd_ = illustration(x);
+        return;
+    }
+    if (kanbunMark(x)) {
+        noLineEnd_ = false;
+        return;
+    }
+    bool standalone = false;
+    if (x.n > 0 && x[0] != QUOTE_OPEN && x.find(IDEO_COMMA) != NONE && compound(x, &standalone)) {
+        noLineEnd_ = standalone;
+        return;
+    }
+    noLineEnd_ = illustration(x);
+    if (!noLineEnd_ && unknown_ && !isEditorialNote(x))
+        noteUnknown(x);
 }
 
-// Wraps the characters that end the line so far and equal target in the
-// command and its end command; commands on the way are passed over.
-bool Parser::applyTarget(Span target, const Match &m)
+// Kanbun: return marks (レ, 一 二 三 四, 上 中 下, 甲 乙 丙 丁, 天 地 人 and
+// their combinations such as 一レ) and reading kana in （…）, as small
+// characters after the character they belong to.
+bool Parser::kanbunMark(Span x)
+{
+    static constexpr char32_t MARKS[] = U"レ一二三四上中下甲乙丙丁天地人";
+    uint8_t command = CMD_KAERITEN;
+    Span chars = x;
+    if (x.n >= 3 && x[0] == PAREN_OPEN && x[x.n - 1] == PAREN_CLOSE) {
+        command = CMD_OKURIGANA;
+        chars = Span {x.p + 1, x.n - 2};
+        if (chars.find(NOTE_OPEN) != NONE || chars.find(QUOTE_OPEN) != NONE)
+            return false;
+    } else {
+        constexpr size_t MOST_MARKS = 3;
+        if (x.n == 0 || x.n > MOST_MARKS)
+            return false;
+        for (size_t i = 0; i < x.n; i++)
+            if (std::char_traits<char32_t>::find(MARKS, std::size(MARKS) - 1, static_cast<char32_t>(x[i])) == nullptr)
+                return false;
+    }
+    addCommand(command, CT_NO_OPERAND, CT_NO_OPERAND);
+    addChars(offsetOf(chars.p), chars.n);
+    addCommand(static_cast<uint8_t>(command + 1), CT_NO_OPERAND, CT_NO_OPERAND);
+    return true;
+}
+
+void Parser::noteUnknown(Span x)
+{
+    UnknownAnnotation u;
+    u.line = lineNo_;
+    u.text = "［＃";
+    for (size_t i = 0; i < x.n; i++) {
+        char b[4];
+        const int len = utf8_encode(x[i], b, 4);
+        if (len > 0)
+            u.text.append(b, static_cast<size_t>(len));
+    }
+    u.text += "］";
+    unknown_->push_back(std::move(u));
+}
+
+// Splits off the characters that end the line so far and equal target;
+// commands on the way are passed over. Returns the index of the target's
+// first segment, NONE when the line does not end with it.
+size_t Parser::splitTarget(Span target)
 {
     size_t k = segs_.size();
     size_t t = target.n;
     uint32_t used = 0; // characters of segment k - 1 compared so far
     while (t > 0) {
         if (k == 0)
-            return false;
+            return NONE;
         const Segment &g = segs_[k - 1];
         if (g.tag == TAG_COMMAND) {
             k--;
             continue;
         }
         if (!isCharTag(g.tag))
-            return false;
+            return NONE;
         while (t > 0 && used < g.len) {
             if (line_[g.start + g.len - 1 - used] != target[t - 1])
-                return false;
+                return NONE;
             used++;
             t--;
         }
@@ -860,8 +1243,37 @@ bool Parser::applyTarget(Span target, const Match &m)
         insertSegment(k, tail);
         at = k;
     }
+    return at;
+}
+
+// Wraps the target in the command and its end command.
+bool Parser::applyTarget(Span target, const Match &m)
+{
+    const size_t at = splitTarget(target);
+    if (at == NONE)
+        return false;
     insertCommand(at, m.command, m.a, m.b);
     addCommand(endCommandOf(m.command), CT_NO_OPERAND, CT_NO_OPERAND);
+    return true;
+}
+
+// 「target」に「note」の注記: the note stands beside the target as a ruby
+// does. A target that has ruby already keeps it and the note is dropped.
+bool Parser::applyNote(Span target, Span note)
+{
+    if (note.n == 0)
+        return false;
+    const size_t at = splitTarget(target);
+    if (at == NONE)
+        return false;
+    for (size_t k = at; k < segs_.size(); k++)
+        if (segs_[k].tag != TAG_PLAIN && segs_[k].tag != TAG_COMMAND)
+            return true;
+    rubies_.push_back(RubyText {offsetOf(note.p), static_cast<uint32_t>(note.n)});
+    const uint32_t tag = static_cast<uint32_t>(rubies_.size());
+    for (size_t k = at; k < segs_.size(); k++)
+        if (segs_[k].tag == TAG_PLAIN)
+            segs_[k].tag = tag;
     return true;
 }
 
@@ -974,6 +1386,12 @@ size_t DocumentParser::feed(const uint8_t *text, size_t bytes, bool last)
 size_t DocumentParser::feedCodePoints(const uint32_t *cps, size_t count, bool last)
 {
     return state_ ? state_->parser.feedCodePoints(cps, count, last) : count;
+}
+
+void DocumentParser::collectUnknown(std::vector<UnknownAnnotation> *list)
+{
+    if (state_)
+        state_->parser.collectUnknown(list);
 }
 
 bool DocumentParser::ended() const { return !state_ || state_->parser.ended(); }

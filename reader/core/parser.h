@@ -5,12 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "reader/core/mem_block.h"
 
 struct ConvTextBlock {
     MemBlock data;
     size_t size = 0;
+};
+
+// An annotation the parser did not understand: its text stays out of the
+// stream and nothing is drawn for it.
+struct UnknownAnnotation {
+    int32_t line = 0; // source line, from 0
+    std::string text; // UTF-8, the whole ［＃…］
 };
 
 // Parses size bytes of UTF-16BE text and frees it. Only running out of memory
@@ -31,6 +40,9 @@ public:
     // Starts a document of about sizeHint bytes of UTF-16 (the output
     // buffer's first size); false when out of memory.
     bool begin(size_t sizeHint);
+    // From now on, annotations not understood are appended to list
+    // (editorial notes, understood as notes, are not); nullptr stops it.
+    void collectUnknown(std::vector<UnknownAnnotation> *list);
     // Parses a piece and returns the bytes used; the rest (at most a CR or a
     // high surrogate waiting for what follows, or an odd byte) must start
     // the next piece. A last piece is used whole and ends the text; later

@@ -165,6 +165,7 @@ constexpr StyleField FIELDS[] = {
     number("justify",   &Style::justify,   1,      0,      1,      LAYOUT),
     // The page fills the window; a style saved before the key existed too.
     number("fit",       &Style::fit,       1,      0,      1,      LAYOUT),
+    number("boldheadings", &Style::boldheadings, 1, 0,   1,      LAYOUT),
 };
 // clang-format on
 

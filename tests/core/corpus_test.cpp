@@ -112,7 +112,8 @@ TEST(Corpus, DetectsParsesAndKeepsPlainLines)
         for (size_t i = 0; i < src.size(); i++) {
             const std::string &s = src[i];
             bool notation = s.find("｜") != std::string::npos || s.find("《") != std::string::npos ||
-                            s.find("［") != std::string::npos || s.find("※") != std::string::npos;
+                            s.find("［") != std::string::npos || s.find("※") != std::string::npos ||
+                            s.find("〔") != std::string::npos;
             if (notation)
                 continue;
             const DumpLine &d = got.at(static_cast<int>(i));

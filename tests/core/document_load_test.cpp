@@ -2,6 +2,8 @@
 // conversion failures, and the message texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 #include "tests/base/fifo_fixture.h"
@@ -40,7 +42,6 @@ TEST(LoadDocument, Cases)
         {"ZipStoredUtf8", coretest::zipArchive({{.name = "book.txt", .data = TEXT, .method = 0}}), ENCODING_AUTO,
          LOAD_OK, ENCODING_UTF8, true},
         {"WrongEncodingGiven", sjis, ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false, LOAD_REASON_NOT_IN_ENCODING},
-        {"OneInvalidByte", "\xFF", ENCODING_AUTO, LOAD_CONVERT_FAILED, -1, false, LOAD_REASON_NO_ENCODING_FITS},
         // What UTF-16 cannot hold, a cut-off sequence, and bad bytes after
         // a U+0000 that ends the text all fail the conversion.
         {"SurrogateInUtf8", TEXT + "\xED\xA0\x80", ENCODING_UTF8, LOAD_CONVERT_FAILED, -1, false,
@@ -87,6 +88,65 @@ TEST(LoadDocument, Cases)
     EXPECT_EQ(loadDocument((dir.file("missing.txt")).c_str(), ENCODING_AUTO, &doc, &reason), LOAD_READ_FAILED);
     EXPECT_EQ(reason, LOAD_REASON_NOT_FOUND);
     EXPECT_EQ(loadDocument(nullptr, ENCODING_AUTO, &doc), LOAD_READ_FAILED);
+}
+
+// A book that no encoding holds whole opens in the encoding that loses
+// fewest bytes, each bad sequence as one U+FFFD, with one warning that
+// names the first bad line. A given encoding is kept to and fails.
+TEST(LoadDocument, InvalidBytesBecomeReplacementCharacters)
+{
+    const std::string sjisLine = convert("吾輩は猫である。名前はまだ無い。\r\n", "UTF-8", "CP932");
+    std::string longSjis;
+    for (int i = 0; i < 6; i++)
+        longSjis += sjisLine;
+    const struct {
+        const char *name;
+        std::string bytes;
+        int encodingUsed;
+        const char *dumpHas;
+        int64_t count, firstLine;
+        size_t lines;
+    } cases[] = {
+        {"OneInvalidByte", "\xFF", ENCODING_UTF8, "L 0\nT \xEF\xBF\xBD\nE\nZ\n", 1, 1, 1},
+        // EUC-JP takes FF FF and FE 80 as one bad pair each: fewest.
+        {"OnlyInvalidBytes", "\xFF\xFF\xC0\xFE\x80", ENCODING_EUC_JP, "T \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3, 1,
+         1},
+        {"ShiftJisBadPairOnLine7", longSjis + convert("前", "UTF-8", "CP932") + "\x81\x20" + sjisLine,
+         ENCODING_SHIFT_JIS, "L 6\nT 前\xEF\xBF\xBD 吾輩", 1, 7, 7},
+        {"Utf8BadByteOnLine2", "一行目\n二\xFF行目\n", ENCODING_UTF8, "L 1\nT 二\xEF\xBF\xBD行目\nE\n", 1, 2, 2},
+        {"CutOffAtTheEnd", longSjis + "\x82", ENCODING_SHIFT_JIS, "L 6\nT \xEF\xBF\xBD\nE\nZ\n", 1, 7, 7},
+    };
+    coretest::TempDir dir;
+    for (const auto &c : cases) {
+        const std::string path = dir.file(c.name);
+        coretest::writeFile(path, c.bytes);
+        LoadedDocument doc;
+        ::testing::internal::CaptureStderr();
+        const LoadResult result = loadDocument(path.c_str(), ENCODING_AUTO, &doc);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(result, LOAD_OK) << c.name;
+        EXPECT_EQ(doc.encoding, c.encodingUsed) << c.name;
+        EXPECT_EQ(doc.invalid.count, c.count) << c.name;
+        EXPECT_EQ(doc.invalid.firstLine, c.firstLine) << c.name;
+        const std::string dump = convTextDump(doc.text.data.get(), doc.text.size);
+        EXPECT_NE(dump.find(c.dumpHas), std::string::npos) << c.name << "\n" << dump;
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << c.name;
+        EXPECT_NE(warning.find("line " + std::to_string(c.firstLine)), std::string::npos) << warning;
+        // Every source line is there.
+        size_t lines = dump.rfind("L ", 0) == 0 ? 1 : 0;
+        for (size_t at = dump.find("\nL "); at != std::string::npos; at = dump.find("\nL ", at + 1))
+            lines++;
+        EXPECT_EQ(lines, c.lines) << c.name;
+        ASSERT_EQ(loadDocument(path.c_str(), c.encodingUsed, &doc), LOAD_CONVERT_FAILED) << c.name;
+    }
+    // A valid book gives no warning.
+    const std::string path = dir.file("valid");
+    coretest::writeFile(path, longSjis);
+    LoadedDocument doc;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(doc.invalid.count, 0);
 }
 
 // A FIFO named as the book fails at once as "not a regular file", whether

@@ -73,6 +73,13 @@ TEST(DetectEncoding, Table)
         {"ShiftJisJustInsideSpan", ascii(1023) + SJIS_TEXT, ENCODING_SHIFT_JIS},
         {"Utf8CharCrossingSpanIsChecked", ascii(1023) + "\xE3\x81\x41", ENCODING_SHIFT_JIS},
         {"Utf8CharCrossingSpanPasses", ascii(1023) + "\xE3\x81\x82" + "\xFF", ENCODING_UTF8},
+        // A stray bad pair in a long Shift-JIS text; too many are not Shift-JIS.
+        {"ShiftJisWithOneBadPair", SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + "\x81\x20" + SJIS_TEXT,
+         ENCODING_SHIFT_JIS},
+        {"ShortShiftJisWithABadPair", SJIS_TEXT + "\x81\x20", ENCODING_UTF16LE},
+        {"ShiftJisWithManyBadPairs",
+         SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + SJIS_TEXT + "\x81\x20\x81\x20\x81\x20",
+         ENCODING_UTF16LE},
     };
     for (const DetectCase &c : cases)
         EXPECT_EQ(detectEncoding(reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size()), c.expected)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "reader/core/layout_page.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_draw_steps.h"
+#include "tests/core/core_test_util.h"
 #include "tests/core/layout_fixture.h"
 #include "tests/core/zip_fixture.h"
 #include "toolkit/graphics/font.h"
@@ -205,6 +207,40 @@ TEST(PageDraw, SideLinePatterns)
     }
 }
 
+TEST(PageDraw, LeftAndBothSideMarks)
+{
+    struct Case {
+        uint8_t command, kind;
+        bool right, left;
+    } cases[] = {{24, 1, true, false}, {24, 1 | 0x10, false, true}, {24, 1 | 0x20, true, true}};
+    for (const Case &c : cases) {
+        DrawFixture f(ConvWriter().line(0).cmd(c.command, c.kind).text(U"あい").cmd(25).end().finish());
+        f.draw();
+        const int y = DrawFixture::TOP + FS;
+        EXPECT_EQ(f.at(f.column(0) + FS, y) == TEXT, c.right) << int(c.kind);
+        EXPECT_EQ(f.at(f.column(0) - 4, y) == TEXT, c.left) << int(c.kind);
+    }
+    // Emphasis on the left: the mark left of the cell.
+    DrawFixture f(ConvWriter().line(0).cmd(22, 1 | 0x10).text(U"あ").cmd(23).end().finish());
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_LT(g_calls[1].x, f.column(0));
+}
+
+TEST(PageDraw, RuledBoxAroundFramedCells)
+{
+    DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(108).text(U"いう").cmd(109).text(U"え").end().finish());
+    f.draw();
+    // Around rows 1-2 of column 0: two pixels clear of the cells.
+    const int left = f.column(0) - 2, right = f.column(0) + FS + 1;
+    const int top = DrawFixture::TOP + FS - 2, bottom = DrawFixture::TOP + 3 * FS + 1;
+    EXPECT_EQ(f.count(left, top, 1, bottom - top + 1, TEXT), bottom - top + 1);
+    EXPECT_EQ(f.count(right, top, 1, bottom - top + 1, TEXT), bottom - top + 1);
+    EXPECT_EQ(f.count(left, top, right - left + 1, 1, TEXT), right - left + 1);
+    EXPECT_EQ(f.count(left, bottom, right - left + 1, 1, TEXT), right - left + 1);
+    EXPECT_NE(f.at(left, top - 1), TEXT); // not around the first cell
+}
+
 TEST(PageDraw, EmphasisMarkBesideTheCell)
 {
     DrawFixture f(ConvWriter().line(0).text(U"あ").cmd(22, 1).text(U"い").cmd(23).end().finish());
@@ -351,6 +387,191 @@ TEST(PageDraw, RubyOverTheMiddleOfASpreadIsDrawnOnce)
     EXPECT_EQ(places, expected);
 }
 
+TEST(PageDraw, CentredPageDoesNotRepeatTheColumnsOfThePageBefore)
+{
+    // A paragraph of 25 distinct characters starts in the last column of
+    // page 1 and ends on page 2, which is centred: each character is drawn
+    // once over both pages, in single and in two-page mode.
+    std::u32string paragraph;
+    for (char32_t c = 0; c < 25; c++)
+        paragraph += static_cast<char32_t>(0x4E00 + c);
+    for (uint8_t pages : {1, 2}) {
+        ConvWriter w;
+        w.para(0, U"あ").para(1, U"い").para(2, U"う").para(3, paragraph).line(4).cmd(5).para(5, U"え");
+        DrawFixture f(w.finish(), pages);
+        f.layout();
+        ASSERT_GE(f.list.pages.size(), 2u);
+        f.ctx.target = f.pb;
+        if (pages == 2) {
+            drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[0]);
+        } else {
+            drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[0]);
+            drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[1]);
+        }
+        std::map<uint32_t, int> drawn;
+        for (const Call &call : g_calls)
+            if (!(call.flags & VGLYPH_RUBY))
+                drawn[call.cp]++;
+        for (char32_t c : paragraph)
+            EXPECT_EQ(drawn[c], 1) << "pages " << int(pages) << " U+" << std::hex << uint32_t(c);
+        EXPECT_EQ(drawn[U'え'], 1);
+    }
+}
+
+// Small forms: small text stands in the middle of its column in the ruby
+// face (cells of FS / 2), kanbun return marks at the left, reading kana at
+// the right; headings of the two larger levels are bold.
+TEST(PageDraw, SmallFormsAndKanbunMarks)
+{
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .text(U"不")
+                      .cmd(102)
+                      .text(U"レ")
+                      .cmd(103)
+                      .text(U"見")
+                      .cmd(104)
+                      .text(U"ル")
+                      .cmd(105)
+                      .cmd(100, 1)
+                      .text(U"小")
+                      .cmd(101)
+                      .text(U"大")
+                      .end()
+                      .finish());
+    f.draw();
+    struct Want {
+        uint32_t cp;
+        int dx, row; // from the column's left edge; from the top
+        bool small;
+    } wants[] = {{U'不', 0, 0, false},           {U'レ', 0, FS, true},
+                 {U'見', 0, FS + FS / 2, false}, {U'ル', FS / 2, 2 * FS + FS / 2, true},
+                 {U'小', FS / 4, 3 * FS, true},  {U'大', 0, 3 * FS + FS / 2, false}};
+    ASSERT_EQ(g_calls.size(), std::size(wants));
+    for (size_t i = 0; i < g_calls.size(); i++) {
+        const Call &c = g_calls[i];
+        EXPECT_EQ(c.cp, wants[i].cp);
+        EXPECT_EQ(c.x - f.column(0), wants[i].dx) << i;
+        EXPECT_EQ(c.y - DrawFixture::TOP, wants[i].row) << i;
+        EXPECT_EQ((c.flags & VGLYPH_RUBY) != 0, wants[i].small) << i;
+    }
+}
+
+TEST(PageDraw, LineCharsBlockShortensTheColumns)
+{
+    // 10 characters a column; a 4-character block wraps after 4, and the
+    // end command restores the full length.
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .cmd(106, 4)
+                      .line(1)
+                      .text(U"一二三四五六")
+                      .end()
+                      .line(2)
+                      .cmd(107)
+                      .para(3, U"一二三四五六")
+                      .finish());
+    f.draw();
+    std::vector<std::pair<int, int>> places; // column, row
+    for (const Call &call : g_calls)
+        places.emplace_back((f.column(0) - call.x) / f.ctx.pitch, (call.y - DrawFixture::TOP) / FS);
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1},
+                                                       {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}};
+    EXPECT_EQ(places, expected);
+}
+
+TEST(PageDraw, NoteBesideTheTextIsDrawnAsRuby)
+{
+    const std::string dump = coretest::parseToDump("戦［＃「戦」に「ママ」の注記］");
+    ASSERT_EQ(dump, "L 0\nR 戦\tママ\nE\nZ\n");
+    DrawFixture f(ConvWriter().line(0).ruby(U"戦", U"ママ").end().finish());
+    f.draw();
+    int ruby = 0;
+    for (const Call &call : g_calls)
+        ruby += (call.flags & VGLYPH_RUBY) != 0;
+    EXPECT_EQ(ruby, 2);
+}
+
+TEST(PageDraw, LargeHeadingsAreBold)
+{
+    for (bool boldHeadings : {true, false}) {
+        DrawFixture f(ConvWriter().line(0).cmd(6, 1).text(U"序").cmd(7).text(U"本").end().finish());
+        f.ctx.style.boldHeadings = boldHeadings;
+        f.layout();
+        PageList &list = f.list;
+        ASSERT_FALSE(list.pages.empty());
+        // The walker composes the line again: read its items.
+        Page page = list.pages.front();
+        restorePageState(f.ctx, page);
+        int32_t kind = 0;
+        ASSERT_TRUE(readLine(f.ctx, &kind));
+        ASSERT_EQ(f.ctx.line.items.size(), 2u);
+        EXPECT_EQ((f.ctx.line.items[0].flags & ITEM_BOLD) != 0, boldHeadings);
+        EXPECT_EQ(f.ctx.line.items[1].flags & ITEM_BOLD, 0);
+    }
+}
+
+TEST(PageDraw, GetaForAnExternalCharacterWithoutCode)
+{
+    ASSERT_EQ(coretest::parseToDump("あ※［＃「不明な外字」］い"), "L 0\nT あ〓い\nE\nZ\n");
+    DrawFixture f(ConvWriter().para(0, U"あ〓い").finish());
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[1].cp, 0x3013u);
+}
+
+// Hostile forms of the newer notation: the layout ends, and over all pages
+// every character of the text and of its rubies is drawn exactly once.
+TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
+{
+    const char *const sources[] = {
+        "［＃割り注］長い割り注が一ページより長く続く［＃改ページ］まだ割り注",
+        "［＃ここから罫囲み］閉じない罫囲み\n次の行",
+        "［＃ここから０字詰め］零\n字詰め［＃ここで字詰め終わり］",
+        "［＃ここから９９字詰め］行より長い字詰めの行",
+        "［＃二］最初と最後に返り点［＃レ］",
+        "［＃１段階小さな文字］閉じない\n［＃小さな文字終わり］［＃小さな文字終わり］余分",
+        "「a」［＃「「a」」は同行中見出し］［＃ここから２字下げ、０字詰め、ページの左右中央に］本文",
+        "字［＃「字」に「注」の注記］［＃「字」に「注」の注記］重ねた注記",
+        "e'［＃（ノ）］a`",
+    };
+    for (const char *src : sources) {
+        std::string source = src;
+        for (int i = 0; i < 3; i++)
+            source += "\n" + source;
+        const std::string stream = coretest::parseRaw(coretest::utf16be(source));
+        ASSERT_FALSE(stream.empty()) << src;
+        std::map<uint32_t, int> expected;
+        const auto *data = reinterpret_cast<const uint8_t *>(stream.data());
+        for (const uint8_t *p = data; p && p < data + stream.size();) {
+            ConvTextRecord rec;
+            const uint8_t *next = convTextRead(p, data + stream.size(), &rec);
+            ASSERT_NE(next, nullptr);
+            if (rec.type == CT_TEXT16 || rec.type == CT_TEXT32 || rec.type == CT_RUBY)
+                for (size_t i = 0; i < rec.count; i++)
+                    expected[convTextChar(rec, i)]++;
+            if (rec.type == CT_RUBY) // a ruby or a note beside the text
+                for (size_t i = 0; i < rec.rubyCount; i++)
+                    expected[convTextRubyChar(rec, i)]++;
+            if (rec.type == CT_END)
+                break;
+            p = next;
+        }
+        DrawFixture f(std::vector<uint8_t>(stream.begin(), stream.end()));
+        f.layout();
+        ASSERT_FALSE(f.list.pages.empty()) << src;
+        f.ctx.target = f.pb;
+        for (const Page &page : f.list.pages)
+            drawPageOrSpreadWith(f.ctx, &f.list, &page);
+        std::map<uint32_t, int> drawn;
+        for (const Call &call : g_calls)
+            drawn[call.cp]++;
+        expected.erase(U' ');
+        drawn.erase(U' ');
+        EXPECT_EQ(drawn, expected) << src;
+    }
+}
+
 TEST(Illustrations, NamesOutsideTheFolderAreRefused)
 {
     struct {
@@ -413,6 +634,30 @@ TEST_F(IllustrationDraw, CentredOrScaledToFit)
             EXPECT_EQ(f.at(10 + c.x, 10 + c.y), RED) << c.name;
             EXPECT_EQ(f.at(10 + c.x + c.w - 1, 10 + c.y + c.h - 1), RED) << c.name;
         }
+    }
+}
+
+TEST_F(IllustrationDraw, MissingOrRefusedDrawsAFrameWithTheName)
+{
+    for (const char *name : {"missing.png", "../small.png"}) {
+        DrawFixture f(ConvWriter().line(0).illustration(name).para(1, U"あ").finish());
+        const std::string path = book();
+        f.ctx.filePath = path.c_str();
+        f.ctx.viewFlags = 0; // no page number
+        f.draw();
+        // A frame inset by FS / 2 on the 80 x 100 page: its four sides.
+        const int x0 = 10 + FS / 2, y0 = 10 + FS / 2, w = 80 - FS, h = 100 - FS;
+        EXPECT_EQ(f.count(x0, y0, 1, h, INFO), h) << name;
+        EXPECT_EQ(f.count(x0 + w - 1, y0, 1, h, INFO), h) << name;
+        EXPECT_EQ(f.count(x0, y0, w, 1, INFO), w) << name;
+        EXPECT_EQ(f.count(x0, y0 + h - 1, w, 1, INFO), w) << name;
+        // The name inside (5 pixels a character, 6 high).
+        EXPECT_EQ(f.count(x0 + 1, y0 + 1, w - 2, h - 2, INFO), 5 * static_cast<int>(std::strlen(name)) * 6) << name;
+        // The text after it is on the next page, not on this one.
+        bool drawn = false;
+        for (const Call &call : g_calls)
+            drawn |= call.cp == U'あ';
+        EXPECT_FALSE(drawn) << name;
     }
 }
 

@@ -46,7 +46,11 @@ const ParseCase RUBY_CASES[] = {
     {"WalkStopsAtEarlierRuby", "東《ひがし》京《きょう》", "L 0\nR 東\tひがし\nR 京\tきょう\nE\n"},
     {"EmptyBracketsStay", "東《》", "L 0\nT 東《》\nE\n"},
     {"UnclosedStays", "東《とう", "L 0\nT 東《とう\nE\n"},
-    {"UnclosedClearsMarker", "｜あ《い", "L 0\nT あ《い\nE\n"},
+    {"UnclosedClearsMarker", "｜あ《い", "L 0\nT ｜あ《い\nE\n"},
+    // The legend at the head of most books: ｜ without a ruby after it stays.
+    {"BarWithoutRubyStays", "｜：ルビの付く文字列の始まりを特定する記号",
+     "L 0\nT ｜：ルビの付く文字列の始まりを特定する記号\nE\n"},
+    {"SecondBarTakesRuby", "｜あ｜い《ア》", "L 0\nT ｜あ\nR い\tア\nE\n"},
     // A command ends the run the base is taken from: the ruby is not given
     // again to the characters before it.
     {"BaseStopsAtCommand", "漢［＃太字］字《かんじ》", "L 0\nT 漢\nC 16\nR 字\tかんじ\nE\n"},
@@ -89,12 +93,18 @@ const ParseCase GENERAL_CASES[] = {
      "L 0\nC 25\nC 25\nC 25\nC 25\nC 25\nE\n"},
     {"CentrePageIsStandalone", "［＃ページの左右中央］", "L 0\nC 5\n"},
     {"UnknownVanishes", "あ［＃ここに注記］い", "L 0\nT あい\nE\n"},
-    {"EmptyAnnotationVanishes", "あ［＃］い", "L 0\nT あい\nE\n"},
+    {"EmptyAnnotationStays", "あ［＃］い", "L 0\nT あ［＃］い\nE\n"},
+    {"LegendStaysLiteral", "［＃］：入力者注　主に外字の説明や、傍点の位置の指定",
+     "L 0\nT ［＃］：入力者注　主に外字の説明や、傍点の位置の指定\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(General, ParseTable, ::testing::ValuesIn(GENERAL_CASES), caseName);
 
 const ParseCase PAGE_CASES[] = {
     {"PageBreakAlone", "［＃改ページ］", "L 0\nC 3\n"},
+    {"PageBreakAndCentre", "［＃改ページ、ページの左右中央］", "L 0\nC 3\nC 5\n"},
+    {"BottomAndSpace", "［＃地付き、地より２字アキ］あ", "L 0\nC 13 1 255\nC 13 3 255\nT あ\nE\n"},
+    {"CompoundWithUnknownPartVanishes", "［＃改ページ、何か］あ", "L 0\nT あ\nE\n"},
+    {"CompoundWithEmptyPartVanishes", "［＃改ページ、］あ", "L 0\nT あ\nE\n"},
     {"PageBreakAfterText", "本文［＃改ページ］", "L 0\nT 本文\nC 3\n"},
     {"PageBreakThenText", "［＃改ページ］本文", "L 0\nC 3\nT 本文\nE\n"},
     {"PageBreakFlowsIntoNextLine", "［＃改ページ］\nあ", "L 0\nC 3\nL 1\nT あ\nE\n"},
@@ -103,7 +113,7 @@ const ParseCase PAGE_CASES[] = {
     {"Spread", "［＃改見開き］", "L 0\nC 4\n"},
     {"UnknownAfterKai", "［＃改行］", "L 0\nE\n"},
     {"UnmatchedAnnotationClearsFlag", "［＃改ページ］［＃何か］", "L 0\nC 3\nE\n"},
-    {"BarKeepsFlag", "［＃改ページ］｜", "L 0\nC 3\n"},
+    {"LiteralBarClearsFlag", "［＃改ページ］｜", "L 0\nC 3\nT ｜\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Page, ParseTable, ::testing::ValuesIn(PAGE_CASES), caseName);
 
@@ -156,18 +166,61 @@ const ParseCase TARGET_CASES[] = {
     // characters compared as the character they give.
     {"NoteInsideTarget",
      "一月十四［＃「四」に「マヽ」の注記］日［＃「一月十四［＃「四」に「マヽ」の注記］日」に二重傍線］　晴。",
-     "L 0\nC 24 2 255\nT 一月十四日\nC 25\nT 　晴。\nE\n"},
+     "L 0\nC 24 2 255\nT 一月十\nR 四\tマヽ\nT 日\nC 25\nT 　晴。\nE\n"},
     {"ExternalInsideTarget",
      "之※［＃「火＋玄」、第3水準1-87-39］［＃「※［＃「火＋玄」、第3水準1-87-39］」に白丸傍点］毘",
      "L 0\nT 之\nC 22 5 255\nT 炫\nC 23\nT 毘\nE\n"},
     {"UnknownExternalInsideTarget", "れ※［＃小書き平仮名ん、87-16］ぞ［＃「れ※［＃小書き平仮名ん、87-16］ぞ」に傍線］",
-     "L 0\nC 24 1 255\nT れぞ\nC 25\nE\n"},
+     "L 0\nC 24 1 255\nT れ〓ぞ\nC 25\nE\n"},
     {"CommandsInsideTarget", "おぼう［＃「う」に白丸傍点］［＃「おぼう［＃「う」に白丸傍点］」に傍線］",
      "L 0\nC 24 1 255\nT おぼ\nC 22 5 255\nT う\nC 23\nC 25\nE\n"},
     {"NestedUnknownVanishesWhole", "四月廿日［＃「四月廿日［＃「四月廿日」に二重傍線］」はママ］　曇。",
      "L 0\nT 四月廿日　曇。\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Target, ParseTable, ::testing::ValuesIn(TARGET_CASES), caseName);
+
+const ParseCase NEW_FORM_CASES[] = {
+    {"RunInHeading", "序［＃「序」は同行中見出し］本文", "L 0\nC 6 2 255\nT 序\nC 7\nT 本文\nE\n"},
+    {"WindowHeading", "［＃窓中見出し］一［＃窓中見出し終わり］", "L 0\nC 6 2 255\nT 一\nC 7\nE\n"},
+    {"SmallerSteps", "［＃２段階小さな文字］注［＃小さな文字終わり］", "L 0\nC 100 2 255\nT 注\nC 101\nE\n"},
+    {"SmallerTarget", "注記［＃「注記」は１段階小さな文字］", "L 0\nC 100 1 255\nT 注記\nC 101\nE\n"},
+    {"SmallerBlock", "［＃ここから１段階小さな文字］\nあ\n［＃ここで小さな文字終わり］",
+     "L 0\nC 100 1 255\nL 1\nT あ\nE\nL 2\nC 101\n"},
+    {"Subscript", "H2［＃「2」は下付き小文字］O", "L 0\nT H\nC 100 1 255\nT 2\nC 101\nT O\nE\n"},
+    {"NoteBeside", "戦［＃「戦」に「ママ」の注記］", "L 0\nR 戦\tママ\nE\n"},
+    {"NoteBesideKeepsRuby", "東京《とうきょう》［＃「東京」に「ママ」の注記］", "L 0\nR 東京\tとうきょう\nE\n"},
+    {"EmptyNoteVanishes", "戦［＃「戦」に「」の注記］", "L 0\nT 戦\nE\n"},
+    {"QuotesInsideTarget", "「序」前後［＃「「序」前後」は中見出し］", "L 0\nC 6 2 255\nT 「序」前後\nC 7\nE\n"},
+    // Unbalanced and nested forms keep their text.
+    {"SmallNeverClosed", "［＃１段階小さな文字］あ\nい", "L 0\nC 100 1 255\nT あ\nE\nL 1\nT い\nE\n"},
+    {"NoteOnMissingTarget", "あ［＃「い」に「ママ」の注記］", "L 0\nT あ\nE\n"},
+    {"Kaeriten", "不［＃レ］見", "L 0\nT 不\nC 102\nT レ\nC 103\nT 見\nE\n"},
+    {"KaeritenPair", "読［＃一レ］", "L 0\nT 読\nC 102\nT 一レ\nC 103\nE\n"},
+    {"Okurigana", "学［＃（ビテ）］", "L 0\nT 学\nC 104\nT ビテ\nC 105\nE\n"},
+    {"KaeritenFirstInBook", "［＃二］", "L 0\nC 102\nT 二\nC 103\nE\n"},
+    {"NotAKaeriten", "あ［＃レ点］", "L 0\nT あ\nE\n"},
+    {"LineChars", "［＃ここから２０字詰め］", "L 0\nC 106 20 255\n"},
+    {"LineCharsEnd", "［＃ここで字詰め終わり］", "L 0\nC 107\n"},
+    {"LineCharsZero", "［＃ここから０字詰め］", "L 0\nC 106 0 255\n"},
+    {"BlockCompound", "［＃ここから２字下げ、２０字詰め、ページの左右中央に］", "L 0\nC 9 2 255\nC 106 20 255\nC 5\n"},
+    {"Accents", "〔Cafe' a` la cre`me, nai:ve, garc,on, Stras&e〕",
+     "L 0\nT Café à la crème, naïve, garçon, Straße\nE\n"},
+    {"ApostropheAfterConsonantStays", "〔l'e'te' d'ici〕", "L 0\nT l'été d'ici\nE\n"},
+    {"AccentLigatures", "〔ae& oe& o/ !@ ?@ a_〕", "L 0\nT æ œ ø ¡ ¿ ā\nE\n"},
+    {"BracketsWithoutAccentsStay", "〔注〕と〔abc〕", "L 0\nT 〔注〕と〔abc〕\nE\n"},
+    {"AccentAtLineEndUnclosed", "〔e'\nx", "L 0\nT 〔e'\nE\nL 1\nT x\nE\n"},
+    {"AccentMarkAtEnd", "〔e'a〕〔'〕", "L 0\nT éa〔'〕\nE\n"},
+    {"LeftEmphasis", "［＃左に傍点］あ［＃左に傍点終わり］", "L 0\nC 22 17 255\nT あ\nC 23\nE\n"},
+    {"LeftTargetLine", "線［＃「線」の左に波線］", "L 0\nC 24 21 255\nT 線\nC 25\nE\n"},
+    {"BothSides", "線［＃「線」の両側に傍線］", "L 0\nC 24 33 255\nT 線\nC 25\nE\n"},
+    {"Underline", "線［＃「線」に下線］", "L 0\nC 24 17 255\nT 線\nC 25\nE\n"},
+    {"LegendDotsStay", "　［＃…］：返り点", "L 0\nT 　［＃…］：返り点\nE\n"},
+    {"IndentEndWithoutKokode", "［＃字下げ終わり］", "L 0\nC 10\n"},
+    {"FrameTarget", "囲［＃「囲」は罫囲み］", "L 0\nC 108\nT 囲\nC 109\nE\n"},
+    {"FrameBlock", "［＃ここから罫囲み］\nあ\n［＃ここで罫囲み終わり］", "L 0\nC 108\nL 1\nT あ\nE\nL 2\nC 109\n"},
+    {"Warichu", "本［＃割り注］注の文［＃割り注終わり］", "L 0\nT 本\nC 100 1 255\nT 注の文\nC 101\nE\n"},
+};
+INSTANTIATE_TEST_SUITE_P(NewForms, ParseTable, ::testing::ValuesIn(NEW_FORM_CASES), caseName);
 
 const ParseCase EXTERNAL_CASES[] = {
     {"Plane1Level3", "※［＃「てへん＋劣」、第3水準1-84-77］", "L 0\nT 挘\nE\n"},
@@ -178,22 +231,23 @@ const ParseCase EXTERNAL_CASES[] = {
     {"Unicode", "※［＃「さんずい＋寺」、U+6E03、123-4］", "L 0\nT 渃\nE\n"},
     {"UnicodeLowerHex", "※［＃「口＋七」、U+20b9f］", "L 0\nT 𠮟\nE\n"},
     {"CommaInsideQuotes", "※［＃「ア、イ」、1-8-75］", "L 0\nT ‼\nE\n"},
-    {"DescriptionOnlyVanishes", "あ※［＃説明のみ］い", "L 0\nT あい\nE\n"},
-    {"EmptyVanishes", "※［＃］", "L 0\nE\n"},
-    {"NothingAfterComma", "※［＃字、］", "L 0\nE\n"},
-    {"PlaneThreeVanishes", "※［＃字、3-1-1］", "L 0\nE\n"},
-    {"RowTooLargeVanishes", "※［＃字、1-97-1］", "L 0\nE\n"},
-    {"TwoNumbersVanish", "※［＃字、1-84］", "L 0\nE\n"},
-    {"NoLevelMarkVanishes", "※［＃字、第3水1-84-77］", "L 0\nE\n"},
-    {"LowerCaseUVanishes", "※［＃字、u+6E03］", "L 0\nE\n"},
-    {"UnicodeTooLargeVanishes", "※［＃字、U+110000］", "L 0\nE\n"},
-    {"UnicodeWithoutDigitsVanishes", "※［＃字、U+］", "L 0\nE\n"},
+    {"DescriptionOnlyIsGeta", "あ※［＃説明のみ］い", "L 0\nT あ〓い\nE\n"},
+    {"UnknownIsGeta", "※［＃「不明な外字」］", "L 0\nT 〓\nE\n"},
+    {"EmptyStays", "※［＃］", "L 0\nT ※［＃］\nE\n"},
+    {"NothingAfterComma", "※［＃字、］", "L 0\nT 〓\nE\n"},
+    {"PlaneThreeIsGeta", "※［＃字、3-1-1］", "L 0\nT 〓\nE\n"},
+    {"RowTooLargeIsGeta", "※［＃字、1-97-1］", "L 0\nT 〓\nE\n"},
+    {"TwoNumbersIsGeta", "※［＃字、1-84］", "L 0\nT 〓\nE\n"},
+    {"NoLevelMarkIsGeta", "※［＃字、第3水1-84-77］", "L 0\nT 〓\nE\n"},
+    {"LowerCaseUIsGeta", "※［＃字、u+6E03］", "L 0\nT 〓\nE\n"},
+    {"UnicodeTooLargeIsGeta", "※［＃字、U+110000］", "L 0\nT 〓\nE\n"},
+    {"UnicodeWithoutDigitsIsGeta", "※［＃字、U+］", "L 0\nT 〓\nE\n"},
     {"UnclosedStays", "※［＃字、1-8-75", "L 0\nT ※［＃字、1-8-75\nE\n"},
     {"MarkAloneStays", "※印", "L 0\nT ※印\nE\n"},
     {"ExternalTakesRuby", "※［＃「てへん＋劣」、第3水準1-84-77］《もじる》", "L 0\nR 挘\tもじる\nE\n"},
-    {"ClearsNoLineEnd", "［＃改ページ］※［＃説明］", "L 0\nC 3\nE\n"},
-    {"NestedExternalVanishesWhole", "に※［＃「姉」の正字、「女＋※［＃第3水準1-85-57］のつくり」、80-6］《あね》と",
-     "L 0\nT にと\nE\n"},
+    {"ClearsNoLineEnd", "［＃改ページ］※［＃説明］", "L 0\nC 3\nT 〓\nE\n"},
+    {"NestedExternalIsOneGeta", "に※［＃「姉」の正字、「女＋※［＃第3水準1-85-57］のつくり」、80-6］《あね》と",
+     "L 0\nT に〓と\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(External, ParseTable, ::testing::ValuesIn(EXTERNAL_CASES), caseName);
 
@@ -228,7 +282,7 @@ const ParseCase LINE_CASES[] = {
     {"BomSkipped", "\xEF\xBB\xBFあ\xEF\xBB\xBFい", "L 0\nT あい\nE\n"},
     {"BomOnlyLine", "\xEF\xBB\xBF\nあ", "L 0\nE\nL 1\nT あ\nE\n"},
     {"AboveBmp", "𠮟る", "L 0\nT 𠮟る\nE\n"},
-    {"MarkerEndsWithLine", "｜あ\nい《ア》", "L 0\nT あ\nE\nL 1\nT い\nE\n"},
+    {"MarkerEndsWithLine", "｜あ\nい《ア》", "L 0\nT ｜あ\nE\nL 1\nT い\nE\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, ParseTable, ::testing::ValuesIn(LINE_CASES), caseName);
 
@@ -267,6 +321,27 @@ TEST(ParseRaw, LongLineOfAnnotationsAndRuby)
         want += "R 漢\tかん\nC 16\n";
     }
     EXPECT_EQ(parseToDump(src), want + "E\nZ\n");
+}
+
+TEST(ParseRaw, LinesOfUnclosedBracketsStayText)
+{
+    // Unclosed ［＃ and 《 on one line, alone and after closed ones: every
+    // character stays, the closed annotations still act.
+    struct Case {
+        std::string unit, closedBefore, closedDump;
+    } cases[] = {
+        {"［＃あ", "", ""},
+        {"漢《あ", "", ""},
+        {"［＃", "［＃太字］", "C 16\n"},
+        {"《", "東京《とうきょう》", "R 東京\tとうきょう\n"},
+    };
+    for (const Case &c : cases) {
+        std::string src = c.closedBefore, text;
+        for (int i = 0; i < 3000; i++)
+            text += c.unit;
+        src += text;
+        EXPECT_EQ(parseToDump(src), "L 0\n" + c.closedDump + "T " + text + "\nE\nZ\n") << c.unit;
+    }
 }
 
 } // namespace

@@ -31,6 +31,23 @@ TEST_F(DumpTool, PrintsEveryRecordKind)
                      "Z\n");
 }
 
+TEST_F(DumpTool, UnknownListsAnnotationsNotUnderstood)
+{
+    // Understood forms and editorial notes are not listed; the others are,
+    // with their source line from 1, nested ones whole.
+    const std::string src = "吾輩［＃「吾輩」に傍点］［＃何かの指定］\n"
+                            "猫［＃「猫」は底本では「ねこ」］\n"
+                            "［＃本文終わり］\n"
+                            "あ［＃「あ」は謎の書式］［＃不明、［＃入れ子］］\n"
+                            "［＃］は注記ではない\n";
+    ToolRun r = run("--unknown " + quoted(write("u.txt", src)));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\t［＃何かの指定］\n"
+                     "4\t［＃「あ」は謎の書式］\n"
+                     "4\t［＃不明、［＃入れ子］］\n");
+    EXPECT_EQ(run("--unknown").status, 2);
+}
+
 TEST_F(DumpTool, EncodingArgument)
 {
     // "日本" in Shift-JIS; asked for as Shift-JIS it converts, as UTF-16BE too

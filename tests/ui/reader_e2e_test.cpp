@@ -599,7 +599,6 @@ TEST_P(BadBooks, ShowTheMessageAndRunOn)
 const BadBook BAD_BOOKS[] = {
     {"missing.txt", "", false},
     {"empty.txt", "", true},
-    {"odd.txt", std::string("\xff", 1), true},                                  // UTF-16LE of an odd size
     {"broken.zip", std::string("PK\x03\x04\x14\0\0\0\x08\0garbage", 18), true}, // zip signature, no member
 };
 
