@@ -120,8 +120,8 @@ struct StyleField {
     StyleFieldKind kind;
     int64_t def = 0;                   // numbers: a new style's value
     std::optional<int64_t> missing {}; // numbers: a missing key's value when not def
-    int64_t min = INT32_MIN;           // numbers read from a file are kept
-    int64_t max = INT32_MAX;           // inside [min, max]
+    int64_t min = INT32_MIN;           // numbers, and the pixel sizes of font
+    int64_t max = INT32_MAX;           // descriptions, are kept inside [min, max]
     StyleOutOfRange outside = STYLE_RANGE_CLAMP;
     const char *text = ""; // texts: a new style's and a missing key's value
     uint32_t relayout = 0; // bits whose change needs a new layout
@@ -129,8 +129,21 @@ struct StyleField {
     uint8_t renew = 0;     // STYLE_RENEW_*
 };
 
+// The range of a font's pixel size: smaller glyphs cannot be told apart and
+// land on each other, larger ones make pages no screen shows and take
+// minutes to lay out. The font fields carry it as their min and max.
+constexpr int STYLE_FONT_MIN_PIXELS = 4;
+constexpr int STYLE_FONT_MAX_PIXELS = 512;
+
 // The fields in styles.conf order.
 std::span<const StyleField> styleFields();
+// The field of a styles.conf key; none for another key.
+const StyleField *styleFieldOf(const char *key);
+// value brought inside the field's range: clamped, or the default for a
+// field whose values outside read as the default. For a number that is the
+// value itself; for a font description its pixel size. styles.conf reading,
+// the style dialog and the zoom keys all keep values inside through this.
+int64_t styleFieldClamp(const StyleField &field, int64_t value);
 // A number field's value widened (int32, uint32 or uint8 member); 0 for the
 // other kinds.
 int64_t styleFieldNumber(const Style *style, const StyleField &field);
@@ -194,8 +207,9 @@ void styleFreeBackground(Style *style);
 int styleMainPixelSize(const Style *style);
 
 // Page-area width and height in pixels for the main font's size; at least 1
-// and at most STYLE_MAX_PAGE_AREA each.
-constexpr int STYLE_MAX_PAGE_AREA = 32767;
+// and at most STYLE_MAX_PAGE_AREA each: a spread about twice as wide as a
+// large screen, whose image still takes no more than a quarter gigabyte.
+constexpr int STYLE_MAX_PAGE_AREA = 8192;
 void stylePageSize(const Style *style, int *width, int *height);
 void stylePageSizeFor(const Style *style, int pixelSize, int *width, int *height);
 
