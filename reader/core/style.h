@@ -199,6 +199,18 @@ StyleReplacePair *styleReplacePairs(const Style *style, int *count);
 // none; without env (or its reader font system) there are no fonts.
 void styleCreateFonts(Style *style, const StyleFontEnv *env);
 void styleFreeFonts(Style *style);
+// True when the main font draws Japanese (it has kana and kanji). Without
+// such a font pages come out blank or as boxes, and a layout without glyphs
+// has no meaningful page count.
+bool styleHasJapaneseFont(const Style *style);
+// What the user is told then, on standard error and in a message box: the
+// missing font and the Debian packages that bring one.
+constexpr const char STYLE_NO_FONT_ERROR[] =
+    "no font with Japanese characters found: pages cannot be drawn. Install a Japanese font, "
+    "on Debian the package fonts-noto-cjk or fonts-ipaexfont-mincho.";
+constexpr const char STYLE_NO_FONT_MESSAGE[] =
+    "日本語の文字を表示できるフォントが見つかりません。\n"
+    "日本語フォントを入れてください (Debian では fonts-noto-cjk か fonts-ipaexfont-mincho のパッケージ)。";
 // Drops the image and loads bkgndfile (when set) as a 24-bit image; any
 // failure leaves none.
 void styleLoadBackground(Style *style);

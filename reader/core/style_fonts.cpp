@@ -100,6 +100,20 @@ void styleCreateFonts(Style *style, const StyleFontEnv *env)
     }
 }
 
+bool styleHasJapaneseFont(const Style *style)
+{
+    const Font *font = style->fontMain;
+    if (!font || !font->face)
+        return false;
+    // Hiragana, katakana and two common kanji: a Latin font or one with only
+    // a few symbols from these blocks has not all of them.
+    for (uint32_t cp : {0x3042u, 0x30A2u, 0x65E5u, 0x672Cu}) {
+        if (FT_Get_Char_Index(font->face, cp) == 0)
+            return false;
+    }
+    return true;
+}
+
 void styleFreeFonts(Style *style)
 {
     for (Font **font : {&style->fontMain, &style->fontRuby, &style->fontBold, &style->fontInfo}) {

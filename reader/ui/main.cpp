@@ -19,6 +19,7 @@
 #include "toolkit/base/message.h"
 #include "toolkit/base/str.h"
 #include "toolkit/base/tr_builtin.h"
+#include "toolkit/dialogs/message_box.h"
 
 namespace {
 
@@ -49,6 +50,16 @@ void makeAbsolute(Str *path)
     str_prepend(path, dir->c_str());
 }
 
+// Without a font that has Japanese characters every page is blank or boxes:
+// the user is told what is missing and how to get it, then may go on.
+void warnWithoutJapaneseFont(ReaderState *rs)
+{
+    if (styleHasJapaneseFont(rs->style))
+        return;
+    msg_error("%s\n", STYLE_NO_FONT_ERROR);
+    message_error(rs->mainWindow, STYLE_NO_FONT_MESSAGE);
+}
+
 // Everything between the toolkit's start and its end: the reader session
 // lives exactly this long, so its fonts are gone before the toolkit ends.
 int runReader(int argc, char **argv, int first)
@@ -66,6 +77,7 @@ int runReader(int argc, char **argv, int first)
     styleSelect(rs->style, configDir, conf.styleName.c_str(), session->fontEnv());
 
     if (createMainWindow(conf.mainWindowState)) {
+        warnWithoutJapaneseFont(rs);
         if (first < argc) {
             StrHolder path;
             str_set_locale(path.get(), argv[first], -1);
