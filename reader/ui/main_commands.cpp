@@ -12,6 +12,7 @@
 #include "reader/ui/open_document.h"
 #include "reader/ui/reader_setup.h"
 #include "reader/ui/recent_files.h"
+#include "reader/ui/layout_progress.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/loop.h"
@@ -88,7 +89,9 @@ void selectStyle(int32_t command)
 void requestQuit()
 {
     if (readerState && readerState->layoutInProgress) {
+        // The layout stops after its page; the loop ends once it has.
         g_pendingQuit = true;
+        cancelLayoutInProgress();
         return;
     }
     loop_quit();
