@@ -5,6 +5,8 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/bookmark_commands.h"
+#include "reader/ui/bookmark_window.h"
 #include "reader/ui/commands.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/menu_access.h"
@@ -136,6 +138,9 @@ void runCommand(int32_t command)
     case CMD_LAST_PAGE: movePage(MOVE_LAST); break;
     case CMD_TOOLBAR: toggleToolbar(); break;
     case CMD_PAGE_INFO: togglePageInfo(); break;
+    case CMD_ADD_GLOBAL_BOOKMARK: addBookmarkCommand(BookmarkKind::GLOBAL); break;
+    case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
+    case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
     default: break;
     }
 }

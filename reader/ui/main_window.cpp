@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t MAIN_WINDOW_STYLE = 0x17e;
+constexpr uint32_t MAIN_WINDOW_STYLE = WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME;
 
 std::string g_title = "yomite";
 
@@ -123,7 +123,7 @@ bool createMainWindow(const int32_t *savedState)
     ReaderState *rs = readerState;
     if (!rs)
         return false;
-    auto *win = static_cast<MainWindow *>(window_new(nullptr, sizeof(MainWindow), MAIN_WINDOW_STYLE));
+    auto *win = window_create<MainWindow>(nullptr, MAIN_WINDOW_STYLE);
     if (!win)
         return false;
     window_init_layout(win);

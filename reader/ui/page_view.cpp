@@ -65,24 +65,24 @@ int pageViewEvent(Widget *w, Event *ev)
 
 int pointerSlot(int button)
 {
-    if (button == 1)
-        return 0;
-    if (button == 2)
-        return 1;
-    return -1;
+    if (button == MOUSE_BUTTON_LEFT)
+        return BUTTON_SLOT_LEFT;
+    if (button == MOUSE_BUTTON_RIGHT)
+        return BUTTON_SLOT_RIGHT;
+    return BUTTON_SLOT_NONE;
 }
 
 int scrollSlot(int horzStep, int vertStep)
 {
     if (vertStep < 0)
-        return 2;
+        return BUTTON_SLOT_WHEEL_UP;
     if (vertStep > 0)
-        return 3;
+        return BUTTON_SLOT_WHEEL_DOWN;
     if (horzStep < 0)
-        return 4;
+        return BUTTON_SLOT_WHEEL_LEFT;
     if (horzStep > 0)
-        return 5;
-    return -1;
+        return BUTTON_SLOT_WHEEL_RIGHT;
+    return BUTTON_SLOT_NONE;
 }
 
 void runButtonAction(int slot)
@@ -90,15 +90,15 @@ void runButtonAction(int slot)
     if (!readerState || slot < 0 || slot >= READER_BUTTONS)
         return;
     switch (readerState->buttonActions[slot]) {
-    case 1: movePage(MOVE_NEXT); break;
-    case 2: movePage(MOVE_PREV); break;
+    case BUTTON_ACTION_NEXT_PAGE: movePage(MOVE_NEXT); break;
+    case BUTTON_ACTION_PREV_PAGE: movePage(MOVE_PREV); break;
     default: break;
     }
 }
 
 Widget *createPageView(Widget *parent)
 {
-    auto *v = static_cast<PageView *>(widget_new(parent, sizeof(PageView)));
+    auto *v = widget_new_record<PageView>(parent);
     if (!v)
         return nullptr;
     widget_setup(v, 0, LAYOUT_EXPAND_W | LAYOUT_EXPAND_H | LAYOUT_FILL, 0);
