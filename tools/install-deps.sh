@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
   libx11-dev libxext-dev libxcursor-dev libxtst-dev
   python3 python3-fonttools
-  fonts-noto-cjk fonts-ipaexfont-mincho
+  fonts-noto-cjk fonts-ipaexfont-mincho fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick appstream
   clang-14 libclang-rt-14-dev
 )

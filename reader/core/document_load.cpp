@@ -40,6 +40,18 @@ LoadReason reasonOfOpenFailure(FileOpenFailure why)
     }
 }
 
+LoadReason reasonOfZipFailure(ZipFailure why)
+{
+    switch (why) {
+    case ZIP_ENCRYPTED: return LOAD_REASON_ENCRYPTED;
+    case ZIP_UNSUPPORTED_COMPRESSION: return LOAD_REASON_UNSUPPORTED_COMPRESSION;
+    case ZIP_TOO_LARGE: return LOAD_REASON_TOO_LARGE;
+    case ZIP_NO_MEMORY: return LOAD_REASON_NO_MEMORY;
+    case ZIP_CANNOT_OPEN: return LOAD_REASON_READ_ERROR;
+    default: return LOAD_REASON_NO_TEXT_MEMBER;
+    }
+}
+
 // Empty files and files of 2 GiB or more are refused by file_read_all.
 LoadReason readWholeFile(const char *path, MemBlock *data, size_t *size)
 {
@@ -310,8 +322,9 @@ LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, Loa
     size_t rawSize = 0;
     const bool zip = startsAsZip(path);
     if (zip) {
-        if (!readZipMember(path, nullptr, &raw, &rawSize))
-            why = LOAD_REASON_NO_TEXT_MEMBER;
+        ZipFailure failure = ZIP_OK;
+        if (!readZipMember(path, nullptr, &raw, &rawSize, &failure))
+            why = reasonOfZipFailure(failure);
     } else {
         why = readWholeFile(path, &raw, &rawSize);
     }

@@ -35,7 +35,7 @@ void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress
                            next.state == s.state && next.flags == 0;
         list->pages.push_back(s);
         counter++;
-        if (stuck)
+        if (stuck || (progress.cancelled && progress.cancelled(progress.user)))
             break;
         s = next;
         if (progress.report && ctx.docSize > 0) {

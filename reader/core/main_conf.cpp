@@ -1,5 +1,6 @@
 #include "reader/core/main_conf.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,8 +23,8 @@ struct IniFree {
 void readWindowState(const IniReader *ini, const char *key, int32_t *values)
 {
     const char *text = ini_get_raw(ini, key, nullptr);
-    if (text)
-        windowStateFromText(text, values);
+    if (text && windowStateFromText(text, values))
+        windowStateClamp(values);
 }
 
 // The recent files as this run read them, and the directory they came from:
@@ -133,6 +134,17 @@ bool windowStateFromText(const char *text, int32_t *values)
         return false;
     std::memcpy(values, read, sizeof read);
     return true;
+}
+
+void windowStateClamp(int32_t *values)
+{
+    if (std::all_of(values, values + READER_WINDOW_STATE_VALUES, [](int32_t v) { return v == 0; }))
+        return; // no saved state
+    for (int i : {0, 1, 4, 5})
+        values[i] = std::clamp(values[i], -WINDOW_STATE_MAX_POSITION, WINDOW_STATE_MAX_POSITION);
+    for (int i : {2, 3})
+        values[i] = std::clamp(values[i], 1, WINDOW_STATE_MAX_SIZE);
+    values[6] &= WINDOW_STATE_FLAGS;
 }
 
 void readMainConf(const char *configDir, MainConfRead *out, const MainConfHooks *hooks)

@@ -54,3 +54,14 @@ bool writeMainConf(const char *configDir, const MainConfWrite &in, const MainCon
 // text only when it holds exactly seven numbers.
 std::string windowStateText(const int32_t *values);
 bool windowStateFromText(const char *text, int32_t *values);
+
+// The range of saved window states as read: positions inside X's 16-bit
+// coordinates, sizes from 1 to 8192 (wider than an 8K screen; a window image
+// is allocated for the size, so a huge one would take gigabytes), and only
+// the three known flag bits. The window system's work area narrows them further.
+constexpr int32_t WINDOW_STATE_MAX_POSITION = 32767;
+constexpr int32_t WINDOW_STATE_MAX_SIZE = 8192;
+constexpr int32_t WINDOW_STATE_FLAGS = 0x07; // position valid, maximised, full-screen
+// Brings the seven values inside those ranges; all zeros (no saved state)
+// stay as they are.
+void windowStateClamp(int32_t *values);

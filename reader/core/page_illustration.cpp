@@ -7,6 +7,7 @@
 #include <string>
 
 #include "reader/core/conv_text.h"
+#include "reader/core/illustration_cache.h"
 #include "reader/core/layout_context.h"
 #include "reader/core/page_draw_steps.h"
 #include "reader/core/zip_member.h"
@@ -16,11 +17,6 @@
 #include "toolkit/graphics/image_draw.h"
 
 namespace {
-
-struct ImageFree {
-    void operator()(Image *image) const { image_free(image); }
-};
-using ImageOwner = std::unique_ptr<Image, ImageFree>;
 
 struct FreeResolved {
     void operator()(char *p) const { std::free(p); }
@@ -55,22 +51,30 @@ std::string pathInsideFolder(const std::string &folder, const std::string &name)
     return utf8->c_str();
 }
 
-Image *loadIllustration(const LayoutContext &ctx, const std::string &name)
+// The picture of name, decoded once and kept (illustrationCacheGet); none
+// when it is missing, outside the book's folder or cannot be decoded.
+SharedImage loadIllustration(const LayoutContext &ctx, const std::string &name)
 {
     if (!ctx.filePath)
         return nullptr;
     if (ctx.fromZip) {
-        MemBlock data;
-        size_t size = 0;
-        if (!readZipMember(ctx.filePath, name.c_str(), &data, &size))
-            return nullptr;
-        return image_load_memory(data.get(), size, 24, 0);
+        const std::string archive = ctx.filePath;
+        return illustrationCacheGet(illustrationSourceOf(archive, name), [&]() -> Image * {
+            MemBlock data;
+            size_t size = 0;
+            if (!readZipMember(archive.c_str(), name.c_str(), &data, &size))
+                return nullptr;
+            return image_load_memory(data.get(), size, 24, 0);
+        });
     }
     const std::string book = ctx.filePath;
     const size_t slash = book.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : book.substr(0, slash);
     const std::string path = pathInsideFolder(folder, name);
-    return path.empty() ? nullptr : image_load_file(path.c_str(), 24, 0);
+    if (path.empty())
+        return nullptr;
+    return illustrationCacheGet(illustrationSourceOf(path, {}),
+                                [&]() -> Image * { return image_load_file(path.c_str(), 24, 0); });
 }
 
 // In place of an illustration that cannot be shown: a thin frame over the
@@ -124,7 +128,7 @@ void drawIllustration(LayoutContext &ctx)
         rec.nameSize < 1)
         return;
     const std::string name(rec.name, strnlen(rec.name, rec.nameSize - 1u));
-    ImageOwner image(illustrationNameAllowed(name) ? loadIllustration(ctx, name) : nullptr);
+    SharedImage image = illustrationNameAllowed(name) ? loadIllustration(ctx, name) : nullptr;
     if (!image) {
         drawMissingIllustration(ctx, name);
         return;

@@ -111,6 +111,15 @@ constexpr StyleField text(const char *key, std::string Style::*member, const cha
             .renew = renew};
 }
 
+// A font description; its range is the pixel size the font is opened at.
+constexpr StyleField font(const char *key, std::string Style::*member, const char *def)
+{
+    StyleField f = text(key, member, def, LAYOUT, STYLE_RENEW_FONTS);
+    f.min = STYLE_FONT_MIN_PIXELS;
+    f.max = STYLE_FONT_MAX_PIXELS;
+    return f;
+}
+
 constexpr StyleField set(const char *key, StyleSet Style::*member, StyleFieldKind kind)
 {
     return {.key = key, .member = member, .kind = kind, .relayout = STYLE_ANY_CHANGE};
@@ -147,12 +156,13 @@ constexpr StyleField FIELDS[] = {
     colour("colruby",   &Style::colruby,  0x300909, 0x400000),
     colour("colinfo",   &Style::colinfo,  0x244D26, 0x007200),
     colour("colbkgnd",  &Style::colbkgnd, 0xFAF2E3),
-    //     key          member            default    change   renewed
+    //     key          member            default
     // A novel is set in Mincho: fontconfig's serif face for Japanese.
-    text(  "fontmain",  &Style::fontmain, "family=serif;size=14", LAYOUT, STYLE_RENEW_FONTS),
-    text(  "fontruby",  &Style::fontruby, "family=serif;size=7",  LAYOUT, STYLE_RENEW_FONTS),
-    text(  "fontbold",  &Style::fontbold, "family=serif;size=14", LAYOUT, STYLE_RENEW_FONTS),
-    text(  "fontinfo",  &Style::fontinfo, "size=9",  LAYOUT,  STYLE_RENEW_FONTS),
+    font(  "fontmain",  &Style::fontmain, "family=serif;size=14"),
+    font(  "fontruby",  &Style::fontruby, "family=serif;size=7"),
+    font(  "fontbold",  &Style::fontbold, "family=serif;size=14"),
+    font(  "fontinfo",  &Style::fontinfo, "size=9"),
+    //     key          member            default    change   renewed
     text(  "bkgndfile", &Style::bkgndfile, "",       DRAWING, STYLE_RENEW_BACKGROUND),
     set(   "nohead",    &Style::nohead,   STYLE_FIELD_SET),
     set(   "nobottom",  &Style::nobottom, STYLE_FIELD_SET),
@@ -172,6 +182,22 @@ constexpr StyleField FIELDS[] = {
 } // namespace
 
 std::span<const StyleField> styleFields() { return FIELDS; }
+
+const StyleField *styleFieldOf(const char *key)
+{
+    for (const StyleField &f : FIELDS) {
+        if (key && std::strcmp(f.key, key) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
+int64_t styleFieldClamp(const StyleField &field, int64_t value)
+{
+    if (value >= field.min && value <= field.max)
+        return value;
+    return field.outside == STYLE_RANGE_CLAMP ? std::clamp(value, field.min, field.max) : field.def;
+}
 
 std::string &styleFieldText(Style *style, const StyleField &field)
 {

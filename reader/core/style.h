@@ -122,8 +122,8 @@ struct StyleField {
     StyleFieldKind kind;
     int64_t def = 0;                   // numbers: a new style's value
     std::optional<int64_t> missing {}; // numbers: a missing key's value when not def
-    int64_t min = INT32_MIN;           // numbers read from a file are kept
-    int64_t max = INT32_MAX;           // inside [min, max]
+    int64_t min = INT32_MIN;           // numbers, and the pixel sizes of font
+    int64_t max = INT32_MAX;           // descriptions, are kept inside [min, max]
     StyleOutOfRange outside = STYLE_RANGE_CLAMP;
     const char *text = ""; // texts: a new style's and a missing key's value
     uint32_t relayout = 0; // bits whose change needs a new layout
@@ -131,8 +131,21 @@ struct StyleField {
     uint8_t renew = 0;     // STYLE_RENEW_*
 };
 
+// The range of a font's pixel size: smaller glyphs cannot be told apart and
+// land on each other, larger ones make pages no screen shows and take
+// minutes to lay out. The font fields carry it as their min and max.
+constexpr int STYLE_FONT_MIN_PIXELS = 4;
+constexpr int STYLE_FONT_MAX_PIXELS = 512;
+
 // The fields in styles.conf order.
 std::span<const StyleField> styleFields();
+// The field of a styles.conf key; none for another key.
+const StyleField *styleFieldOf(const char *key);
+// value brought inside the field's range: clamped, or the default for a
+// field whose values outside read as the default. For a number that is the
+// value itself; for a font description its pixel size. styles.conf reading,
+// the style dialog and the zoom keys all keep values inside through this.
+int64_t styleFieldClamp(const StyleField &field, int64_t value);
 // A number field's value widened (int32, uint32 or uint8 member); 0 for the
 // other kinds.
 int64_t styleFieldNumber(const Style *style, const StyleField &field);
@@ -188,6 +201,18 @@ StyleReplacePair *styleReplacePairs(const Style *style, int *count);
 // none; without env (or its reader font system) there are no fonts.
 void styleCreateFonts(Style *style, const StyleFontEnv *env);
 void styleFreeFonts(Style *style);
+// True when the main font draws Japanese (it has kana and kanji). Without
+// such a font pages come out blank or as boxes, and a layout without glyphs
+// has no meaningful page count.
+bool styleHasJapaneseFont(const Style *style);
+// What the user is told then, on standard error and in a message box: the
+// missing font and the Debian packages that bring one.
+constexpr const char STYLE_NO_FONT_ERROR[] =
+    "no font with Japanese characters found: pages cannot be drawn. Install a Japanese font, "
+    "on Debian the package fonts-noto-cjk or fonts-ipaexfont-mincho.";
+constexpr const char STYLE_NO_FONT_MESSAGE[] =
+    "日本語の文字を表示できるフォントが見つかりません。\n"
+    "日本語フォントを入れてください (Debian では fonts-noto-cjk か fonts-ipaexfont-mincho のパッケージ)。";
 // Drops the image and loads bkgndfile (when set) as a 24-bit image; any
 // failure leaves none.
 void styleLoadBackground(Style *style);
@@ -196,8 +221,9 @@ void styleFreeBackground(Style *style);
 int styleMainPixelSize(const Style *style);
 
 // Page-area width and height in pixels for the main font's size; at least 1
-// and at most STYLE_MAX_PAGE_AREA each.
-constexpr int STYLE_MAX_PAGE_AREA = 32767;
+// and at most STYLE_MAX_PAGE_AREA each: a spread about twice as wide as a
+// large screen, whose image still takes no more than a quarter gigabyte.
+constexpr int STYLE_MAX_PAGE_AREA = 8192;
 void stylePageSize(const Style *style, int *width, int *height);
 void stylePageSizeFor(const Style *style, int pixelSize, int *width, int *height);
 

@@ -22,10 +22,8 @@ void readField(IniReader *ini, Style *style, const StyleField &f)
 {
     switch (f.kind) {
     case STYLE_FIELD_DECIMAL: {
-        int64_t value = ini_get_int(ini, f.key, int(f.missing.value_or(f.def)));
-        if (value < f.min || value > f.max)
-            value = f.outside == STYLE_RANGE_CLAMP ? std::clamp(value, f.min, f.max) : f.def;
-        styleSetFieldNumber(style, f, value);
+        const int64_t value = ini_get_int(ini, f.key, int(f.missing.value_or(f.def)));
+        styleSetFieldNumber(style, f, styleFieldClamp(f, value));
         break;
     }
     case STYLE_FIELD_HEX:

@@ -2,26 +2,95 @@
 #include "reader/core/style.h"
 #include "reader/core/style_mincho.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "toolkit/graphics/font.h"
+#include "toolkit/graphics/font_info.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/vfont.h"
+
+namespace {
+
+// The description with its size replaced by pixels.
+std::string withPixelSize(const FontInfo *described, int pixels)
+{
+    FontInfoHolder info;
+    fontinfo_copy(info.get(), described);
+    info->size = -pixels;
+    info->mask |= FONTINFO_SIZE;
+    StrHolder out;
+    fontinfo_get_text(info.get(), out.get());
+    return out->c_str();
+}
+
+// The pixels a described size comes to: points at the description's
+// resolution or the usual 96 dots per inch; none without a size.
+std::optional<double> describedPixels(const FontInfo *info)
+{
+    if (!(info->mask & FONTINFO_SIZE))
+        return std::nullopt;
+    if (info->size < 0)
+        return -info->size;
+    const int dpi = (info->mask & FONTINFO_DPI) && info->dpi > 0 ? info->dpi : 96;
+    return info->size * dpi / 72.0;
+}
+
+// Opens the font of a description field. A size whose pixels fall outside
+// the field's range (points or pixels, the font system's resolution decides)
+// is opened again at the nearest size inside it, and the description is
+// changed to say so: what is drawn, shown in the dialog and saved agree.
+Font *openInRange(Style *style, const char *key, const std::function<Font *(const char *)> &open)
+{
+    const StyleField *field = styleFieldOf(key);
+    std::string &text = styleFieldText(style, *field);
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), text.c_str());
+    // Brought inside before opening where the description tells the size,
+    // so that no face is set up at thousands of pixels first.
+    if (std::optional<double> described = describedPixels(info.get())) {
+        const int64_t pixels = int64_t(std::clamp(*described, 0.0, double(INT32_MAX)));
+        const int64_t inside = styleFieldClamp(*field, pixels);
+        if (inside != pixels)
+            text = withPixelSize(info.get(), int(inside));
+    }
+    Font *font = open(text.c_str());
+    if (!font)
+        return nullptr;
+    const int pixels = font_get_pixel_size(font);
+    const int64_t inside = styleFieldClamp(*field, pixels);
+    if (inside == pixels)
+        return font;
+    font_free(font);
+    text = withPixelSize(info.get(), int(inside));
+    return open(text.c_str());
+}
+
+} // namespace
 
 void styleCreateFonts(Style *style, const StyleFontEnv *env)
 {
     styleFreeFonts(style);
     if (!env || !env->readerFonts)
         return;
-    style->fontMain = vfont_open(env->readerFonts, styleResolveFontText(style->fontmain.c_str()).c_str(), false);
-    style->fontBold = vfont_open(env->readerFonts, styleResolveFontText(style->fontbold.c_str()).c_str(), false);
+    FontSystem *readerFonts = env->readerFonts;
+    auto pageFont = [readerFonts](bool ruby) {
+        return [readerFonts, ruby](const char *text) {
+            return vfont_open(readerFonts, styleResolveFontText(text).c_str(), ruby);
+        };
+    };
+    style->fontMain = openInRange(style, "fontmain", pageFont(false));
+    style->fontBold = openInRange(style, "fontbold", pageFont(false));
     // A bold font that is the main face itself (as by default) would draw
     // bold text like any other: it is emboldened instead.
     if (vfont_same_face(style->fontMain, style->fontBold))
         vfont_set_synthetic_bold(style->fontBold, true);
-    style->fontRuby = vfont_open(env->readerFonts, styleResolveFontText(style->fontruby.c_str()).c_str(), true);
+    style->fontRuby = openInRange(style, "fontruby", pageFont(true));
     FontSystem *infoFonts = env->infoFonts ? env->infoFonts : env->readerFonts;
-    style->fontInfo = font_open_text(infoFonts, style->fontinfo.c_str());
+    style->fontInfo =
+        openInRange(style, "fontinfo", [infoFonts](const char *text) { return font_open_text(infoFonts, text); });
     if (env->emphasisFont && style->fontMain) {
         // Marks are half the size of the characters they stand beside and
         // antialiased as the text is.
@@ -32,6 +101,20 @@ void styleCreateFonts(Style *style, const StyleFontEnv *env)
     } else if (env->emphasisFont) {
         font_set_size_text(env->emphasisFont, style->fontruby.c_str());
     }
+}
+
+bool styleHasJapaneseFont(const Style *style)
+{
+    const Font *font = style->fontMain;
+    if (!font || !font->face)
+        return false;
+    // Hiragana, katakana and two common kanji: a Latin font or one with only
+    // a few symbols from these blocks has not all of them.
+    for (uint32_t cp : {0x3042u, 0x30A2u, 0x65E5u, 0x672Cu}) {
+        if (FT_Get_Char_Index(font->face, cp) == 0)
+            return false;
+    }
+    return true;
 }
 
 void styleFreeFonts(Style *style)

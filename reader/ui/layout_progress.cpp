@@ -1,8 +1,10 @@
 #include "reader/ui/layout_progress.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "reader/core/layout_document.h"
+#include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/widgets/progress.h"
@@ -11,20 +13,32 @@ namespace {
 
 constexpr int POPUP_MAX_WIDTH = 200;
 
+// Set by the main thread, read by the layout worker between pages.
+std::atomic<bool> g_cancelled {false};
+
 void reportProgress(void *user, int32_t percent)
 {
     progress_popup_set_pos(static_cast<ProgressPopup *>(user), percent);
 }
+
+bool layoutCancelled(void *) { return g_cancelled.load(std::memory_order_relaxed); }
 
 void layoutWork(ProgressPopup *popup)
 {
     LayoutProgress progress;
     progress.report = reportProgress;
     progress.user = popup;
+    progress.cancelled = layoutCancelled;
     layoutDocument(readerState->pageList, progress);
 }
 
 } // namespace
+
+void cancelLayoutInProgress()
+{
+    if (readerState && readerState->layoutInProgress)
+        g_cancelled = true;
+}
 
 void runLayoutWithProgress(Window *owner)
 {
@@ -33,6 +47,7 @@ void runLayoutWithProgress(Window *owner)
         return;
     ProgressPopup *popup =
         g_app ? progress_popup_new(sizeof(ProgressPopup), PROGRESS_FRAME | PROGRESS_PERCENT) : nullptr;
+    g_cancelled = false;
     rs->layoutInProgress = 1;
     bool ran = false;
     if (popup) {
@@ -45,6 +60,9 @@ void runLayoutWithProgress(Window *owner)
     // Without a popup or a thread the layout runs here, blocking.
     if (!ran)
         layoutDocument(rs->pageList, LayoutProgress());
+    if (g_cancelled)
+        clearPageList(rs->pageList);
+    g_cancelled = false;
     rs->layoutInProgress = 0;
     if (popup)
         widget_destroy(popup);

@@ -21,6 +21,7 @@
 #include "toolkit/base/message.h"
 #include "toolkit/base/str.h"
 #include "toolkit/base/tr_builtin.h"
+#include "toolkit/dialogs/message_box.h"
 
 namespace {
 
@@ -86,6 +87,16 @@ void reopenLastBook()
         openRecentFile(0);
 }
 
+// Without a font that has Japanese characters every page is blank or boxes:
+// the user is told what is missing and how to get it, then may go on.
+void warnWithoutJapaneseFont(ReaderState *rs)
+{
+    if (styleHasJapaneseFont(rs->style))
+        return;
+    msg_error("%s\n", STYLE_NO_FONT_ERROR);
+    message_error(rs->mainWindow, STYLE_NO_FONT_MESSAGE);
+}
+
 // Everything between the toolkit's start and its end: the reader session
 // lives exactly this long, so its fonts are gone before the toolkit ends.
 int runReader(int argc, char **argv, int first)
@@ -104,6 +115,7 @@ int runReader(int argc, char **argv, int first)
     loadGlobalBookmarks(configDir);
 
     if (createMainWindow(conf.mainWindowState)) {
+        warnWithoutJapaneseFont(rs);
         if (rs->viewFlags & VIEW_BOOKMARK_WINDOW)
             openBookmarkWindow();
         if (first < argc) {

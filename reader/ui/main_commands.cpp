@@ -17,6 +17,7 @@
 #include "reader/ui/page_selection.h"
 #include "reader/ui/reader_setup.h"
 #include "reader/ui/recent_files.h"
+#include "reader/ui/layout_progress.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
@@ -127,7 +128,9 @@ void goToHeading()
 void requestQuit()
 {
     if (readerState && readerState->layoutInProgress) {
+        // The layout stops after its page; the loop ends once it has.
         g_pendingQuit = true;
+        cancelLayoutInProgress();
         return;
     }
     loop_quit();

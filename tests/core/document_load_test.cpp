@@ -56,6 +56,16 @@ TEST(LoadDocument, Cases)
         {"Directory", "<dir>", ENCODING_AUTO, LOAD_READ_FAILED, -1, false, LOAD_REASON_DIRECTORY},
         {"ZipWithoutText", coretest::zipArchive({{.name = "a.png", .data = sjis}}), ENCODING_AUTO, LOAD_READ_FAILED, -1,
          false, LOAD_REASON_NO_TEXT_MEMBER},
+        {"ZipEncrypted", coretest::zipArchive({{.name = "book.txt", .data = sjis, .flags = 1}}), ENCODING_AUTO,
+         LOAD_READ_FAILED, -1, false, LOAD_REASON_ENCRYPTED},
+        {"ZipLzma", coretest::zipArchive({{.name = "book.txt", .data = sjis, .method = 14}}), ENCODING_AUTO,
+         LOAD_READ_FAILED, -1, false, LOAD_REASON_UNSUPPORTED_COMPRESSION},
+        {"ZipBomb", coretest::zipArchive({{.name = "book.txt", .data = std::string(8u << 20, ' ')}}), ENCODING_AUTO,
+         LOAD_READ_FAILED, -1, false, LOAD_REASON_TOO_LARGE},
+        {"ZipDataDescriptor",
+         coretest::zipArchive(
+             {{.name = "book.txt", .data = sjis, .flags = 8, .compressedSize = 0, .uncompressedSize = 0}}),
+         ENCODING_AUTO, LOAD_OK, ENCODING_SHIFT_JIS, true},
         {"ZipSignatureOnly", "PK\x03\x04", ENCODING_AUTO, LOAD_READ_FAILED, -1, false, LOAD_REASON_NO_TEXT_MEMBER},
         {"ShortFileIsNotZip", "PK\x03", ENCODING_AUTO, LOAD_OK, ENCODING_UTF8, false},
     };

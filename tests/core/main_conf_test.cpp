@@ -153,6 +153,31 @@ TEST_F(MainConf, BadFilesGiveDefaults)
     }
 }
 
+// Saved window states are brought inside what a window can be as they are
+// read, so that no later arithmetic on them overflows and no window takes
+// gigabytes; a state of all zeros still means none.
+TEST_F(MainConf, WindowStatesAreClamped)
+{
+    const struct {
+        const char *text;
+        int32_t expected[7];
+    } cases[] = {
+        {"2147483647,0,400,300,0,0,1", {32767, 0, 400, 300, 0, 0, 1}},
+        {"0,0,2147483647,2147483647,0,0,0", {0, 0, 8192, 8192, 0, 0, 0}},
+        {"-2147483648,-40000,-5,0,40000,-2147483648,-1", {-32767, -32767, 1, 1, 32767, -32767, 7}},
+        {"10,20,800,600,10,20,3", {10, 20, 800, 600, 10, 20, 3}},
+        {"0,0,0,0,0,0,0", {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        writeFile(std::string("[main]\nver=2\nmainwin=") + c.text + "\nbkmwin=" + c.text + "\n");
+        MainConfRead r = read();
+        for (int i = 0; i < 7; i++) {
+            EXPECT_EQ(r.mainWindowState[i], c.expected[i]) << c.text << " value " << i;
+            EXPECT_EQ(readerState->bookmarkWindowState[i], c.expected[i]) << c.text << " value " << i;
+        }
+    }
+}
+
 TEST_F(MainConf, ValuesAreRead)
 {
     writeFile("[main]\nver=2\nmainwin=-5,10,640,480,-5,10,2\nbkmwin=1,2,3,4,5,6,7\nbkmwin_tab=1\nopendir=/books\n"

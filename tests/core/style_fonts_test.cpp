@@ -90,6 +90,42 @@ TEST_F(StyleResources, FontsFollowTheDescriptions)
     font_free(emphasis);
 }
 
+// A size no page can show, in points or pixels, opens at the nearest size
+// that can be drawn, and the description says so; sizes inside stay as
+// they were written.
+TEST_F(StyleResources, FontSizesStayDrawable)
+{
+    const struct {
+        const char *text;
+        int pixels;
+        bool rewritten;
+    } cases[] = {
+        {"size=16384", STYLE_FONT_MAX_PIXELS, true},
+        {"size=0.0001", STYLE_FONT_MIN_PIXELS, true},
+        {"size=-100000", STYLE_FONT_MAX_PIXELS, true},
+        {"size=-1", STYLE_FONT_MIN_PIXELS, true},
+        {"size=-4", 4, false},
+        {"size=-512", 512, false},
+        {"size=-20", 20, false},
+    };
+    StyleFontEnv env {fonts_, nullptr, nullptr};
+    for (const auto &c : cases) {
+        Style s;
+        styleInitDefault(&s, "s");
+        s.fontmain = s.fontruby = s.fontbold = s.fontinfo = c.text;
+        styleCreateFonts(&s, &env);
+        if (!s.fontMain)
+            GTEST_SKIP() << "no font matched for the page fonts";
+        for (const Font *f : {s.fontMain, s.fontRuby, s.fontBold, s.fontInfo}) {
+            ASSERT_TRUE(f) << c.text;
+            EXPECT_EQ(font_get_pixel_size(f), c.pixels) << c.text;
+        }
+        const std::string expected = c.rewritten ? "size=-" + std::to_string(c.pixels) + ";" : c.text;
+        EXPECT_EQ(s.fontmain, expected) << c.text;
+        EXPECT_EQ(s.fontinfo, expected) << c.text;
+    }
+}
+
 TEST_F(StyleResources, BackgroundImage)
 {
     Style s;

@@ -201,6 +201,27 @@ TEST(Style, CopyIsDeepAndKeepsOwnResources)
     EXPECT_EQ(b.fontMain, nullptr);
 }
 
+// One range rule for every place that sets a value: numbers clamp or fall
+// back to their default, font descriptions clamp their pixel size.
+TEST(Style, FieldClamp)
+{
+    const struct {
+        const char *key;
+        int64_t value, expected;
+    } cases[] = {
+        {"chars", 0, 1},    {"chars", 5000, 200}, {"chars", 40, 40},
+        {"pages", 3, 1},    {"dakuten", -1, 4},   {"fontmain", 16384, 512},
+        {"fontmain", 0, 4}, {"fontruby", 13, 13}, {"fontinfo", INT32_MIN, 4},
+    };
+    for (const auto &c : cases) {
+        const StyleField *f = styleFieldOf(c.key);
+        ASSERT_TRUE(f) << c.key;
+        EXPECT_EQ(styleFieldClamp(*f, c.value), c.expected) << c.key << " " << c.value;
+    }
+    EXPECT_EQ(styleFieldOf("nosuchkey"), nullptr);
+    EXPECT_EQ(styleFieldOf(nullptr), nullptr);
+}
+
 TEST(Style, PageSize)
 {
     Style s;

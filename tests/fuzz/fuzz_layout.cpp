@@ -1,6 +1,8 @@
 // A whole document through the annotation parser, the page layout and page
 // drawing: the first byte picks the page shape (see layout_fuzz.h); the rest
-// is a document in any encoding that detection finds.
+// is a document in any encoding that detection finds, of which the first
+// LAYOUT_FUZZ_MAX_INPUT bytes are read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static ReaderState *rs = fuzz::setUpReader();
     if (size < 1)
         return 0;
-    ConvertedText text = detectAndConvert(data + 1, size - 1, ENCODING_AUTO);
+    const size_t length = std::min(size - 1, fuzz::LAYOUT_FUZZ_MAX_INPUT);
+    ConvertedText text = detectAndConvert(data + 1, length, ENCODING_AUTO);
     if (text.encoding < 0)
         return 0;
     ConvTextBlock doc;

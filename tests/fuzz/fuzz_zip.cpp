@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         MemBlock block;
         size_t got = 0;
         if (readZipMember(path.c_str(), member, &block, &got)) {
-            if (!block || got == 0 || got >= ZIP_MEMBER_LIMIT)
+            if (!block || got == 0 || got > (member ? ZIP_ILLUSTRATION_LIMIT : ZIP_TEXT_LIMIT))
                 std::abort();
             volatile uint8_t last = block[got - 1]; // the whole block is there
             (void)last;

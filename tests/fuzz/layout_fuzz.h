@@ -2,7 +2,9 @@
 // fonts, opened once per process and released at exit, and one pass that
 // lays the state's document out and draws pages of it. The shape byte
 // picks the page shape: bit 0 two pages per view, bits 1-3 characters per
-// line, bits 4-6 lines per page, bit 7 straight lines and print forms.
+// line, bits 4-6 lines per page, bit 7 straight lines and print forms. The
+// fonts are small and documents are cut to LAYOUT_FUZZ_MAX_INPUT bytes, so
+// that a run takes milliseconds and the fuzzer makes hundreds a second.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -23,6 +25,10 @@
 #include "toolkit/graphics/pixbuf.h"
 
 namespace fuzz {
+
+// Longer inputs hold nothing a short one cannot: the layout works a page at
+// a time, and the page shapes are small.
+constexpr size_t LAYOUT_FUZZ_MAX_INPUT = 512;
 
 // The staged data files beside the fuzz programs.
 inline std::string kentenPath()
@@ -59,6 +65,14 @@ inline ReaderState *setUpReader()
     ReaderState *rs = session->state();
     styleInitDefault(rs->style, "default");
     rs->viewFlags = VIEW_PAGE_TOOLBAR | VIEW_PAGE_INFO;
+    // Small monochrome fonts and small margins make small pages: drawing
+    // costs by the pixel, and the fuzzer learns from the number of runs, not
+    // from their size.
+    rs->style->fontmain = rs->style->fontbold = "size=-8;rendering=0;";
+    rs->style->fontruby = "size=-4;rendering=0;";
+    rs->style->fontinfo = "size=-6;rendering=0;";
+    rs->style->mgleft = rs->style->mgright = rs->style->mgtop = rs->style->mgbottom = 3;
+    rs->style->pagespace = 3;
     styleCreateFonts(rs->style, session->fontEnv());
     if (!rs->style->fontMain)
         std::abort();
@@ -74,8 +88,8 @@ inline void drawAt(PageList *list, PixBuf *pb, Page *page)
         drawPageOrSpread(list, pb, page);
 }
 
-// Lays out the document the state holds and draws the first pages, the last
-// one and some found by line and by moving; then drops the document.
+// Lays out the document the state holds and draws the first two pages, the
+// last one and some found by line and by moving; then drops the document.
 inline void layOutAndDraw(ReaderState *rs, uint8_t shape)
 {
     Style *style = rs->style;
@@ -100,7 +114,9 @@ inline void layOutAndDraw(ReaderState *rs, uint8_t shape)
             std::abort();
         drawPageOrSpread(list, pb, nullptr);
     }
-    for (int32_t i = 0; i < list->pageCount && i < 4; i++)
+    // Pages are drawn by the same walk that laid them out: a few of them,
+    // reached in each way, are as good as all.
+    for (int32_t i = 0; i < list->pageCount && i < 2; i++)
         drawAt(list, pb, pageAtIndex(list, i));
     drawAt(list, pb, lastPage(list));
     drawAt(list, pb, movePages(list, firstPage(list), 3));

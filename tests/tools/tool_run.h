@@ -49,12 +49,13 @@ protected:
         return p;
     }
     // The program runs with HOME set to the test's folder, so no settings
-    // of the person running the tests are read.
-    ToolRun run(const std::string &args)
+    // of the person running the tests are read; env adds variables
+    // ("NAME=value ...", quoted as the shell needs).
+    ToolRun run(const std::string &args, const std::string &env = "")
     {
         const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = "HOME=" + quoted(dir_) + " " + std::string(YOMITE_STAGE_DIR) + "/bin/" + tool_ + " " +
-                                args + " >" + quoted(out) + " 2>" + quoted(err);
+        const std::string cmd = "HOME=" + quoted(dir_) + " " + env + " " + std::string(YOMITE_STAGE_DIR) + "/bin/" +
+                                tool_ + " " + args + " >" + quoted(out) + " 2>" + quoted(err);
         const int rc = std::system(cmd.c_str());
         return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
     }

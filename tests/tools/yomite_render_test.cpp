@@ -39,6 +39,35 @@ TEST_F(RenderTool, InfoGivesPagesAndHeadings)
     EXPECT_EQ(r.out, "pages 2\n1 1 第一章\n2 2 一\n");
 }
 
+// A fontconfig configuration that finds no font at all, or only a Latin one:
+// no page count comes from a layout without glyphs, and the message names
+// what to install.
+TEST_F(RenderTool, NoJapaneseFontFails)
+{
+    const fs::path latin = "/usr/share/fonts/truetype/dejavu";
+    const struct {
+        const char *name;
+        std::string fontDir;
+    } cases[] = {{"no fonts", (dir_ / "no-fonts").string()}, {"Latin only", latin.string()}};
+    for (const auto &c : cases) {
+        if (c.fontDir == latin.string() && !fs::exists(latin / "DejaVuSans.ttf")) {
+            ADD_FAILURE() << "the Latin-only case needs fonts-dejavu-core";
+            continue;
+        }
+        const fs::path conf =
+            write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + c.fontDir + "</dir><cachedir>" +
+                                    (dir_ / "fc-cache").string() + "</cachedir></fontconfig>\n");
+        for (const std::string mode : {"--info ", ""}) {
+            RenderRun r =
+                run(mode + q(book_) + (mode.empty() ? " " + q(dir_ / "page.png") : ""), "FONTCONFIG_FILE=" + q(conf));
+            EXPECT_EQ(r.status, 1) << c.name << " " << mode;
+            EXPECT_EQ(r.out, "") << c.name << " " << mode;
+            EXPECT_NE(r.err.find("no font with Japanese characters"), std::string::npos) << c.name << ": " << r.err;
+            EXPECT_NE(r.err.find("fonts-noto-cjk"), std::string::npos) << c.name << ": " << r.err;
+        }
+    }
+}
+
 TEST_F(RenderTool, ColumnsAreOneJsonObjectALine)
 {
     RenderRun r = run("--columns " + q(book_));

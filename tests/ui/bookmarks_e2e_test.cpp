@@ -270,8 +270,9 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     answerPrompt(r, "コメント編集", "mark");
     r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
     answerPrompt(r, "保存", "/bk.txt");
-    EXPECT_TRUE(e2e::waitFor([&] { return !e2e::readFile(home.dir + "/books/bk.txt").empty(); }));
-    const std::string saved = e2e::readFile(home.dir + "/books/bk.txt");
+    // The file is written after the prompt has gone: wait for it.
+    std::string saved;
+    EXPECT_TRUE(e2e::waitFor([&] { return !(saved = e2e::readFile(home.dir + "/books/bk.txt")).empty(); }));
     EXPECT_GT(std::stoi(saved), 1) << saved;
     EXPECT_EQ(saved.substr(saved.find(' ')), " mark\n") << saved;
 

@@ -260,6 +260,9 @@ int main(int argc, char **argv)
     if (o.spread)
         r.style->pages = 2;
     styleCreateFonts(r.style, r.session->fontEnv());
+    // A layout without glyphs has no page count worth reporting.
+    if (!styleHasJapaneseFont(r.style))
+        return fail(STYLE_NO_FONT_ERROR);
     styleLoadBackground(r.style);
     r.session->setDocument(std::move(doc), o.file);
 
