@@ -4,7 +4,8 @@
 // window or File > Quit ends it. --auto-quit MS ends it after MS ms.
 // Below them are the widgets of dialogs: text and number fields, a combo
 // box, a key field, a sortable list, the HSV picker, a tool bar with
-// tooltips and a property list.
+// tooltips and a property list. The Dialogs menu runs the standard dialogs
+// and prints what each returned.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "yomite_version.h"
+
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/backend/image_list.h"
+#include "toolkit/base/str.h"
+#include "toolkit/dialogs/about_box.h"
+#include "toolkit/dialogs/input_dialog.h"
+#include "toolkit/dialogs/library_versions.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/combo_box.h"
 #include "toolkit/widgets/container.h"
@@ -43,6 +50,8 @@ enum {
     CMD_MEDIUM,
     CMD_LARGE,
     CMD_ABOUT = 120,
+    CMD_INPUT_TEXT = 130,
+    CMD_INPUT_NUMBER,
     ID_SLIDER = 1,
     ID_BUTTON,
     ID_CHECK,
@@ -58,6 +67,39 @@ struct Gallery {
 };
 
 Gallery g;
+
+// The Dialogs menu: each standard dialog with a value kept between runs.
+struct DialogValues {
+    Str text {};
+    int number = 10;
+};
+DialogValues g_values;
+
+void run_dialog(int cmd)
+{
+    switch (cmd) {
+    case CMD_INPUT_TEXT: {
+        const bool ok = input_text(g.win, "Text input", "Style name (not empty)", INPUT_NOT_EMPTY | INPUT_START_WITH_IT,
+                                   &g_values.text);
+        fprintf(stderr, "input_text: %s \"%s\"\n", ok ? "OK" : "cancelled", g_values.text.c_str());
+        break;
+    }
+    case CMD_INPUT_NUMBER: {
+        const bool ok =
+            input_number(g.win, "Number input", "Page (1-300)", INPUT_START_WITH_IT, 1, 300, &g_values.number);
+        fprintf(stderr, "input_number: %s %d\n", ok ? "OK" : "cancelled", g_values.number);
+        break;
+    }
+    case CMD_ABOUT: {
+        std::vector<std::string> lines {"ruv widget gallery"};
+        for (std::string &l : library_versions())
+            lines.push_back(l);
+        about_box(g.win, "yomite ver " YOMITE_VERSION, "The licence text would stand here.", lines);
+        break;
+    }
+    default: break;
+    }
+}
 
 void slow_work(ProgressPopup *p)
 {
@@ -85,6 +127,8 @@ int gallery_event(Widget *w, Event *ev)
         fprintf(stderr, "command %d\n", c->cmdId);
         if (c->cmdId == CMD_QUIT)
             loop_quit();
+        else if (c->cmdId == CMD_ABOUT || c->cmdId >= CMD_INPUT_TEXT)
+            run_dialog(c->cmdId);
         else if (c->cmdId == CMD_PROGRESS) {
             ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
             if (p) {
@@ -117,6 +161,9 @@ void build_menu(MenuBar *bar)
     menu_add_item(size, CMD_LARGE, "&Large", 0, MENU_ITEM_RADIO, 0);
     menu_add_separator(view);
     menu_add_item(view, 0, "&Disabled", 0, MENU_ITEM_DISABLED, 0);
+    Menu *dialogs = menu_add_submenu(m, 5, "&Dialogs");
+    menu_add_item(dialogs, CMD_INPUT_TEXT, "&Text input...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_INPUT_NUMBER, "&Number input...", 0, 0, 0);
     Menu *help = menu_add_submenu(m, 4, "&Help");
     menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
 }
@@ -315,5 +362,6 @@ int main(int argc, char **argv)
     window_set_accelerators(g.win, nullptr);
     app_end();
     accel_free(accel);
+    str_free(&g_values.text);
     return 0;
 }
