@@ -181,6 +181,7 @@ protected:
         driver_.steps = std::move(steps);
         driver_.next = 0;
         driver_.ticks = 0;
+        driver_.focused = nullptr; // a new dialog may reuse the old one's address
     }
     bool script_done() const { return driver_.next == driver_.steps.size() && !driver_.stalled; }
 

@@ -22,6 +22,7 @@
 #include "toolkit/backend/image_list.h"
 #include "toolkit/base/str.h"
 #include "toolkit/dialogs/about_box.h"
+#include "toolkit/dialogs/colour_dialog.h"
 #include "toolkit/dialogs/input_dialog.h"
 #include "toolkit/dialogs/library_versions.h"
 #include "toolkit/widgets/button.h"
@@ -52,6 +53,7 @@ enum {
     CMD_ABOUT = 120,
     CMD_INPUT_TEXT = 130,
     CMD_INPUT_NUMBER,
+    CMD_COLOUR,
     ID_SLIDER = 1,
     ID_BUTTON,
     ID_CHECK,
@@ -72,6 +74,7 @@ Gallery g;
 struct DialogValues {
     Str text {};
     int number = 10;
+    uint32_t colour = 0x3080c0;
 };
 DialogValues g_values;
 
@@ -88,6 +91,11 @@ void run_dialog(int cmd)
         const bool ok =
             input_number(g.win, "Number input", "Page (1-300)", INPUT_START_WITH_IT, 1, 300, &g_values.number);
         fprintf(stderr, "input_number: %s %d\n", ok ? "OK" : "cancelled", g_values.number);
+        break;
+    }
+    case CMD_COLOUR: {
+        const bool ok = colour_dialog_run(g.win, &g_values.colour);
+        fprintf(stderr, "colour_dialog_run: %s %06x\n", ok ? "OK" : "cancelled", g_values.colour);
         break;
     }
     case CMD_ABOUT: {
@@ -164,6 +172,7 @@ void build_menu(MenuBar *bar)
     Menu *dialogs = menu_add_submenu(m, 5, "&Dialogs");
     menu_add_item(dialogs, CMD_INPUT_TEXT, "&Text input...", 0, 0, 0);
     menu_add_item(dialogs, CMD_INPUT_NUMBER, "&Number input...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_COLOUR, "&Colour...", 0, 0, 0);
     Menu *help = menu_add_submenu(m, 4, "&Help");
     menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
 }
@@ -330,6 +339,8 @@ int main(int argc, char **argv)
     g.colour = colour_button_new(colours, ID_COLOUR, 0, 0, 0, 0x3080c0);
     colour_box_new(colours, 40, 25, 0, 0x01, 0xc04030);
     colour_box_new(colours, 40, 25, 0, 0, 0x40a040);
+    colour_dialog_install();
+    colour_button_new(colours, ID_COLOUR + 1, 0, 0, COLOUR_BUTTON_DIALOG, 0xc04030);
 
     g.slider = slider_new(body, ID_SLIDER, LAYOUT_FILL_W, 0, 0);
     slider_set_status(g.slider, 0, 100, 30);
