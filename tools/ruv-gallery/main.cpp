@@ -23,6 +23,8 @@
 #include "toolkit/base/str.h"
 #include "toolkit/dialogs/about_box.h"
 #include "toolkit/dialogs/colour_dialog.h"
+#include "toolkit/dialogs/font_button.h"
+#include "toolkit/dialogs/font_dialog.h"
 #include "toolkit/dialogs/input_dialog.h"
 #include "toolkit/dialogs/library_versions.h"
 #include "toolkit/widgets/button.h"
@@ -54,6 +56,7 @@ enum {
     CMD_INPUT_TEXT = 130,
     CMD_INPUT_NUMBER,
     CMD_COLOUR,
+    CMD_FONT,
     ID_SLIDER = 1,
     ID_BUTTON,
     ID_CHECK,
@@ -96,6 +99,16 @@ void run_dialog(int cmd)
     case CMD_COLOUR: {
         const bool ok = colour_dialog_run(g.win, &g_values.colour);
         fprintf(stderr, "colour_dialog_run: %s %06x\n", ok ? "OK" : "cancelled", g_values.colour);
+        break;
+    }
+    case CMD_FONT: {
+        FontInfoHolder info;
+        fontinfo_set_text(info.get(), "family=Noto Serif CJK JP;size=12;");
+        const bool ok = font_dialog_run(g.win, 0xff, info.get());
+        Str text {};
+        fontinfo_get_text(info.get(), &text);
+        fprintf(stderr, "font_dialog_run: %s %s\n", ok ? "OK" : "cancelled", text.c_str());
+        str_free(&text);
         break;
     }
     case CMD_ABOUT: {
@@ -173,6 +186,7 @@ void build_menu(MenuBar *bar)
     menu_add_item(dialogs, CMD_INPUT_TEXT, "&Text input...", 0, 0, 0);
     menu_add_item(dialogs, CMD_INPUT_NUMBER, "&Number input...", 0, 0, 0);
     menu_add_item(dialogs, CMD_COLOUR, "&Colour...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_FONT, "&Font...", 0, 0, 0);
     Menu *help = menu_add_submenu(m, 4, "&Help");
     menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
 }
@@ -341,6 +355,8 @@ int main(int argc, char **argv)
     colour_box_new(colours, 40, 25, 0, 0, 0x40a040);
     colour_dialog_install();
     colour_button_new(colours, ID_COLOUR + 1, 0, 0, COLOUR_BUTTON_DIALOG, 0xc04030);
+    FontButton *font = font_button_new(colours, ID_COLOUR + 2, false);
+    font_button_set_text(font, "family=IPAexMincho;size=11;");
 
     g.slider = slider_new(body, ID_SLIDER, LAYOUT_FILL_W, 0, 0);
     slider_set_status(g.slider, 0, 100, 30);
