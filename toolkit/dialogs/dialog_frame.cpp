@@ -38,7 +38,9 @@ int64_t dialog_frame_run(Window *dialog, Widget *focus)
                         WINDOW_STATE_POSITION};
         window_apply_state(dialog, &st);
     }
-    window_show_initial(dialog);
+    // Never smaller than its hint, whatever the initial sizes of lists say.
+    app_recalc_hints();
+    window_show_sized(dialog, dialog->hintWidth, dialog->hintHeight);
     if (focus)
         widget_set_focus(focus);
     return dialog_run(dialog, false);

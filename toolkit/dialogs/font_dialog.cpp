@@ -302,6 +302,7 @@ void show_start(FontRun *run)
     if ((fi->mask & FONTINFO_FAMILY) && fi->family.len > 0)
         family = std::max(list_view_find_text(run->families, fi->family.c_str()), 0);
     list_view_set_focus(run->families, family);
+    list_view_scroll_to_focus(run->families);
     fill_styles(run, focus_text(run->families));
     select_start_style(run);
     if (run->italic)

@@ -20,7 +20,9 @@
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/backend/image_list.h"
+#include "toolkit/backend/tr_access.h"
 #include "toolkit/base/str.h"
+#include "toolkit/base/tr_builtin.h"
 #include "toolkit/dialogs/about_box.h"
 #include "toolkit/dialogs/colour_dialog.h"
 #include "toolkit/dialogs/font_button.h"
@@ -309,6 +311,8 @@ int main(int argc, char **argv)
         if (!strcmp(argv[i], "--auto-quit") && i + 1 < argc)
             auto_quit = strtol(argv[++i], nullptr, 10);
     app_set_wm_names("ruv-gallery", "RuvGallery");
+    // The standard dialogs take their texts from the built-in table.
+    app_load_translation(TR_BUILTIN_DATA, TR_BUILTIN_DATA_SIZE, nullptr, nullptr);
     if (app_open() != 0) {
         app_end();
         return 1;
