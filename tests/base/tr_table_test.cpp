@@ -152,9 +152,9 @@ TEST(TrBuiltin, HasTheListedCountsAndTexts)
 {
     ASSERT_GE(TR_BUILTIN_DATA_SIZE, 12u);
     EXPECT_EQ(be32(TR_BUILTIN_DATA), 8u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 155u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 3428u);
-    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 8 * 8 + 155 * 6 + 3428);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 156u);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 3471u);
+    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 8 * 8 + 156 * 6 + 3471);
 
     TablePtr t = builtin();
     ASSERT_TRUE(t);
@@ -329,7 +329,7 @@ TEST(TrEnglish, TranslatesEveryBuiltInItem)
     ASSERT_TRUE(en) << path;
     TablePtr base = builtin();
     std::vector<std::pair<int, int>> ids = allIds(TR_BUILTIN_DATA);
-    ASSERT_EQ(ids.size(), 155u);
+    ASSERT_EQ(ids.size(), 156u);
     for (auto [group, item] : ids) {
         const char *text = tr_table_group_text(en.get(), group, item);
         ASSERT_TRUE(text && *text) << "group " << group << " item " << item;

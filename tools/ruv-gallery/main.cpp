@@ -25,6 +25,7 @@
 #include "toolkit/base/tr_builtin.h"
 #include "toolkit/dialogs/about_box.h"
 #include "toolkit/dialogs/colour_dialog.h"
+#include "toolkit/dialogs/file_dialog.h"
 #include "toolkit/dialogs/font_button.h"
 #include "toolkit/dialogs/font_dialog.h"
 #include "toolkit/dialogs/input_dialog.h"
@@ -59,6 +60,9 @@ enum {
     CMD_INPUT_NUMBER,
     CMD_COLOUR,
     CMD_FONT,
+    CMD_OPEN_FILE,
+    CMD_SAVE_FILE,
+    CMD_DIRECTORY,
     ID_SLIDER = 1,
     ID_BUTTON,
     ID_CHECK,
@@ -78,6 +82,7 @@ Gallery g;
 // The Dialogs menu: each standard dialog with a value kept between runs.
 struct DialogValues {
     Str text {};
+    Str path {};
     int number = 10;
     uint32_t colour = 0x3080c0;
 };
@@ -111,6 +116,21 @@ void run_dialog(int cmd)
         fontinfo_get_text(info.get(), &text);
         fprintf(stderr, "font_dialog_run: %s %s\n", ok ? "OK" : "cancelled", text.c_str());
         str_free(&text);
+        break;
+    }
+    case CMD_OPEN_FILE:
+    case CMD_SAVE_FILE:
+    case CMD_DIRECTORY: {
+        bool ok = false;
+        if (cmd == CMD_OPEN_FILE)
+            ok = file_dialog_open(g.win, "all files\t*\ttext file (*.txt)\t*.txt\tzip file (*.zip)\t*.zip", 0, nullptr,
+                                  0, &g_values.path);
+        else if (cmd == CMD_SAVE_FILE)
+            ok = file_dialog_save(g.win, "text file (*.txt)\ttxt\tall files\t*", 0, nullptr,
+                                  FILE_DIALOG_NAME_FROM_RESULT, &g_values.path, nullptr);
+        else
+            ok = file_dialog_directory(g.win, nullptr, &g_values.path);
+        fprintf(stderr, "file dialog: %s %s\n", ok ? "OK" : "cancelled", g_values.path.c_str());
         break;
     }
     case CMD_ABOUT: {
@@ -189,6 +209,10 @@ void build_menu(MenuBar *bar)
     menu_add_item(dialogs, CMD_INPUT_NUMBER, "&Number input...", 0, 0, 0);
     menu_add_item(dialogs, CMD_COLOUR, "&Colour...", 0, 0, 0);
     menu_add_item(dialogs, CMD_FONT, "&Font...", 0, 0, 0);
+    menu_add_separator(dialogs);
+    menu_add_item(dialogs, CMD_OPEN_FILE, "&Open file...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_SAVE_FILE, "&Save file...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_DIRECTORY, "&Directory...", 0, 0, 0);
     Menu *help = menu_add_submenu(m, 4, "&Help");
     menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
 }
@@ -394,5 +418,6 @@ int main(int argc, char **argv)
     app_end();
     accel_free(accel);
     str_free(&g_values.text);
+    str_free(&g_values.path);
     return 0;
 }
