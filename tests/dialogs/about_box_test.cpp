@@ -43,18 +43,9 @@ TEST_F(AboutBoxTest, LicenseOpensAMessageBoxOverIt)
 {
     Window *about = nullptr;
     std::vector<std::string> licence;
-    script({[&](Window *d) {
-                about = d;
-                return true;
-            },
-            driver_.click(100),
-            [&](Window *d) {
-                if (d == about)
-                    return false;
-                licence = labels_of(d);
-                return true;
-            },
-            driver_.key(XK_Return), [&](Window *d) { return d == about; }, driver_.close()});
+    script({DialogDriver::remember(&about), driver_.click(100),
+            DialogDriver::over(&about, [&](Window *d) { licence = labels_of(d); }), driver_.key(XK_Return),
+            DialogDriver::back_to(&about), driver_.close()});
     about_box(owner_, "yomite", "使用許諾の文", {});
     EXPECT_TRUE(script_done());
     EXPECT_EQ(licence, std::vector<std::string> {"使用許諾の文"});

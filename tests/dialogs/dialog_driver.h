@@ -147,6 +147,29 @@ struct DialogDriver {
             return true;
         };
     }
+    // Remembers the top dialog in *out.
+    static DialogStep remember(Window **out)
+    {
+        return [out](Window *d) {
+            *out = d;
+            return true;
+        };
+    }
+    // Waits for another dialog over *below and hands it to look.
+    static DialogStep over(Window **below, std::function<void(Window *)> look)
+    {
+        return [below, look](Window *d) {
+            if (d == *below)
+                return false;
+            look(d);
+            return true;
+        };
+    }
+    // Waits until *dialog is the top one again.
+    static DialogStep back_to(Window **dialog)
+    {
+        return [dialog](Window *d) { return d == *dialog; };
+    }
     // Waits for a condition.
     static DialogStep until(std::function<bool(Window *)> cond) { return cond; }
 };

@@ -157,19 +157,10 @@ TEST_F(FileDialogTest, SaveAsksBeforeOverwriting)
     StrHolder result("big.txt");
     std::string question;
     Window *save = nullptr;
-    script({[&](Window *d) {
-                save = d;
-                return true;
-            },
-            driver_.key(XK_Return),
-            [&](Window *d) {
-                if (d == save)
-                    return false;
-                question = label_text(d);
-                return true;
-            },
+    script({DialogDriver::remember(&save), driver_.key(XK_Return),
+            DialogDriver::over(&save, [&](Window *d) { question = label_text(d); }),
             driver_.key(XK_n), // No: the save dialog stays
-            [&](Window *d) { return d == save; }, driver_.key(XK_Return), [&](Window *d) { return d != save; },
+            DialogDriver::back_to(&save), driver_.key(XK_Return), DialogDriver::over(&save, [](Window *) {}),
             driver_.key(XK_y)});
     EXPECT_TRUE(file_dialog_save(owner_, "txt\ttxt", 0, tree.root.c_str(), 0, &result.s, nullptr));
     EXPECT_TRUE(script_done());
@@ -182,18 +173,9 @@ TEST_F(FileDialogTest, SaveRefusesANameWithASlash)
     StrHolder result("x/y");
     Window *save = nullptr;
     std::string error;
-    script({[&](Window *d) {
-                save = d;
-                return true;
-            },
-            driver_.key(XK_Return),
-            [&](Window *d) {
-                if (d == save)
-                    return false;
-                error = label_text(d);
-                return true;
-            },
-            driver_.key(XK_Return), [&](Window *d) { return d == save; }, driver_.key(XK_Escape)});
+    script({DialogDriver::remember(&save), driver_.key(XK_Return),
+            DialogDriver::over(&save, [&](Window *d) { error = label_text(d); }), driver_.key(XK_Return),
+            DialogDriver::back_to(&save), driver_.key(XK_Escape)});
     EXPECT_FALSE(file_dialog_save(owner_, "all\t*", 0, tree.root.c_str(), 0, &result.s, nullptr));
     EXPECT_TRUE(script_done());
     EXPECT_EQ(error, "ファイル名が正しくありません");
@@ -205,20 +187,14 @@ TEST_F(FileDialogTest, AVanishedDirectoryFallsBackToItsParent)
     StrHolder result("");
     Window *dialog = nullptr;
     std::string error;
-    script({path_is(tree.path("sub")),
-            [&](Window *d) {
-                dialog = d;
+    script({path_is(tree.path("sub")), DialogDriver::remember(&dialog),
+            [&](Window *) {
                 std::filesystem::remove_all(tree.path("sub"));
                 return true;
             },
             driver_.click(FILE_DIALOG_PATH), driver_.key(XK_Return),
-            [&](Window *d) {
-                if (d == dialog)
-                    return false;
-                error = label_text(d);
-                return true;
-            },
-            driver_.key(XK_Return), path_is(tree.root), driver_.close()});
+            DialogDriver::over(&dialog, [&](Window *d) { error = label_text(d); }), driver_.key(XK_Return),
+            path_is(tree.root), driver_.close()});
     EXPECT_FALSE(file_dialog_open(owner_, "all\t*", 0, tree.path("sub").c_str(), 0, &result.s));
     EXPECT_TRUE(script_done());
     EXPECT_EQ(error.rfind("ディレクトリを読み込めません\n" + tree.path("sub"), 0), 0u) << error;
