@@ -15,6 +15,7 @@
 #include "toolkit/base/str.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/dialogs/dialog_frame.h"
+#include "toolkit/dialogs/file_icons.h"
 #include "toolkit/dialogs/file_listing.h"
 #include "toolkit/dialogs/message_box.h"
 #include "toolkit/widgets/button.h"
@@ -150,7 +151,9 @@ void fill_list(FileRun *run)
         row += '\t';
         if (e.kind != FILE_ENTRY_PARENT)
             row += file_date_text(e.mtime);
-        list_view_add_item_columns(run->list, row.c_str(), -1, 0, static_cast<int64_t>(i));
+        list_view_add_item_columns(run->list, row.c_str(),
+                                   e.kind == FILE_ENTRY_FILE ? FILE_ICON_FILE : FILE_ICON_FOLDER, 0,
+                                   static_cast<int64_t>(i));
     }
     list_view_set_sort(run->list, s.sortType, s.flags & STATE_DESCENDING);
 }
@@ -416,6 +419,17 @@ int rows_event(Widget *w, Event *ev)
     return run->rowsEvent(w, ev);
 }
 
+// The name column takes the width the size and date columns leave, at
+// least its first 100 pixels.
+void list_resized(Widget *w)
+{
+    auto *v = static_cast<ListView *>(w);
+    if (!v->header || v->header->columns.size() < 3)
+        return;
+    const int others = v->header->columns[1].width + v->header->columns[2].width;
+    list_view_set_column_width(v, 0, std::max(100, w->width - others - 24), false);
+}
+
 void build(FileRun *run, Container *body)
 {
     Container *top = hbox_new(body, 4, LAYOUT_FILL_W, 0);
@@ -436,6 +450,8 @@ void build(FileRun *run, Container *body)
         run->list->initialWidth = static_cast<uint16_t>(33 * line);
         run->list->initialHeight = static_cast<uint16_t>(23 * line);
     }
+    list_view_set_image_list(run->list, file_dialog_icons());
+    run->list->onResized = list_resized;
     run->rowsEvent = run->list->rows->onEvent;
     run->list->rows->onEvent = rows_event;
 
