@@ -9,6 +9,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/base/str.h"
 #include "toolkit/dialogs/file_dialog.h"
+#include "toolkit/dialogs/file_select_field.h"
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/line_edit.h"
 #include "toolkit/widgets/list_view.h"
@@ -219,6 +220,26 @@ TEST_F(FileDialogTest, MissingStartFallsBackToTheResultsDirectory)
     EXPECT_FALSE(file_dialog_open(owner_, "all\t*", 0, "/nonexistent/start", 0, &result.s));
     EXPECT_TRUE(script_done());
     EXPECT_EQ(result.text(), tree.path("sub/inner.txt"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, TheSelectFieldRunsTheDialogFromItsText)
+{
+    window_init_layout(owner_);
+    FileSelectField *f = file_select_field(owner_, 40, "text\t*.txt", false);
+    ASSERT_NE(f, nullptr);
+    line_edit_set_text(f->edit, tree.path("sub/nothing-yet.txt").c_str());
+    window_show_sized(owner_, 300, 0);
+    Widget *more = widget_find_by_id(owner_, 41);
+    ASSERT_TRUE(run_until(owner_, [&] { return (owner_->winState & WINDOW_MAPPED) && more->width > 0; }));
+    script({path_is(tree.path("sub")), driver_.key(XK_End), focus_row("inner.txt"), driver_.key(XK_Return)});
+    driver_.click_at(owner_, more, more->width / 2, more->height / 2);
+    ASSERT_TRUE(run_until(
+        owner_, [&] { return line_edit_text(f->edit) == tree.path("sub/inner.txt"); }, 20000));
+    EXPECT_TRUE(script_done());
 }
 
 } // namespace

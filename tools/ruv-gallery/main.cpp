@@ -26,6 +26,7 @@
 #include "toolkit/dialogs/about_box.h"
 #include "toolkit/dialogs/colour_dialog.h"
 #include "toolkit/dialogs/file_dialog.h"
+#include "toolkit/dialogs/file_select_field.h"
 #include "toolkit/dialogs/font_button.h"
 #include "toolkit/dialogs/font_dialog.h"
 #include "toolkit/dialogs/input_dialog.h"
@@ -409,6 +410,7 @@ int main(int argc, char **argv)
     scroll_area_set_v_status(area, 0, 300, 0);
 
     build_dialog_widgets(body);
+    file_select_field(body, 60, "text file (*.txt)\t*.txt\tall files\t*", false);
 
     window_show_sized(g.win, 420, 0);
     if (auto_quit > 0)
