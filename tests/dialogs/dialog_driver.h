@@ -51,6 +51,7 @@ struct DialogDriver {
             return;
         if (++ticks > 1500) { // 30 s at 20 ms a tick
             stalled = true;
+            ADD_FAILURE() << "the dialog script stalled at step " << next;
             dialog_end(d, DIALOG_DRIVER_STALLED);
             return;
         }

@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/dialogs/temp_tree.h"
 #include "toolkit/dialogs/font_button.h"
 #include "toolkit/dialogs/font_dialog.h"
 #include "toolkit/dialogs/font_preview.h"
 #include "toolkit/graphics/font_info.h"
 #include "toolkit/graphics/font_match.h"
+#include <fontconfig/fontconfig.h>
+
+#include "toolkit/dialogs/file_dialog.h"
+#include "toolkit/dialogs/font_file_dialog.h"
+#include "toolkit/widgets/button.h"
 #include "toolkit/widgets/combo_box.h"
 #include "toolkit/widgets/line_edit.h"
 #include "toolkit/widgets/list_view.h"
@@ -24,7 +30,9 @@ std::string focus_text(Window *d, int id)
 {
     ListView *v = list(d, id);
     const ListItem *it = v ? list_view_get_focus(v) : nullptr;
-    return it ? it->text : std::string("<none>");
+    if (!it)
+        return "<none>";
+    return it->columns ? std::string(list_item_column(it, 0)) : it->text;
 }
 
 bool family_installed(const char *name)
@@ -59,6 +67,12 @@ std::string normalised(const char *text)
     fontinfo_set_text(h.get(), text);
     return description(h.get());
 }
+
+struct StrHolderForFonts {
+    Str s {};
+    explicit StrHolderForFonts(const std::string &t) { str_set(&s, t.c_str()); }
+    ~StrHolderForFonts() { str_free(&s); }
+};
 
 class FontDialogTest : public DialogTest {
 protected:
@@ -196,6 +210,81 @@ TEST_F(FontDialogTest, TheFontButtonShowsAndTakesTheChoice)
         20000));
     str_free(&text);
     EXPECT_TRUE(script_done());
+}
+
+// The file of an installed family.
+std::string font_file_of(const char *family)
+{
+    FontInfoHolder info;
+    str_set(&info->family, family);
+    info->mask = FONTINFO_FAMILY;
+    FcPattern *p = font_match(info.get());
+    const char *path = nullptr;
+    int index = 0;
+    std::string out = p && font_pattern_get_file(p, &path, &index) && path ? path : "";
+    if (p)
+        FcPatternDestroy(p);
+    return out;
+}
+
+TEST_F(FontDialogTest, AFileAndItsFaceFromTheFileChooser)
+{
+    const std::string file = font_file_of("IPAexMincho");
+    ASSERT_FALSE(file.empty());
+    const std::string dir = file.substr(0, file.find_last_of('/'));
+    const std::string name = file.substr(file.find_last_of('/') + 1);
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), "family=Noto Serif CJK JP;size=12;");
+    Window *fontDialog = nullptr;
+    script({DialogDriver::remember(&fontDialog), driver_.click(FONT_DIALOG_FILE_CHECK),
+            [](Window *d) { return widget_is_enabled(widget_find_by_id(d, FONT_DIALOG_FILE_BUTTON)); },
+            driver_.click(FONT_DIALOG_FILE_BUTTON), DialogDriver::over(&fontDialog, [](Window *) {}),
+            driver_.click(FILE_DIALOG_PATH), driver_.key(XK_a, {XK_Control_L}), driver_.type(dir),
+            driver_.key(XK_Return),
+            [dir](Window *d) {
+                auto *e = widget_as<LineEdit>(widget_find_by_id(d, FILE_DIALOG_PATH));
+                return e && line_edit_text(e) == dir;
+            },
+            driver_.click(FILE_DIALOG_LIST), driver_.key(XK_Home),
+            [this, name](Window *d) {
+                if (focus_text(d, FILE_DIALOG_LIST).rfind(name, 0) == 0)
+                    return true;
+                x_->tap(XK_Down);
+                return false;
+            },
+            [](Window *d) {
+                auto *faces = widget_as<ComboBox>(widget_find_by_id(d, FONT_FILE_DIALOG_FACES));
+                return faces && faces->list.count() > 0 && combo_get_selected(faces) == 0;
+            },
+            driver_.key(XK_Return), DialogDriver::back_to(&fontDialog),
+            [file](Window *d) {
+                auto *e = widget_as<LineEdit>(widget_find_by_id(d, FONT_DIALOG_FILE_PATH));
+                return e && line_edit_text(e) == file;
+            },
+            driver_.click(1)});
+    EXPECT_TRUE(font_dialog_run(owner_, 0xff, info.get()));
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(std::string(info->file.c_str()), file);
+    EXPECT_TRUE(info->mask & FONTINFO_FILE);
+    EXPECT_EQ(info->index, 0);
+    EXPECT_FALSE(info->mask & FONTINFO_FAMILY);
+}
+
+TEST_F(FontDialogTest, TheFileChooserRefusesAFileWithoutFaces)
+{
+    TempTree tree;
+    tree.file("not a font.otf", 100);
+    StrHolderForFonts path(tree.path("not a font.otf"));
+    int32_t face = 7;
+    script({[](Window *d) { return list_view_get_count(list(d, FILE_DIALOG_LIST)) == 2; }, driver_.key(XK_End),
+            [](Window *d) {
+                auto *faces = widget_as<ComboBox>(widget_find_by_id(d, FONT_FILE_DIALOG_FACES));
+                return focus_text(d, FILE_DIALOG_LIST) == "not a font.otf" && faces && faces->list.count() == 0;
+            },
+            driver_.key(XK_Return), driver_.key(XK_Escape)});
+    EXPECT_FALSE(font_file_dialog(owner_, &path.s, &face));
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(face, 7);
 }
 
 } // namespace

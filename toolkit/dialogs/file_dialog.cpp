@@ -51,6 +51,7 @@ struct FileRun {
     ComboBox *filter = nullptr;
     Window *dialog = nullptr;
     std::string result; // UTF-8
+    const FileDialogHooks *hooks = nullptr;
     int (*rowsEvent)(Widget *, Event *) = nullptr;
 };
 
@@ -247,6 +248,8 @@ void finish(FileRun *run, std::string result_local)
         message_error_tr(run->dialog, -1, TR_BAD_NAME);
         return;
     }
+    if (run->hooks && run->hooks->accept && !run->hooks->accept(true, run->hooks->user))
+        return;
     save_state(run);
     dialog_end(run->dialog, 1);
 }
@@ -359,6 +362,11 @@ void on_list(FileRun *run, EventNotify *n)
     if (n->notifyType == LIST_VIEW_NOTIFY_FOCUS) {
         if (e && e->kind == FILE_ENTRY_FILE && run->name)
             line_edit_set_text(run->name, e->display.c_str());
+        if (e && e->kind == FILE_ENTRY_FILE && run->hooks && run->hooks->fileSelected) {
+            bool valid = true;
+            const std::string path = file_name_display(joined(run->dir, e->name), &valid);
+            run->hooks->fileSelected(valid ? path.c_str() : nullptr, run->hooks->user);
+        }
     } else if (n->notifyType == LIST_VIEW_NOTIFY_DOUBLE_CLICK && e) {
         if (e->kind == FILE_ENTRY_FILE)
             accept(run);
@@ -375,6 +383,13 @@ void on_list(FileRun *run, EventNotify *n)
     }
 }
 
+void cancel(FileRun *run)
+{
+    if (run->hooks && run->hooks->accept && !run->hooks->accept(false, run->hooks->user))
+        return;
+    dialog_end(run->dialog, 0);
+}
+
 int file_event(Widget *w, Event *ev)
 {
     auto *run = static_cast<FileRun *>(w->userPtr);
@@ -382,7 +397,7 @@ int file_event(Widget *w, Event *ev)
         auto *n = static_cast<EventNotify *>(ev);
         switch (n->senderId) {
         case 1: accept(run); return 1;
-        case 2: dialog_end(run->dialog, 0); return 1;
+        case 2: cancel(run); return 1;
         case FILE_DIALOG_LIST: on_list(run, n); return 1;
         case FILE_DIALOG_UP: go_up(run); return 1;
         case FILE_DIALOG_MENU: run_menu(run, n->sender); return 1;
@@ -396,6 +411,11 @@ int file_event(Widget *w, Event *ev)
             return 1;
         default: return 1;
         }
+    }
+    if (ev->type == EVENT_CLOSE || (ev->type == EVENT_KEY_PRESS && static_cast<EventKey *>(ev)->key == KEYSYM_ESCAPE &&
+                                    !static_cast<EventKey *>(ev)->grabbed)) {
+        cancel(run);
+        return 1;
     }
     return dialog_default_handler(w, ev);
 }
@@ -469,6 +489,8 @@ void build(FileRun *run, Container *body)
             combo_add_item_copy(run->filter, f.name.c_str(), 0);
         combo_set_width_from_items(run->filter);
     }
+    if (run->hooks && run->hooks->build)
+        run->hooks->build(run->dialog, body, run->hooks->user);
     Container *buttons = hbox_new(body, 4, LAYOUT_ALIGN_RIGHT, 0);
     Button *ok = button_new(buttons, 1, 0, 0, 0, tr_group_text(-1, run->kind == FILE_DIALOG_SAVE ? TR_SAVE : TR_OPEN));
     ok->stateFlags |= WIDGET_STATE_DEFAULT_BUTTON;
@@ -491,10 +513,13 @@ std::string start_directory(const char *initial_dir, const std::string &initial_
     return home_directory();
 }
 
-bool run_dialog(Window *parent, int kind, const char *filter, int filter_index, const char *initial_dir, uint32_t flags,
-                Str *result, int *filter_index_out)
+} // namespace
+
+bool file_dialog_run(Window *parent, int kind, const char *filter, int filter_index, const char *initial_dir,
+                     uint32_t flags, Str *result, int *filter_index_out, const FileDialogHooks *hooks)
 {
     FileRun run;
+    run.hooks = hooks;
     run.kind = kind;
     run.flags = flags;
     run.filters = parse_filters(filter, kind == FILE_DIALOG_SAVE);
@@ -536,21 +561,21 @@ bool run_dialog(Window *parent, int kind, const char *filter, int filter_index, 
     return ok;
 }
 
-} // namespace
-
 bool file_dialog_open(Window *parent, const char *filter, int filter_index, const char *initial_dir, uint32_t flags,
                       Str *result)
 {
-    return run_dialog(parent, FILE_DIALOG_OPEN, filter, filter_index, initial_dir, flags, result, nullptr);
+    return file_dialog_run(parent, FILE_DIALOG_OPEN, filter, filter_index, initial_dir, flags, result, nullptr,
+                           nullptr);
 }
 
 bool file_dialog_save(Window *parent, const char *filter, int filter_index, const char *initial_dir, uint32_t flags,
                       Str *result, int *filter_index_out)
 {
-    return run_dialog(parent, FILE_DIALOG_SAVE, filter, filter_index, initial_dir, flags, result, filter_index_out);
+    return file_dialog_run(parent, FILE_DIALOG_SAVE, filter, filter_index, initial_dir, flags, result, filter_index_out,
+                           nullptr);
 }
 
 bool file_dialog_directory(Window *parent, const char *initial_dir, Str *result)
 {
-    return run_dialog(parent, FILE_DIALOG_DIRECTORY, nullptr, 0, initial_dir, 0, result, nullptr);
+    return file_dialog_run(parent, FILE_DIALOG_DIRECTORY, nullptr, 0, initial_dir, 0, result, nullptr, nullptr);
 }

@@ -42,3 +42,21 @@ bool file_dialog_open(Window *parent, const char *filter, int filter_index, cons
 bool file_dialog_save(Window *parent, const char *filter, int filter_index, const char *initial_dir, uint32_t flags,
                       Str *result, int *filter_index_out);
 bool file_dialog_directory(Window *parent, const char *initial_dir, Str *result);
+
+struct Container;
+
+// What a caller adds to the dialog: widgets under the list, and hooks (each
+// may be none) called with user.
+struct FileDialogHooks {
+    // Adds widgets to the dialog's body under the list.
+    void (*build)(Window *dialog, Container *body, void *user);
+    // A file row became the focus; path is UTF-8 (none for a name that is not).
+    void (*fileSelected)(const char *path, void *user);
+    // OK (true) or Cancel (false) was chosen; false keeps the dialog open.
+    bool (*accept)(bool ok, void *user);
+    void *user;
+};
+
+// The open, save or directory dialog with the caller's additions.
+bool file_dialog_run(Window *parent, int kind, const char *filter, int filter_index, const char *initial_dir,
+                     uint32_t flags, Str *result, int *filter_index_out, const FileDialogHooks *hooks);

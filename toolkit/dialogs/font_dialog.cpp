@@ -11,6 +11,7 @@
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/base/unicode.h"
 #include "toolkit/dialogs/dialog_frame.h"
+#include "toolkit/dialogs/font_file_dialog.h"
 #include "toolkit/dialogs/font_preview.h"
 #include "toolkit/graphics/font_info.h"
 #include "toolkit/graphics/font_match.h"
@@ -47,6 +48,7 @@ constexpr DetailRow DETAIL_ROWS[] = {
 struct FontRun {
     uint32_t options = 0;
     const FontInfo *start = nullptr; // the caller's description
+    Window *dialog = nullptr;
     ListView *families = nullptr, *styles = nullptr;
     CheckButton *italic = nullptr, *detailsToggle = nullptr;
     LineEdit *size = nullptr;
@@ -54,6 +56,10 @@ struct FontRun {
     Container *column = nullptr;
     PropertyList *details = nullptr;
     FontPreview *preview = nullptr;
+    CheckButton *fileCheck = nullptr;
+    LineEdit *filePath = nullptr;
+    Button *fileButton = nullptr;
+    int32_t fileIndex = 0;
     std::vector<StyleRow> styleRows;
 };
 
@@ -63,7 +69,31 @@ std::string focus_text(const ListView *v)
     return it ? it->text : std::string();
 }
 
-bool has_file(const FontRun *run) { return (run->start->mask & FONTINFO_FILE) && run->start->file.len > 0; }
+bool start_has_file(const FontRun *run) { return (run->start->mask & FONTINFO_FILE) && run->start->file.len > 0; }
+
+// Whether the choice is a file: the check with a path, or without the file
+// part a file the caller's description already names.
+bool has_file(const FontRun *run)
+{
+    if (!run->fileCheck)
+        return start_has_file(run);
+    return check_is_checked(run->fileCheck) && !line_edit_is_empty(run->filePath);
+}
+
+// The file check enables the path and "..." and disables the family part.
+void show_file_choice(FontRun *run)
+{
+    const bool file = run->fileCheck ? check_is_checked(run->fileCheck) : start_has_file(run);
+    if (run->fileCheck) {
+        widget_enable(run->filePath, file ? 1 : 0);
+        widget_enable(run->fileButton, file ? 1 : 0);
+    }
+    widget_enable(run->families, file ? 0 : 1);
+    if (run->styles)
+        widget_enable(run->styles, file ? 0 : 1);
+    if (run->italic)
+        widget_enable(run->italic, file ? 0 : 1);
+}
 
 // The style rows of a family, each item's parameter its row index.
 void fill_styles(FontRun *run, const std::string &family)
@@ -161,7 +191,11 @@ void build_info(const FontRun *run, FontInfo *out)
 {
     fontinfo_free(out);
     *out = FontInfo {};
-    if (has_file(run)) {
+    if (has_file(run) && run->fileCheck) {
+        str_set(&out->file, line_edit_text(run->filePath).c_str());
+        out->index = run->fileIndex;
+        out->mask |= FONTINFO_FILE;
+    } else if (has_file(run)) {
         fontinfo_copy_face(out, run->start);
     } else {
         const std::string family = focus_text(run->families);
@@ -208,6 +242,19 @@ void show_details(FontRun *run, bool on)
     widget_relayout(run->column->parent);
 }
 
+void choose_file(FontRun *run)
+{
+    Str path {};
+    line_edit_get_text(run->filePath, &path);
+    int32_t face = 0;
+    if (font_file_dialog(run->dialog, &path, &face)) {
+        line_edit_set_text(run->filePath, path.c_str());
+        run->fileIndex = face;
+        update_preview(run, true);
+    }
+    str_free(&path);
+}
+
 int font_event(Widget *w, Event *ev)
 {
     auto *run = static_cast<FontRun *>(w->userPtr);
@@ -228,6 +275,11 @@ int font_event(Widget *w, Event *ev)
         case FONT_DIALOG_UNIT: update_preview(run, true); return 1;
         case FONT_DIALOG_DETAILS_LIST: update_preview(run, false); return 1;
         case FONT_DIALOG_DETAILS_TOGGLE: show_details(run, check_is_checked(run->detailsToggle)); return 1;
+        case FONT_DIALOG_FILE_CHECK:
+            show_file_choice(run);
+            update_preview(run, true);
+            return 1;
+        case FONT_DIALOG_FILE_BUTTON: choose_file(run); return 1;
         default: break;
         }
     }
@@ -329,14 +381,12 @@ void show_start(FontRun *run)
             property_list_set_value(run->details, i, names[static_cast<size_t>(p.choice)].c_str());
         }
     }
-    // A file description keeps its file; the family controls do not apply.
-    if (has_file(run)) {
-        widget_enable(run->families, 0);
-        if (run->styles)
-            widget_enable(run->styles, 0);
-        if (run->italic)
-            widget_enable(run->italic, 0);
+    if (run->fileCheck && start_has_file(run)) {
+        check_set(run->fileCheck, 1);
+        line_edit_set_text(run->filePath, fi->file.c_str());
+        run->fileIndex = fi->index;
     }
+    show_file_choice(run);
 }
 
 } // namespace
@@ -350,6 +400,13 @@ bool font_dialog_run(Window *parent, uint32_t options, FontInfo *info)
     if (!d)
         return false;
     Container *body = dialog_frame_body(d);
+    run.dialog = d;
+    if (options & FONT_DIALOG_FILE) {
+        Container *files = hbox_new(body, 4, LAYOUT_FILL_W, 0);
+        run.fileCheck = check_new(files, FONT_DIALOG_FILE_CHECK, LAYOUT_CENTER_V, 0, 0, tr_group_text(-1, 25), false);
+        run.filePath = line_edit_new(files, FONT_DIALOG_FILE_PATH, LAYOUT_FILL_W | LAYOUT_CENTER_V, 0, 0);
+        run.fileButton = button_new(files, FONT_DIALOG_FILE_BUTTON, LAYOUT_CENTER_V, 0, BUTTON_STYLE_COMPACT_W, "...");
+    }
     Container *row = hbox_new(body, 8, LAYOUT_FILL, 0);
     build_lists(&run, row);
     if (options & FONT_DIALOG_PREVIEW)

@@ -11,7 +11,7 @@ struct Window;
 enum : uint32_t {
     FONT_DIALOG_STYLE = 0x01,   // style list and italic check
     FONT_DIALOG_SIZE = 0x02,    // size field and unit
-    FONT_DIALOG_FILE = 0x04,    // a font file in place of a family (kept, not chosen, here)
+    FONT_DIALOG_FILE = 0x04,    // a font file in place of a family
     FONT_DIALOG_PREVIEW = 0x08, // the preview
     FONT_DIALOG_DETAILS = 0x10, // rendering options
 };
@@ -25,6 +25,9 @@ enum : int {
     FONT_DIALOG_UNIT = 104,
     FONT_DIALOG_DETAILS_TOGGLE = 105,
     FONT_DIALOG_DETAILS_LIST = 106,
+    FONT_DIALOG_FILE_CHECK = 107,
+    FONT_DIALOG_FILE_BUTTON = 108,
+    FONT_DIALOG_FILE_PATH = 111,
     FONT_DIALOG_PREVIEW_AREA = 109,
 };
 
