@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 struct TempTree {
     std::string root;
@@ -41,8 +41,10 @@ struct TempTree {
     {
         std::ofstream(path(rel), std::ios::binary) << std::string(size, 'x');
         if (mtime) {
-            const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-            utimensat(AT_FDCWD, path(rel).c_str(), times, 0);
+            const struct utimbuf times {
+                mtime, mtime
+            };
+            utime(path(rel).c_str(), &times);
         }
     }
     void dir(const std::string &rel) const { mkdir(path(rel).c_str(), 0755); }
