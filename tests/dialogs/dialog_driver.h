@@ -34,15 +34,20 @@ struct DialogDriver {
     int ticks = 0;
     bool stalled = false;
 
-    // The window of the innermost modal loop, once it is mapped.
+    // The window of the innermost modal loop, once it is mapped (also while
+    // a popup menu runs over it).
     static Window *top_dialog()
     {
         LoopFrame *f = g_app->currentLoop;
+        while (f && f->kind == LOOP_POPUP)
+            f = f->previous;
         if (!f || f->kind != LOOP_MODAL)
             return nullptr;
         auto *d = static_cast<Window *>(f->widget);
         return (d->winState & WINDOW_MAPPED) ? d : nullptr;
     }
+    // Whether a popup (a menu) runs now.
+    static bool popup_running() { return g_app->currentLoop && g_app->currentLoop->kind == LOOP_POPUP; }
 
     void tick()
     {

@@ -242,4 +242,18 @@ TEST_F(FileDialogTest, TheSelectFieldRunsTheDialogFromItsText)
     EXPECT_TRUE(script_done());
 }
 
+TEST_F(FileDialogTest, HiddenFilesFromTheMenuStayShownNextTime)
+{
+    StrHolder result("");
+    const std::vector<std::string> plain {"..", "sub", "big.txt", "with space.txt", "日本語の本.txt"};
+    const std::vector<std::string> all {"..", "sub", ".hidden.txt", "big.txt", "with space.txt", "日本語の本.txt"};
+    script({shows(plain), driver_.click(FILE_DIALOG_MENU), [](Window *) { return DialogDriver::popup_running(); },
+            driver_.key(XK_Down), driver_.key(XK_Down), driver_.key(XK_Return), shows(all), driver_.key(XK_Escape)});
+    EXPECT_FALSE(file_dialog_open(owner_, "all\t*", 0, tree.root.c_str(), 0, &result.s));
+    EXPECT_TRUE(script_done());
+    script({shows(all), driver_.key(XK_Escape)});
+    EXPECT_FALSE(file_dialog_open(owner_, "all\t*", 0, tree.root.c_str(), 0, &result.s));
+    EXPECT_TRUE(script_done());
+}
+
 } // namespace
