@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/corpus_book.h"
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 #include "toolkit/base/alloc.h"
@@ -19,30 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string largestBook()
-{
-    std::error_code ec;
-    std::string best;
-    uintmax_t bestSize = 0;
-    for (const char *rel : {"/../shared/corpus", "/../../shared/corpus"}) {
-        for (const auto &e : fs::directory_iterator(std::string(YOMITE_SOURCE_DIR) + rel, ec)) {
-            if (e.path().extension() != ".txt")
-                continue;
-            uintmax_t size = e.file_size(ec);
-            if (size > bestSize) {
-                bestSize = size;
-                best = e.path().string();
-            }
-        }
-        if (!best.empty())
-            break;
-    }
-    return best;
-}
-
 const std::string &book()
 {
-    static const std::string path = largestBook();
+    static const std::string path = largestCorpusBook();
     return path;
 }
 

@@ -16,6 +16,7 @@
 
 struct Font;
 struct PixBuf;
+struct TextSpan;
 
 // The style values layout and drawing read, copied from the style when a
 // context is created.
@@ -84,6 +85,7 @@ struct CharItem {
     int32_t groupWidth = 0; // horizontal width of a group
     int32_t advance = 0;    // length of the cell along the line
     int32_t offset = 0;     // space before the glyph inside the cell
+    size_t source = 0;      // stream offset of the item's first character
     // Advance and offset as composed, before a column's adjustment changed them.
     int32_t naturalAdvance = 0, naturalOffset = 0;
     uint8_t kind = ITEM_UPRIGHT;
@@ -186,6 +188,10 @@ struct LayoutContext {
     // Origin of the page being drawn and its place: -1 single, 0 right, 1 left.
     int32_t originX = 0, originY = 0;
     int32_t position = -1;
+    // Text drawn over a coloured box: spans of stream offsets in order.
+    const TextSpan *highlights = nullptr;
+    size_t highlightCount = 0;
+    uint32_t highlightColour = 0;
 
     // The text cursor, the line being composed and what the page's lines set.
     TextCursor cursor;

@@ -77,6 +77,11 @@ int32_t pageBreakKind(uint8_t command)
     }
 }
 
+CharSource charSource(const ConvTextRecord &rec, const uint8_t *doc)
+{
+    return CharSource {static_cast<size_t>(rec.chars - doc), rec.type == CT_TEXT16 ? 2u : 4u};
+}
+
 bool atEnd(const LayoutContext &ctx) { return ctx.cursor.pos >= ctx.docSize || ctx.doc[ctx.cursor.pos] == CT_END; }
 
 // The source line a page starting at the read position begins with: the
@@ -145,9 +150,9 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
                 ruby.resize(rec.rubyCount);
                 for (size_t i = 0; i < rec.rubyCount; i++)
                     ruby[i] = convTextRubyChar(rec, i);
-                addChars(ctx, chars.data(), rec.count, ruby.data(), rec.rubyCount);
+                addChars(ctx, chars.data(), rec.count, ruby.data(), rec.rubyCount, charSource(rec, base));
             } else {
-                addChars(ctx, chars.data(), rec.count, nullptr, -1);
+                addChars(ctx, chars.data(), rec.count, nullptr, -1, charSource(rec, base));
             }
             break;
         case CT_COMMAND:

@@ -98,13 +98,15 @@ void widenRuby(LayoutContext &ctx, RubyItem &ruby)
 
 } // namespace
 
-void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount)
+void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
+              CharSource source)
 {
     const size_t runStart = ctx.line.items.size();
     const bool raised = ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0;
     for (int32_t k = 0; k < count; k++) {
         CharItem item;
         item.cp = static_cast<int32_t>(cps[k]);
+        item.source = source.first + static_cast<size_t>(k) * source.stride;
         if (raised)
             item.flags |= ITEM_BOTTOM;
         if (ctx.cursor.state.flags & TEXT_BOLD)

@@ -9,6 +9,7 @@
 #include "toolkit/graphics/vfont.h"
 #include "reader/core/page_draw_steps.h"
 #include "reader/core/page_list.h"
+#include "reader/core/page_text.h"
 #include "reader/core/page_walk.h"
 
 namespace {
@@ -58,6 +59,7 @@ void paintLine(void *, LayoutContext &ctx, const PlacedLine &)
 {
     alignBottom(ctx);
     placeRuby(ctx);
+    paintHighlights(ctx);
     paintItems(ctx);
     paintSideLines(ctx);
     paintRuby(ctx);

@@ -18,6 +18,7 @@ const DefaultShortcut DEFAULT_SHORTCUTS[] = {
     {1106, 0x43},    // C
     {1107, 0x20047}, // Ctrl+G
     {1108, 0x2004C}, // Ctrl+L
+    {1109, 0x20046}, // Ctrl+F
     {1201, 0x42},    // B
     {1300, 0x53},    // S
     {1301, 0x45},    // E

@@ -26,6 +26,7 @@ enum Command : int32_t {
     CMD_HEADINGS = 1106,
     CMD_ADD_GLOBAL_BOOKMARK = 1107,
     CMD_ADD_LOCAL_BOOKMARK = 1108,
+    CMD_FIND = 1109,
 
     CMD_STYLE_MENU = 1200,
     CMD_BOOKMARK_WINDOW = 1201,
@@ -39,6 +40,11 @@ enum Command : int32_t {
     CMD_RECENT_FIRST = 10000,
     CMD_STYLE_FIRST = 11000,
     CMD_TOOL_FIRST = 12000,
+
+    // Commands of fixed keys, not in the menu.
+    CMD_FIND_NEXT = 13000,
+    CMD_FIND_PREVIOUS = 13001,
+    CMD_COPY = 13002,
 };
 
 constexpr int MAX_STYLE_ITEMS = 50;

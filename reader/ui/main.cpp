@@ -4,9 +4,11 @@
 #include <memory>
 #include <unistd.h>
 
+#include "reader/core/bookmarks.h"
 #include "reader/core/main_conf.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/bookmark_window.h"
 #include "reader/ui/main_commands.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/open_document.h"
@@ -64,8 +66,11 @@ int runReader(int argc, char **argv, int first)
     MainConfRead conf;
     readMainConf(configDir, &conf, &MAIN_CONF_HOOKS);
     styleSelect(rs->style, configDir, conf.styleName.c_str(), session->fontEnv());
+    loadGlobalBookmarks(configDir);
 
     if (createMainWindow(conf.mainWindowState)) {
+        if (rs->viewFlags & VIEW_BOOKMARK_WINDOW)
+            openBookmarkWindow();
         if (first < argc) {
             StrHolder path;
             str_set_locale(path.get(), argv[first], -1);
@@ -77,12 +82,14 @@ int runReader(int argc, char **argv, int first)
     }
 
     updateRecentLine();
+    closeBookmarkWindow(); // keeps its state for main.conf; view flag bit 0 stays
     int32_t state[READER_WINDOW_STATE_VALUES];
     mainWindowState(state);
     MainConfWrite out;
     out.mainWindowState = state;
     out.styleName = rs->style->name.c_str();
     writeMainConf(configDir, out, &MAIN_CONF_HOOKS);
+    saveGlobalBookmarksIfModified();
     return 0;
 }
 

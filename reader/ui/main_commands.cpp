@@ -5,21 +5,38 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/bookmark_commands.h"
+#include "reader/ui/bookmark_window.h"
 #include "reader/ui/commands.h"
+#include "reader/ui/find_bar.h"
+#include "reader/ui/headings_dialog.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/menu_access.h"
 #include "reader/ui/neighbour_file.h"
 #include "reader/ui/open_document.h"
+#include "reader/ui/page_selection.h"
 #include "reader/ui/reader_setup.h"
 #include "reader/ui/recent_files.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
+#include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/widgets/widget_tree.h"
 
 namespace {
 
 bool g_pendingQuit = false;
+
+struct FixedKey {
+    int32_t command;
+    uint32_t key;
+};
+constexpr FixedKey FIXED_KEYS[] = {
+    {CMD_FIND, '/'},
+    {CMD_FIND_NEXT, 0xFFC0},                 // F3
+    {CMD_FIND_PREVIOUS, KEY_SHIFT | 0xFFC0}, // Shift+F3
+    {CMD_COPY, KEY_CTRL | 'C'},
+};
 
 // The accelerator lookup folds letters to upper case, so a key stored with a
 // lowercase keysym a-z is registered as the uppercase letter.
@@ -83,6 +100,16 @@ void selectStyle(int32_t command)
     redrawPage();
 }
 
+void goToHeading()
+{
+    ReaderState *rs = readerState;
+    if (!rs->document || !rs->pageList)
+        return;
+    const int32_t page = askHeading(mainWindow(), rs->pageList, pageIndexOf(rs->currentPage));
+    if (page >= 0)
+        movePage(page);
+}
+
 } // namespace
 
 void requestQuit()
@@ -131,8 +158,16 @@ void runCommand(int32_t command)
     case CMD_PREV_PAGE: movePage(MOVE_PREV); break;
     case CMD_FIRST_PAGE: movePage(MOVE_FIRST); break;
     case CMD_LAST_PAGE: movePage(MOVE_LAST); break;
+    case CMD_HEADINGS: goToHeading(); break;
+    case CMD_FIND: openFindBar(); break;
+    case CMD_FIND_NEXT: findStep(true); break;
+    case CMD_FIND_PREVIOUS: findStep(false); break;
+    case CMD_COPY: copyPageSelection(); break;
     case CMD_TOOLBAR: toggleToolbar(); break;
     case CMD_PAGE_INFO: togglePageInfo(); break;
+    case CMD_ADD_GLOBAL_BOOKMARK: addBookmarkCommand(BookmarkKind::GLOBAL); break;
+    case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
+    case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
     default: break;
     }
 }
@@ -148,6 +183,10 @@ void registerAccelerators(MainWindow *win)
             if (e->key)
                 accel_add(win->accelTable, e->command, foldLetter(e->key), nullptr);
     // Tool keys come with the tools; a tool slot without a key adds nothing.
+    // Fixed keys of finding and copying, where the table left them free.
+    for (const FixedKey &k : FIXED_KEYS)
+        if (!accel_find(win->accelTable, k.key))
+            accel_add(win->accelTable, k.command, k.key, nullptr);
 }
 
 void showShortcutTexts()

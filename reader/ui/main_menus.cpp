@@ -23,7 +23,7 @@ struct IniFree {
 
 void buildMainMenuBar(MainWindow *win)
 {
-    win->menuBar = menu_bar_new(win, 0, LAYOUT_FILL_W, 0, 1);
+    win->menuBar = menu_bar_new(win, 0, LAYOUT_FILL_W, 0, MENU_BAR_BOTTOM_LINE);
     if (!win->menuBar)
         return;
     Menu *root = menu_bar_get_menu(win->menuBar);

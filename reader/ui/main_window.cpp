@@ -7,6 +7,7 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/find_bar.h"
 #include "reader/ui/layout_progress.h"
 #include "reader/ui/main_commands.h"
 #include "reader/ui/open_document.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t MAIN_WINDOW_STYLE = 0x17e;
+constexpr uint32_t MAIN_WINDOW_STYLE = WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME;
 
 std::string g_title = "yomite";
 
@@ -123,7 +124,7 @@ bool createMainWindow(const int32_t *savedState)
     ReaderState *rs = readerState;
     if (!rs)
         return false;
-    auto *win = static_cast<MainWindow *>(window_new(nullptr, sizeof(MainWindow), MAIN_WINDOW_STYLE));
+    auto *win = window_create<MainWindow>(nullptr, MAIN_WINDOW_STYLE);
     if (!win)
         return false;
     window_init_layout(win);
@@ -150,6 +151,7 @@ bool createMainWindow(const int32_t *savedState)
     }
 
     win->pageView = createPageView(win);
+    createFindBar(win);
     createPageToolbar(win);
     if (win->pageToolbar && !(rs->viewFlags & VIEW_PAGE_TOOLBAR))
         widget_show(win->pageToolbar, 0);

@@ -26,6 +26,7 @@ const uint16_t MAIN_MENU_TABLE[] = {
     CMD_GOTO_LINE,
     MENU_SEPARATOR,
     CMD_HEADINGS,
+    CMD_FIND,
     MENU_SEPARATOR,
     CMD_ADD_GLOBAL_BOOKMARK,
     CMD_ADD_LOCAL_BOOKMARK,
@@ -56,10 +57,6 @@ bool commandUnavailable(int32_t command)
     case CMD_OPEN:
     case CMD_GOTO_PAGE:
     case CMD_GOTO_LINE:
-    case CMD_HEADINGS:
-    case CMD_ADD_GLOBAL_BOOKMARK:
-    case CMD_ADD_LOCAL_BOOKMARK:
-    case CMD_BOOKMARK_WINDOW:
     case CMD_STYLE_SETTINGS:
     case CMD_ENV_SETTINGS:
     case CMD_ABOUT: return true;

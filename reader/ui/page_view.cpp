@@ -1,9 +1,11 @@
 #include "reader/ui/page_view.h"
 
-#include "reader/core/page_draw.h"
+#include "reader/core/layout_reader.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/find_bar.h"
 #include "reader/ui/main_window.h"
+#include "reader/ui/page_selection.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/graphics/image_draw.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -13,6 +15,7 @@ namespace {
 
 struct PageView : Widget {
     int requestWidth, requestHeight;
+    PageSelection selection;
 };
 
 void drawBackground(Widget *w, PixBuf *pb, const Style *style)
@@ -32,8 +35,14 @@ void pageViewDraw(Widget *w, PixBuf *pb)
     if (!rs || rs->layoutInProgress || !rs->style)
         return;
     drawBackground(w, pb, rs->style);
-    if (rs->document && rs->currentPage)
-        drawPageOrSpread(rs->pageList, pb, rs->currentPage);
+    if (!rs->document || !rs->currentPage)
+        return;
+    // The find match and the selection on their boxes.
+    TextSpan spans[2];
+    size_t count = 0;
+    count += findBarMatch(&spans[count]) ? 1 : 0;
+    count += selectionSpan(static_cast<PageView *>(w)->selection, &spans[count]) ? 1 : 0;
+    drawPageOrSpreadHighlighted(rs->pageList, pb, rs->currentPage, spans, count);
 }
 
 void pageViewHint(Widget *w)
@@ -48,8 +57,24 @@ int pageViewEvent(Widget *w, Event *ev)
     switch (ev->type) {
     case EVENT_POINTER: {
         auto *p = static_cast<EventPointer *>(ev);
-        if (p->action == PointerAction::PRESS || p->action == PointerAction::DOUBLE_CLICK)
+        PageSelection &sel = static_cast<PageView *>(w)->selection;
+        // The left button selects by dragging; its page action waits for a
+        // release that ends a click.
+        if (pointer_is_press(p, MOUSE_BUTTON_LEFT)) {
+            selectionPress(sel, p->x, p->y);
+        } else if (p->action == PointerAction::MOTION) {
+            if (selectionMotion(sel, p->x, p->y))
+                redrawPage();
+        } else if (pointer_is_release(p, MOUSE_BUTTON_LEFT)) {
+            const bool hadSelection = sel.document != nullptr;
+            if (selectionRelease(sel)) {
+                if (hadSelection)
+                    redrawPage();
+                runButtonAction(pointerSlot(p->button));
+            }
+        } else if (p->action == PointerAction::PRESS || p->action == PointerAction::DOUBLE_CLICK) {
             runButtonAction(pointerSlot(p->button));
+        }
         return 1;
     }
     case EVENT_SCROLL: {
@@ -63,26 +88,28 @@ int pageViewEvent(Widget *w, Event *ev)
 
 } // namespace
 
+PageSelection *pageViewSelection(Widget *view) { return view ? &static_cast<PageView *>(view)->selection : nullptr; }
+
 int pointerSlot(int button)
 {
-    if (button == 1)
-        return 0;
-    if (button == 2)
-        return 1;
-    return -1;
+    if (button == MOUSE_BUTTON_LEFT)
+        return BUTTON_SLOT_LEFT;
+    if (button == MOUSE_BUTTON_RIGHT)
+        return BUTTON_SLOT_RIGHT;
+    return BUTTON_SLOT_NONE;
 }
 
 int scrollSlot(int horzStep, int vertStep)
 {
     if (vertStep < 0)
-        return 2;
+        return BUTTON_SLOT_WHEEL_UP;
     if (vertStep > 0)
-        return 3;
+        return BUTTON_SLOT_WHEEL_DOWN;
     if (horzStep < 0)
-        return 4;
+        return BUTTON_SLOT_WHEEL_LEFT;
     if (horzStep > 0)
-        return 5;
-    return -1;
+        return BUTTON_SLOT_WHEEL_RIGHT;
+    return BUTTON_SLOT_NONE;
 }
 
 void runButtonAction(int slot)
@@ -90,15 +117,15 @@ void runButtonAction(int slot)
     if (!readerState || slot < 0 || slot >= READER_BUTTONS)
         return;
     switch (readerState->buttonActions[slot]) {
-    case 1: movePage(MOVE_NEXT); break;
-    case 2: movePage(MOVE_PREV); break;
+    case BUTTON_ACTION_NEXT_PAGE: movePage(MOVE_NEXT); break;
+    case BUTTON_ACTION_PREV_PAGE: movePage(MOVE_PREV); break;
     default: break;
     }
 }
 
 Widget *createPageView(Widget *parent)
 {
-    auto *v = static_cast<PageView *>(widget_new(parent, sizeof(PageView)));
+    auto *v = widget_new_record<PageView>(parent);
     if (!v)
         return nullptr;
     widget_setup(v, 0, LAYOUT_EXPAND_W | LAYOUT_EXPAND_H | LAYOUT_FILL, 0);

@@ -11,9 +11,29 @@ Widget *createPageView(Widget *parent);
 // Sets the size the page view asks the layout for (1x1 normally).
 void setPageViewRequest(Widget *view, int width, int height);
 
-// The button-action slot of a pointer press (button 1 left, 2 right) or of
-// a scroll with the given steps; -1 for input that has no slot.
+// The six button-action slots, in the order of the "button" group of
+// main.conf.
+enum : int {
+    BUTTON_SLOT_NONE = -1,
+    BUTTON_SLOT_LEFT = 0,
+    BUTTON_SLOT_RIGHT = 1,
+    BUTTON_SLOT_WHEEL_UP = 2,
+    BUTTON_SLOT_WHEEL_DOWN = 3,
+    BUTTON_SLOT_WHEEL_LEFT = 4,
+    BUTTON_SLOT_WHEEL_RIGHT = 5,
+};
+
+// What a slot does.
+enum : uint8_t {
+    BUTTON_ACTION_NONE = 0,
+    BUTTON_ACTION_NEXT_PAGE = 1,
+    BUTTON_ACTION_PREV_PAGE = 2,
+};
+
+// The button-action slot of a pointer press (toolkit button numbering) or
+// of a scroll with the given steps; BUTTON_SLOT_NONE for input that has no
+// slot.
 int pointerSlot(int button);
 int scrollSlot(int horzStep, int vertStep);
-// Runs the action of a slot: 1 next page, 2 previous page, else nothing.
+// Runs the BUTTON_ACTION_* of a slot.
 void runButtonAction(int slot);

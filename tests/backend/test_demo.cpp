@@ -38,8 +38,10 @@ TEST_P(Demo, ShowsThemedElementsAndEndsOnClose)
     while (std::chrono::steady_clock::now() < end) {
         if (!w)
             w = find_demo_window(x);
-        // the frame of the first button, and the focus frame of the default one
-        if (w && x.pixel(w, 16, 48) == 0x666666 && x.pixel(w, 113, 49) == 0x0d6ee6) {
+        // the frame of the first button, the focus frame of the default one
+        // and the face near the bottom: a window image sent without MIT-SHM
+        // arrives in several requests, top first
+        if (w && x.pixel(w, 16, 48) == 0x666666 && x.pixel(w, 113, 49) == 0x0d6ee6 && x.pixel(w, 2, 230) == 0xe6e6e6u) {
             drawn = true;
             break;
         }

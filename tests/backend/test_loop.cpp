@@ -48,7 +48,8 @@ int record_event(Widget *w, Event *ev)
         break;
     }
     case EVENT_CHAR: rec.ch = static_cast<EventChar *>(ev)->ch; break;
-    case EVENT_POINTER: {
+    case EVENT_POINTER:
+    case EVENT_POINTER_BLOCKED: {
         auto *p = static_cast<EventPointer *>(ev);
         rec.action = static_cast<int>(p->action);
         rec.x = p->x;
@@ -79,7 +80,7 @@ protected:
         session_ = std::make_unique<AppSession>(xvfb_shared(false).display());
         ASSERT_TRUE(session_->ok());
         x_ = std::make_unique<XClient>(xvfb_shared(false).display());
-        win_ = window_new(nullptr, 0, 0x17e);
+        win_ = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
         ASSERT_NE(win_, nullptr);
         win_->userPtr = &rec_;
         win_->onEvent = record_event;
@@ -178,7 +179,7 @@ TEST_F(LoopTest, AcceleratorBecomesCommand)
     for (const Rec &r : rec_.events) {
         if (r.type == EVENT_COMMAND) {
             EXPECT_EQ(r.cmd, 7);
-            EXPECT_EQ(r.sourceKind, 2);
+            EXPECT_EQ(r.sourceKind, COMMAND_SOURCE_ACCELERATOR);
         }
         EXPECT_FALSE(r.type == EVENT_KEY_PRESS && r.key == 'o') << "the key went past the accelerator";
     }
@@ -316,7 +317,22 @@ struct ModalScript {
     Window *main;
     Window *dialog;
     int senderId;
+    const Recorder *mainEvents;
+    bool ended;
 };
+
+// The release of the click reached the main window, marked as blocked. The
+// server delivers the close message before the faked input it was sent
+// ahead of, so by then the close message has been translated too.
+bool click_seen(const Recorder &rec)
+{
+    for (const Rec &r : rec.events)
+        if (r.type == EVENT_POINTER_BLOCKED && r.action == static_cast<int>(PointerAction::RELEASE))
+            return true;
+    return false;
+}
+
+enum : int { SCRIPT_START = 1, SCRIPT_POLL = 2, SCRIPT_SAFETY = 3 };
 
 int modal_script(Widget *w, Event *ev)
 {
@@ -324,7 +340,8 @@ int modal_script(Widget *w, Event *ev)
     if (ev->type != EVENT_TIMER)
         return 0;
     int id = static_cast<EventTimer *>(ev)->id;
-    if (id == 1) {
+    if (id == SCRIPT_START) {
+        timer_remove(w, SCRIPT_START);
         // The window manager asks to close the main window while the dialog runs.
         XEvent cm {};
         cm.xclient.type = ClientMessage;
@@ -337,10 +354,12 @@ int modal_script(Widget *w, Event *ev)
         XTestFakeMotionEvent(s->x->d, 0, 250, 200, CurrentTime);
         XTestFakeButtonEvent(s->x->d, 1, True, CurrentTime);
         XTestFakeButtonEvent(s->x->d, 1, False, CurrentTime);
-        // Translate it now, while the modal loop runs.
-        s->x->sync(g_xb->display);
-        xloop_translate_pending();
-    } else if (id == 2) {
+        s->x->sync();
+    } else if (id == SCRIPT_POLL) {
+        // The dialog's OK or Cancel button reports once both have arrived.
+        if (s->ended || !click_seen(*s->mainEvents))
+            return 1;
+        s->ended = true;
         auto *n = static_cast<EventNotify *>(event_queue_add(s->dialog, EVENT_NOTIFY, sizeof(EventNotify)));
         n->sender = w;
         n->senderId = s->senderId;
@@ -353,17 +372,19 @@ TEST_F(LoopTest, ModalLoopEndsThroughOkCancelHandler)
 {
     for (int sender : {1, 2}) {
         rec_.events.clear();
-        Window *d = dialog_new(win_, 0, 0xcfe);
+        Window *d = dialog_new(win_, 0,
+                               WINDOW_STYLE_DECORATED | WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_DIALOG |
+                                   WINDOW_STYLE_TRANSIENT);
         ASSERT_NE(d, nullptr);
         d->onEvent = dialog_ok_cancel_handler;
         d->result = 99;
         Widget *script = widget_new(d, sizeof(Widget));
-        ModalScript ms {x_.get(), win_, d, sender};
+        ModalScript ms {x_.get(), win_, d, sender, &rec_, false};
         script->userPtr = &ms;
         script->onEvent = modal_script;
-        timer_add(script, 1, 5, nullptr);
-        timer_add(script, 2, 60, nullptr);
-        timer_add(script, 3, 5000, nullptr);
+        timer_add(script, SCRIPT_START, 5, nullptr);
+        timer_add(script, SCRIPT_POLL, 5, nullptr);
+        timer_add(script, SCRIPT_SAFETY, 10000, nullptr);
         window_resize(d, 80, 60);
         window_show(d, true);
         int64_t result = dialog_run(d, true);
@@ -401,7 +422,7 @@ Widget *focusable_child(Window *win, Recorder *rec, uint32_t extra_state)
 TEST_F(LoopTest, FocusTabAndDefaultButton)
 {
     // A window whose Tab key moves the focus, with an edit-like child and a default button.
-    Window *w = window_new(nullptr, 0, 0x1fe);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     Recorder wrec, arec, brec;
     w->userPtr = &wrec;

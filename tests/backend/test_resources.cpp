@@ -214,7 +214,7 @@ using Popups = WithApp;
 TEST_F(Popups, PlacedInsideWorkAreaAndEndedByOutsideClick)
 {
     XClient x(server().display());
-    Window *main = window_new(nullptr, 0, 0x17e);
+    Window *main = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(main, nullptr);
     WindowState st {900, 100, 100, 80, 0, 0, WINDOW_STATE_POSITION};
     window_apply_state(main, &st);
@@ -247,7 +247,8 @@ TEST_F(Popups, PlacedInsideWorkAreaAndEndedByOutsideClick)
     // Anchored at the owner's right edge, opening to the right with 0x100:
     // it would leave the screen, so it opens to the left of the anchor.
     PopupAnchor anchor {0, 0, 100, 20};
-    EXPECT_TRUE(popup_run(p, main, 0, 0, 150, 60, &anchor, 0x04 | 0x02 | 0x100));
+    EXPECT_TRUE(
+        popup_run(p, main, 0, 0, 150, 60, &anchor, POPUP_PLACE_AT_RIGHT | POPUP_PLACE_AT_TOP | POPUP_PLACE_FLIP_H));
     EXPECT_EQ(log.ends, 1);
     EXPECT_EQ(log.endReason, 1);
     int px, py;

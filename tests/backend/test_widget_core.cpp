@@ -33,7 +33,7 @@ TEST(WidgetCore, NestedDestroyFreesEverythingOnce)
     AppSession s(xvfb_shared(false).display());
     ASSERT_TRUE(s.ok());
     DestroyLog log;
-    Window *win = window_new(nullptr, 0, 0x17e);
+    Window *win = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(win, nullptr);
     Widget *a = widget_new(win, sizeof(Widget));
     Widget *b = widget_new(win, sizeof(Widget));
@@ -63,7 +63,7 @@ TEST(WidgetCore, DestroyingOneChildKeepsItsSiblings)
         GTEST_SKIP() << "no Xvfb";
     AppSession s(xvfb_shared(false).display());
     ASSERT_TRUE(s.ok());
-    Window *win = window_new(nullptr, 0, 0x17e);
+    Window *win = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     Widget *a = widget_new(win, sizeof(Widget));
     Widget *b = widget_new(win, sizeof(Widget));
     Widget *c = widget_new(win, sizeof(Widget));
@@ -91,7 +91,7 @@ TEST(WidgetCore, ConstructedRecordsDestroyTheirMembers)
         GTEST_SKIP() << "no Xvfb";
     AppSession s(xvfb_shared(false).display());
     ASSERT_TRUE(s.ok());
-    Window *win = window_new(nullptr, 0, 0x17e);
+    Window *win = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(win, nullptr);
     auto counter = std::make_shared<int>(0);
     auto *w = widget_new_record<OwningWidget>(win);

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(WindowProps, MainWindowProperties)
 {
-    Window *w = window_new(nullptr, 0, 0x17e);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     window_set_title(w, "読書 view");
     XSync(g_xb->display, False);
@@ -86,9 +86,9 @@ TEST_F(WindowProps, MainWindowProperties)
 
 TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
 {
-    Window *main = window_new(nullptr, 0, 0x17e);
+    Window *main = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(main, nullptr);
-    Window *d = dialog_new(main, 0, 0x23e);
+    Window *d = dialog_new(main, 0, (WINDOW_STYLE_DECORATED & ~WINDOW_STYLE_MAXIMIZE) | WINDOW_STYLE_NO_RESIZE);
     ASSERT_NE(d, nullptr);
     XSync(g_xb->display, False);
     XWin id = xwin(d);
@@ -123,7 +123,7 @@ TEST_F(WindowProps, FixedSizeDialogIsTransientAndModal)
 
 TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
 {
-    Window *w = window_new(nullptr, 0, 0x17e);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     WindowState st {100, 50, 300, 200, 0, 0, WINDOW_STATE_POSITION};
     window_apply_state(w, &st);
@@ -146,7 +146,7 @@ TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
 
 TEST_F(WindowProps, MaximiseAndFullscreenExcludeEachOther)
 {
-    Window *w = window_new(nullptr, 0, 0x17e);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     w->winState |= WINDOW_FULLSCREEN; // as if the window manager had made it so
     window_maximize(w, 1);
@@ -165,7 +165,7 @@ TEST_F(WindowProps, ErrorsArePrintedNotFatal)
     EXPECT_NE(err.find("X error: 3 BadWindow"), std::string::npos) << err;
     EXPECT_NE(err.find("req:4(X_DestroyWindow) minor:0\n"), std::string::npos) << err;
     // The connection still works.
-    EXPECT_NE(window_new(nullptr, 0, 0x17e), nullptr);
+    EXPECT_NE(window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME), nullptr);
 }
 
 // --- pixels -----------------------------------------------------------
@@ -193,7 +193,7 @@ TEST_P(ScreenOutput, PixelsReachTheWindow)
     XClient x(server.display());
     EXPECT_EQ((g_xb->caps & XCAP_SHM) != 0, GetParam());
 
-    Window *w = window_new(nullptr, 0, 0x17e);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     Paint paint {0x3366cc, 0xff8000};
     w->userPtr = &paint;
@@ -244,7 +244,7 @@ TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
     EXPECT_EQ(g_xb->lastUserTime, 4242u);
     EXPECT_EQ(x.prop8(g_xb->leader, "_NET_STARTUP_ID"), "launch me_TIME4242");
 
-    Window *w = window_new(nullptr, 0, 0x17e);
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     run_until(w, [] { return true; });
     XSync(g_xb->display, False);

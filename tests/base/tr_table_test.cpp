@@ -151,10 +151,10 @@ std::string lookup(const TrTable *loaded, const TrTable *builtinTable, int group
 TEST(TrBuiltin, HasTheListedCountsAndTexts)
 {
     ASSERT_GE(TR_BUILTIN_DATA_SIZE, 12u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA), 8u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 156u);
-    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 3471u);
-    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 8 * 8 + 156 * 6 + 3471);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA), 9u);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 4), 164u);
+    EXPECT_EQ(be32(TR_BUILTIN_DATA + 8), 3721u);
+    EXPECT_EQ(TR_BUILTIN_DATA_SIZE, 12u + 9 * 8 + 164 * 6 + 3721);
 
     TablePtr t = builtin();
     ASSERT_TRUE(t);
@@ -174,7 +174,9 @@ TEST(TrBuiltin, HasTheListedCountsAndTexts)
     EXPECT_EQ(choices[0], "そのまま");
     EXPECT_EQ(choices[5], "結合文字に置換:縦に全角幅ずらす");
     EXPECT_EQ(tr_table_group_text(t.get(), 4, 2), nullptr);
-    EXPECT_EQ(tr_table_group_text(t.get(), 6, 0), nullptr);
+    EXPECT_STREQ(tr_table_group_text(t.get(), 6, 3), "見つかりません");
+    EXPECT_STREQ(tr_table_group_text(t.get(), 1000, 1109), "検索(&F)...");
+    EXPECT_EQ(tr_table_group_text(t.get(), 7, 0), nullptr);
 }
 
 TEST(TrTable, CurrentGroupLookups)
@@ -329,7 +331,7 @@ TEST(TrEnglish, TranslatesEveryBuiltInItem)
     ASSERT_TRUE(en) << path;
     TablePtr base = builtin();
     std::vector<std::pair<int, int>> ids = allIds(TR_BUILTIN_DATA);
-    ASSERT_EQ(ids.size(), 156u);
+    ASSERT_EQ(ids.size(), 164u);
     for (auto [group, item] : ids) {
         const char *text = tr_table_group_text(en.get(), group, item);
         ASSERT_TRUE(text && *text) << "group " << group << " item " << item;

@@ -133,7 +133,7 @@ protected:
 TEST_P(MessageBoxRun, EndsWithTheButtonsId)
 {
     const BoxCase &c = GetParam();
-    Window *owner = window_new(nullptr, 0, 0x17e);
+    Window *owner = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(owner, nullptr);
     Driver dr;
     dr.x = x_.get();
@@ -199,7 +199,7 @@ TEST(LabelWidget, HintFollowsTextAndFrame)
         GTEST_SKIP() << "no Xvfb";
     AppSession s(xvfb_shared(false).display());
     ASSERT_TRUE(s.ok());
-    Window *win = window_new(nullptr, 0, 0x17e);
+    Window *win = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     window_init_layout(win);
     Label *one = label_new(win, 0, 0, LABEL_OWN_TEXT, "abc");
     Label *two = label_new(win, 0, 0, LABEL_OWN_TEXT, "abc\nabcdef");

@@ -18,13 +18,13 @@ namespace {
 class MainMenu : public ReaderStateTest { };
 class PageViewInput : public ReaderStateTest { };
 
-TEST_F(MainMenu, ShortcutTableHasTheNineteenCommands)
+TEST_F(MainMenu, ShortcutTableHasTheTwentyCommands)
 {
     ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
     const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1102, 1103, 1104,
-                                1105, 1106, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
-    ASSERT_EQ(readerState->shortcutKeyCount, 20);
-    for (int i = 0; i < 19; i++)
+                                1105, 1106, 1109, 1107, 1108, 1201, 1202, 1203, 1300, 1301};
+    ASSERT_EQ(readerState->shortcutKeyCount, 21);
+    for (int i = 0; i < 20; i++)
         EXPECT_EQ(readerState->shortcutKeys[i].command, expected[i]) << i;
 }
 
@@ -46,7 +46,17 @@ TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
     const AccelEntry *right = accel_find(win.accelTable, 0xFF53);
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->cmdId, 1101);
-    EXPECT_EQ(win.accelTable->entries.size(), 15u);
+    // The fixed keys of finding and copying come after the table's.
+    const struct {
+        uint32_t key;
+        int command;
+    } fixed[] = {{0x2F, 1109}, {0xFFC0, 13000}, {0x1FFC0, 13001}, {0x20043, 13002}, {0x20046, 1109}};
+    for (const auto &f : fixed) {
+        const AccelEntry *e = accel_find(win.accelTable, f.key);
+        ASSERT_NE(e, nullptr) << std::hex << f.key;
+        EXPECT_EQ(e->cmdId, f.command) << std::hex << f.key;
+    }
+    EXPECT_EQ(win.accelTable->entries.size(), 20u);
     accel_free(win.accelTable);
 }
 

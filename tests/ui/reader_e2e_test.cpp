@@ -14,15 +14,8 @@ namespace {
 
 using e2e::Image;
 using e2e::Reader;
+using e2e::server;
 using e2e::TempHome;
-
-const XvfbServer &server() { return xvfb_shared(true); }
-
-#define NEED_XVFB()                                                                                                    \
-    do {                                                                                                               \
-        if (!server().ok())                                                                                            \
-            GTEST_SKIP() << "Xvfb cannot be started: " << server().error();                                            \
-    } while (0)
 
 std::string sampleBook(const TempHome &home, const std::string &name = "sample.txt")
 {
@@ -116,7 +109,7 @@ TEST(ReaderRun, WithoutAFileTheWindowIsEmptyAndClosingSavesMainConf)
     r.focus(w);
     r.tap(XK_Left);
     r.click(w, a.w / 2, a.y + a.h / 2, 1);
-    usleep(100000);
+    ASSERT_TRUE(r.settled(w));
     EXPECT_EQ(grabPage(r, w, a), empty);
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
@@ -348,7 +341,7 @@ TEST(ReaderRun, NeighbourFilesFailedOpenAndReload)
     ASSERT_TRUE(r.waitImage(w, area.x, area.y, aFirst, false));
     const Image third = settledPage(r, w, area);
     r.tap(XK_F5);
-    usleep(200000);
+    ASSERT_TRUE(r.settled(w));
     EXPECT_TRUE(r.waitImage(w, area.x, area.y, third, true));
     e2e::writeFile(a, "一頁だけの本になった。\n");
     r.tap(XK_F5);
@@ -356,7 +349,7 @@ TEST(ReaderRun, NeighbourFilesFailedOpenAndReload)
     const Image only = settledPage(r, w, area);
     r.tap(XK_Home);
     r.tap(XK_End);
-    usleep(150000);
+    ASSERT_TRUE(r.settled(w));
     EXPECT_EQ(grabPage(r, w, area), only);
     r.close(w);
     EXPECT_EQ(r.wait(), 0);

@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,17 +20,13 @@
 
 #include "tests/backend/x_client.h"
 #include "tests/backend/xvfb_fixture.h"
+#include "toolkit/base/clock.h"
 
 extern char **environ;
 
 namespace e2e {
 
-inline long long nowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
+inline long long nowMs() { return time_now_ms(); }
 
 // Polls cond every 10 ms until it holds or timeout_ms passed.
 inline bool waitFor(const std::function<bool()> &cond, int timeout_ms = 5000)
@@ -307,6 +302,43 @@ public:
         XSync(x_.d, False);
         usleep(30000);
     }
+    // Waits until the program has handled everything sent to it so far and
+    // put the result on the screen. It answers a window manager's ping while
+    // it reads its events and sends the answer after that pass has drawn;
+    // the answer to a second ping comes from a later pass, so the drawing
+    // of the first has reached the server by then.
+    bool settled(XWin w) { return ping(w) && ping(w); }
+    bool ping(XWin w)
+    {
+        const XWin root = DefaultRootWindow(x_.d);
+        XSelectInput(x_.d, root, SubstructureNotifyMask);
+        const long token = ++pingToken_;
+        const Atom ping = x_.atom("_NET_WM_PING");
+        XEvent ev {};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = x_.atom("WM_PROTOCOLS");
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = static_cast<long>(ping);
+        ev.xclient.data.l[2] = static_cast<long>(w);
+        ev.xclient.data.l[3] = token;
+        XSendEvent(x_.d, w, False, NoEventMask, &ev);
+        XFlush(x_.d);
+        bool answered = false;
+        waitFor([&] {
+            while (!answered && XPending(x_.d)) {
+                XEvent got;
+                XNextEvent(x_.d, &got);
+                answered = got.type == ClientMessage && got.xclient.window == root &&
+                           got.xclient.data.l[0] == static_cast<long>(ping) && got.xclient.data.l[3] == token;
+            }
+            if (!answered)
+                usleep(5000);
+            return answered;
+        });
+        return answered;
+    }
+
     // The close request a window manager sends.
     void close(XWin w)
     {
@@ -323,6 +355,7 @@ public:
 
 private:
     XClient x_;
+    long pingToken_ = 0;
     std::string display_;
     std::string home_;
     std::string out_, err_;
@@ -330,4 +363,14 @@ private:
     int status_ = -1;
 };
 
+// The Xvfb server the end-to-end tests share (with MIT-SHM).
+inline const XvfbServer &server() { return xvfb_shared(true); }
+
 } // namespace e2e
+
+// Skips a test when no Xvfb can be started.
+#define NEED_XVFB()                                                                                                    \
+    do {                                                                                                               \
+        if (!e2e::server().ok())                                                                                       \
+            GTEST_SKIP() << "Xvfb cannot be started: " << e2e::server().error();                                       \
+    } while (0)

@@ -10,7 +10,9 @@
 
 #include "tests/backend/app_session.h"
 #include "tests/backend/x_client.h"
+#include "toolkit/backend/app.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/clock.h"
 #include "toolkit/widgets/widget_tree.h"
 
 struct Received {
@@ -62,6 +64,15 @@ protected:
             win_, [] { return false; }, 30);
     }
     bool wait(std::function<bool()> cond, int ms = 3000) { return run_until(win_, std::move(cond), ms); }
+    // Every input sent so far has been handled, and the events it caused
+    // too: the server has delivered the input, it is read into the queue at
+    // once, and the queue is seen empty after it.
+    void drain()
+    {
+        x_->sync(g_xb->display);
+        xloop_translate_pending();
+        ASSERT_TRUE(wait([] { return g_app->eventQueue.empty(); }));
+    }
 
     // Window-relative pointer input.
     void move(int x, int y)
@@ -173,12 +184,7 @@ protected:
             ADD_FAILURE() << "script stopped before step " << run.index;
         return run.ok;
     }
-    static long long now_ms()
-    {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-    }
+    static long long now_ms() { return time_now_ms(); }
     // A step that waits the given time.
     static std::function<bool()> after(int ms)
     {

@@ -43,7 +43,7 @@ TEST_F(ComboTest, ArrowsNotifyHomeAndEndDoNot)
     x_->tap(XK_Down); // already last
     x_->tap(XK_Home);
     ASSERT_TRUE(wait([&] { return combo_get_selected(c) == 0; }));
-    settle();
+    drain();
     EXPECT_EQ(notes().size(), 1u);
     move(cx(c), cy(c));
     button(5, true);
@@ -69,7 +69,7 @@ TEST_F(ComboTest, DropDownChosenByKeysAndCancelledByEscape)
         {[] { return drop_list()->list.focus == 1; }, [&] { x_->tap(XK_Escape); }},
         {[] { return popups() == 0; }, nullptr},
     }));
-    settle();
+    drain();
     EXPECT_EQ(combo_get_selected(c), 2);
     EXPECT_EQ(notes().size(), 1u);
 }

@@ -74,12 +74,39 @@ TEST_F(ButtonsTest, CheckAndRadioGroupsReportNewState)
     EXPECT_FALSE(check_is_checked(r1_));
     EXPECT_TRUE(check_is_checked(r2_));
     EXPECT_TRUE(check_is_checked(r3_));
-    // Clicking the checked radio button again sends nothing.
+    // Clicking the checked radio button again sends nothing: the click on
+    // the check box after it is the next notification. Both clicks are read
+    // in one pass, before the first press grabs the pointer, so the second
+    // one finds the check box under the pointer.
     click(cx(r2_), cy(r2_));
-    settle();
-    settle();
-    EXPECT_EQ(notes().size(), 2u);
+    click(cx(check_), cy(check_));
+    x_->sync(g_xb->display);
+    ASSERT_TRUE(wait([&] { return notes().size() >= 3; }));
+    EXPECT_EQ(notes().size(), 3u);
+    EXPECT_EQ(notes()[2].senderId, 3);
     EXPECT_TRUE(check_is_checked(r2_));
+}
+
+TEST_F(ButtonsTest, FocusLossCancelsAButtonPressButEndsACheckPress)
+{
+    // Space held on the first button, then Tab: the press is cancelled.
+    ASSERT_EQ(focus(), b1_);
+    x_->key(XK_space, true);
+    ASSERT_TRUE(wait([&] { return button_drawn_pressed(b1_); }));
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(wait([&] { return focus() == b2_; }));
+    EXPECT_FALSE(button_drawn_pressed(b1_));
+    x_->key(XK_space, false);
+    // Space held on the check box toggles it; moving on reports the change.
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(wait([&] { return focus() == check_; }));
+    x_->key(XK_space, true);
+    ASSERT_TRUE(wait([&] { return check_is_checked(check_); }));
+    x_->tap(XK_Tab);
+    ASSERT_TRUE(wait([&] { return notes().size() == 1; }));
+    EXPECT_EQ(notes()[0].senderId, 3);
+    EXPECT_EQ(notes()[0].param1, 1);
+    x_->key(XK_space, false);
 }
 
 TEST_F(ButtonsTest, ColourButtonWithoutDialogNotifiesItsColourOnEveryClick)
@@ -159,10 +186,21 @@ TEST_F(SliderTest, KeysAndWheelMoveItHorizontalIgnoresUpDown)
         KeySym key;
         int expect;
     } steps[] = {{XK_Right, 51}, {XK_Left, 50}, {XK_Up, 50}, {XK_Down, 50}, {XK_End, 100}, {XK_Home, 0}};
+    // A key that moves the slider is waited for by its report; one that
+    // does not is known to have been handled when the next report arrives,
+    // and must not have moved it or reported before that.
+    size_t reports = 0;
+    int pos = slider_get_pos(slider_);
     for (const Step &s : steps) {
         x_->tap(s.key);
-        settle();
+        if (s.expect == pos)
+            continue;
+        pos = s.expect;
+        ASSERT_TRUE(wait([&] { return changes().size() > reports; })) << XKeysymToString(s.key);
+        EXPECT_EQ(changes().size(), reports + 1) << XKeysymToString(s.key);
+        EXPECT_EQ(changes().back().first, s.expect) << XKeysymToString(s.key);
         EXPECT_EQ(slider_get_pos(slider_), s.expect) << XKeysymToString(s.key);
+        reports = changes().size();
     }
     auto c = changes();
     ASSERT_EQ(c.size(), 4u); // Up and Down report nothing

@@ -32,7 +32,7 @@ TEST_F(KeyFieldTest, CapturesCtrlShiftF5AndIgnoresLoneModifiers)
     EXPECT_EQ(f->text, "Shift+Ctrl+F5");
     x_->tap(XK_F5, {XK_Control_L, XK_Shift_L}); // the same again: no notification
     x_->tap(XK_Control_L);
-    settle();
+    drain();
     EXPECT_EQ(notes().size(), 1u);
     EXPECT_EQ(key_field_get(f), want);
 }

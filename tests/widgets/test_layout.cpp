@@ -148,11 +148,11 @@ TEST_F(LayoutTest, NotificationsRouteByModeAndReceiver)
     Container *inner = vbox_new(outer, 0, 0, 0);
     Widget *bar = leaf(inner, 5, 5);
     EXPECT_EQ(widget_notify_receiver(bar, nullptr), win_);
-    bar->notifyMode = 2;
+    bar->notifyMode = NOTIFY_MODE_PARENT;
     EXPECT_EQ(widget_notify_receiver(bar, nullptr), inner);
-    bar->notifyMode = 3;
+    bar->notifyMode = NOTIFY_MODE_GRANDPARENT;
     EXPECT_EQ(widget_notify_receiver(bar, nullptr), outer);
-    bar->notifyMode = 0;
+    bar->notifyMode = NOTIFY_MODE_PASS_ON;
     outer->notifyReceiver = 1;
     EXPECT_EQ(widget_notify_receiver(bar, nullptr), outer);
     EXPECT_EQ(widget_notify_receiver(bar, WIDGET_NOTIFY_SKIP_RECEIVER), win_);

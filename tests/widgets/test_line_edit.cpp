@@ -187,7 +187,7 @@ TEST_F(LineEditTest, ReadOnlySelectsAndCopiesButKeepsItsText)
     StrHolder s;
     ASSERT_TRUE(wait([&] { return clipboard_get_text(s.get()) == CLIPBOARD_OK; }));
     EXPECT_STREQ(s->c_str(), "fixed");
-    settle();
+    drain();
     EXPECT_EQ(line_edit_text(e), "fixed");
 }
 
@@ -221,7 +221,7 @@ TEST_F(LineEditTest, BadTextIsCleanedAndAHugePasteIsCut)
     x_->tap(XK_v, {XK_Control_L});
     x_->tap(XK_z);
     x_->tap(XK_End);
-    settle();
+    drain();
     EXPECT_EQ(e->text.length(), EDIT_TEXT_MAX_CHARS);
     clipboard_release();
 }
@@ -309,7 +309,7 @@ TEST_F(NumberFieldTest, WheelStepsAndTheLastColumnDoesNothing)
     button(5, false);
     ASSERT_TRUE(text_is(e, "0"));
     click(e->absX + e->width - 1, cy(e));
-    settle();
+    drain();
     EXPECT_EQ(line_edit_text(e), "0");
     EXPECT_EQ(e->pressState, LINE_EDIT_PRESS_NONE);
 }

@@ -68,7 +68,7 @@ TEST_F(ListViewTest, KeysMoveTheFocusAndKeepItVisible)
     x_->tap(XK_Home);
     ASSERT_TRUE(wait([&] { return focus_index(v) == 0 && b->pos == 0; }));
     x_->tap(XK_Up); // already first: no change, no notification
-    settle();
+    drain();
     EXPECT_EQ(notes(LIST_VIEW_NOTIFY_FOCUS).size(), 5u);
     EXPECT_EQ(selected(v), std::vector<int> {0});
 }
@@ -80,7 +80,7 @@ TEST_F(ListViewTest, AnEmptyListIgnoresKeysAndClicks)
         x_->tap(k);
     x_->tap(XK_a, {XK_Control_L});
     click(cx(v), cy(v));
-    settle();
+    drain();
     EXPECT_TRUE(notes().empty());
     EXPECT_EQ(list_view_get_focus(v), nullptr);
 }
@@ -95,7 +95,7 @@ TEST_F(ListViewTest, ClicksReportFocusSecondClickDoubleClickAndRightPress)
     click(x, row_y(v, 2));
     ASSERT_TRUE(wait([&] { return notes(LIST_VIEW_NOTIFY_DOUBLE_CLICK).size() == 1; }));
     EXPECT_EQ(item_param(notes(LIST_VIEW_NOTIFY_DOUBLE_CLICK)[0]), 2);
-    settle();
+    drain();
     got_.clear();
     move(x, row_y(v, 3));
     button(3, true);
@@ -157,7 +157,7 @@ TEST_F(ListViewTest, CheckBoxTogglesOnlyInsideTheBox)
     int row_top = v->rows->absY + list_view_row_y(v, 3);
     click(box_x, row_top); // in the row, above the box
     ASSERT_TRUE(wait([&] { return focus_index(v) == 3; }));
-    settle();
+    drain();
     EXPECT_FALSE(v->list.at(3)->flags & LIST_ITEM_CHECKED);
 }
 

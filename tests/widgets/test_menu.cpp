@@ -72,7 +72,7 @@ TEST_F(MenuTest, AltLetterOpensArrowsWalkIntoSubmenuReturnChooses)
     EXPECT_NE(open_menu, nullptr);
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].cmdId, ID_SECOND);
-    EXPECT_EQ(commands()[0].sourceKind, 1);
+    EXPECT_EQ(commands()[0].sourceKind, COMMAND_SOURCE_MENU);
     // The window heard of every menu before it showed.
     std::vector<int64_t> shown;
     for (const Received &r : notes(NOTIFY_SUBMENU_SHOWING))
@@ -155,7 +155,8 @@ TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
     ASSERT_TRUE(script({
         {nullptr,
          [&] {
-             chosen = menu_popup(win_, 10, 10, nullptr, 0x01 | 0x02 | MENU_POPUP_SEND_COMMAND, tall, win_);
+             chosen = menu_popup(win_, 10, 10, nullptr,
+                                 POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP | MENU_POPUP_SEND_COMMAND, tall, win_);
              done = true;
          }},
         {[&] { return popups() == 1; },
@@ -177,7 +178,7 @@ TEST_F(MenuTest, TallMenuScrollsWhileTheBottomBandIsHeld)
     }));
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->id, 1000 + n - 1);
-    settle();
+    ASSERT_TRUE(wait([&] { return !commands().empty(); }));
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(commands()[0].cmdId, 1000 + n - 1);
     menu_free(tall);

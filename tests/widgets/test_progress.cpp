@@ -46,13 +46,27 @@ void work(ProgressPopup *p)
     thread_lock();
     w->popupShown = (p->stateFlags & WIDGET_STATE_VISIBLE) ? 1 : 0;
     int bx = 100 + w->button->absX + w->button->width / 2, by = 100 + w->button->absY + w->button->height / 2;
+    g_xb->pressRootX = g_xb->pressRootY = -1;
     thread_unlock();
-    // Click the button of the other window and press a key while working.
+    // Press a key and click the button of the other window while working.
+    // The loop notes where a press happened even while input is blocked;
+    // once it has the click's press, it has dropped the key before it. A
+    // late release reaches a button that is not being pressed.
+    w->x->tap(XK_space);
     XTestFakeMotionEvent(w->x->d, 0, bx, by, CurrentTime);
     XTestFakeButtonEvent(w->x->d, 1, True, CurrentTime);
     XTestFakeButtonEvent(w->x->d, 1, False, CurrentTime);
-    w->x->tap(XK_space);
     XSync(w->x->d, False);
+    auto press_taken = [&] {
+        thread_lock();
+        bool taken = g_xb->pressRootX == bx && g_xb->pressRootY == by;
+        thread_unlock();
+        return taken;
+    };
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!press_taken() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    w->clicked = press_taken();
     for (int i = 0; i < 4; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
         progress_popup_step(p);
@@ -70,14 +84,14 @@ TEST_F(ProgressTest, PopupBlocksInputWhileWorkerRunsAndEndsWithIt)
     ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
     ASSERT_NE(p, nullptr);
     p->bar->minHintWidth = 150;
-    ASSERT_TRUE(progress_popup_run(p, win_, 20, 20, nullptr, 0x01 | 0x02, work));
+    ASSERT_TRUE(progress_popup_run(p, win_, 20, 20, nullptr, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP, work));
+    EXPECT_TRUE(w.clicked) << "the click made while working did not arrive";
     EXPECT_EQ(w.steps, 4);
     EXPECT_EQ(w.popupShown, 1);
     EXPECT_EQ(p->bar->pos, 4);
     EXPECT_FALSE(g_app->flags & APP_INPUT_BLOCKED);
     EXPECT_FALSE(p->stateFlags & WIDGET_STATE_VISIBLE);
     EXPECT_GE(p->width, 150);
-    settle();
     // The click and the key made during the work reached nobody.
     EXPECT_TRUE(notes().empty());
     EXPECT_FALSE(button_drawn_pressed(b));

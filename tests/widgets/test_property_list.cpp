@@ -41,7 +41,7 @@ TEST_F(PropertyListTest, TextEditorOpensOnTheValueAndStoresOnReturn)
 {
     click(pl->view->rows->absX + 20, row_y(0)); // the name column: no editor
     ASSERT_TRUE(wait([&] { return pl->view->list.focus == 0; }));
-    settle();
+    drain();
     EXPECT_EQ(pl->editor, nullptr);
     click(value_x(), row_y(0));
     ASSERT_TRUE(wait([&] { return pl->editor && win_->focusWidget == pl->editor; }));

@@ -12,14 +12,14 @@ TEST_F(TabBarTest, NeighboursShareAPixelSqueezedTabsKeepThirteen)
     TabBar *plain = tab_bar_new(win_, 1, 0, 0, 0);
     for (int i = 0; i < 3; i++)
         tab_bar_add(plain, "t", 40, 0, i);
-    EXPECT_EQ((*plain->tabs)[1].pos, 39);
-    EXPECT_EQ((*plain->tabs)[2].pos, 78);
+    EXPECT_EQ(plain->tabs[1].pos, 39);
+    EXPECT_EQ(plain->tabs[2].pos, 78);
 
     TabBar *b = tab_bar_new(win_, 2, 0, 0, TAB_BAR_SQUEEZE);
     b->width = 200;
     for (int i = 0; i < 10; i++)
         tab_bar_add(b, "tab", 40, 0, i);
-    const std::vector<Tab> &t = *b->tabs;
+    const std::vector<Tab> &t = b->tabs;
     for (size_t i = 1; i < t.size(); i++) {
         EXPECT_GE(t[i].pos, t[i - 1].pos + 13) << i;
         EXPECT_LT(t[i].pos, t[i - 1].pos + 39) << i; // they overlap

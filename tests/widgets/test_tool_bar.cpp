@@ -82,7 +82,7 @@ TEST_F(ToolBarTest, ButtonsToggleAndSendCommandsReleasedOutside)
     EXPECT_EQ(commands()[3].sourceKind, TOOL_BAR_SOURCE_DROP_DOWN);
     tool_bar_set_enabled(b, ID_OPEN, false);
     click(item_cx(b, 0), y);
-    settle();
+    drain();
     EXPECT_EQ(commands().size(), 4u);
 }
 
@@ -91,10 +91,10 @@ TEST_F(ToolBarTest, TooltipShowRefusesAnEmptyText)
     EXPECT_EQ(tooltip_show(nullptr, win_, 0, 0, nullptr, 0, ""), nullptr);
     EXPECT_EQ(tooltip_show(nullptr, win_, 0, 0, nullptr, 0, nullptr), nullptr);
     show(100, 50);
-    Window *t = tooltip_show(nullptr, win_, 10, 10, nullptr, 0x01 | 0x02, "tip");
+    Window *t = tooltip_show(nullptr, win_, 10, 10, nullptr, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP, "tip");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->height, widget_font_height(t->firstChild) + 8);
-    Window *again = tooltip_show(t, win_, 10, 10, nullptr, 0x01 | 0x02, "");
+    Window *again = tooltip_show(t, win_, 10, 10, nullptr, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP, "");
     EXPECT_EQ(again, nullptr);
     EXPECT_EQ(popups(), 0);
 }

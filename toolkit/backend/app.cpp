@@ -27,6 +27,18 @@ const char *const APP_OPTION_HELP =
 
 namespace {
 
+// The connection that checked the display stays open until the backend has
+// its own: an X server whose last client goes away resets itself (unless
+// started with -noreset), and a connection opened right then fails.
+Display *g_display_check = nullptr;
+
+void close_display_check()
+{
+    if (g_display_check)
+        XCloseDisplay(g_display_check);
+    g_display_check = nullptr;
+}
+
 void opt_trfile(OptionParser *, const char *v) { g_app->optTrfile = v; }
 void opt_display(OptionParser *, const char *v) { g_app->optDisplay = v; }
 void opt_wmname(OptionParser *, const char *v) { g_app->optWmname = v; }
@@ -76,13 +88,12 @@ int app_init(int argc, char **argv, int *first_arg)
     if (first_arg)
         *first_arg = first;
 
-    Display *probe = XOpenDisplay(app->optDisplay);
-    if (!probe) {
+    g_display_check = XOpenDisplay(app->optDisplay);
+    if (!g_display_check) {
         msg_error("open display \"%s\"\n", XDisplayName(app->optDisplay));
         app_end();
         return -1;
     }
-    XCloseDisplay(probe);
 
     xbackend_fill_ops(&app->ops);
     app->backend = app->ops.create();
@@ -127,7 +138,9 @@ Font *open_default_font(FontSystem *fs, const char *text)
 int app_open()
 {
     App *app = g_app;
-    if (!app->ops.open(app->backend)) {
+    bool opened = app->ops.open(app->backend);
+    close_display_check();
+    if (!opened) {
         msg_error("open display\n");
         app_end();
         return -1;
@@ -159,6 +172,7 @@ void app_end()
         app->rootWidget = nullptr;
     }
     cursor_cache_clear();
+    close_display_check();
     if (app->backend && app->ops.close)
         app->ops.close(app->backend);
     app->backend = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/backend/event_routing.h"
 #include "toolkit/backend/widget.h"
 #include "toolkit/backend/window_image.h"
 
@@ -119,6 +120,7 @@ struct App {
     Window *activeWindow;
     Window *windowUnderPointer;
     int lastPointerX, lastPointerY; // 1/256 pixel
+    PressMemory lastPress;          // for double clicks
     uint32_t flags;
 };
 

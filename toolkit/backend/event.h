@@ -94,11 +94,21 @@ struct Event {
     Widget *target;
 };
 
+// What a configure event reports, and its window state bits.
+enum : int {
+    CONFIGURE_SIZE = 1,
+    CONFIGURE_STATE = 2,
+};
+enum : int {
+    CONFIGURE_MAXIMIZED = 0x01,
+    CONFIGURE_FULLSCREEN = 0x02,
+};
+
 struct EventConfigure : Event {
     int width, height;
-    int state;
-    int changedState;
-    int what; // 1 size, 2 state
+    int state;        // CONFIGURE_MAXIMIZED, CONFIGURE_FULLSCREEN
+    int changedState; // the same bits
+    int what;         // CONFIGURE_SIZE or CONFIGURE_STATE
 };
 
 struct EventFocus : Event {
@@ -156,9 +166,18 @@ struct EventNotify : Event {
     int64_t param1, param2;
 };
 
+// Where a command event comes from.
+enum : int {
+    COMMAND_SOURCE_INTERNAL = 0, // a widget's message to itself
+    COMMAND_SOURCE_MENU = 1,
+    COMMAND_SOURCE_ACCELERATOR = 2,
+    COMMAND_SOURCE_TOOL_BAR = 3,
+    COMMAND_SOURCE_TOOL_BAR_DROP_DOWN = 4, // the drop-down part of a tool-bar button
+};
+
 struct EventCommand : Event {
     int cmdId;
-    int sourceKind; // 1 menu, 2 accelerator, 3 tool bar, 4 tool-bar drop-down
+    int sourceKind; // a COMMAND_SOURCE_*
     int64_t value;
     void *source;
 };

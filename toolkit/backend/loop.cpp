@@ -63,8 +63,8 @@ int dialog_ok_cancel_handler(Widget *w, Event *ev)
 {
     if (ev->type == EVENT_NOTIFY) {
         auto *n = static_cast<EventNotify *>(ev);
-        if (n->senderId == 1 || n->senderId == 2) {
-            dialog_end(static_cast<Window *>(w), n->senderId == 1 ? 1 : 0);
+        if (n->senderId == DIALOG_ID_OK || n->senderId == DIALOG_ID_CANCEL) {
+            dialog_end(static_cast<Window *>(w), n->senderId == DIALOG_ID_OK ? DIALOG_RESULT_OK : DIALOG_RESULT_CANCEL);
             return 1;
         }
         return 0;
@@ -83,11 +83,42 @@ bool popup_run(Window *popup, Widget *owner, int x, int y, int maxw, int maxh, c
     return true;
 }
 
-void popup_end(Window *popup, int reason)
+void popup_end(Window *popup, PopupEndReason reason)
 {
     if (popup->endHook)
         popup->endHook(popup, reason);
     loop_quit();
+}
+
+void loop_dispatch_queue()
+{
+    App *app = g_app;
+    while (app->currentLoop && app->currentLoop->running && !app->eventQueue.empty()) {
+        Event *ev = app->eventQueue.front();
+        app->eventQueue.pop_front();
+        if (ev->target->onEvent)
+            ev->target->onEvent(ev->target, ev);
+        event_free(ev);
+    }
+}
+
+bool loop_run_queue_and_redraw()
+{
+    App *app = g_app;
+    while (app->currentLoop && app->currentLoop->running && (app->pendingUpdates || !app->eventQueue.empty())) {
+        loop_dispatch_queue();
+        Widget *chain = app->pendingUpdates;
+        app->pendingUpdates = nullptr;
+        while (chain) {
+            Widget *next = chain->updateNext;
+            chain->updateNext = nullptr;
+            chain->internalFlags &= ~WIDGET_INT_IN_UPDATE_CHAIN;
+            if (chain->onUpdate)
+                chain->onUpdate(chain);
+            chain = next;
+        }
+    }
+    return app_draw_and_copy();
 }
 
 void thread_lock() { g_app->ops.lock(true); }

@@ -1,8 +1,7 @@
 // Timers: queued as timer events when due, ordered by due time.
-#include <time.h>
-
 #include <climits>
 
+#include "toolkit/base/clock.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
@@ -16,13 +15,6 @@ struct Timer {
 };
 
 namespace {
-
-int64_t now_ns()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 void insert_ordered(Timer *t)
 {
@@ -45,7 +37,7 @@ Timer *timer_add(Widget *widget, int id, uint32_t interval_ms, void *param)
     t->id = id;
     t->interval = int64_t(interval_ms < 1 ? 1 : interval_ms) * 1000000;
     t->param = param;
-    t->due = now_ns() + t->interval;
+    t->due = time_now_ns() + t->interval;
     insert_ordered(t);
     return t;
 }
@@ -92,7 +84,7 @@ void timer_remove_widget(Widget *widget)
 void timer_fire_due()
 {
     auto &list = g_app->timers;
-    int64_t now = now_ns();
+    int64_t now = time_now_ns();
     while (!list.empty() && list.front()->due <= now) {
         Timer *t = list.front();
         list.pop_front();
@@ -111,7 +103,7 @@ int64_t timer_next_wait_ms()
     auto &list = g_app->timers;
     if (list.empty())
         return -1;
-    int64_t d = list.front()->due - now_ns();
+    int64_t d = list.front()->due - time_now_ns();
     if (d <= 0)
         return 0;
     int64_t ms = (d + 999999) / 1000000;

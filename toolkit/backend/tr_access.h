@@ -5,6 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// Texts of the toolkit's own group (TR_GROUP_TOOLKIT): the standard buttons.
+enum : int {
+    TR_TOOLKIT_OK = 1,
+    TR_TOOLKIT_CANCEL = 2,
+    TR_TOOLKIT_YES = 3,
+    TR_TOOLKIT_NO = 4,
+    TR_TOOLKIT_SAVE = 5,
+    TR_TOOLKIT_DONT_SAVE = 6,
+    TR_TOOLKIT_ABORT = 7,
+};
+
 // Build the built-in table from data (no file header) and load the table
 // of the user's language: the "--trfile" file if given, else the file for
 // the language (none: from LANG) in the data directory joined with

@@ -78,6 +78,16 @@ enum : uint8_t {
     WIDGET_WANT_ESCAPE = 0x04,
 };
 
+// notifyMode: who receives the widget's notifications.
+enum : uint8_t {
+    NOTIFY_MODE_PASS_ON = 0, // decided by the parent
+    NOTIFY_MODE_SELF = 1,
+    NOTIFY_MODE_PARENT = 2,
+    NOTIFY_MODE_GRANDPARENT = 3,
+    NOTIFY_MODE_WINDOW = 4,
+    NOTIFY_MODE_TARGET = 5, // notifyTarget
+};
+
 struct WidgetRect {
     int x1, y1, x2, y2;
 };
@@ -144,6 +154,9 @@ enum : uint32_t {
     WINDOW_STYLE_NO_RESIZE = 0x200,
     WINDOW_STYLE_DIALOG = 0x400,
     WINDOW_STYLE_TRANSIENT = 0x800,
+    // Title, border, close, window menu, minimise and maximise.
+    WINDOW_STYLE_DECORATED = WINDOW_STYLE_TITLE | WINDOW_STYLE_BORDER | WINDOW_STYLE_CLOSE | WINDOW_STYLE_MENU |
+                             WINDOW_STYLE_MINIMIZE | WINDOW_STYLE_MAXIMIZE,
 };
 
 // Window state flags.
@@ -176,7 +189,7 @@ struct Window : Widget {
     };
     union {
         AccelTable *accel;
-        void (*endHook)(Window *popup, int reason);
+        void (*endHook)(Window *popup, int reason); // a PopupEndReason
     };
     uint32_t style;
     int64_t result;

@@ -5,6 +5,7 @@
 
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
+#include "toolkit/backend/event_routing.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -35,15 +36,6 @@ void unlink(Widget *w)
     w->prev = w->next = w->parent = nullptr;
 }
 
-void send_focus(Widget *w, FocusReason reason, bool lost)
-{
-    auto *ev = static_cast<EventFocus *>(event_queue_add(w, EVENT_FOCUS, sizeof(EventFocus)));
-    if (ev) {
-        ev->reason = reason;
-        ev->lost = lost;
-    }
-}
-
 // Release what one widget holds in the toolkit and free its record.
 void free_one(Widget *w)
 {
@@ -69,6 +61,8 @@ void free_one(Widget *w)
             app->activeWindow = nullptr;
         if (app->windowUnderPointer == tw)
             app->windowUnderPointer = nullptr;
+        if (app->lastPress.window == tw)
+            app->lastPress.window = nullptr;
     }
     event_queue_remove_widget(w);
     if (app->grabWidget == w)
@@ -158,17 +152,23 @@ void window_draw_background(Widget *, PixBuf *pb, const WidgetRect *r)
                     pixbuf_rgb_to_pixel(pb, theme_rgb(THEME_FACE)));
 }
 
-Window *new_toplevel(uint32_t size, uint32_t type)
+// A plain-data record of at least a Window's size.
+Window *calloc_window(uint32_t *size)
 {
-    Widget *w = widget_new(nullptr, std::max<uint32_t>(size, sizeof(Window)));
-    if (!w)
+    *size = std::max<uint32_t>(*size, sizeof(Window));
+    return static_cast<Window *>(calloc(1, *size));
+}
+
+Window *new_toplevel(Window *win, uint32_t size, void (*release)(Widget *), uint32_t type)
+{
+    if (!win)
         return nullptr;
-    auto *win = static_cast<Window *>(w);
+    widget_place(win, nullptr, size, release);
     win->window = win;
     win->onDrawBackground = window_draw_background;
     win->typeFlags |= WIDGET_TYPE_CONTAINER | WIDGET_TYPE_WINDOW | type;
     win->stateFlags &= ~WIDGET_STATE_VISIBLE;
-    win->notifyMode = 1;
+    win->notifyMode = NOTIFY_MODE_SELF;
     win->winWidth = win->winHeight = 1;
     App *app = g_app;
     if (!app->ops.window_alloc(&win->backend) || !(win->image = app->ops.image_create(1, 1))) {
@@ -190,7 +190,7 @@ int popup_default_event(Widget *w, Event *ev)
     }
     if (!end)
         return 0;
-    popup_end(win, 1);
+    popup_end(win, POPUP_END_CANCELLED);
     return 1;
 }
 
@@ -443,9 +443,9 @@ void widget_ungrab_pointer()
         app->ops.window_set_cursor(now->window, now->cursor);
 }
 
-Window *window_new(Widget *owner, uint32_t size, uint32_t style)
+Window *window_new_in(Window *record, uint32_t size, void (*release)(Widget *), Widget *owner, uint32_t style)
 {
-    Window *win = new_toplevel(size, WIDGET_TYPE_MANAGED);
+    Window *win = new_toplevel(record, size, release, WIDGET_TYPE_MANAGED);
     if (!win)
         return nullptr;
     if (style & WINDOW_STYLE_TITLE)
@@ -459,9 +459,9 @@ Window *window_new(Widget *owner, uint32_t size, uint32_t style)
     return win;
 }
 
-Window *dialog_new(Widget *owner, uint32_t size, uint32_t style)
+Window *dialog_new_in(Window *record, uint32_t size, void (*release)(Widget *), Widget *owner, uint32_t style)
 {
-    Window *win = new_toplevel(size, WIDGET_TYPE_MANAGED | WIDGET_TYPE_DIALOG);
+    Window *win = new_toplevel(record, size, release, WIDGET_TYPE_MANAGED | WIDGET_TYPE_DIALOG);
     if (!win)
         return nullptr;
     style |= WINDOW_STYLE_DIALOG | WINDOW_STYLE_TRANSIENT;
@@ -478,9 +478,9 @@ Window *dialog_new(Widget *owner, uint32_t size, uint32_t style)
     return win;
 }
 
-Window *popup_new(uint32_t size, uint32_t popup_flags)
+Window *popup_new_in(Window *record, uint32_t size, void (*release)(Widget *), uint32_t popup_flags)
 {
-    Window *win = new_toplevel(size, WIDGET_TYPE_POPUP);
+    Window *win = new_toplevel(record, size, release, WIDGET_TYPE_POPUP);
     if (!win)
         return nullptr;
     win->popupFlags = popup_flags;
@@ -488,6 +488,24 @@ Window *popup_new(uint32_t size, uint32_t popup_flags)
         win->onEvent = popup_default_event;
     win->eventMask |= EVENT_MASK_KEY;
     return win;
+}
+
+Window *window_new(Widget *owner, uint32_t size, uint32_t style)
+{
+    Window *record = calloc_window(&size);
+    return window_new_in(record, size, nullptr, owner, style);
+}
+
+Window *dialog_new(Widget *owner, uint32_t size, uint32_t style)
+{
+    Window *record = calloc_window(&size);
+    return dialog_new_in(record, size, nullptr, owner, style);
+}
+
+Window *popup_new(uint32_t size, uint32_t popup_flags)
+{
+    Window *record = calloc_window(&size);
+    return popup_new_in(record, size, nullptr, popup_flags);
 }
 
 void window_set_accelerators(Window *win, AccelTable *table)

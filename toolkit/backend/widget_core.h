@@ -24,13 +24,15 @@ Widget *widget_place(Widget *w, Widget *parent, uint32_t size, void (*release)(W
 // Allocate a record of type T, constructed (so its C++ members own their
 // data and are destroyed with the widget), and link it under parent. T
 // starts with a Widget whose fields value-initialise to zero.
+template <class T> void widget_release_record(Widget *w) { delete static_cast<T *>(w); }
+
 template <class T> T *widget_new_record(Widget *parent)
 {
     static_assert(sizeof(T) <= UINT32_MAX);
     T *t = new (std::nothrow) T();
     if (!t)
         return nullptr;
-    widget_place(t, parent, sizeof(T), [](Widget *w) { delete static_cast<T *>(w); });
+    widget_place(t, parent, sizeof(T), widget_release_record<T>);
     return t;
 }
 void widget_destroy(Widget *w);
@@ -50,18 +52,42 @@ bool app_draw_and_copy();
 
 // Deepest visible widget of the window containing (x, y) (window pixels).
 Widget *window_widget_at(Window *win, int x, int y);
-// Keyboard focus with a reason (0 program, 1 activation, 2 restored,
-// 3 keyboard navigation, 4 lost while grabbed).
+// Keyboard focus with the reason its focus events report.
 bool widget_set_focus_reason(Widget *w, FocusReason reason);
 inline bool widget_set_focus(Widget *w) { return widget_set_focus_reason(w, FocusReason::PROGRAM); }
 void widget_set_cursor(Widget *w, BackendCursor c);
 bool widget_grab_pointer(Widget *w);
 void widget_ungrab_pointer();
 
-// Top-level windows.
+// Top-level windows. The record size covers plain data only; families
+// whose records hold C++ members use the create forms below.
 Window *window_new(Widget *owner, uint32_t size, uint32_t style);
 Window *dialog_new(Widget *owner, uint32_t size, uint32_t style);
 Window *popup_new(uint32_t size, uint32_t popup_flags);
+
+// The same over a constructed, zero-based record that release frees; the
+// record is freed also when the window cannot be made.
+Window *window_new_in(Window *record, uint32_t size, void (*release)(Widget *), Widget *owner, uint32_t style);
+Window *dialog_new_in(Window *record, uint32_t size, void (*release)(Widget *), Widget *owner, uint32_t style);
+Window *popup_new_in(Window *record, uint32_t size, void (*release)(Widget *), uint32_t popup_flags);
+
+// A top-level window, dialog or popup whose record is of type T (a Window
+// family), constructed and destroyed with it.
+template <class T> T *window_create(Widget *owner, uint32_t style)
+{
+    T *t = new (std::nothrow) T();
+    return t ? static_cast<T *>(window_new_in(t, sizeof(T), widget_release_record<T>, owner, style)) : nullptr;
+}
+template <class T> T *dialog_create(Widget *owner, uint32_t style)
+{
+    T *t = new (std::nothrow) T();
+    return t ? static_cast<T *>(dialog_new_in(t, sizeof(T), widget_release_record<T>, owner, style)) : nullptr;
+}
+template <class T> T *popup_create(uint32_t popup_flags)
+{
+    T *t = new (std::nothrow) T();
+    return t ? static_cast<T *>(popup_new_in(t, sizeof(T), widget_release_record<T>, popup_flags)) : nullptr;
+}
 void window_set_accelerators(Window *win, AccelTable *table);
 void window_set_menu_bar(Window *win, Widget *menu_bar);
 void window_set_title(Window *win, const char *utf8);

@@ -17,6 +17,36 @@ namespace {
 const int MAP_WAIT_MS = 2000;
 const int STATE_WAIT_MS = 300;
 
+// The _MOTIF_WM_HINTS property: flags, functions, decorations, input mode,
+// status.
+constexpr int MWM_HINTS_LENGTH = 5;
+enum : long {
+    MWM_HINTS_FUNCTIONS = 0x01,
+    MWM_HINTS_DECORATIONS = 0x02,
+    MWM_HINTS_INPUT_MODE = 0x04,
+};
+enum : long {
+    MWM_FUNC_RESIZE = 0x02,
+    MWM_FUNC_MOVE = 0x04,
+    MWM_FUNC_MINIMIZE = 0x08,
+    MWM_FUNC_MAXIMIZE = 0x10,
+    MWM_FUNC_CLOSE = 0x20,
+};
+enum : long {
+    MWM_DECOR_BORDER = 0x02,
+    MWM_DECOR_TITLE = 0x08,
+    MWM_DECOR_MENU = 0x10,
+    MWM_DECOR_MINIMIZE = 0x20,
+    MWM_DECOR_MAXIMIZE = 0x40,
+};
+
+// Configure-event state bits of the window state flags.
+int configure_state_of(uint8_t win_state)
+{
+    return ((win_state & WINDOW_MAXIMIZED) ? CONFIGURE_MAXIMIZED : 0) |
+           ((win_state & WINDOW_FULLSCREEN) ? CONFIGURE_FULLSCREEN : 0);
+}
+
 const long BASE_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
                          LeaveWindowMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 
@@ -117,27 +147,29 @@ bool window_create_op(Window *w)
                         reinterpret_cast<unsigned char *>(&v), 1);
     }
     bool resizable = !(style & WINDOW_STYLE_NO_RESIZE);
-    long functions = 4 | (resizable ? 2 : 0);
+    long functions = MWM_FUNC_MOVE | (resizable ? long(MWM_FUNC_RESIZE) : 0L);
     if (style & WINDOW_STYLE_CLOSE)
-        functions |= 32;
+        functions |= MWM_FUNC_CLOSE;
     if (style & WINDOW_STYLE_MINIMIZE)
-        functions |= 8;
+        functions |= MWM_FUNC_MINIMIZE;
     if ((style & WINDOW_STYLE_MAXIMIZE) && resizable)
-        functions |= 16;
+        functions |= MWM_FUNC_MAXIMIZE;
     long decorations = 0;
     if (style & WINDOW_STYLE_TITLE)
-        decorations |= 8;
+        decorations |= MWM_DECOR_TITLE;
     if (style & WINDOW_STYLE_BORDER)
-        decorations |= 2;
+        decorations |= MWM_DECOR_BORDER;
     if (style & WINDOW_STYLE_MENU)
-        decorations |= 16;
+        decorations |= MWM_DECOR_MENU;
     if (style & WINDOW_STYLE_MINIMIZE)
-        decorations |= 32;
+        decorations |= MWM_DECOR_MINIMIZE;
     if ((style & WINDOW_STYLE_MAXIMIZE) && resizable)
-        decorations |= 64;
-    long hints[5] = {7, functions, decorations, 0, 0};
+        decorations |= MWM_DECOR_MAXIMIZE;
+    long hints[MWM_HINTS_LENGTH] = {MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS | MWM_HINTS_INPUT_MODE, functions,
+                                    decorations, 0, 0};
     Atom motif = xatom("_MOTIF_WM_HINTS");
-    XChangeProperty(d, b->xwin, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char *>(hints), 5);
+    XChangeProperty(d, b->xwin, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char *>(hints),
+                    MWM_HINTS_LENGTH);
     if ((style & WINDOW_STYLE_TRANSIENT) && w->owner && w->owner->window && w->owner->window->backend)
         XSetTransientForHint(d, b->xwin, w->owner->window->backend->xwin);
     Atom protocols[3] = {xb->atoms[ATOM_WM_DELETE_WINDOW], xb->atoms[ATOM_WM_TAKE_FOCUS], xb->atoms[ATOM_NET_WM_PING]};
@@ -288,7 +320,8 @@ void window_get_state_op(Window *w, WindowState *st)
 {
     st->flags = WINDOW_STATE_POSITION;
     if (w->winState & (WINDOW_MAXIMIZED | WINDOW_FULLSCREEN)) {
-        st->flags = (w->winState & WINDOW_MAXIMIZED) ? 3 : 5;
+        st->flags = WINDOW_STATE_POSITION |
+                    ((w->winState & WINDOW_MAXIMIZED) ? WINDOW_STATE_MAXIMIZED : WINDOW_STATE_FULLSCREEN);
         st->x = st->y = 0;
         st->width = w->normalWidth;
         st->height = w->normalHeight;
@@ -343,30 +376,30 @@ void window_apply_state_op(Window *w, const WindowState *st)
 void place(const int a[4], int w, int h, uint32_t f, int *ox, int *oy)
 {
     // a = x1, y1, x2, y2
-    int x = (f & 0x01) ? a[0] : (f & 0x04) ? a[2] : a[0] + (a[2] - a[0] - w) / 2;
-    int y = (f & 0x02) ? a[1] : (f & 0x08) ? a[3] : a[1] + (a[3] - a[1] - h) / 2;
-    *ox = (f & 0x10) ? x - w : x;
-    *oy = (f & 0x20) ? y - h : y;
+    int x = (f & POPUP_PLACE_AT_LEFT) ? a[0] : (f & POPUP_PLACE_AT_RIGHT) ? a[2] : a[0] + (a[2] - a[0] - w) / 2;
+    int y = (f & POPUP_PLACE_AT_TOP) ? a[1] : (f & POPUP_PLACE_AT_BOTTOM) ? a[3] : a[1] + (a[3] - a[1] - h) / 2;
+    *ox = (f & POPUP_PLACE_LEFTWARD) ? x - w : x;
+    *oy = (f & POPUP_PLACE_UPWARD) ? y - h : y;
 }
 
 uint32_t flip_h(uint32_t f)
 {
-    uint32_t r = f & ~0x15u;
-    if (f & 0x01)
-        r |= 0x04;
-    if (f & 0x04)
-        r |= 0x01;
-    return r | ((f & 0x10) ^ 0x10);
+    uint32_t r = f & ~uint32_t(POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_RIGHT | POPUP_PLACE_LEFTWARD);
+    if (f & POPUP_PLACE_AT_LEFT)
+        r |= POPUP_PLACE_AT_RIGHT;
+    if (f & POPUP_PLACE_AT_RIGHT)
+        r |= POPUP_PLACE_AT_LEFT;
+    return r | ((f & POPUP_PLACE_LEFTWARD) ^ POPUP_PLACE_LEFTWARD);
 }
 
 uint32_t flip_v(uint32_t f)
 {
-    uint32_t r = f & ~0x2au;
-    if (f & 0x02)
-        r |= 0x08;
-    if (f & 0x08)
-        r |= 0x02;
-    return r | ((f & 0x20) ^ 0x20);
+    uint32_t r = f & ~uint32_t(POPUP_PLACE_AT_TOP | POPUP_PLACE_AT_BOTTOM | POPUP_PLACE_UPWARD);
+    if (f & POPUP_PLACE_AT_TOP)
+        r |= POPUP_PLACE_AT_BOTTOM;
+    if (f & POPUP_PLACE_AT_BOTTOM)
+        r |= POPUP_PLACE_AT_TOP;
+    return r | ((f & POPUP_PLACE_UPWARD) ^ POPUP_PLACE_UPWARD);
 }
 
 void popup_show_op(Window *p, int x, int y, int maxw, int maxh, const PopupAnchor *anchor, uint32_t placement)
@@ -400,11 +433,11 @@ void popup_show_op(Window *p, int x, int y, int maxw, int maxh, const PopupAncho
     }
     int px, py;
     place(a, p->width, p->height, placement, &px, &py);
-    if ((placement & 0x100) && (px < area[0] || px + p->width > area[0] + area[2])) {
+    if ((placement & POPUP_PLACE_FLIP_H) && (px < area[0] || px + p->width > area[0] + area[2])) {
         int fy;
         place(a, p->width, p->height, flip_h(placement), &px, &fy);
     }
-    if ((placement & 0x200) && (py < area[1] || py + p->height > area[1] + area[3])) {
+    if ((placement & POPUP_PLACE_FLIP_V) && (py < area[1] || py + p->height > area[1] + area[3])) {
         int fx;
         place(a, p->width, p->height, flip_v(placement), &fx, &py);
     }
@@ -515,7 +548,7 @@ void xwindow_handle_configure(Window *w, XConfigureEvent *ev)
     // Merge with a configure event still waiting at the end of the queue.
     auto &q = g_app->eventQueue;
     if (!q.empty() && q.back()->type == EVENT_CONFIGURE && q.back()->target == w &&
-        static_cast<EventConfigure *>(q.back())->what == 1) {
+        static_cast<EventConfigure *>(q.back())->what == CONFIGURE_SIZE) {
         auto *c = static_cast<EventConfigure *>(q.back());
         c->width = width;
         c->height = height;
@@ -525,8 +558,8 @@ void xwindow_handle_configure(Window *w, XConfigureEvent *ev)
     if (c) {
         c->width = width;
         c->height = height;
-        c->what = 1;
-        c->state = ((w->winState & WINDOW_MAXIMIZED) ? 1 : 0) | ((w->winState & WINDOW_FULLSCREEN) ? 2 : 0);
+        c->what = CONFIGURE_SIZE;
+        c->state = configure_state_of(w->winState);
     }
 }
 
@@ -556,9 +589,9 @@ void xwindow_handle_state_property(Window *w)
     if (c) {
         c->width = w->width;
         c->height = w->height;
-        c->what = 2;
-        c->state = (max ? 1 : 0) | (full ? 2 : 0);
-        c->changedState = ((changed & WINDOW_MAXIMIZED) ? 1 : 0) | ((changed & WINDOW_FULLSCREEN) ? 2 : 0);
+        c->what = CONFIGURE_STATE;
+        c->state = (max ? CONFIGURE_MAXIMIZED : 0) | (full ? CONFIGURE_FULLSCREEN : 0);
+        c->changedState = configure_state_of(changed);
     }
 }
 

@@ -72,10 +72,6 @@ struct XBackend {
     GC gc;
     Time lastServerTime;
     Time lastUserTime;
-    // previous button press, for double clicks
-    XWin clickWindow;
-    Time clickTime;
-    int clickX, clickY, clickButton;
     // last button press, for moves and resizes by pointer
     int pressRootX, pressRootY, pressButton;
     Atom atoms[ATOM_COUNT];

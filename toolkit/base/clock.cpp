@@ -15,6 +15,14 @@ TimeStamp time_now()
     return TimeStamp {static_cast<uint64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec)};
 }
 
+int64_t time_now_ns()
+{
+    TimeStamp t = time_now();
+    return static_cast<int64_t>(t.sec) * NS_PER_SEC + t.nsec;
+}
+
+int64_t time_now_ms() { return time_now_ns() / 1000000; }
+
 void time_add_ns(TimeStamp *t, uint64_t ns)
 {
     uint64_t total = t->nsec + ns % NS_PER_SEC;

@@ -10,6 +10,9 @@ struct TimeStamp {
 
 // The monotonic clock (CLOCK_MONOTONIC) now.
 TimeStamp time_now();
+// The monotonic clock now in nanoseconds and in milliseconds.
+int64_t time_now_ns();
+int64_t time_now_ms();
 // Adds ns nanoseconds, carrying into the seconds.
 void time_add_ns(TimeStamp *t, uint64_t ns);
 // -1, 0 or 1 by seconds, then nanoseconds.

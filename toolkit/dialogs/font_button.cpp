@@ -24,25 +24,14 @@ void run_dialog(Button *bb)
     widget_notify(b, nullptr, NOTIFY_CHANGED, 0, 0);
 }
 
-void font_button_destroy(Widget *w)
-{
-    auto *b = static_cast<FontButton *>(w);
-    fontinfo_free(&b->info);
-    if (b->buttonDestroy)
-        b->buttonDestroy(w);
-}
-
 } // namespace
 
 FontButton *font_button_new(Widget *parent, int id, bool all_options)
 {
-    auto *b = static_cast<FontButton *>(
-        button_new_sized(parent, sizeof(FontButton), WIDGET_KIND_FONT_BUTTON, id, 0, 0, BUTTON_STYLE_OWN_TEXT, ""));
+    auto *b = button_create<FontButton>(parent, WIDGET_KIND_FONT_BUTTON, id, 0, 0, BUTTON_STYLE_OWN_TEXT, "");
     if (!b)
         return nullptr;
     b->options = all_options ? ALL_OPTIONS : SHORT_OPTIONS;
-    b->buttonDestroy = b->onDestroy;
-    b->onDestroy = font_button_destroy;
     button_set_press_hook(b, run_dialog);
     show_label(b);
     return b;

@@ -12,9 +12,9 @@ constexpr uint32_t WIDGET_KIND_FONT_BUTTON = 0x24;
 
 struct FontButton : Button {
     static constexpr uint32_t KIND = WIDGET_KIND_FONT_BUTTON;
-    FontInfo info;    // released when the button is destroyed
-    uint32_t options; // of the font dialog
-    void (*buttonDestroy)(Widget *);
+    FontInfo info {};     // released with the button
+    uint32_t options = 0; // of the font dialog
+    ~FontButton() { fontinfo_free(&info); }
 };
 
 // all_options: every part of the dialog; otherwise style, size and preview.

@@ -21,8 +21,10 @@ struct ButtonDef {
 
 // In the order they are shown, left to right.
 constexpr ButtonDef BUTTONS[] = {
-    {MB_SAVE, 5, 'S'}, {MB_DONT_SAVE, 6, 'U'}, {MB_YES, 3, 'Y'},   {MB_NO, 4, 'N'},
-    {MB_OK, 1, 'O'},   {MB_CANCEL, 2, 'C'},    {MB_ABORT, 7, 'A'},
+    {MB_SAVE, TR_TOOLKIT_SAVE, 'S'},   {MB_DONT_SAVE, TR_TOOLKIT_DONT_SAVE, 'U'},
+    {MB_YES, TR_TOOLKIT_YES, 'Y'},     {MB_NO, TR_TOOLKIT_NO, 'N'},
+    {MB_OK, TR_TOOLKIT_OK, 'O'},       {MB_CANCEL, TR_TOOLKIT_CANCEL, 'C'},
+    {MB_ABORT, TR_TOOLKIT_ABORT, 'A'},
 };
 constexpr int CHECK_TEXT_ID = 8;
 
@@ -133,9 +135,8 @@ const char *message_box_button_label(uint32_t bit)
 
 uint32_t message_box(Window *parent, const char *title, const char *text, uint32_t buttons, uint32_t default_button)
 {
-    auto *mb = static_cast<MessageBox *>(
-        dialog_new(parent, sizeof(MessageBox),
-                   WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE | WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_NO_RESIZE));
+    auto *mb = dialog_create<MessageBox>(parent, WINDOW_STYLE_TITLE | WINDOW_STYLE_CLOSE |
+                                                     WINDOW_STYLE_TAB_MOVES_FOCUS | WINDOW_STYLE_NO_RESIZE);
     if (!mb)
         return 0;
     window_init_layout(mb);

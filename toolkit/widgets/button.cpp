@@ -9,16 +9,7 @@
 
 namespace {
 
-const uint32_t KEYSYM_SPACE = 0x20, KEYSYM_KP_SPACE = 0xff80;
-
-bool is_press_key(uint32_t k)
-{
-    return k == KEYSYM_SPACE || k == KEYSYM_KP_SPACE || k == KEYSYM_RETURN || k == KEYSYM_KP_ENTER;
-}
-
 void default_press(Button *b) { widget_notify(b, nullptr, NOTIFY_CHANGED, 0, 0); }
-
-void button_destroy(Widget *w) { label_text_free(&static_cast<Button *>(w)->label); }
 
 void button_hint(Widget *w)
 {
@@ -52,101 +43,59 @@ void button_draw(Widget *w, PixBuf *pb)
                     theme_rgb(enabled ? THEME_TEXT : THEME_TEXT_DISABLE), LABEL_ALIGN_CENTRE);
 }
 
-void end_press(Button *b, bool fire)
+void fire(Button *b)
 {
-    if (widget_get_grab() == b)
-        widget_ungrab_pointer();
-    b->state = 0;
-    b->pressKey = -1;
-    widget_redraw(b);
-    if (fire && b->pressHook)
+    if (b->pressHook)
         b->pressHook(b);
 }
 
-int button_event(Widget *w, Event *ev)
+bool acts_at_once(AbstractButton *ab)
 {
-    auto *b = static_cast<Button *>(w);
-    switch (ev->type) {
-    case EVENT_POINTER: {
-        auto *p = static_cast<EventPointer *>(ev);
-        if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !(b->state & BUTTON_STATE_PRESSING)) {
-            widget_set_focus_redraw(w);
-            if (b->style & BUTTON_STYLE_ON_PRESS) {
-                if (b->pressHook)
-                    b->pressHook(b);
-                return 1;
-            }
-            widget_grab_pointer(w);
-            b->state = BUTTON_STATE_PRESSING | BUTTON_STATE_DRAWN_PRESSED;
-            b->pressKey = -1;
-            widget_redraw(w);
-            return 1;
-        }
-        if (pointer_is_release(p, MOUSE_BUTTON_LEFT) && (b->state & BUTTON_STATE_PRESSING) && b->pressKey == -1) {
-            end_press(b, true);
-            return 1;
-        }
-        return 0;
-    }
-    case EVENT_KEY_PRESS: {
-        auto *k = static_cast<EventKey *>(ev);
-        if (is_press_key(k->key) && !(b->state & BUTTON_STATE_PRESSING)) {
-            if (b->style & BUTTON_STYLE_ON_PRESS) {
-                if (b->pressHook)
-                    b->pressHook(b);
-                return 1;
-            }
-            b->state = BUTTON_STATE_PRESSING | BUTTON_STATE_DRAWN_PRESSED;
-            b->pressKey = static_cast<int>(k->key);
-            widget_redraw(w);
-            return 1;
-        }
-        return widget_move_focus_by_arrow(w, k->key) ? 1 : 0;
-    }
-    case EVENT_KEY_RELEASE: {
-        auto *k = static_cast<EventKey *>(ev);
-        if ((b->state & BUTTON_STATE_PRESSING) && b->pressKey >= 0 && static_cast<uint32_t>(b->pressKey) == k->key) {
-            end_press(b, true);
-            return 1;
-        }
-        return 0;
-    }
-    case EVENT_FOCUS:
-        if (static_cast<EventFocus *>(ev)->lost && (b->state & BUTTON_STATE_PRESSING))
-            end_press(b, false);
-        widget_redraw(w);
-        return 1;
-    default: return 0;
-    }
+    auto *b = static_cast<Button *>(ab);
+    if (!(b->style & BUTTON_STYLE_ON_PRESS))
+        return false;
+    fire(b);
+    return true;
 }
+
+void press_started(AbstractButton *ab)
+{
+    auto *b = static_cast<Button *>(ab);
+    b->state = BUTTON_STATE_DRAWN_PRESSED;
+    widget_redraw(b);
+}
+
+// The action happens on release; focus loss only cancels.
+void press_ended(AbstractButton *ab, bool released)
+{
+    auto *b = static_cast<Button *>(ab);
+    b->state = 0;
+    widget_redraw(b);
+    if (released)
+        fire(b);
+}
+
+constexpr AbstractButtonActions BUTTON_ACTIONS = {abstract_button_is_space_or_return, acts_at_once, press_started,
+                                                  press_ended};
 
 } // namespace
 
-Button *button_new_sized(Widget *parent, uint32_t size, uint32_t kind, int id, uint32_t layout_flags,
-                         uint32_t packed_margins, uint32_t style, const char *text)
+void button_setup(Button *b, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style, const char *text)
 {
-    auto *b = static_cast<Button *>(widget_new_typed(parent, std::max<uint32_t>(size, sizeof(Button)), kind));
-    if (!b)
-        return nullptr;
     widget_setup(b, id, layout_flags, packed_margins);
     b->style = style;
-    b->pressKey = -1;
     b->pressHook = default_press;
-    b->stateFlags |= WIDGET_STATE_TAKE_FOCUS;
-    b->eventMask |= EVENT_MASK_POINTER | EVENT_MASK_KEY;
+    abstract_button_init(b, &BUTTON_ACTIONS);
     b->keyWishes |= WIDGET_WANT_RETURN;
-    b->onDestroy = button_destroy;
-    b->onEvent = button_event;
     b->onDraw = button_draw;
     b->onCalcHint = button_hint;
     label_text_set(&b->label, b, text, style & BUTTON_STYLE_OWN_TEXT);
-    return b;
 }
 
 Button *button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                    const char *text)
 {
-    return button_new_sized(parent, sizeof(Button), WIDGET_KIND_BUTTON, id, layout_flags, packed_margins, style, text);
+    return button_create<Button>(parent, WIDGET_KIND_BUTTON, id, layout_flags, packed_margins, style, text);
 }
 
 void button_set_text(Button *b, const char *text)

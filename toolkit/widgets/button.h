@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "toolkit/widgets/abstract_button.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/widget_tree.h"
 
@@ -19,15 +20,13 @@ enum : uint32_t {
 // Button state.
 enum : uint32_t {
     BUTTON_STATE_DRAWN_PRESSED = 0x01,
-    BUTTON_STATE_PRESSING = 0x02,
 };
 
-struct Button : WidgetTyped {
+struct Button : AbstractButton {
     static constexpr uint32_t KIND = WIDGET_KIND_BUTTON;
     LabelText label;
     uint32_t style;
     uint32_t state;
-    int pressKey; // -1 pressed by the pointer
     void (*pressHook)(Button *);
 };
 
@@ -35,9 +34,18 @@ Button *button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packe
                    const char *text);
 void button_set_text(Button *b, const char *text);
 void button_set_press_hook(Button *b, void (*hook)(Button *));
-// The record size and the common set-up of button variants.
-Button *button_new_sized(Widget *parent, uint32_t size, uint32_t kind, int id, uint32_t layout_flags,
-                         uint32_t packed_margins, uint32_t style, const char *text);
+// The common set-up of push buttons and their variants.
+void button_setup(Button *b, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style, const char *text);
+// A push button variant of record type T (a Button) and the given kind.
+template <class T>
+T *button_create(Widget *parent, uint32_t kind, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
+                 const char *text)
+{
+    T *b = widget_create<T>(parent, kind);
+    if (b)
+        button_setup(b, id, layout_flags, packed_margins, style, text);
+    return b;
+}
 // Whether the button looks pressed.
 inline bool button_drawn_pressed(const Button *b) { return b->state & BUTTON_STATE_DRAWN_PRESSED; }
 
@@ -75,9 +83,14 @@ void colour_button_set(ColourButton *b, uint32_t colour);
 // true with *colour set when the user accepted. The standard dialogs set it.
 extern bool (*colour_button_dialog)(Widget *owner, uint32_t *colour);
 
+// Colour box style.
+enum : uint32_t {
+    COLOUR_BOX_FRAMED = 0x01,
+};
+
 struct ColourBox : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_COLOUR_BOX;
-    uint32_t style; // 0x01 framed
+    uint32_t style; // COLOUR_BOX_*
     uint32_t colour;
 };
 ColourBox *colour_box_new(Widget *parent, int hint_w, int hint_h, uint32_t packed_margins, uint32_t style,
@@ -93,20 +106,24 @@ enum : uint32_t {
 };
 enum : uint32_t {
     CHECK_STATE_CHECKED = 0x01,
-    CHECK_STATE_PRESSING = 0x02,
-    CHECK_STATE_CHANGED = 0x04,
+    CHECK_STATE_CHANGED = 0x04, // the running press changed the checked state
 };
 
-struct CheckButton : WidgetTyped {
+struct CheckButton : AbstractButton {
     static constexpr uint32_t KIND = WIDGET_KIND_CHECK;
     LabelText label;
     uint32_t style;
     uint32_t state;
-    int pressKey;
 };
 
 CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                        const char *text, bool checked);
+// check_set requests.
+enum : int {
+    CHECK_TOGGLE = -1,
+    CHECK_OFF = 0,
+    CHECK_ON = 1,
+};
 bool check_set(CheckButton *c, int request);
 bool check_is_checked(const CheckButton *c);
 void check_set_quiet(CheckButton *c, bool on);

@@ -111,7 +111,7 @@ void box_draw(Widget *w, PixBuf *pb)
 {
     auto *b = static_cast<ColourBox *>(w);
     uint32_t colour = pixbuf_rgb_to_pixel(pb, b->colour);
-    if (!(b->style & 0x01)) {
+    if (!(b->style & COLOUR_BOX_FRAMED)) {
         pixbuf_fill_box(pb, 0, 0, w->width, w->height, colour);
         return;
     }
@@ -128,8 +128,8 @@ Button *arrow_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t
     // The arrow style lives above the push-button style bits.
     uint32_t push =
         BUTTON_STYLE_COMPACT_W | BUTTON_STYLE_COMPACT_H | bit_if(style & ARROW_BUTTON_ON_PRESS, BUTTON_STYLE_ON_PRESS);
-    Button *b = button_new_sized(parent, sizeof(Button), WIDGET_KIND_ARROW_BUTTON, id, layout_flags, packed_margins,
-                                 push | style << 8, nullptr);
+    Button *b = button_create<Button>(parent, WIDGET_KIND_ARROW_BUTTON, id, layout_flags, packed_margins,
+                                      push | style << 8, nullptr);
     if (!b)
         return nullptr;
     b->onCalcHint = arrow_hint;
@@ -139,8 +139,7 @@ Button *arrow_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t
 
 BitmapButton *bitmap_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins)
 {
-    auto *b = static_cast<BitmapButton *>(button_new_sized(parent, sizeof(BitmapButton), WIDGET_KIND_BITMAP_BUTTON, id,
-                                                           layout_flags, packed_margins, 0, nullptr));
+    auto *b = button_create<BitmapButton>(parent, BitmapButton::KIND, id, layout_flags, packed_margins, 0, nullptr);
     if (!b)
         return nullptr;
     b->onCalcHint = bitmap_hint;
@@ -161,8 +160,7 @@ void bitmap_button_set_image(BitmapButton *b, const uint8_t *image, int kind, in
 ColourButton *colour_button_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                                 uint32_t colour)
 {
-    auto *b = static_cast<ColourButton *>(button_new_sized(parent, sizeof(ColourButton), WIDGET_KIND_COLOUR_BUTTON, id,
-                                                           layout_flags, packed_margins, 0, ""));
+    auto *b = button_create<ColourButton>(parent, ColourButton::KIND, id, layout_flags, packed_margins, 0, "");
     if (!b)
         return nullptr;
     b->colourStyle = style;
@@ -187,7 +185,7 @@ void colour_button_set(ColourButton *b, uint32_t colour)
 ColourBox *colour_box_new(Widget *parent, int hint_w, int hint_h, uint32_t packed_margins, uint32_t style,
                           uint32_t colour)
 {
-    auto *b = static_cast<ColourBox *>(widget_new_typed(parent, sizeof(ColourBox), WIDGET_KIND_COLOUR_BOX));
+    auto *b = widget_create<ColourBox>(parent);
     if (!b)
         return nullptr;
     widget_setup(b, 0, 0, packed_margins);

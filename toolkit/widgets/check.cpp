@@ -7,11 +7,7 @@
 
 namespace {
 
-const uint32_t KEYSYM_SPACE = 0x20, KEYSYM_KP_SPACE = 0xff80;
-
 CheckButton *as_check(Widget *w) { return widget_as<CheckButton>(w); }
-
-void check_destroy(Widget *w) { label_text_free(&static_cast<CheckButton *>(w)->label); }
 
 void check_hint(Widget *w)
 {
@@ -51,71 +47,28 @@ void check_draw(Widget *w, PixBuf *pb)
     label_text_draw(&c->label, w, pb, 20, 2 + std::max(0, (13 - c->label.height) / 2), w->width - 20, rgb, 0);
 }
 
-void end_press(CheckButton *c)
+// The press toggles at once; its end reports the change, also when focus
+// loss ends it.
+void press_started(AbstractButton *ab)
 {
-    if (widget_get_grab() == c)
-        widget_ungrab_pointer();
+    auto *c = static_cast<CheckButton *>(ab);
+    c->state &= ~CHECK_STATE_CHANGED;
+    if (check_set(c, CHECK_TOGGLE))
+        c->state |= CHECK_STATE_CHANGED;
+    widget_redraw(c);
+}
+
+void press_ended(AbstractButton *ab, bool)
+{
+    auto *c = static_cast<CheckButton *>(ab);
     bool changed = c->state & CHECK_STATE_CHANGED;
     c->state &= CHECK_STATE_CHECKED;
-    c->pressKey = -1;
     widget_redraw(c);
     if (changed)
         widget_notify(c, nullptr, NOTIFY_CHANGED, (c->state & CHECK_STATE_CHECKED) ? 1 : 0, 0);
 }
 
-void start_press(CheckButton *c, int key)
-{
-    c->state |= CHECK_STATE_PRESSING;
-    c->state &= ~CHECK_STATE_CHANGED;
-    c->pressKey = key;
-    if (check_set(c, -1))
-        c->state |= CHECK_STATE_CHANGED;
-    widget_redraw(c);
-}
-
-int check_event(Widget *w, Event *ev)
-{
-    auto *c = static_cast<CheckButton *>(w);
-    bool pressing = c->state & CHECK_STATE_PRESSING;
-    switch (ev->type) {
-    case EVENT_POINTER: {
-        auto *p = static_cast<EventPointer *>(ev);
-        if (pointer_is_press(p, MOUSE_BUTTON_LEFT) && !pressing) {
-            widget_set_focus_redraw(w);
-            widget_grab_pointer(w);
-            start_press(c, -1);
-            return 1;
-        }
-        if (pointer_is_release(p, MOUSE_BUTTON_LEFT) && pressing && c->pressKey == -1) {
-            end_press(c);
-            return 1;
-        }
-        return 0;
-    }
-    case EVENT_KEY_PRESS: {
-        auto *k = static_cast<EventKey *>(ev);
-        if ((k->key == KEYSYM_SPACE || k->key == KEYSYM_KP_SPACE) && !pressing) {
-            start_press(c, static_cast<int>(k->key));
-            return 1;
-        }
-        return widget_move_focus_by_arrow(w, k->key) ? 1 : 0;
-    }
-    case EVENT_KEY_RELEASE: {
-        auto *k = static_cast<EventKey *>(ev);
-        if (pressing && c->pressKey >= 0 && static_cast<uint32_t>(c->pressKey) == k->key) {
-            end_press(c);
-            return 1;
-        }
-        return 0;
-    }
-    case EVENT_FOCUS:
-        if (static_cast<EventFocus *>(ev)->lost && pressing)
-            end_press(c);
-        widget_redraw(w);
-        return 1;
-    default: return 0;
-    }
-}
+constexpr AbstractButtonActions CHECK_ACTIONS = {abstract_button_is_space, nullptr, press_started, press_ended};
 
 bool is_group_start(Widget *w)
 {
@@ -134,18 +87,14 @@ bool is_radio(Widget *w)
 CheckButton *check_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style,
                        const char *text, bool checked)
 {
-    auto *c = static_cast<CheckButton *>(widget_new_typed(parent, sizeof(CheckButton), WIDGET_KIND_CHECK));
+    auto *c = widget_create<CheckButton>(parent);
     if (!c)
         return nullptr;
     widget_setup(c, id, layout_flags, packed_margins);
     c->style = style;
     c->state = bit_if(checked, CHECK_STATE_CHECKED);
-    c->pressKey = -1;
+    abstract_button_init(c, &CHECK_ACTIONS);
     c->typeFlags |= WIDGET_TYPE_CHECK_BUTTON;
-    c->stateFlags |= WIDGET_STATE_TAKE_FOCUS;
-    c->eventMask |= EVENT_MASK_POINTER | EVENT_MASK_KEY;
-    c->onDestroy = check_destroy;
-    c->onEvent = check_event;
     c->onDraw = check_draw;
     c->onCalcHint = check_hint;
     label_text_set(&c->label, c, text, style & CHECK_STYLE_OWN_TEXT);
@@ -166,8 +115,8 @@ void check_set_quiet(CheckButton *c, bool on)
 bool check_set(CheckButton *c, int request)
 {
     bool on = check_is_checked(c);
-    if (!(c->style & CHECK_STYLE_RADIO) || request == 0) {
-        bool want = request < 0 ? !on : request > 0;
+    if (!(c->style & CHECK_STYLE_RADIO) || request == CHECK_OFF) {
+        bool want = request < 0 ? !on : request > 0; // below 0 toggles
         if (want == on)
             return false;
         check_set_quiet(c, want);

@@ -116,7 +116,7 @@ ColumnHeader *column_header_new(Widget *parent, uint32_t style)
     if (!h)
         return nullptr;
     h->style = style;
-    h->notifyMode = 2;
+    h->notifyMode = NOTIFY_MODE_PARENT;
     h->eventMask |= EVENT_MASK_POINTER;
     h->onDraw = header_draw;
     h->onEvent = header_event;

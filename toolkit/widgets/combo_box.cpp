@@ -63,7 +63,7 @@ bool select(ComboBox *c, int index, bool notify)
     return true;
 }
 
-// The drop-down window: a plain record, its list lives in the widget tree.
+// The drop-down window; its list lives in the widget tree.
 struct DropDown : Window {
     ListView *list;
     int chosen; // -1 none
@@ -77,7 +77,7 @@ int drop_event(Widget *w, Event *ev)
         auto *n = static_cast<EventNotify *>(ev);
         if (n->sender == d->list && n->notifyType == LIST_VIEW_NOTIFY_DROP_CHOICE) {
             d->chosen = d->list->list.index_of(reinterpret_cast<ListItem *>(n->param1));
-            popup_end(d, 0);
+            popup_end(d, POPUP_END_CLOSED);
         }
         return 1;
     }
@@ -199,7 +199,7 @@ bool combo_drop_down(ComboBox *c)
 {
     if (c->dropDown || c->list.count() == 0 || !c->window)
         return false;
-    auto *d = static_cast<DropDown *>(popup_new(sizeof(DropDown), 0));
+    auto *d = popup_create<DropDown>(0);
     if (!d)
         return false;
     window_init_layout(d);
@@ -230,7 +230,7 @@ bool combo_drop_down(ComboBox *c)
     widget_set_focus(l->rows);
     c->dropDown = d;
     PopupAnchor anchor {0, 0, c->width, c->height};
-    popup_run(d, c, 0, 0, w, h, &anchor, 0x01 | 0x08 | 0x200);
+    popup_run(d, c, 0, 0, w, h, &anchor, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_BOTTOM | POPUP_PLACE_FLIP_V);
     int chosen = d->chosen;
     c->dropDown = nullptr;
     widget_destroy(d);

@@ -317,8 +317,10 @@ void layout_place_children(Widget *w, const LayoutParams *lp)
 
 Container *container_new(Widget *parent, uint32_t size)
 {
-    auto *c = static_cast<Container *>(
-        widget_new_typed(parent, std::max<uint32_t>(size, sizeof(Container)), WIDGET_KIND_CONTAINER));
+    // A larger record is a plain-data tail of the caller's.
+    auto *c = size <= sizeof(Container)
+                  ? widget_create<Container>(parent)
+                  : static_cast<Container *>(widget_new_typed(parent, size, WIDGET_KIND_CONTAINER));
     if (!c)
         return nullptr;
     c->typeFlags |= WIDGET_TYPE_CONTAINER;

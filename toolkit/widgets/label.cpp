@@ -34,20 +34,17 @@ void label_draw(Widget *w, PixBuf *pb)
         pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_FRAME_BOX));
 }
 
-void label_destroy(Widget *w) { label_text_free(&static_cast<Label *>(w)->text); }
-
 } // namespace
 
 Label *label_new(Widget *parent, uint32_t layout_flags, uint32_t packed_margins, uint32_t style, const char *text)
 {
-    auto *l = static_cast<Label *>(widget_new_typed(parent, sizeof(Label), WIDGET_KIND_LABEL));
+    auto *l = widget_create<Label>(parent);
     if (!l)
         return nullptr;
     widget_setup(l, 0, layout_flags, packed_margins);
     l->style = style;
     l->onDraw = label_draw;
     l->onCalcHint = label_hint;
-    l->onDestroy = label_destroy;
     label_text_set(&l->text, l, text, style & LABEL_OWN_TEXT);
     widget_hint_changed(l);
     return l;

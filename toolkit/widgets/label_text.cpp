@@ -29,24 +29,18 @@ int widget_text_width(const Widget *w, const char *text, int64_t len, bool accel
     return accel ? font_text_width_accel(f, text, len) : font_text_width(f, text, len);
 }
 
-void label_text_free(LabelText *lt)
-{
-    free(lt->owned);
-    free(lt->lines);
-    lt->owned = nullptr;
-    lt->lines = nullptr;
-    lt->text = nullptr;
-    lt->width = lt->height = 0;
-}
+void label_text_clear(LabelText *lt) { *lt = LabelText {}; }
 
 void label_text_set(LabelText *lt, Widget *w, const char *text, bool own)
 {
-    label_text_free(lt);
+    // The new text may be the old owned one.
+    std::string old = std::move(lt->owned);
+    label_text_clear(lt);
     if (!text)
         text = "";
     if (own) {
-        lt->owned = strdup(text);
-        lt->text = lt->owned ? lt->owned : "";
+        lt->owned = text;
+        lt->text = lt->owned.c_str();
     } else
         lt->text = text;
     int n = 1;
@@ -56,20 +50,15 @@ void label_text_set(LabelText *lt, Widget *w, const char *text, bool own)
     int fh = f ? font_get_height(f) : 12;
     int ls = f ? font_get_line_height(f) : fh;
     if (n > 1) {
-        lt->lines = static_cast<LabelLine *>(calloc(static_cast<size_t>(n) + 1, sizeof(LabelLine)));
-        if (lt->lines) {
-            int i = 0, start = 0, len = static_cast<int>(strlen(lt->text));
-            for (int pos = 0; pos <= len; pos++)
-                if (pos == len || lt->text[pos] == '\n') {
-                    LabelLine &l = lt->lines[i++];
-                    l.offset = start;
-                    l.length = pos - start;
-                    l.width = widget_text_width(w, lt->text + start, l.length);
-                    lt->width = std::max(lt->width, l.width);
-                    start = pos + 1;
-                }
-            lt->lines[i].offset = -1;
-        }
+        lt->lines.reserve(static_cast<size_t>(n));
+        int start = 0, len = static_cast<int>(strlen(lt->text));
+        for (int pos = 0; pos <= len; pos++)
+            if (pos == len || lt->text[pos] == '\n') {
+                LabelLine l {start, pos - start, widget_text_width(w, lt->text + start, pos - start)};
+                lt->lines.push_back(l);
+                lt->width = std::max(lt->width, l.width);
+                start = pos + 1;
+            }
     } else
         lt->width = widget_text_width(w, lt->text, -1);
     lt->height = fh + (n - 1) * ls;
@@ -89,12 +78,14 @@ void label_text_draw(const LabelText *lt, const Widget *w, PixBuf *pb, int x, in
             return x + (avail_w - width) / 2;
         return x;
     };
-    if (!lt->lines) {
+    if (lt->lines.empty()) {
         widget_draw_text(w, pb, place(lt->width), y, lt->text, -1, rgb);
         return;
     }
     Font *f = widget_get_font(w);
     int ls = f ? font_get_line_height(f) : 12;
-    for (const LabelLine *l = lt->lines; l->offset >= 0; l++, y += ls)
-        widget_draw_text(w, pb, place(l->width), y, lt->text + l->offset, l->length, rgb);
+    for (const LabelLine &l : lt->lines) {
+        widget_draw_text(w, pb, place(l.width), y, lt->text + l.offset, l.length, rgb);
+        y += ls;
+    }
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "toolkit/backend/widget.h"
 
@@ -20,10 +22,10 @@ struct LabelLine {
 };
 
 struct LabelText {
-    const char *text;
-    char *owned;
-    LabelLine *lines; // only for more than one line; ended by offset -1
-    int width, height;
+    const char *text = nullptr; // owned or the caller's
+    std::string owned;
+    std::vector<LabelLine> lines; // only for more than one line
+    int width = 0, height = 0;
 };
 
 enum : int {
@@ -34,6 +36,7 @@ enum : int {
 // Replace the text (copied when own), measure it with the widget's font and
 // redraw the widget once it has been laid out.
 void label_text_set(LabelText *lt, Widget *w, const char *text, bool own);
-void label_text_free(LabelText *lt);
+// Back to no text.
+void label_text_clear(LabelText *lt);
 void label_text_draw(const LabelText *lt, const Widget *w, PixBuf *pb, int x, int y, int avail_w, uint32_t rgb,
                      int align);

@@ -17,12 +17,6 @@ MenuItem *find_item(Menu *m, int id)
 
 } // namespace
 
-Menu::~Menu()
-{
-    for (auto &it : items)
-        delete it->submenu;
-}
-
 Menu *menu_new() { return new Menu {}; }
 
 void menu_free(Menu *m) { delete m; }
@@ -64,9 +58,9 @@ MenuItem *menu_add_separator(Menu *m) { return menu_add_item(m, 0, "", 0, MENU_I
 Menu *menu_add_submenu(Menu *m, int id, const char *text)
 {
     MenuItem *it = menu_add_item(m, id, text, 0, 0, 0);
-    it->submenu = menu_new();
+    it->submenu.reset(menu_new());
     it->submenu->owner = it;
-    return it->submenu;
+    return it->submenu.get();
 }
 
 void menu_build(Menu *m, const uint16_t *desc, bool radio_ids)
@@ -83,10 +77,10 @@ void menu_build(Menu *m, const uint16_t *desc, bool radio_ids)
             if (!last)
                 continue;
             if (!last->submenu) {
-                last->submenu = menu_new();
+                last->submenu.reset(menu_new());
                 last->submenu->owner = last;
             }
-            stack.push_back(last->submenu);
+            stack.push_back(last->submenu.get());
             last = nullptr;
         } else if (v == MENU_DESC_SUB_END) {
             if (stack.size() > 1)
@@ -109,9 +103,8 @@ bool menu_set_submenu(Menu *m, int item_id, Menu *sub)
     MenuItem *it = find_item(m, item_id);
     if (!it)
         return false;
-    if (it->submenu != sub)
-        delete it->submenu;
-    it->submenu = sub;
+    if (it->submenu.get() != sub)
+        it->submenu.reset(sub);
     if (sub)
         sub->owner = it;
     return true;
@@ -120,7 +113,7 @@ bool menu_set_submenu(Menu *m, int item_id, Menu *sub)
 Menu *menu_get_submenu(Menu *m, int item_id)
 {
     MenuItem *it = find_item(m, item_id);
-    return it ? it->submenu : nullptr;
+    return it ? it->submenu.get() : nullptr;
 }
 
 void menu_item_apply_choice(MenuItem *it)
@@ -184,7 +177,7 @@ MenuItem *menu_find_by_id(Menu *m, int id)
         if (it->id == id)
             return it.get();
         if (it->submenu)
-            if (MenuItem *f = menu_find_by_id(it->submenu, id))
+            if (MenuItem *f = menu_find_by_id(it->submenu.get(), id))
                 return f;
     }
     return nullptr;

@@ -30,7 +30,7 @@ struct MenuItem {
     uint32_t shortcut;
     std::string shortcutText;
     std::string text;
-    Menu *submenu; // owned
+    std::unique_ptr<Menu> submenu;
     int64_t param;
     Menu *parent;
     int textWidth, shortcutWidth, height; // -1 until measured
@@ -40,7 +40,6 @@ struct MenuItem {
 struct Menu {
     std::vector<std::unique_ptr<MenuItem>> items;
     MenuItem *owner;
-    ~Menu();
 };
 
 // Description array values.
@@ -86,11 +85,16 @@ bool menu_popup_scroll_state(Window *popup, int *offset, int *max_offset);
 enum : int { NOTIFY_SUBMENU_SHOWING = 100 };
 void menu_tell_submenu_showing(Widget *owner, MenuItem *item);
 
+// Menu bar style.
+enum : uint32_t {
+    MENU_BAR_BOTTOM_LINE = 0x01, // a frame-coloured line under the bar
+};
+
 // Menu bar.
 struct MenuBar : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_MENU_BAR;
-    Menu *menu; // owned
-    uint32_t style;
+    std::unique_ptr<Menu> menu;
+    uint32_t style; // MENU_BAR_*
     MenuItem *openItem;
     int switchTo; // entry the pointer moved to while a menu was open, or -1
 };

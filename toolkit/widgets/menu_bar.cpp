@@ -39,29 +39,28 @@ void bar_destroy(Widget *w)
     auto *b = static_cast<MenuBar *>(w);
     if (b->window && (b->window->typeFlags & WIDGET_TYPE_MANAGED) && b->window->menuBar == b)
         b->window->menuBar = nullptr;
-    menu_free(b->menu);
-    b->menu = nullptr;
 }
 
 void bar_hint(Widget *w)
 {
     auto *b = static_cast<MenuBar *>(w);
     w->hintWidth = 1;
-    w->hintHeight = widget_font_height(w) + 8 + ((b->style & 0x01) ? 1 : 0);
+    w->hintHeight = widget_font_height(w) + 8 + ((b->style & MENU_BAR_BOTTOM_LINE) ? 1 : 0);
 }
 
 void bar_draw(Widget *w, PixBuf *pb)
 {
     auto *b = static_cast<MenuBar *>(w);
     pixbuf_fill_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_MENU_FACE));
-    if (b->style & 0x01)
+    if (b->style & MENU_BAR_BOTTOM_LINE)
         pixbuf_hline(pb, 0, w->height - 1, w->width, theme_pixel(THEME_FRAME));
     int x = 0;
     for (auto &it : b->menu->items) {
         int iw = item_width(b, it.get());
         bool open = it.get() == b->openItem;
         if (open)
-            pixbuf_fill_box(pb, x, 0, iw, w->height - ((b->style & 0x01) ? 1 : 0), theme_pixel(THEME_MENU_SELECT));
+            pixbuf_fill_box(pb, x, 0, iw, w->height - ((b->style & MENU_BAR_BOTTOM_LINE) ? 1 : 0),
+                            theme_pixel(THEME_MENU_SELECT));
         bool disabled = (it->flags & MENU_ITEM_DISABLED) && !open;
         widget_draw_text(w, pb, x + 6, 4, it->text.c_str(), -1,
                          theme_rgb(disabled ? THEME_MENU_TEXT_DISABLE : THEME_MENU_TEXT), true);
@@ -83,14 +82,15 @@ void open_loop(MenuBar *b, int index)
         widget_redraw(b);
         PopupAnchor anchor {item_x(b, static_cast<size_t>(index)), 0, item_width(b, it), b->height + 1};
         MenuChainResult r;
-        menu_popup_run_chain(b, 0, 0, &anchor, 0x01 | 0x08 | 0x200, it->submenu, true, &r);
+        menu_popup_run_chain(b, 0, 0, &anchor, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_BOTTOM | POPUP_PLACE_FLIP_V,
+                             it->submenu.get(), true, &r);
         if (b->switchTo >= 0) {
             index = b->switchTo;
             b->switchTo = -1;
             continue;
         }
         if (r.chosen) {
-            widget_send_command(b->window, r.chosen->id, 1, r.chosen->parent, 0);
+            widget_send_command(b->window, r.chosen->id, COMMAND_SOURCE_MENU, r.chosen->parent, 0);
             break;
         }
         if (!r.switchBar)
@@ -121,7 +121,7 @@ int bar_event(Widget *w, Event *ev)
             if (i >= 0 && b->menu->items[static_cast<size_t>(i)].get() != b->openItem &&
                 can_open(b->menu->items[static_cast<size_t>(i)].get())) {
                 b->switchTo = i;
-                popup_end(static_cast<Window *>(f->widget), 0);
+                popup_end(static_cast<Window *>(f->widget), POPUP_END_CLOSED);
             }
             return 1;
         }
@@ -147,7 +147,7 @@ int bar_event(Widget *w, Event *ev)
                 continue;
             if (!can_open(it))
                 return 0;
-            widget_send_command(b, BAR_OPEN_COMMAND, 0, b, static_cast<int64_t>(i));
+            widget_send_command(b, BAR_OPEN_COMMAND, COMMAND_SOURCE_INTERNAL, b, static_cast<int64_t>(i));
             return 1;
         }
         return 0;
@@ -167,11 +167,11 @@ int bar_event(Widget *w, Event *ev)
 
 MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
-    auto *b = static_cast<MenuBar *>(widget_new_typed(parent, sizeof(MenuBar), WIDGET_KIND_MENU_BAR));
+    auto *b = widget_create<MenuBar>(parent);
     if (!b)
         return nullptr;
     widget_setup(b, id, layout_flags | LAYOUT_FILL_W, packed_margins);
-    b->menu = menu_new();
+    b->menu.reset(menu_new());
     b->style = style;
     b->switchTo = -1;
     b->eventMask |= EVENT_MASK_POINTER;
@@ -184,4 +184,4 @@ MenuBar *menu_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t pa
     return b;
 }
 
-Menu *menu_bar_get_menu(MenuBar *bar) { return bar->menu; }
+Menu *menu_bar_get_menu(MenuBar *bar) { return bar->menu.get(); }

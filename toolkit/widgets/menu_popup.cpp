@@ -181,13 +181,13 @@ MenuPopup *innermost(MenuPopup *p)
     return p;
 }
 
-void end_chain(MenuPopup *p) { popup_end(p->chain->root, 0); }
+void end_chain(MenuPopup *p) { popup_end(p->chain->root, POPUP_END_CLOSED); }
 
 int popup_event(Widget *w, Event *ev);
 
 MenuPopup *create_popup(Menu *menu, MenuChain *chain, Font *font)
 {
-    auto *p = static_cast<MenuPopup *>(popup_new(sizeof(MenuPopup), 0));
+    auto *p = popup_create<MenuPopup>(0);
     if (!p)
         return nullptr;
     p->menu = menu;
@@ -214,7 +214,7 @@ void open_submenu(MenuPopup *p, bool enter)
     menu_tell_submenu_showing(p->chain->owner, it);
     if (p->selected < 0 || p->menu->items[static_cast<size_t>(p->selected)].get() != it || !menu_item_opens_submenu(it))
         return; // the handler changed the menu
-    MenuPopup *c = create_popup(it->submenu, p->chain, p->font);
+    MenuPopup *c = create_popup(it->submenu.get(), p->chain, p->font);
     if (!c)
         return;
     c->parentPopup = p;
@@ -222,7 +222,8 @@ void open_submenu(MenuPopup *p, bool enter)
     p->child = c;
     int w, h;
     content_size(c, &w, &h);
-    g_app->ops.popup_show(c, p->width - 4, item_top(p, p->selected) - 2, w, h, nullptr, 0x01 | 0x02 | 0x100);
+    g_app->ops.popup_show(c, p->width - 4, item_top(p, p->selected) - 2, w, h, nullptr,
+                          POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP | POPUP_PLACE_FLIP_H);
     if (enter) {
         for (size_t i = 0; i < c->menu->items.size(); i++)
             if (selectable(c->menu->items[i].get())) {
@@ -433,7 +434,7 @@ void menu_tell_submenu_showing(Widget *owner, MenuItem *item)
     ev.sender = owner;
     ev.senderId = owner->id;
     ev.notifyType = NOTIFY_SUBMENU_SHOWING;
-    ev.param1 = reinterpret_cast<intptr_t>(item->submenu);
+    ev.param1 = reinterpret_cast<intptr_t>(item->submenu.get());
     ev.param2 = item->id;
     to->onEvent(to, &ev);
 }
@@ -476,7 +477,7 @@ MenuItem *menu_popup(Widget *owner, int x, int y, const PopupAnchor *anchor, uin
     MenuChainResult r;
     MenuItem *it = menu_popup_run_chain(owner, x, y, anchor, placement, menu, false, &r);
     if (it && target && (placement & MENU_POPUP_SEND_COMMAND))
-        widget_send_command(target, it->id, 1, it->parent, 0);
+        widget_send_command(target, it->id, COMMAND_SOURCE_MENU, it->parent, 0);
     return it;
 }
 

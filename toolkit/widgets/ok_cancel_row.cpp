@@ -1,4 +1,6 @@
 // The row of OK and Cancel buttons at the bottom of dialogs.
+#include "toolkit/base/tr_table.h"
+#include "toolkit/backend/loop.h"
 #include "toolkit/backend/tr_access.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/container.h"
@@ -9,8 +11,8 @@ Container *ok_cancel_row_new(Widget *parent, uint32_t packed_padding)
     if (!row)
         return nullptr;
     container_set_padding_packed(row, packed_padding);
-    Button *ok = button_new(row, 1, 0, 0, 0, tr_group_text(-1, 1));
-    button_new(row, 2, 0, 0, 0, tr_group_text(-1, 2));
+    Button *ok = button_new(row, DIALOG_ID_OK, 0, 0, 0, tr_group_text(TR_GROUP_TOOLKIT, TR_TOOLKIT_OK));
+    button_new(row, DIALOG_ID_CANCEL, 0, 0, 0, tr_group_text(TR_GROUP_TOOLKIT, TR_TOOLKIT_CANCEL));
     if (ok)
         ok->stateFlags |= WIDGET_STATE_DEFAULT_BUTTON;
     return row;

@@ -17,13 +17,6 @@ int scaled(const ProgressBar *b, int64_t span)
     return static_cast<int>(std::llround(static_cast<double>(int64_t(b->pos - b->min) * span) / (b->max - b->min)));
 }
 
-void progress_destroy(Widget *w)
-{
-    auto *b = static_cast<ProgressBar *>(w);
-    free(b->text);
-    b->text = nullptr;
-}
-
 void progress_hint(Widget *w)
 {
     auto *b = static_cast<ProgressBar *>(w);
@@ -49,8 +42,8 @@ void progress_draw(Widget *w, PixBuf *pb)
     pixbuf_fill_box(pb, x, y, filled, ih, theme_pixel(THEME_FACE_SELECT));
     char buf[16];
     const char *text = nullptr;
-    if ((b->style & PROGRESS_TEXT) && b->text)
-        text = b->text;
+    if ((b->style & PROGRESS_TEXT) && b->hasText)
+        text = b->text.c_str();
     else if (b->style & PROGRESS_PERCENT) {
         progress_percent_text(b, buf);
         text = buf;
@@ -73,13 +66,12 @@ void progress_draw(Widget *w, PixBuf *pb)
 
 ProgressBar *progress_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
-    auto *b = static_cast<ProgressBar *>(widget_new_typed(parent, sizeof(ProgressBar), WIDGET_KIND_PROGRESS));
+    auto *b = widget_create<ProgressBar>(parent);
     if (!b)
         return nullptr;
     widget_setup(b, id, layout_flags, packed_margins);
     b->style = style;
     b->max = 100;
-    b->onDestroy = progress_destroy;
     b->onDraw = progress_draw;
     b->onCalcHint = progress_hint;
     return b;
@@ -107,8 +99,8 @@ void progress_step(ProgressBar *b) { progress_set_pos(b, b->pos + 1); }
 
 void progress_set_text(ProgressBar *b, const char *text)
 {
-    free(b->text);
-    b->text = text ? strdup(text) : nullptr;
+    b->hasText = text != nullptr;
+    b->text = text ? text : "";
     widget_redraw(b);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "toolkit/backend/loop.h"
 #include "toolkit/widgets/widget_tree.h"
@@ -17,7 +18,8 @@ struct ProgressBar : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_PROGRESS;
     int min, max, pos;
     uint32_t style;
-    char *text; // owned
+    std::string text;
+    bool hasText; // none: the style's percentage
 };
 
 ProgressBar *progress_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style);

@@ -26,8 +26,10 @@ template <class F> void locked(F f)
 
 ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style)
 {
-    auto *p = static_cast<ProgressPopup *>(
-        popup_new(std::max<uint32_t>(size, sizeof(ProgressPopup)), POPUP_NO_GRAB | POPUP_NO_DEFAULT_HANDLER));
+    const uint32_t flags = POPUP_NO_GRAB | POPUP_NO_DEFAULT_HANDLER;
+    // A larger record is a plain-data tail of the caller's.
+    auto *p = size <= sizeof(ProgressPopup) ? popup_create<ProgressPopup>(flags)
+                                            : static_cast<ProgressPopup *>(popup_new(size, flags));
     if (!p)
         return nullptr;
     window_init_layout(p);

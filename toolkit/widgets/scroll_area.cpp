@@ -88,7 +88,7 @@ ScrollBar *make_bar(ScrollArea *a, bool vertical)
     ScrollBar *b = scroll_bar_new(a, 0, 0, 0, bit_if(vertical, SCROLL_BAR_VERTICAL));
     if (!b)
         return nullptr;
-    b->notifyMode = 2;
+    b->notifyMode = NOTIFY_MODE_PARENT;
     b->userValue = vertical ? 1 : 0;
     return b;
 }
@@ -97,8 +97,10 @@ ScrollBar *make_bar(ScrollArea *a, bool vertical)
 
 ScrollArea *scroll_area_new(Widget *parent, uint32_t size, uint32_t style)
 {
-    auto *a = static_cast<ScrollArea *>(
-        widget_new_typed(parent, std::max<uint32_t>(size, sizeof(ScrollArea)), WIDGET_KIND_SCROLL_AREA));
+    // A larger record is a plain-data tail of the caller's.
+    auto *a = size <= sizeof(ScrollArea)
+                  ? widget_create<ScrollArea>(parent)
+                  : static_cast<ScrollArea *>(widget_new_typed(parent, size, WIDGET_KIND_SCROLL_AREA));
     if (!a)
         return nullptr;
     a->style = style;

@@ -103,7 +103,7 @@ int bar_event(Widget *w, Event *ev)
 
 ScrollBar *scroll_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
-    auto *b = static_cast<ScrollBar *>(widget_new_typed(parent, sizeof(ScrollBar), WIDGET_KIND_SCROLL_BAR));
+    auto *b = widget_create<ScrollBar>(parent);
     if (!b)
         return nullptr;
     widget_setup(b, id, layout_flags, packed_margins);

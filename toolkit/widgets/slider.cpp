@@ -140,7 +140,7 @@ int slider_event(Widget *w, Event *ev)
 
 Slider *slider_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
-    auto *s = static_cast<Slider *>(widget_new_typed(parent, sizeof(Slider), WIDGET_KIND_SLIDER));
+    auto *s = widget_create<Slider>(parent);
     if (!s)
         return nullptr;
     widget_setup(s, id, layout_flags, packed_margins);

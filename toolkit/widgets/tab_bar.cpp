@@ -13,20 +13,13 @@ const int MIN_VISIBLE = 13;
 bool vertical(const TabBar *b) { return b->style & (TAB_BAR_LEFT | TAB_BAR_RIGHT); }
 int tab_height(const TabBar *b) { return widget_font_height(b) + 5; }
 
-void bar_destroy(Widget *w)
-{
-    auto *b = static_cast<TabBar *>(w);
-    delete b->tabs;
-    b->tabs = nullptr;
-}
-
 void bar_hint(Widget *w)
 {
     auto *b = static_cast<TabBar *>(w);
     int base = (b->style & TAB_BAR_BASE_LINE) ? 1 : 0;
     if (vertical(b)) {
         int widest = 0;
-        for (const Tab &t : *b->tabs)
+        for (const Tab &t : b->tabs)
             widest = std::max(widest, t.width);
         w->hintWidth = widest + 1 + base;
         w->hintHeight = 1;
@@ -93,30 +86,29 @@ void bar_draw(Widget *w, PixBuf *pb)
         else
             pixbuf_hline(pb, 0, w->height - 1, w->width, p);
     }
-    int n = static_cast<int>(b->tabs->size());
+    int n = static_cast<int>(b->tabs.size());
     for (int i = 0; i < b->current && i < n; i++)
-        draw_tab(b, pb, (*b->tabs)[static_cast<size_t>(i)], false);
+        draw_tab(b, pb, b->tabs[static_cast<size_t>(i)], false);
     for (int i = n - 1; i > b->current; i--)
-        draw_tab(b, pb, (*b->tabs)[static_cast<size_t>(i)], false);
+        draw_tab(b, pb, b->tabs[static_cast<size_t>(i)], false);
     if (b->current >= 0 && b->current < n)
-        draw_tab(b, pb, (*b->tabs)[static_cast<size_t>(b->current)], true);
+        draw_tab(b, pb, b->tabs[static_cast<size_t>(b->current)], true);
 }
 
 void change_to(TabBar *b, int index)
 {
-    int n = static_cast<int>(b->tabs->size());
+    int n = static_cast<int>(b->tabs.size());
     if (index < 0 || index >= n || index == b->current)
         return;
     b->current = index;
     widget_redraw(b);
-    widget_notify(b, nullptr, NOTIFY_CHANGED, index,
-                  reinterpret_cast<intptr_t>(&(*b->tabs)[static_cast<size_t>(index)]));
+    widget_notify(b, nullptr, NOTIFY_CHANGED, index, reinterpret_cast<intptr_t>(&b->tabs[static_cast<size_t>(index)]));
 }
 
 bool inside(const TabBar *b, int i, int px, int py)
 {
     int x, y, w, h;
-    tab_rect(b, (*b->tabs)[static_cast<size_t>(i)], i == b->current, &x, &y, &w, &h);
+    tab_rect(b, b->tabs[static_cast<size_t>(i)], i == b->current, &x, &y, &w, &h);
     return px >= x && px < x + w && py >= y && py < y + h;
 }
 
@@ -139,7 +131,7 @@ int bar_event(Widget *w, Event *ev)
         if (p->action != PointerAction::PRESS || p->button != MOUSE_BUTTON_LEFT)
             return 0;
         widget_set_focus_redraw(w);
-        int n = static_cast<int>(b->tabs->size());
+        int n = static_cast<int>(b->tabs.size());
         if (b->current >= 0 && b->current < n && inside(b, b->current, p->x, p->y))
             return 1;
         for (int i = 0; i < n; i++)
@@ -159,16 +151,14 @@ void bar_resized(Widget *w) { tab_bar_place(static_cast<TabBar *>(w)); }
 
 TabBar *tab_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {
-    auto *b = static_cast<TabBar *>(widget_new_typed(parent, sizeof(TabBar), WIDGET_KIND_TAB_BAR));
+    auto *b = widget_create<TabBar>(parent);
     if (!b)
         return nullptr;
     widget_setup(b, id, layout_flags, packed_margins);
     b->style = style;
-    b->tabs = new std::vector<Tab>();
     b->current = -1;
     b->stateFlags |= WIDGET_STATE_TAKE_FOCUS;
     b->eventMask |= EVENT_MASK_POINTER | EVENT_MASK_KEY;
-    b->onDestroy = bar_destroy;
     b->onEvent = bar_event;
     b->onDraw = bar_draw;
     b->onCalcHint = bar_hint;
@@ -184,7 +174,7 @@ void tab_bar_add(TabBar *bar, const char *text, int width, uint32_t flags, int64
     t.flags = flags;
     t.param = param;
     t.pos = 0;
-    bar->tabs->push_back(std::move(t));
+    bar->tabs.push_back(std::move(t));
     if (bar->current < 0)
         bar->current = 0;
     tab_bar_place(bar);
@@ -196,7 +186,7 @@ int tab_bar_get_current(const TabBar *bar) { return bar->current; }
 
 void tab_bar_set_current(TabBar *bar, int index)
 {
-    if (index < 0 || index >= static_cast<int>(bar->tabs->size()) || index == bar->current)
+    if (index < 0 || index >= static_cast<int>(bar->tabs.size()) || index == bar->current)
         return;
     bar->current = index;
     widget_redraw(bar);
@@ -204,7 +194,7 @@ void tab_bar_set_current(TabBar *bar, int index)
 
 void tab_bar_place(TabBar *bar)
 {
-    std::vector<Tab> &tabs = *bar->tabs;
+    std::vector<Tab> &tabs = bar->tabs;
     int n = static_cast<int>(tabs.size());
     if (n == 0)
         return;

@@ -26,8 +26,8 @@ struct Tab {
 struct TabBar : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_TAB_BAR;
     uint32_t style;
-    std::vector<Tab> *tabs; // owned
-    int current;            // -1 none
+    std::vector<Tab> tabs;
+    int current; // -1 none
 };
 
 TabBar *tab_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style);

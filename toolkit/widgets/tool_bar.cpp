@@ -147,7 +147,8 @@ void show_tooltip(ToolBar *b)
     }
     PopupAnchor anchor {it->x, it->y, it->width, it->height};
     // Below the item, or to its right on a vertical bar.
-    uint32_t placement = vertical(b) ? 0x04 | 0x02 | 0x100 : 0x01 | 0x08 | 0x200;
+    uint32_t placement = vertical(b) ? POPUP_PLACE_AT_RIGHT | POPUP_PLACE_AT_TOP | POPUP_PLACE_FLIP_H
+                                     : POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_BOTTOM | POPUP_PLACE_FLIP_V;
     b->tooltip = tooltip_show(b->tooltip, b, 0, 0, &anchor, placement, text);
     if (b->tooltip)
         b->tooltip->onDestroy = tooltip_gone;

@@ -29,8 +29,8 @@ enum : uint32_t {
 
 // Source kinds of its command events.
 enum : int {
-    TOOL_BAR_SOURCE_BUTTON = 3,
-    TOOL_BAR_SOURCE_DROP_DOWN = 4,
+    TOOL_BAR_SOURCE_BUTTON = COMMAND_SOURCE_TOOL_BAR,
+    TOOL_BAR_SOURCE_DROP_DOWN = COMMAND_SOURCE_TOOL_BAR_DROP_DOWN,
 };
 
 constexpr uint32_t WIDGET_KIND_TOOL_BAR = 0x180;

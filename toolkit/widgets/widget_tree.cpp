@@ -447,17 +447,17 @@ Widget *widget_notify_receiver(Widget *sender, Widget *target)
         if (w != sender && w->notifyReceiver && !skip_receiver)
             return w;
         switch (w->notifyMode) {
-        case 1: return w;
-        case 2:
+        case NOTIFY_MODE_SELF: return w;
+        case NOTIFY_MODE_PARENT:
             if (w->parent && w->parent != root)
                 return w->parent;
             break;
-        case 3:
+        case NOTIFY_MODE_GRANDPARENT:
             if (w->parent && w->parent->parent && w->parent->parent != root)
                 return w->parent->parent;
             break;
-        case 4: return w->window;
-        case 5: return w->notifyTarget;
+        case NOTIFY_MODE_WINDOW: return w->window;
+        case NOTIFY_MODE_TARGET: return w->notifyTarget;
         default: break;
         }
         if (w->typeFlags & WIDGET_TYPE_WINDOW)

@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     if (app_open() != 0)
         return 1;
     g_cjk = font_open_text(app_get_font_system(), "family=Noto Sans CJK JP;size=10");
-    Window *win = window_new(nullptr, 0, 0x17e);
+    Window *win = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     if (!win) {
         app_end();
         return 1;

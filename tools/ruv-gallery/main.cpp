@@ -177,7 +177,7 @@ int gallery_event(Widget *w, Event *ev)
             ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
             if (p) {
                 p->bar->minHintWidth = 200;
-                progress_popup_run(p, g.win, 40, 40, nullptr, 0x01 | 0x02, slow_work);
+                progress_popup_run(p, g.win, 40, 40, nullptr, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP, slow_work);
                 widget_destroy(p);
             }
         }
@@ -353,7 +353,7 @@ int main(int argc, char **argv)
     window_set_title(g.win, "ruv widget gallery");
     g.win->onEvent = gallery_event;
     Container *top = vbox_new(g.win, 0, LAYOUT_FILL, 0);
-    g.bar = menu_bar_new(top, 0, 0, 0, 0x01);
+    g.bar = menu_bar_new(top, 0, 0, 0, MENU_BAR_BOTTOM_LINE);
     build_menu(g.bar);
     Container *body = vbox_new(top, 8, LAYOUT_FILL, 0);
     container_set_padding(body, 10);
@@ -380,7 +380,7 @@ int main(int argc, char **argv)
 
     Container *colours = hbox_new(body, 6, LAYOUT_FILL_W, 0);
     g.colour = colour_button_new(colours, ID_COLOUR, 0, 0, 0, 0x3080c0);
-    colour_box_new(colours, 40, 25, 0, 0x01, 0xc04030);
+    colour_box_new(colours, 40, 25, 0, COLOUR_BOX_FRAMED, 0xc04030);
     colour_box_new(colours, 40, 25, 0, 0, 0x40a040);
     colour_dialog_install();
     colour_button_new(colours, ID_COLOUR + 1, 0, 0, COLOUR_BUTTON_DIALOG, 0xc04030);

@@ -3,7 +3,10 @@
 // drawing and no display.
 //
 //   yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N]
-//                 [--spread] [--info | --columns] FILE [OUT.png]
+//                 [--spread] [--find TEXT] [--info | --columns] FILE [OUT.png]
+//
+// With --find the page shown is the one of the first match of TEXT, drawn
+// with the match highlighted.
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -17,8 +20,11 @@
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 #include "reader/core/layout_document.h"
+#include "reader/core/layout_context.h"
+#include "reader/core/layout_reader.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_list.h"
+#include "reader/core/page_text.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
 #include "toolkit/base/str.h"
@@ -38,6 +44,7 @@ struct Options {
     bool spread = false;
     bool info = false;
     bool columns = false;
+    const char *find = nullptr;
     const char *file = nullptr;
     const char *out = nullptr;
 };
@@ -45,7 +52,7 @@ struct Options {
 int usage()
 {
     std::fprintf(stderr, "usage: yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--page N] "
-                         "[--spread] FILE OUT.png\n"
+                         "[--spread] [--find TEXT] FILE OUT.png\n"
                          "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] [--spread] --info FILE\n"
                          "       yomite-render [--style NAME] [--styles FILE] [--encoding ENC] --columns FILE\n");
     return 1;
@@ -93,6 +100,9 @@ bool parseOptions(int argc, char **argv, Options *o, std::string *error)
                 *error = std::string("page number expected, not \"") + v + "\"";
                 return false;
             }
+        } else if (std::strcmp(a, "--find") == 0) {
+            if (!value(&o->find))
+                return false;
         } else if (std::strcmp(a, "--spread") == 0) {
             o->spread = true;
         } else if (std::strcmp(a, "--info") == 0) {
@@ -239,10 +249,23 @@ int main(int argc, char **argv)
     }
     if (o.columns)
         return printColumns(r.pages, stdout) ? 0 : fail("cannot write the columns");
-    if (o.page < 1 || o.page > r.pages->pageCount)
-        return fail("page " + std::to_string(o.page) + " out of range (the document has " +
-                    std::to_string(r.pages->pageCount) + " pages)");
-    Page *page = pageAtIndex(r.pages, static_cast<int32_t>(o.page - 1));
+    TextSpan match;
+    Page *page = nullptr;
+    if (o.find) {
+        TextQuery query;
+        if (!textQueryInit(&query, o.find, std::strlen(o.find)))
+            return fail("nothing to find");
+        if (!textFindNext(rs->document.get(), static_cast<size_t>(rs->documentSize), query, 0, &match))
+            return fail(std::string("\"") + o.find + "\" not found");
+        LayoutContext ctx;
+        readerLayoutContext(ctx, r.pages);
+        page = pageAtIndex(r.pages, pageIndexOf(pageWithText(ctx, r.pages, match.start)));
+    } else {
+        if (o.page < 1 || o.page > r.pages->pageCount)
+            return fail("page " + std::to_string(o.page) + " out of range (the document has " +
+                        std::to_string(r.pages->pageCount) + " pages)");
+        page = pageAtIndex(r.pages, static_cast<int32_t>(o.page - 1));
+    }
 
     int w = 0, h = 0;
     stylePageSize(r.style, &w, &h);
@@ -250,7 +273,7 @@ int main(int argc, char **argv)
     if (!r.pixbuf)
         return fail("cannot create a page image");
     fillBackground(r.pixbuf, r.style, w, h);
-    drawPageOrSpread(r.pages, r.pixbuf, page);
+    drawPageOrSpreadHighlighted(r.pages, r.pixbuf, page, &match, match.empty() ? 0 : 1);
     if (pixbuf_write_png(r.pixbuf, o.out) != 0)
         return fail(std::string("cannot write ") + o.out);
     return 0;
