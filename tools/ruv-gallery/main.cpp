@@ -4,7 +4,8 @@
 // window or File > Quit ends it. --auto-quit MS ends it after MS ms.
 // Below them are the widgets of dialogs: text and number fields, a combo
 // box, a key field, a sortable list, the HSV picker, a tool bar with
-// tooltips and a property list.
+// tooltips and a property list. The Dialogs menu runs the standard dialogs
+// and prints what each returned.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,24 @@
 #include <thread>
 #include <vector>
 
+#include "yomite_version.h"
+
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/backend/image_list.h"
+#include "toolkit/backend/tr_access.h"
+#include "toolkit/base/str.h"
+#include "toolkit/base/tr_builtin.h"
+#include "toolkit/dialogs/about_box.h"
+#include "toolkit/dialogs/colour_dialog.h"
+#include "toolkit/dialogs/file_dialog.h"
+#include "toolkit/dialogs/file_select_field.h"
+#include "toolkit/dialogs/font_button.h"
+#include "toolkit/dialogs/font_dialog.h"
+#include "toolkit/dialogs/input_dialog.h"
+#include "toolkit/dialogs/library_versions.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/combo_box.h"
 #include "toolkit/widgets/container.h"
@@ -43,6 +57,13 @@ enum {
     CMD_MEDIUM,
     CMD_LARGE,
     CMD_ABOUT = 120,
+    CMD_INPUT_TEXT = 130,
+    CMD_INPUT_NUMBER,
+    CMD_COLOUR,
+    CMD_FONT,
+    CMD_OPEN_FILE,
+    CMD_SAVE_FILE,
+    CMD_DIRECTORY,
     ID_SLIDER = 1,
     ID_BUTTON,
     ID_CHECK,
@@ -58,6 +79,71 @@ struct Gallery {
 };
 
 Gallery g;
+
+// The Dialogs menu: each standard dialog with a value kept between runs.
+struct DialogValues {
+    Str text {};
+    Str path {};
+    int number = 10;
+    uint32_t colour = 0x3080c0;
+};
+DialogValues g_values;
+
+void run_dialog(int cmd)
+{
+    switch (cmd) {
+    case CMD_INPUT_TEXT: {
+        const bool ok = input_text(g.win, "Text input", "Style name (not empty)", INPUT_NOT_EMPTY | INPUT_START_WITH_IT,
+                                   &g_values.text);
+        fprintf(stderr, "input_text: %s \"%s\"\n", ok ? "OK" : "cancelled", g_values.text.c_str());
+        break;
+    }
+    case CMD_INPUT_NUMBER: {
+        const bool ok =
+            input_number(g.win, "Number input", "Page (1-300)", INPUT_START_WITH_IT, 1, 300, &g_values.number);
+        fprintf(stderr, "input_number: %s %d\n", ok ? "OK" : "cancelled", g_values.number);
+        break;
+    }
+    case CMD_COLOUR: {
+        const bool ok = colour_dialog_run(g.win, &g_values.colour);
+        fprintf(stderr, "colour_dialog_run: %s %06x\n", ok ? "OK" : "cancelled", g_values.colour);
+        break;
+    }
+    case CMD_FONT: {
+        FontInfoHolder info;
+        fontinfo_set_text(info.get(), "family=Noto Serif CJK JP;size=12;");
+        const bool ok = font_dialog_run(g.win, 0xff, info.get());
+        Str text {};
+        fontinfo_get_text(info.get(), &text);
+        fprintf(stderr, "font_dialog_run: %s %s\n", ok ? "OK" : "cancelled", text.c_str());
+        str_free(&text);
+        break;
+    }
+    case CMD_OPEN_FILE:
+    case CMD_SAVE_FILE:
+    case CMD_DIRECTORY: {
+        bool ok = false;
+        if (cmd == CMD_OPEN_FILE)
+            ok = file_dialog_open(g.win, "all files\t*\ttext file (*.txt)\t*.txt\tzip file (*.zip)\t*.zip", 0, nullptr,
+                                  0, &g_values.path);
+        else if (cmd == CMD_SAVE_FILE)
+            ok = file_dialog_save(g.win, "text file (*.txt)\ttxt\tall files\t*", 0, nullptr,
+                                  FILE_DIALOG_NAME_FROM_RESULT, &g_values.path, nullptr);
+        else
+            ok = file_dialog_directory(g.win, nullptr, &g_values.path);
+        fprintf(stderr, "file dialog: %s %s\n", ok ? "OK" : "cancelled", g_values.path.c_str());
+        break;
+    }
+    case CMD_ABOUT: {
+        std::vector<std::string> lines {"ruv widget gallery"};
+        for (std::string &l : library_versions())
+            lines.push_back(l);
+        about_box(g.win, "yomite ver " YOMITE_VERSION, "The licence text would stand here.", lines);
+        break;
+    }
+    default: break;
+    }
+}
 
 void slow_work(ProgressPopup *p)
 {
@@ -85,6 +171,8 @@ int gallery_event(Widget *w, Event *ev)
         fprintf(stderr, "command %d\n", c->cmdId);
         if (c->cmdId == CMD_QUIT)
             loop_quit();
+        else if (c->cmdId == CMD_ABOUT || c->cmdId >= CMD_INPUT_TEXT)
+            run_dialog(c->cmdId);
         else if (c->cmdId == CMD_PROGRESS) {
             ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
             if (p) {
@@ -117,6 +205,15 @@ void build_menu(MenuBar *bar)
     menu_add_item(size, CMD_LARGE, "&Large", 0, MENU_ITEM_RADIO, 0);
     menu_add_separator(view);
     menu_add_item(view, 0, "&Disabled", 0, MENU_ITEM_DISABLED, 0);
+    Menu *dialogs = menu_add_submenu(m, 5, "&Dialogs");
+    menu_add_item(dialogs, CMD_INPUT_TEXT, "&Text input...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_INPUT_NUMBER, "&Number input...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_COLOUR, "&Colour...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_FONT, "&Font...", 0, 0, 0);
+    menu_add_separator(dialogs);
+    menu_add_item(dialogs, CMD_OPEN_FILE, "&Open file...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_SAVE_FILE, "&Save file...", 0, 0, 0);
+    menu_add_item(dialogs, CMD_DIRECTORY, "&Directory...", 0, 0, 0);
     Menu *help = menu_add_submenu(m, 4, "&Help");
     menu_add_item(help, CMD_ABOUT, "&About", 0, 0, 0);
 }
@@ -239,6 +336,8 @@ int main(int argc, char **argv)
         if (!strcmp(argv[i], "--auto-quit") && i + 1 < argc)
             auto_quit = strtol(argv[++i], nullptr, 10);
     app_set_wm_names("ruv-gallery", "RuvGallery");
+    // The standard dialogs take their texts from the built-in table.
+    app_load_translation(TR_BUILTIN_DATA, TR_BUILTIN_DATA_SIZE, nullptr, nullptr);
     if (app_open() != 0) {
         app_end();
         return 1;
@@ -283,6 +382,10 @@ int main(int argc, char **argv)
     g.colour = colour_button_new(colours, ID_COLOUR, 0, 0, 0, 0x3080c0);
     colour_box_new(colours, 40, 25, 0, COLOUR_BOX_FRAMED, 0xc04030);
     colour_box_new(colours, 40, 25, 0, 0, 0x40a040);
+    colour_dialog_install();
+    colour_button_new(colours, ID_COLOUR + 1, 0, 0, COLOUR_BUTTON_DIALOG, 0xc04030);
+    FontButton *font = font_button_new(colours, ID_COLOUR + 2, false);
+    font_button_set_text(font, "family=IPAexMincho;size=11;");
 
     g.slider = slider_new(body, ID_SLIDER, LAYOUT_FILL_W, 0, 0);
     slider_set_status(g.slider, 0, 100, 30);
@@ -307,6 +410,7 @@ int main(int argc, char **argv)
     scroll_area_set_v_status(area, 0, 300, 0);
 
     build_dialog_widgets(body);
+    file_select_field(body, 60, "text file (*.txt)\t*.txt\tall files\t*", false);
 
     window_show_sized(g.win, 420, 0);
     if (auto_quit > 0)
@@ -315,5 +419,7 @@ int main(int argc, char **argv)
     window_set_accelerators(g.win, nullptr);
     app_end();
     accel_free(accel);
+    str_free(&g_values.text);
+    str_free(&g_values.path);
     return 0;
 }
