@@ -22,6 +22,7 @@
 #include "toolkit/base/str.h"
 #include "toolkit/base/tr_builtin.h"
 #include "toolkit/dialogs/message_box.h"
+#include "yomite_version.h"
 
 namespace {
 
@@ -149,9 +150,7 @@ int main(int argc, char **argv)
 {
     switch (earlyAction(argc, argv)) {
     case EarlyAction::HELP: std::printf("%s\n", USAGE_TEXT); return std::fflush(stdout) == 0 ? 0 : 1;
-    case EarlyAction::VERSION:
-        std::printf("yomite %s\n", YOMITE_VERSION_STRING);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EarlyAction::VERSION: std::printf("yomite %s\n", YOMITE_VERSION); return std::fflush(stdout) == 0 ? 0 : 1;
     case EarlyAction::RUN: break;
     }
     int first = argc;

@@ -11,6 +11,7 @@
 
 #include "tests/base/fifo_fixture.h"
 #include "tests/ui/reader_run.h"
+#include "yomite_version.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(ReaderRun, HelpAndVersionAnswerWithoutTheDisplay)
         {{"book.txt", "--help"},
          "[usage] yomite <file>\n\n--help     : show this help\n--version  : show the "
          "version\n--help-ruv : show ruv options\n"},
-        {{"--version"}, std::string("yomite ") + YOMITE_VERSION_STRING + "\n"},
+        {{"--version"}, std::string("yomite ") + YOMITE_VERSION + "\n"},
     };
     for (const auto &[args, text] : cases) {
         TempHome home;

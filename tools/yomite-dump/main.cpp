@@ -10,6 +10,7 @@
 #include "reader/core/conv_text_dump.h"
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
+#include "yomite_version.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("yomite-dump %s\n", YOMITE_VERSION_STRING);
+        std::printf("yomite-dump %s\n", YOMITE_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const bool unknownOnly = argc > 1 && std::strcmp(argv[1], "--unknown") == 0;

@@ -34,6 +34,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/png_write.h"
 #include "tools/yomite-render/columns.h"
+#include "yomite_version.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool answerInfoOption(int argc, char **argv, int *status)
         if (std::strcmp(argv[i], "--help") == 0)
             std::fputs(USAGE_TEXT, stdout);
         else if (std::strcmp(argv[i], "--version") == 0)
-            std::printf("yomite-render %s\n", YOMITE_VERSION_STRING);
+            std::printf("yomite-render %s\n", YOMITE_VERSION);
         else
             continue;
         *status = std::fflush(stdout) == 0 ? 0 : 1;
