@@ -1,7 +1,6 @@
 // The questions the bookmark window asks: which local bookmark file to load
-// or save, and the new text of a comment. Each stands behind one function so
-// that the standard file dialog and text input dialog can take its place;
-// until then both are one small modal prompt with a line edit and OK/Cancel.
+// or save (the file dialog) and the new text of a comment (the text input
+// dialog).
 #pragma once
 
 #include <string>

@@ -234,6 +234,17 @@ void answerPrompt(Reader &r, const char *title, const std::string &text)
     ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([&](const std::string &t) { return t == title; }) == 0; }));
 }
 
+// Chooses the last file row of an open dialog titled title by keys.
+void chooseLastFile(Reader &r, const char *title)
+{
+    XWin dialog = r.waitTitle(title);
+    ASSERT_NE(dialog, 0u) << r.stderrText();
+    r.focus(dialog);
+    r.tap(XK_End);
+    r.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitFor([&] { return r.findWindow([&](const std::string &t) { return t == title; }) == 0; }));
+}
+
 // Whether the list's first row shows anything.
 bool firstRowShown(Reader &r, XWin list)
 {
@@ -269,7 +280,9 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     r.click(list, COMMENT_BUTTON_X, TOOL_BAR_Y, 1);
     answerPrompt(r, "コメント編集", "mark");
     r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
-    answerPrompt(r, "保存", "/bk.txt");
+    // The save dialog starts in the bookmark folder with its name field
+    // focused; the extension is added.
+    answerPrompt(r, "ファイルを保存", "bk");
     // The file is written after the prompt has gone: wait for it.
     std::string saved;
     EXPECT_TRUE(e2e::waitFor([&] { return !(saved = e2e::readFile(home.dir + "/books/bk.txt")).empty(); }));
@@ -284,12 +297,13 @@ TEST(BookmarksRun, LocalBookmarksWithCommentsSavedClearedAndLoadedBack)
     EXPECT_TRUE(e2e::waitFor([&] { return !firstRowShown(r, list); }));
 
     r.click(list, LOAD_BUTTON_X, TOOL_BAR_Y, 1);
-    answerPrompt(r, "開く", "/bk.txt");
+    // The open dialog lists a.txt and bk.txt there: the last row is chosen.
+    chooseLastFile(r, "ファイルを開く");
     EXPECT_TRUE(e2e::waitFor([&] { return firstRowShown(r, list); }));
     // What was loaded is what was saved.
     r.click(list, 100, FIRST_ROW_Y, 1);
     r.click(list, SAVE_BUTTON_X, TOOL_BAR_Y, 1);
-    answerPrompt(r, "保存", "/again.txt");
+    answerPrompt(r, "ファイルを保存", "again");
     EXPECT_TRUE(e2e::waitFor([&] { return e2e::readFile(home.dir + "/books/again.txt") == saved; }))
         << e2e::readFile(home.dir + "/books/again.txt");
 
