@@ -5,6 +5,7 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "reader/ui/about_command.h"
 #include "reader/ui/bookmark_commands.h"
 #include "reader/ui/bookmark_window.h"
 #include "reader/ui/commands.h"
@@ -189,6 +190,7 @@ void runCommand(int32_t command)
     case CMD_ADD_GLOBAL_BOOKMARK: addBookmarkCommand(BookmarkKind::GLOBAL); break;
     case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
     case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
+    case CMD_ABOUT: showAboutBox(mainWindow()); break;
     default: break;
     }
 }

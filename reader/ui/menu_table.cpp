@@ -65,8 +65,7 @@ bool commandUnavailable(int32_t command)
     case CMD_GOTO_PAGE:
     case CMD_GOTO_LINE:
     case CMD_STYLE_SETTINGS:
-    case CMD_ENV_SETTINGS:
-    case CMD_ABOUT: return true;
+    case CMD_ENV_SETTINGS: return true;
     default: return false;
     }
 }

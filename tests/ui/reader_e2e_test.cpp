@@ -275,6 +275,28 @@ TEST(ReaderRun, SavedPlacesThatNoLongerFit)
     EXPECT_EQ(keyOf(conf, "recentfile", "0").rfind(book + "\tUTF-8\t", 0), 0u) << conf;
 }
 
+TEST(ReaderRun, AboutBoxOpensFromTheMenuAndCloses)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    r.focus(w);
+    // 設定ほか(&O), then バージョン情報(&A).
+    ASSERT_TRUE(r.tapForMenus(1, XK_o, {XK_Alt_L}));
+    r.tap(XK_a);
+    XWin about = r.waitTitle("about");
+    ASSERT_NE(about, 0u) << r.stderrText();
+    r.focus(about);
+    r.tap(XK_Escape);
+    EXPECT_TRUE(e2e::waitFor([&] { return r.findWindow([](const std::string &t) { return t == "about"; }) == 0; }));
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+}
+
 TEST(ReaderRun, ViewTogglesAndStyleFromTheMenu)
 {
     NEED_XVFB();
