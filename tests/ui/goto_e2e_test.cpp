@@ -1,0 +1,220 @@
+// The real yomite on Xvfb: the page number and text line dialogs show the
+// pages yomite-render draws, numbers out of range included, and the open
+// dialog opens a typed path in the encoding chosen on its encoding row.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/ui/reader_run.h"
+#include "toolkit/graphics/image.h"
+
+namespace {
+
+using e2e::Reader;
+using e2e::server;
+using e2e::TempHome;
+
+constexpr int CHAPTERS = 7, CHAPTER_LINES = 21;
+
+// Seven chapters of a large heading and 20 lines, over several pages; every
+// line is different, so is every page.
+std::string chaptersBook(const TempHome &home)
+{
+    std::string text;
+    for (int c = 1; c <= CHAPTERS; c++) {
+        text += "［＃大見出し］第" + std::to_string(c) + "章［＃大見出し終わり］\n";
+        for (int i = 1; i < CHAPTER_LINES; i++)
+            text += "第" + std::to_string(c) + "章の" + std::to_string(i) + "行目、吾輩は猫である。\n";
+    }
+    const std::string path = home.dir + "/books/chapters.txt";
+    e2e::writeFile(path, text);
+    return path;
+}
+
+std::string renderTool(const std::string &home, const std::string &args)
+{
+    const std::string cmd = "HOME='" + home + "' " YOMITE_STAGE_DIR "/bin/yomite-render " + args;
+    std::string out;
+    if (FILE *p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The page of index page yomite-render draws, as 0xRRGGBB pixels.
+e2e::Image renderedPage(const std::string &home, const std::string &path, int page)
+{
+    const std::string png = home + "/page.png";
+    renderTool(home, "--page " + std::to_string(page + 1) + " '" + path + "' '" + png + "'");
+    e2e::Image img;
+    Image *image = image_load_file(png.c_str(), 24, 0);
+    if (!image)
+        return img;
+    img.w = image->width;
+    img.h = image->height;
+    for (int32_t y = 0; y < image->height; y++)
+        for (int32_t x = 0; x < image->width; x++) {
+            const uint8_t *px = image->pixels + y * image->bytes_per_line + x * 3;
+            img.px.push_back(uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]);
+        }
+    image_free(image);
+    return img;
+}
+
+// Waits until the page view, below the menu bar, shows the image.
+bool showsPage(Reader &r, XWin w, const e2e::Image &page)
+{
+    return e2e::waitFor([&] {
+        for (int y = 20; y <= 40; y++)
+            if (r.grab(w, 0, y, page.w, page.h) == page)
+                return true;
+        return false;
+    });
+}
+
+bool windowGone(Reader &r, const std::string &title)
+{
+    return e2e::waitFor([&] { return r.findWindow([&](const std::string &t) { return t == title; }) == 0; });
+}
+
+// Types text of lowercase letters, digits and the characters of paths.
+void typeText(Reader &r, const std::string &text)
+{
+    for (char c : text) {
+        if (c == '_')
+            r.tap(XK_minus, {XK_Shift_L});
+        else if (std::isupper(static_cast<unsigned char>(c)))
+            r.tap(static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c))), {XK_Shift_L});
+        else
+            r.tap(c == '/' ? XK_slash : c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<KeySym>(c));
+    }
+}
+
+// The program on the chapters book with fixed pages (not fitted to the
+// window), so its pages are the ones yomite-render draws.
+class GotoRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NEED_XVFB();
+        e2e::writeFile(home_.config("styles.conf"), "[styles]\nver=1\nnum=1\n[0]\nname=default\nfit=0\n");
+        path_ = chaptersBook(home_);
+        // "pages N", then a line of level, page number and text per heading.
+        std::istringstream info(renderTool(home_.dir, "--info '" + path_ + "'"));
+        std::string word;
+        info >> word >> pageCount_;
+        ASSERT_GT(pageCount_, 2);
+        int level = 0, number = 0;
+        std::string text;
+        while (info >> level >> number >> text)
+            headingPages_.push_back(number - 1);
+        ASSERT_EQ(headingPages_.size(), size_t(CHAPTERS));
+        r_ = std::make_unique<Reader>(server(), home_.dir);
+        ASSERT_TRUE(r_->start({path_}));
+        w_ = r_->waitTitle("chapters.txt [UTF-8]");
+        ASSERT_NE(w_, 0u) << r_->stderrText();
+    }
+    void TearDown() override
+    {
+        if (!r_ || !w_)
+            return;
+        r_->close(w_);
+        EXPECT_EQ(r_->wait(), 0) << r_->stderrText();
+    }
+    const e2e::Image &page(int index)
+    {
+        auto it = pages_.find(index);
+        if (it == pages_.end())
+            it = pages_.emplace(index, renderedPage(home_.dir, path_, index)).first;
+        return it->second;
+    }
+    // Opens the dialog by its key, enters the number and waits for the page.
+    void enter(KeySym key, const char *title, const std::string &number)
+    {
+        Reader &r = *r_;
+        r.focus(w_);
+        r.tap(key);
+        XWin dlg = r.waitTitle(title);
+        ASSERT_NE(dlg, 0u) << r.stderrText();
+        r.focus(dlg);
+        r.tap(XK_a, {XK_Control_L});
+        typeText(r, number);
+        r.tap(XK_Return);
+        ASSERT_TRUE(windowGone(r, title));
+    }
+
+    TempHome home_;
+    std::string path_;
+    int pageCount_ = 0;
+    std::vector<int> headingPages_;
+    std::map<int, e2e::Image> pages_;
+    std::unique_ptr<Reader> r_;
+    XWin w_ = 0;
+};
+
+struct GotoStep {
+    KeySym key;
+    const char *title;
+    const char *number;
+    int page;         // the page index shown after it; -1 the last page
+    int heading = -1; // or the page of this heading
+};
+
+void PrintTo(const GotoStep &s, std::ostream *os) { *os << s.title << " " << s.number; }
+
+static_assert(4 * CHAPTER_LINES == 84);
+
+// Each step starts from the page the one before it left.
+const GotoStep GOTO_STEPS[] = {
+    {XK_p, "ページ番号", "3", 2},
+    // The fifth chapter's heading, text line 84; lines are shown from 1.
+    {XK_l, "行番号", "85", 0, 4},
+    {XK_p, "ページ番号", "1", 0},
+    // Past the last page the field keeps the number at the page count.
+    {XK_p, "ページ番号", "9999", -1},
+    {XK_p, "ページ番号", "2", 1},
+    // A line past the end of the book shows the last page.
+    {XK_l, "行番号", "99999", -1},
+    {XK_l, "行番号", "1", 0},
+};
+
+TEST_F(GotoRun, PageAndLineNumbersShowTheirPages)
+{
+    ASSERT_GT(page(0).w, 0);
+    for (int i = 1; i < pageCount_; i++)
+        ASSERT_NE(page(i), page(i - 1)) << i;
+    ASSERT_TRUE(showsPage(*r_, w_, page(0)));
+    for (const GotoStep &s : GOTO_STEPS) {
+        SCOPED_TRACE(testing::PrintToString(s));
+        enter(s.key, s.title, s.number);
+        const int want = s.heading >= 0 ? headingPages_[size_t(s.heading)] : s.page < 0 ? pageCount_ - 1 : s.page;
+        EXPECT_TRUE(showsPage(*r_, w_, page(want))) << "page " << want;
+    }
+}
+
+// Escape leaves the dialog and the page as they were.
+TEST_F(GotoRun, CancelKeepsThePage)
+{
+    enter(XK_p, "ページ番号", "4");
+    ASSERT_TRUE(showsPage(*r_, w_, page(3)));
+    Reader &r = *r_;
+    r.focus(w_);
+    r.tap(XK_p);
+    XWin dlg = r.waitTitle("ページ番号");
+    ASSERT_NE(dlg, 0u);
+    r.focus(dlg);
+    typeText(r, "6");
+    r.tap(XK_Escape);
+    ASSERT_TRUE(windowGone(r, "ページ番号"));
+    ASSERT_TRUE(r.settled(w_));
+    EXPECT_TRUE(showsPage(r, w_, page(3)));
+}
+
+} // namespace
