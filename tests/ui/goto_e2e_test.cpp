@@ -217,4 +217,85 @@ TEST_F(GotoRun, CancelKeepsThePage)
     EXPECT_TRUE(showsPage(r, w_, page(3)));
 }
 
+// The program started without a book.
+class OpenRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NEED_XVFB();
+        r_ = std::make_unique<Reader>(server(), home_.dir);
+        ASSERT_TRUE(r_->start({}));
+        w_ = r_->waitTitle("yomite");
+        ASSERT_NE(w_, 0u) << r_->stderrText();
+    }
+    // Ctrl+O, the encoding row moved down steps entries from "自動", the
+    // path typed into the path field and Return.
+    void open(const std::string &path, int steps)
+    {
+        Reader &r = *r_;
+        r.focus(w_);
+        r.tap(XK_o, {XK_Control_L});
+        XWin dlg = r.waitTitle("ファイルを開く");
+        ASSERT_NE(dlg, 0u) << r_->stderrText();
+        r.focus(dlg);
+        // The file list has the focus; after it come the filter and the
+        // encoding row, then the two buttons and the path field.
+        r.tap(XK_Tab);
+        r.tap(XK_Tab);
+        for (int i = 0; i < steps; i++)
+            r.tap(XK_Down);
+        for (int i = 0; i < 3; i++)
+            r.tap(XK_Tab);
+        typeText(r, path);
+        r.tap(XK_Return);
+        ASSERT_TRUE(windowGone(r, "ファイルを開く"));
+    }
+    std::string conf() { return e2e::readFile(home_.config("main.conf")); }
+
+    TempHome home_;
+    std::unique_ptr<Reader> r_;
+    XWin w_ = 0;
+};
+
+// The corpus book by its full path, detected as Shift-JIS; the directory is
+// remembered for the next open.
+TEST_F(OpenRun, TypedPathOpensTheBook)
+{
+    const std::string dir = std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus";
+    const std::string name = "000020-46404_ruby_29010.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(dir + "/" + name, ec))
+        GTEST_SKIP() << "the corpus is not at " << dir;
+    const std::string canonical = std::filesystem::canonical(dir, ec).string();
+    open(canonical + "/" + name, 0);
+    EXPECT_NE(r_->waitTitle(name + " [Shift-JIS]"), 0u) << r_->stderrText();
+    r_->close(w_);
+    EXPECT_EQ(r_->wait(), 0) << r_->stderrText();
+    EXPECT_NE(conf().find("\nopendir=" + canonical + "\n"), std::string::npos) << conf();
+}
+
+// A UTF-8 book forced as Shift-JIS does not convert: the message comes and
+// nothing opens; chosen as UTF-8 it opens.
+TEST_F(OpenRun, ChosenEncodingIsUsed)
+{
+    const std::string path = home_.dir + "/books/u8.txt";
+    e2e::writeFile(path, "吾輩は猫である。名前はまだ無い。\nどこで生れたかとんと見当がつかぬ。\n");
+    open(path, 1); // Shift-JIS
+    XWin err = r_->waitTitle("error");
+    ASSERT_NE(err, 0u) << r_->stderrText();
+    r_->focus(err);
+    r_->tap(XK_o);
+    ASSERT_TRUE(windowGone(*r_, "error"));
+    EXPECT_EQ(r_->title(w_), "yomite");
+    // The dialog starts in the book's directory now, with "自動" chosen.
+    open("u8.txt", 3); // UTF-8
+    EXPECT_NE(r_->waitTitle("u8.txt [UTF-8]"), 0u) << r_->stderrText();
+    r_->close(w_);
+    EXPECT_EQ(r_->wait(), 0) << r_->stderrText();
+    EXPECT_NE(conf().find("\t"
+                          "UTF-8\t"),
+              std::string::npos)
+        << conf();
+}
+
 } // namespace
