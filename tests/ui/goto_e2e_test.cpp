@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "tests/ui/reader_run.h"
-#include "toolkit/graphics/image.h"
+#include "tests/ui/render_run.h"
 
 namespace {
 
 using e2e::Reader;
+using e2e::renderedPage;
+using e2e::renderTool;
 using e2e::server;
+using e2e::showsPage;
 using e2e::TempHome;
 
 constexpr int CHAPTERS = 7, CHAPTER_LINES = 21;
@@ -33,50 +35,6 @@ std::string chaptersBook(const TempHome &home)
     const std::string path = home.dir + "/books/chapters.txt";
     e2e::writeFile(path, text);
     return path;
-}
-
-std::string renderTool(const std::string &home, const std::string &args)
-{
-    const std::string cmd = "HOME='" + home + "' " YOMITE_STAGE_DIR "/bin/yomite-render " + args;
-    std::string out;
-    if (FILE *p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// The page of index page yomite-render draws, as 0xRRGGBB pixels.
-e2e::Image renderedPage(const std::string &home, const std::string &path, int page)
-{
-    const std::string png = home + "/page.png";
-    renderTool(home, "--page " + std::to_string(page + 1) + " '" + path + "' '" + png + "'");
-    e2e::Image img;
-    Image *image = image_load_file(png.c_str(), 24, 0);
-    if (!image)
-        return img;
-    img.w = image->width;
-    img.h = image->height;
-    for (int32_t y = 0; y < image->height; y++)
-        for (int32_t x = 0; x < image->width; x++) {
-            const uint8_t *px = image->pixels + y * image->bytes_per_line + x * 3;
-            img.px.push_back(uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]);
-        }
-    image_free(image);
-    return img;
-}
-
-// Waits until the page view, below the menu bar, shows the image.
-bool showsPage(Reader &r, XWin w, const e2e::Image &page)
-{
-    return e2e::waitFor([&] {
-        for (int y = 20; y <= 40; y++)
-            if (r.grab(w, 0, y, page.w, page.h) == page)
-                return true;
-        return false;
-    });
 }
 
 bool windowGone(Reader &r, const std::string &title)
@@ -132,7 +90,7 @@ protected:
     {
         auto it = pages_.find(index);
         if (it == pages_.end())
-            it = pages_.emplace(index, renderedPage(home_.dir, path_, index)).first;
+            it = pages_.emplace(index, renderedPage(home_.dir, path_, index + 1)).first;
         return it->second;
     }
     // Opens the dialog by its key, enters the number and waits for the page.
@@ -292,10 +250,7 @@ TEST_F(OpenRun, ChosenEncodingIsUsed)
     EXPECT_NE(r_->waitTitle("u8.txt [UTF-8]"), 0u) << r_->stderrText();
     r_->close(w_);
     EXPECT_EQ(r_->wait(), 0) << r_->stderrText();
-    EXPECT_NE(conf().find("\t"
-                          "UTF-8\t"),
-              std::string::npos)
-        << conf();
+    EXPECT_NE(conf().find("\tUTF-8\t"), std::string::npos) << conf();
 }
 
 } // namespace
