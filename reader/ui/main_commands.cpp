@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "reader/core/encoding.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
@@ -10,10 +11,12 @@
 #include "reader/ui/bookmark_window.h"
 #include "reader/ui/commands.h"
 #include "reader/ui/find_bar.h"
+#include "reader/ui/goto_dialogs.h"
 #include "reader/ui/headings_dialog.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/menu_access.h"
 #include "reader/ui/neighbour_file.h"
+#include "reader/ui/open_dialog.h"
 #include "reader/ui/open_document.h"
 #include "reader/ui/page_selection.h"
 #include "reader/ui/reader_setup.h"
@@ -24,6 +27,7 @@
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
 #include "toolkit/backend/widget_core.h"
+#include "toolkit/base/str.h"
 #include "toolkit/widgets/widget_tree.h"
 
 namespace {
@@ -114,6 +118,42 @@ void selectStyle(int32_t command)
     redrawPage();
 }
 
+// The open dialog in the last directory opened from; a book opened before
+// comes back at the line it was left on.
+void openFromDialog()
+{
+    ReaderState *rs = readerState;
+    StrHolder path;
+    int encoding = ENCODING_AUTO;
+    if (!askOpenFile(mainWindow(), rs->openDir.c_str(), path.get(), &encoding))
+        return;
+    str_path_dir(&rs->openDir, path.s.c_str());
+    if (str_is_empty(&rs->openDir) && path.s.c_str()[0] == '/')
+        str_set(&rs->openDir, "/"); // a file in the root directory
+    openDocument(mainWindow(), path.s.c_str(), encoding, OPEN_AT_SAVED_LINE, false);
+}
+
+void goToPage()
+{
+    ReaderState *rs = readerState;
+    if (!rs->document || !rs->pageList)
+        return;
+    const int32_t page = askPageNumber(mainWindow(), rs->pageList->pageCount);
+    if (page >= 0)
+        movePage(page);
+}
+
+// A line past the end of the book shows the last page.
+void goToLine()
+{
+    ReaderState *rs = readerState;
+    if (!rs->document || !rs->pageList)
+        return;
+    const int32_t line = askLineNumber(mainWindow());
+    if (line >= 0)
+        jumpToLine(line, true);
+}
+
 void goToHeading()
 {
     ReaderState *rs = readerState;
@@ -166,6 +206,7 @@ void runCommand(int32_t command)
         return;
     }
     switch (command) {
+    case CMD_OPEN: openFromDialog(); break;
     case CMD_NEXT_FILE: openNeighbour(true); break;
     case CMD_PREV_FILE: openNeighbour(false); break;
     case CMD_RELOAD: reload(); break;
@@ -178,6 +219,8 @@ void runCommand(int32_t command)
     case CMD_PREV_PAGE_THIRD: movePage(MOVE_PREV); break;
     case CMD_FIRST_PAGE: movePage(MOVE_FIRST); break;
     case CMD_LAST_PAGE: movePage(MOVE_LAST); break;
+    case CMD_GOTO_PAGE: goToPage(); break;
+    case CMD_GOTO_LINE: goToLine(); break;
     case CMD_HEADINGS: goToHeading(); break;
     case CMD_FIND: openFindBar(); break;
     case CMD_FIND_NEXT: findStep(true); break;

@@ -61,9 +61,6 @@ bool commandUnavailable(int32_t command)
 {
     switch (command) {
     case CMD_MENU_TOOLS: // the external tools come with their own module
-    case CMD_OPEN:
-    case CMD_GOTO_PAGE:
-    case CMD_GOTO_LINE:
     case CMD_STYLE_SETTINGS:
     case CMD_ENV_SETTINGS: return true;
     default: return false;

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "tests/ui/reader_run.h"
-#include "toolkit/graphics/image.h"
+#include "tests/ui/render_run.h"
 
 namespace {
 
 using e2e::Reader;
+using e2e::renderTool;
 using e2e::server;
+using e2e::showsPage;
 using e2e::TempHome;
 
 // Seven chapters, each a large heading and 20 lines, so each on its own page.
@@ -30,51 +32,6 @@ std::string book(const TempHome &home)
     return path;
 }
 
-std::string runTool(const std::string &home, const std::string &args)
-{
-    const std::string cmd = "HOME='" + home + "' " YOMITE_STAGE_DIR "/bin/yomite-render " + args;
-    std::string out;
-    if (FILE *p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// The page yomite-render draws, as 0xRRGGBB pixels.
-e2e::Image rendered(const std::string &home, const std::string &path, int page)
-{
-    const std::string png = home + "/page.png";
-    runTool(home, "--page " + std::to_string(page) + " '" + path + "' '" + png + "'");
-    e2e::Image img;
-    Image *image = image_load_file(png.c_str(), 24, 0);
-    if (!image)
-        return img;
-    img.w = image->width;
-    img.h = image->height;
-    for (int32_t y = 0; y < image->height; y++)
-        for (int32_t x = 0; x < image->width; x++) {
-            const uint8_t *px = image->pixels + y * image->bytes_per_line + x * 3;
-            img.px.push_back(uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]);
-        }
-    image_free(image);
-    return img;
-}
-
-// Waits until the page view, below the menu bar (whose height follows the
-// font), shows the image.
-bool showsPage(Reader &r, XWin w, const e2e::Image &page)
-{
-    return e2e::waitFor([&] {
-        for (int y = 20; y <= 40; y++)
-            if (r.grab(w, 0, y, page.w, page.h) == page)
-                return true;
-        return false;
-    });
-}
-
 TEST(HeadingsRun, ReturnOnTheFifthHeadingShowsItsPage)
 {
     NEED_XVFB();
@@ -84,7 +41,7 @@ TEST(HeadingsRun, ReturnOnTheFifthHeadingShowsItsPage)
     e2e::writeFile(home.config("styles.conf"), "[styles]\nver=1\nnum=1\n[0]\nname=default\nfit=0\n");
     const std::string path = book(home);
     // The page of each heading, from the headings yomite-render lists.
-    std::istringstream info(runTool(home.dir, "--info '" + path + "'"));
+    std::istringstream info(renderTool(home.dir, "--info '" + path + "'"));
     std::string line;
     std::vector<int> pages;
     std::getline(info, line); // page count
@@ -95,7 +52,7 @@ TEST(HeadingsRun, ReturnOnTheFifthHeadingShowsItsPage)
     }
     ASSERT_EQ(pages.size(), 7u);
     ASSERT_GT(pages[4], 1);
-    const e2e::Image fifth = rendered(home.dir, path, pages[4]);
+    const e2e::Image fifth = e2e::renderedPage(home.dir, path, pages[4]);
     ASSERT_GT(fifth.w, 0);
 
     Reader r(server(), home.dir);
@@ -117,7 +74,7 @@ TEST(HeadingsRun, ReturnOnTheFifthHeadingShowsItsPage)
 
     // Opened again, the list has the current (fifth) heading selected: one
     // row up and Return shows the fourth heading's page.
-    const e2e::Image fourth = rendered(home.dir, path, pages[3]);
+    const e2e::Image fourth = e2e::renderedPage(home.dir, path, pages[3]);
     r.focus(w);
     r.tap(XK_c);
     dlg = r.waitTitle("見出し");
