@@ -26,6 +26,9 @@ const DefaultShortcut DEFAULT_SHORTCUTS[] = {
     {1201, 0x42},    // B
     {1204, 0xFFC8},  // F11
     {1205, 0xFF1B},  // Escape
+    {1206, 0x2002B}, // Ctrl++
+    {1207, 0x2002D}, // Ctrl+-
+    {1208, 0x20030}, // Ctrl+0
     {1300, 0x53},    // S
     {1301, 0x45},    // E
 };

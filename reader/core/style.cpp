@@ -128,7 +128,11 @@ constexpr StyleField set(const char *key, StyleSet Style::*member, StyleFieldKin
 constexpr int64_t NO_MIN = INT32_MIN;
 constexpr int64_t NO_MAX = INT32_MAX;
 
-// The fields in styles.conf order. Counts and spacing from a file stay inside
+// The fields in styles.conf order. A field the layout reads (layout_*.cpp,
+// line_*.cpp, page_walk.cpp and the metrics of layout_context.cpp) is a
+// LAYOUT row: page records laid out with its old value do not fit its new
+// one. Margins, the spread's gap, dakuten, colours and the background are
+// read only when a page is drawn. Counts and spacing from a file stay inside
 // what the layout and drawing can work with (no empty or negative line or
 // page counts, no unbounded page sizes); pages and dakuten outside their
 // values read as the default. A group that lacks the ruby or the info colour
@@ -141,8 +145,10 @@ constexpr StyleField FIELDS[] = {
     number("pages",     &Style::pages,     1,      1,      2,      LAYOUT, STYLE_RANGE_DEFAULT),
     number("chars",     &Style::chars,     32,     1,      200,    LAYOUT),
     number("lines",     &Style::lines,     15,     1,      200,    LAYOUT),
-    number("charspace", &Style::charspace, 0,      -200,   200,    DRAWING),
-    number("linespace", &Style::linespace, 80,     0,      1000,   DRAWING),
+    // The layout reads both: the length of a column and the line pitch, so
+    // where lines and pages break and how far a centred page moves.
+    number("charspace", &Style::charspace, 0,      -200,   200,    LAYOUT),
+    number("linespace", &Style::linespace, 80,     0,      1000,   LAYOUT),
     number("pagespace", &Style::pagespace, 30,     0,      1000,   DRAWING),
     number("flags",     &Style::flags,     STYLE_HANGING | STYLE_ILLUSTRATIONS,
                                                    NO_MIN, NO_MAX, FLAG_BITS),

@@ -217,6 +217,8 @@ constexpr const char STYLE_NO_FONT_MESSAGE[] =
 // failure leaves none.
 void styleLoadBackground(Style *style);
 void styleFreeBackground(Style *style);
+// A font description with its size replaced by pixels, the rest as it was.
+std::string styleFontTextWithPixels(const char *text, int pixels);
 // The main font's pixel size, 12 without a font.
 int styleMainPixelSize(const Style *style);
 

@@ -70,6 +70,13 @@ Font *openInRange(Style *style, const char *key, const std::function<Font *(cons
 
 } // namespace
 
+std::string styleFontTextWithPixels(const char *text, int pixels)
+{
+    FontInfoHolder info;
+    fontinfo_set_text(info.get(), text ? text : "");
+    return withPixelSize(info.get(), pixels);
+}
+
 void styleCreateFonts(Style *style, const StyleFontEnv *env)
 {
     styleFreeFonts(style);

@@ -21,6 +21,7 @@
 #include "reader/ui/page_selection.h"
 #include "reader/ui/reader_setup.h"
 #include "reader/ui/recent_files.h"
+#include "reader/ui/zoom.h"
 #include "reader/ui/layout_progress.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
@@ -230,6 +231,9 @@ void runCommand(int32_t command)
     case CMD_PAGE_INFO: togglePageInfo(); break;
     case CMD_FULL_SCREEN: setFullScreen(-1); break;
     case CMD_LEAVE_FULL_SCREEN: setFullScreen(0); break;
+    case CMD_ZOOM_IN:
+    case CMD_ZOOM_OUT:
+    case CMD_ZOOM_RESET: zoomText(command); break;
     case CMD_ADD_GLOBAL_BOOKMARK: addBookmarkCommand(BookmarkKind::GLOBAL); break;
     case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
     case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
@@ -253,6 +257,7 @@ void registerAccelerators(MainWindow *win)
     for (const FixedKey &k : FIXED_KEYS)
         if (!accel_find(win->accelTable, k.key))
             accel_add(win->accelTable, k.command, k.key, nullptr);
+    addZoomKeys(win->accelTable);
 }
 
 void showShortcutTexts()

@@ -21,8 +21,9 @@ class PageViewInput : public ReaderStateTest { };
 TEST_F(MainMenu, ShortcutTableHoldsEveryMenuCommand)
 {
     ASSERT_TRUE(buildShortcutTable(MAIN_MENU_TABLE));
-    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1110, 1111, 1112, 1113, 1102, 1103,
-                                1104, 1105, 1106, 1109, 1107, 1108, 1201, 1202, 1203, 1204, 1205, 1300, 1301};
+    const int32_t expected[] = {1000, 1001, 1002, 1003, 1005, 1100, 1101, 1110, 1111, 1112,
+                                1113, 1102, 1103, 1104, 1105, 1106, 1109, 1107, 1108, 1201,
+                                1202, 1203, 1204, 1205, 1206, 1207, 1208, 1300, 1301};
     const int n = static_cast<int>(std::size(expected));
     ASSERT_EQ(readerState->shortcutKeyCount, n + 1);
     for (int i = 0; i < n; i++)
@@ -41,7 +42,8 @@ TEST_F(MainMenu, ReaderKeysByDefault)
     } cases[] = {
         {0x20, CMD_NEXT_PAGE_SECOND},  {0xFF08, CMD_PREV_PAGE_SECOND},  {0xFF56, CMD_NEXT_PAGE_THIRD},
         {0xFF55, CMD_PREV_PAGE_THIRD}, {0xFF51, CMD_NEXT_PAGE},         {0xFF53, CMD_PREV_PAGE},
-        {0xFFC8, CMD_FULL_SCREEN},     {0xFF1B, CMD_LEAVE_FULL_SCREEN},
+        {0xFFC8, CMD_FULL_SCREEN},     {0xFF1B, CMD_LEAVE_FULL_SCREEN}, {0x2002B, CMD_ZOOM_IN},
+        {0x2002D, CMD_ZOOM_OUT},       {0x20030, CMD_ZOOM_RESET},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shortcutKeyOf(c.command), c.key) << c.command;
@@ -69,14 +71,26 @@ TEST_F(MainMenu, AcceleratorsFromTheTableWithLettersInUpperCase)
     const struct {
         uint32_t key;
         int command;
-    } fixed[] = {{0x2F, 1109}, {0xFFC0, 13000}, {0x1FFC0, 13001}, {0x20043, 13002}, {0x20046, 1109}};
+    } fixed[] = {{0x2F, 1109},
+                 {0xFFC0, 13000},
+                 {0x1FFC0, 13001},
+                 {0x20043, 13002},
+                 {0x20046, 1109},
+                 // The other zoom keys: Ctrl+Shift++, Ctrl+=, the keypad with and without Ctrl.
+                 {0x3002B, 1206},
+                 {0x2003D, 1206},
+                 {0x2FFAB, 1206},
+                 {0xFFAB, 1206},
+                 {0x2FFAD, 1207},
+                 {0xFFAD, 1207}};
     for (const auto &f : fixed) {
         const AccelEntry *e = accel_find(win.accelTable, f.key);
         ASSERT_NE(e, nullptr) << std::hex << f.key;
         EXPECT_EQ(e->cmdId, f.command) << std::hex << f.key;
     }
-    // The defaults less one, then the four fixed keys not in the table.
-    EXPECT_EQ(win.accelTable->entries.size(), static_cast<size_t>(DEFAULT_SHORTCUT_COUNT - 1 + 4));
+    // The defaults less one, then the four fixed keys not in the table and
+    // the six other zoom keys.
+    EXPECT_EQ(win.accelTable->entries.size(), static_cast<size_t>(DEFAULT_SHORTCUT_COUNT - 1 + 4 + 6));
     accel_free(win.accelTable);
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,6 +273,22 @@ public:
         if (out)
             *out = now;
         return ok;
+    }
+
+    // Waits until the region shows text (more than two colours) and looks
+    // the same twice in a row, and gives it.
+    Image settledImage(XWin w, int x, int y, int width, int height)
+    {
+        Image last;
+        waitFor([&] {
+            Image now = grab(w, x, y, width, height);
+            const bool stable = std::set<uint32_t>(now.px.begin(), now.px.end()).size() > 2 && now == last;
+            last = now;
+            if (!stable)
+                usleep(50000);
+            return stable;
+        });
+        return last;
     }
 
     void focus(XWin w)
