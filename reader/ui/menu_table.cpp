@@ -60,7 +60,6 @@ const uint16_t MAIN_MENU_TABLE[] = {
 bool commandUnavailable(int32_t command)
 {
     switch (command) {
-    case CMD_MENU_TOOLS: // the external tools come with their own module
     case CMD_OPEN:
     case CMD_GOTO_PAGE:
     case CMD_GOTO_LINE:
