@@ -5,15 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "tests/base/child_states.h"
 #include "toolkit/base/clock.h"
 #include "toolkit/base/process.h"
 
@@ -30,34 +27,9 @@ bool waitFor(const std::function<bool()> &cond, int timeout_ms = 10000)
     return cond();
 }
 
-// The state letter of each child of this process, from /proc/<pid>/stat
-// ("pid (comm) S ppid ..."; comm may hold spaces and parentheses).
-std::string childStates()
-{
-    std::string states;
-    DIR *proc = opendir("/proc");
-    if (!proc)
-        return states;
-    const pid_t self = getpid();
-    while (dirent *e = readdir(proc)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9')
-            continue;
-        std::ifstream f(std::string("/proc/") + e->d_name + "/stat");
-        std::string stat;
-        std::getline(f, stat);
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
-        long ppid = 0;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == self)
-            states += state;
-    }
-    closedir(proc);
-    return states;
-}
+std::string ownChildStates() { return childStates(getpid()); }
 
-bool noZombieChild() { return childStates().find('Z') == std::string::npos; }
+bool noZombieChild() { return ownChildStates().find('Z') == std::string::npos; }
 
 class ShellCommand : public ::testing::Test {
 protected:
@@ -86,8 +58,8 @@ TEST_F(ShellCommand, FiftyThatEndAtOnceLeaveNoZombie)
     }
     EXPECT_TRUE(waitFor([&] { return filesIn() == 50; }));
     EXPECT_TRUE(waitFor([] { return process_running_count() == 0; })) << process_running_count();
-    EXPECT_TRUE(waitFor(noZombieChild)) << childStates();
-    EXPECT_EQ(childStates(), "");
+    EXPECT_TRUE(waitFor(noZombieChild)) << ownChildStates();
+    EXPECT_EQ(ownChildStates(), "");
 }
 
 TEST_F(ShellCommand, NotWaitedFor)
@@ -102,7 +74,7 @@ TEST_F(ShellCommand, NotWaitedFor)
     std::ofstream(gate).put('x');
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(dir_ + "/done"); }));
     EXPECT_TRUE(waitFor([] { return process_running_count() == 0; }));
-    EXPECT_TRUE(waitFor(noZombieChild)) << childStates();
+    EXPECT_TRUE(waitFor(noZombieChild)) << ownChildStates();
 }
 
 TEST_F(ShellCommand, MissingProgramOrFailingShellBreaksNothing)
@@ -111,7 +83,7 @@ TEST_F(ShellCommand, MissingProgramOrFailingShellBreaksNothing)
     ASSERT_TRUE(run_shell_command("exit 3"));
     ASSERT_TRUE(run_shell_command("kill -9 $$"));
     EXPECT_TRUE(waitFor([] { return process_running_count() == 0; }));
-    EXPECT_TRUE(waitFor(noZombieChild)) << childStates();
+    EXPECT_TRUE(waitFor(noZombieChild)) << ownChildStates();
     EXPECT_FALSE(run_shell_command(nullptr));
 }
 
@@ -122,11 +94,11 @@ TEST_F(ShellCommand, OtherChildrenAreLeftToTheirOwner)
     if (own == 0)
         _exit(7);
     // Once it is a zombie, the reaping of commands that end must pass it by.
-    ASSERT_TRUE(waitFor([] { return childStates() == "Z"; })) << childStates();
+    ASSERT_TRUE(waitFor([] { return ownChildStates() == "Z"; })) << ownChildStates();
     for (int i = 0; i < 10; i++)
         ASSERT_TRUE(run_shell_command("true"));
     EXPECT_TRUE(waitFor([] { return process_running_count() == 0; }));
-    EXPECT_EQ(childStates(), "Z");
+    EXPECT_EQ(ownChildStates(), "Z");
     int status = 0;
     ASSERT_EQ(waitpid(own, &status, 0), own);
     ASSERT_TRUE(WIFEXITED(status));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reader/core/tool_command.h"
+#include "tests/base/child_states.h"
 #include "tests/ui/reader_run.h"
 
 namespace {
@@ -73,25 +74,6 @@ int filesIn(const std::string &dir)
     for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir))
         n++;
     return n;
-}
-
-// The state letters of the processes whose parent is pid.
-std::string childStates(pid_t pid)
-{
-    std::string states;
-    for (const auto &e : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.empty() || name[0] < '0' || name[0] > '9')
-            continue;
-        const std::string stat = e2e::readFile(e.path().string() + "/stat");
-        const size_t close = stat.rfind(')');
-        char state = 0;
-        long ppid = 0;
-        if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 &&
-            ppid == pid)
-            states += state;
-    }
-    return states;
 }
 
 bool pwnedAnywhere(const TempHome &home)
