@@ -28,9 +28,9 @@ struct ToolValues {
 };
 
 // text as one word of the shell: in single quotes, each quote inside written
-// as '\'' (close, escaped quote, reopen). Nothing between single quotes is
-// special to the shell, so spaces, $(...), backquotes and line breaks stay
-// plain characters of the word.
+// as '\'' (close, escaped quote, reopen). The shell gives no meaning to
+// anything between single quotes, so spaces, $(...), backquotes and line
+// breaks stay plain characters of the word.
 std::string shellQuote(const char *text);
 
 // One left-to-right pass over the template: %f, %l and %c become their
