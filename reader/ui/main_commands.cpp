@@ -21,6 +21,7 @@
 #include "reader/ui/page_selection.h"
 #include "reader/ui/reader_setup.h"
 #include "reader/ui/recent_files.h"
+#include "reader/ui/tools_menu.h"
 #include "reader/ui/zoom.h"
 #include "reader/ui/layout_progress.h"
 #include "toolkit/backend/accel.h"
@@ -206,6 +207,10 @@ void runCommand(int32_t command)
         selectStyle(command);
         return;
     }
+    if (command >= CMD_TOOL_FIRST && command < CMD_TOOL_FIRST + READER_TOOLS) {
+        runTool(command - CMD_TOOL_FIRST);
+        return;
+    }
     switch (command) {
     case CMD_OPEN: openFromDialog(); break;
     case CMD_NEXT_FILE: openNeighbour(true); break;
@@ -252,7 +257,10 @@ void registerAccelerators(MainWindow *win)
         for (const ShortcutKey *e = rs->shortcutKeys; e->command; e++)
             if (e->key)
                 accel_add(win->accelTable, e->command, foldLetter(e->key), nullptr);
-    // Tool keys come with the tools; a tool slot without a key adds nothing.
+    // A tool key that a command has already taken stays the command's.
+    for (int i = 0; i < usedToolCount(); i++)
+        if (const uint32_t key = toolKey(i))
+            accel_add(win->accelTable, CMD_TOOL_FIRST + i, foldLetter(key), nullptr);
     // Fixed keys of finding and copying, where the table left them free.
     for (const FixedKey &k : FIXED_KEYS)
         if (!accel_find(win->accelTable, k.key))

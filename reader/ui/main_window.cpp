@@ -17,6 +17,7 @@
 #include "reader/ui/open_document.h"
 #include "reader/ui/page_toolbar.h"
 #include "reader/ui/page_view.h"
+#include "reader/ui/tools_menu.h"
 #include "reader/ui/window_icon.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
@@ -188,6 +189,7 @@ bool createMainWindow(const int32_t *savedState)
     showShortcutTexts();
     buildRecentMenu();
     buildStyleMenu();
+    buildToolsMenu();
 
     win->accelTable = accel_new();
     if (win->accelTable) {

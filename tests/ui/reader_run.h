@@ -168,6 +168,7 @@ public:
             pid_ = -1;
         }
     }
+    pid_t pid() const { return pid_; }
     std::string stdoutText() const { return readFile(out_); }
     std::string stderrText() const { return readFile(err_); }
 
