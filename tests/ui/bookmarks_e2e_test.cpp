@@ -40,26 +40,12 @@ const char BOOKMARK_WINDOW_TITLE[] = "しおり一覧";
 constexpr int PAGE_LEFT = 310;
 constexpr int PAGE_TOP = 30;
 
-Image grabPage(Reader &r, XWin w)
-{
-    int width = 0, height = 0;
-    r.geometry(w, &width, &height);
-    return r.grab(w, PAGE_LEFT, PAGE_TOP, std::max(1, width - PAGE_LEFT), std::max(1, height - 75));
-}
-
 // Waits for the page to show text and to stay the same for a moment.
 Image settledPage(Reader &r, XWin w)
 {
-    Image last;
-    e2e::waitFor([&] {
-        Image now = grabPage(r, w);
-        const bool stable = std::set<uint32_t>(now.px.begin(), now.px.end()).size() > 2 && now == last;
-        last = now;
-        if (!stable)
-            usleep(50000);
-        return stable;
-    });
-    return last;
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    return r.settledImage(w, PAGE_LEFT, PAGE_TOP, std::max(1, width - PAGE_LEFT), std::max(1, height - 75));
 }
 
 // A bookmark by its key on the page (Ctrl+G global, Ctrl+L local); the

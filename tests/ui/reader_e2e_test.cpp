@@ -48,19 +48,7 @@ bool hasText(const Image &img)
 }
 
 // Waits for the page to show something and to stay the same for a moment.
-Image settledPage(Reader &r, XWin w, const PageArea &a)
-{
-    Image last;
-    e2e::waitFor([&] {
-        Image now = grabPage(r, w, a);
-        bool stable = hasText(now) && now == last;
-        last = now;
-        if (!stable)
-            usleep(50000);
-        return stable;
-    });
-    return last;
-}
+Image settledPage(Reader &r, XWin w, const PageArea &a) { return r.settledImage(w, a.x, a.y, a.w, a.h); }
 
 // The value of a key in a group of main.conf, "<none>" when absent.
 std::string keyOf(const std::string &conf, const std::string &group, const std::string &key)
