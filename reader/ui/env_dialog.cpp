@@ -42,12 +42,6 @@ struct EnvDialogRun {
     PropertyList *keys = nullptr;
 };
 
-const char *text(int id)
-{
-    const char *t = tr_group_text(TR_GROUP_ENV, id);
-    return t ? t : "";
-}
-
 // At least this many text heights wide and tall, also once the dialog has
 // been laid out (when first sizes no longer count) and pages change.
 void setMinimumSizeLines(Widget *w, int columns, int lines)
@@ -88,8 +82,8 @@ void buildButtonsPage(EnvDialogRun *run)
     for (size_t slot = 0; slot < actions.size(); slot++) {
         // An action the reader does not know does nothing: it shows as none.
         const int action = actions[slot] < ACTION_COUNT ? actions[slot] : 0;
-        property_list_add_choice(run->buttons, text(TR_ENV_LEFT_BUTTON + static_cast<int>(slot)), text(TR_ENV_ACTIONS),
-                                 action, PROPERTY_CHOICE, static_cast<int64_t>(slot));
+        property_list_add_choice(run->buttons, envText(TR_ENV_LEFT_BUTTON + static_cast<int>(slot)),
+                                 envText(TR_ENV_ACTIONS), action, PROPERTY_CHOICE, static_cast<int64_t>(slot));
     }
     fitColumns(run->buttons, ACTION_COLUMN_WIDTH);
 }
@@ -98,9 +92,9 @@ void buildToolsPage(EnvDialogRun *run)
 {
     Container *row = hbox_new(run->pageBox, 4, 0, 0);
     if (row) {
-        button_new(row, ENV_TOOL_ADD, 0, 0, 0, text(TR_ENV_TOOL_ADD));
-        button_new(row, ENV_TOOL_DELETE, 0, 0, 0, text(TR_ENV_TOOL_DELETE));
-        button_new(row, ENV_TOOL_EDIT, 0, 0, 0, text(TR_ENV_TOOL_EDIT));
+        button_new(row, ENV_TOOL_ADD, 0, 0, 0, envText(TR_ENV_TOOL_ADD));
+        button_new(row, ENV_TOOL_DELETE, 0, 0, 0, envText(TR_ENV_TOOL_DELETE));
+        button_new(row, ENV_TOOL_EDIT, 0, 0, 0, envText(TR_ENV_TOOL_EDIT));
     }
     run->tools = list_view_new(run->pageBox, ENV_TOOL_LIST, LAYOUT_FILL | LAYOUT_EXPAND_W | LAYOUT_EXPAND_H, 0, 0,
                                SCROLL_AREA_FRAME);
@@ -129,8 +123,8 @@ void buildKeysPage(EnvDialogRun *run)
     }
     Container *row = hbox_new(run->pageBox, 4, LAYOUT_ALIGN_RIGHT, 0);
     if (row) {
-        button_new(row, ENV_CLEAR_KEY, 0, 0, 0, text(TR_ENV_CLEAR_KEY));
-        button_new(row, ENV_CLEAR_ALL, 0, 0, 0, text(TR_ENV_CLEAR_ALL));
+        button_new(row, ENV_CLEAR_KEY, 0, 0, 0, envText(TR_ENV_CLEAR_KEY));
+        button_new(row, ENV_CLEAR_ALL, 0, 0, 0, envText(TR_ENV_CLEAR_ALL));
     }
 }
 
@@ -308,7 +302,7 @@ bool buildDialog(Window *d, EnvDialogRun *run)
         return false;
     setMinimumSizeLines(run->pages, PAGE_LIST_WIDTH, PAGE_LIST_HEIGHT);
     for (int id : {TR_ENV_PAGE_BUTTONS, TR_ENV_PAGE_TOOLS, TR_ENV_PAGE_KEYS})
-        list_view_add_item(run->pages, text(id), -1, 0, id);
+        list_view_add_item(run->pages, envText(id), -1, 0, id);
     list_view_set_focus(run->pages, ENV_PAGE_BUTTONS);
     showPage(run, ENV_PAGE_BUTTONS);
     return true;
@@ -320,7 +314,7 @@ int askEnvSettings(Window *parent)
 {
     EnvDialogRun run;
     run.settings = envSettingsFromReader();
-    Window *d = dialog_frame_new(parent, text(TR_ENV_TITLE), 8, 10, true);
+    Window *d = dialog_frame_new(parent, envText(TR_ENV_TITLE), 8, 10, true);
     if (!d)
         return 0;
     if (!buildDialog(d, &run)) {

@@ -2,6 +2,8 @@
 // group) and the widget ids both dialogs report with.
 #pragma once
 
+#include "toolkit/backend/tr_access.h"
+
 constexpr int TR_GROUP_ENV = 5;
 
 enum : int {
@@ -42,3 +44,10 @@ enum : int {
     TOOL_KEY_FIELD = 12,
     TOOL_CLEAR_KEY = 100,
 };
+
+// A text of the group; empty when the table has none.
+inline const char *envText(int id)
+{
+    const char *t = tr_group_text(TR_GROUP_ENV, id);
+    return t ? t : "";
+}

@@ -5,7 +5,6 @@
 #include "reader/ui/env_dialog_texts.h"
 #include "toolkit/backend/event.h"
 #include "toolkit/backend/loop.h"
-#include "toolkit/backend/tr_access.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/dialogs/dialog_frame.h"
 #include "toolkit/widgets/button.h"
@@ -27,12 +26,6 @@ struct ToolDialogRun {
     KeyField *key;
     Label *note;
 };
-
-const char *text(int id)
-{
-    const char *t = tr_group_text(TR_GROUP_ENV, id);
-    return t ? t : "";
-}
 
 // The note under the key: who keeps the key when the tool would not get it.
 void showKeyNote(ToolDialogRun *run)
@@ -85,18 +78,18 @@ bool buildFields(Container *body, ToolDialogRun *run)
     if (!grid)
         return false;
     constexpr uint32_t FIELD = LAYOUT_FILL_W | LAYOUT_EXPAND_W;
-    addLabel(grid, text(TR_TOOL_NAME));
+    addLabel(grid, envText(TR_TOOL_NAME));
     run->name = line_edit_new(grid, TOOL_NAME_FIELD, FIELD, 0, 0);
-    addLabel(grid, text(TR_TOOL_COMMAND));
+    addLabel(grid, envText(TR_TOOL_COMMAND));
     run->command = line_edit_new(grid, TOOL_COMMAND_FIELD, FIELD, 0, 0);
     addLabel(grid, "");
-    label_new(grid, 0, 0, 0, text(TR_TOOL_HELP));
-    addLabel(grid, text(TR_TOOL_KEY));
+    label_new(grid, 0, 0, 0, envText(TR_TOOL_HELP));
+    addLabel(grid, envText(TR_TOOL_KEY));
     Container *keyRow = hbox_new(grid, 6, FIELD, 0);
     if (keyRow) {
         // Return ends the dialog as in the text fields, so it is no tool key.
         run->key = key_field_new(keyRow, TOOL_KEY_FIELD, FIELD, 0, KEY_FIELD_NOTIFY | KEY_FIELD_RETURN_ENDS);
-        button_new(keyRow, TOOL_CLEAR_KEY, 0, 0, 0, text(TR_ENV_CLEAR_KEY));
+        button_new(keyRow, TOOL_CLEAR_KEY, 0, 0, 0, envText(TR_ENV_CLEAR_KEY));
     }
     addLabel(grid, "");
     run->note = label_new(grid, 0, 0, LABEL_OWN_TEXT, "");
@@ -119,7 +112,7 @@ bool editTool(Window *parent, const EnvSettings &settings, int index, std::strin
     if (!slot)
         return false;
     ToolDialogRun run {&settings, index, nullptr, nullptr, nullptr, nullptr};
-    Window *d = dialog_frame_new(parent, text(TR_TOOL_TITLE), 10, 10, false);
+    Window *d = dialog_frame_new(parent, envText(TR_TOOL_TITLE), 10, 10, false);
     if (!d)
         return false;
     Container *body = dialog_frame_body(d);
