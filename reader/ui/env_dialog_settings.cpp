@@ -10,6 +10,24 @@
 #include "toolkit/backend/tr_access.h"
 #include "toolkit/base/str.h"
 
+std::string menuTextWithoutAccess(const char *text)
+{
+    std::string out;
+    for (const char *p = text ? text : ""; *p; p++) {
+        if (p[0] == '(' && p[1] == '&' && p[2] && p[2] != '&' && p[3] == ')') {
+            p += 3; // "(&O)" after a Japanese text, "Reload (&U)"
+            if (!out.empty() && out.back() == ' ')
+                out.pop_back();
+            continue;
+        }
+        if (p[0] == '&' && p[1]) {
+            p++; // "&Open": the letter stays; "&&" is one "&"
+        }
+        out += *p;
+    }
+    return out;
+}
+
 EnvSettings envSettingsFromReader()
 {
     EnvSettings s;
@@ -93,8 +111,8 @@ std::string envToolKeyOwner(const EnvSettings &settings, int index, uint32_t key
     const uint32_t wanted = shortcutKeyFolded(key);
     for (const EnvKey &e : settings.keys)
         if (e.key && shortcutKeyFolded(e.key) == wanted) {
-            const char *text = tr_group_text(TR_GROUP_MENU, e.command);
-            return text && *text ? text : std::to_string(e.command);
+            const std::string text = menuTextWithoutAccess(tr_group_text(TR_GROUP_MENU, e.command));
+            return text.empty() ? std::to_string(e.command) : text;
         }
     const int n = envToolCount(settings);
     for (int i = 0; i < index && i < n; i++) {

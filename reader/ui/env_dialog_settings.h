@@ -48,11 +48,15 @@ bool envReplaceTool(EnvSettings &settings, int index, const std::string &slot);
 // slot not in use.
 bool envRemoveTool(EnvSettings &settings, int index);
 
+// A menu text as a sentence shows it: without the access marks "&" and
+// "(&X)"; "&&" is one "&".
+std::string menuTextWithoutAccess(const char *text);
+
 // Who keeps a key that the tool in slot index asks for: the accelerators
 // take the command keys first and then the tool keys in slot order, so a
 // command with the same key, or an earlier tool, wins. Empty when the tool
-// gets its key (or asks for none); otherwise the command's menu text or the
-// earlier tool's name.
+// gets its key (or asks for none); otherwise the command's menu text
+// (without access marks) or the earlier tool's name.
 std::string envToolKeyOwner(const EnvSettings &settings, int index, uint32_t key);
 // The note the tool dialog shows for such a key; empty when nobody else
 // has it.

@@ -90,7 +90,7 @@ TEST_F(EnvDialogTest, ToolDialogRefusesEmptyFieldsAndNotesAKeyACommandKeeps)
 {
     EnvSettings s = envSettingsFromReader();
     std::string slot = "unchanged";
-    const std::string openText = tr_group_text(TR_GROUP_MENU, CMD_OPEN);
+    const std::string openText = menuTextWithoutAccess(tr_group_text(TR_GROUP_MENU, CMD_OPEN));
     script({
         [](Window *d) { return find<LineEdit>(d, TOOL_NAME_FIELD) != nullptr; },
         driver_.key(XK_Return), // refused: both fields are empty

@@ -149,4 +149,22 @@ TEST_F(EnvSettingsTest, CommandsAndEarlierToolsKeepTheirKeys)
     EXPECT_EQ(envToolKeyOwner(s, 0, KEY_CTRL_O), "");
 }
 
+TEST(EnvSettingsText, MenuTextsLoseTheirAccessMarks)
+{
+    const struct {
+        const char *text, *plain;
+    } cases[] = {
+        {"開く(&O)...", "開く..."},
+        {"&Open...", "Open..."},
+        {"Reload (&U)", "Reload"},
+        {"A && B", "A & B"},
+        {"trailing &", "trailing &"},
+        {"(&)", "()"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(menuTextWithoutAccess(c.text), c.plain) << c.text;
+    EXPECT_EQ(menuTextWithoutAccess(nullptr), "");
+}
+
 } // namespace
