@@ -88,6 +88,12 @@ void buildButtonsPage(EnvDialogRun *run)
     fitColumns(run->buttons, ACTION_COLUMN_WIDTH);
 }
 
+std::string toolName(const std::string &slot)
+{
+    ToolEntry tool;
+    return parseToolEntry(slot.c_str(), &tool) ? tool.name : std::string();
+}
+
 void buildToolsPage(EnvDialogRun *run)
 {
     Container *row = hbox_new(run->pageBox, 4, 0, 0);
@@ -102,11 +108,8 @@ void buildToolsPage(EnvDialogRun *run)
         return;
     setMinimumSizeLines(run->tools, PAGE_WIDTH, PAGE_HEIGHT);
     const int n = envToolCount(run->settings);
-    for (int i = 0; i < n; i++) {
-        ToolEntry tool;
-        parseToolEntry(run->settings.tools[static_cast<size_t>(i)].c_str(), &tool);
-        list_view_add_item(run->tools, tool.name.c_str(), -1, 0, i);
-    }
+    for (int i = 0; i < n; i++)
+        list_view_add_item(run->tools, toolName(run->settings.tools[static_cast<size_t>(i)]).c_str(), -1, 0, i);
 }
 
 void buildKeysPage(EnvDialogRun *run)
@@ -178,12 +181,6 @@ int selectedTool(const EnvDialogRun *run)
         return -1;
     const int index = list_view_item_index(run->tools, row);
     return index < envToolCount(run->settings) ? index : -1;
-}
-
-std::string toolName(const std::string &slot)
-{
-    ToolEntry tool;
-    return parseToolEntry(slot.c_str(), &tool) ? tool.name : std::string();
 }
 
 void addTool(Window *dialog, EnvDialogRun *run)
