@@ -130,6 +130,30 @@ TEST_F(EnvDialogTest, ToolDialogStartsWithTheSlotAndCancelKeepsIt)
     EXPECT_EQ(slot, "unchanged");
 }
 
+// A template of 10,000 characters that ends in "%" and holds unknown
+// placeholders goes through the fields and OK whole.
+TEST_F(EnvDialogTest, ToolDialogKeepsALongTemplateWhole)
+{
+    std::string command;
+    while (command.size() < 9999)
+        command += "%q%f ";
+    command.resize(9999);
+    command += '%';
+    EnvSettings s = envSettingsFromReader();
+    envAddTool(s, "Long\t" + command + "\t0");
+    std::string slot;
+    script({
+        [&](Window *d) {
+            LineEdit *e = find<LineEdit>(d, TOOL_COMMAND_FIELD);
+            return e && line_edit_text(e) == command;
+        },
+        driver_.click(DIALOG_ID_OK),
+    });
+    EXPECT_TRUE(editTool(owner_, s, 0, &slot));
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(slot, "Long\t" + command + "\t0");
+}
+
 // "clear all" on the keys page, then OK or Cancel.
 TEST_F(EnvDialogTest, ClearAllWithOkLeavesNoKeyAndCancelKeepsThem)
 {
