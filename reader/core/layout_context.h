@@ -115,8 +115,6 @@ struct CharItem {
     char group[GROUP_CAPACITY] = {};
 };
 
-constexpr int32_t RUBY_NO_SPAN = -1;
-
 struct RubyItem {
     int32_t firstBase = 0; // index into the line's items
     int32_t baseCount = 0;
@@ -124,7 +122,7 @@ struct RubyItem {
     int32_t count = 0;
     int32_t x = 0, y = 0; // filled when drawing
     int32_t length = 0;   // length of the ruby text along the line
-    int32_t span = 0;     // base length after widening, or RUBY_NO_SPAN
+    int32_t span = 0;     // base length after widening
     int32_t lead = 0;     // how far a longer ruby starts above its base
     int32_t leadGap = 0;  // space added before the first base glyph
     bool mono = false;    // the reading divides evenly over the base characters
