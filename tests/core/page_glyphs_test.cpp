@@ -237,6 +237,36 @@ TEST_P(DashRuns, HaveNoSeams)
 
 INSTANTIATE_TEST_SUITE_P(CharacterSpace, DashRuns, ::testing::Values(0, 3));
 
+// Which characters join is the style's list: without ― the space between
+// two of them stays; with ー in it, ーー is one stroke.
+TEST_F(GlyphPage, DashListOfTheStyle)
+{
+    const int32_t charspace = 3;
+    auto gaps = [&](int n, uint32_t cp) {
+        const int fs = ctx_.fs;
+        const int y = top() + fs + charspace;
+        const uint32_t pair[] = {cp, cp};
+        const int length = vfont_chars_advance(realFonts().style.fontMain, pair, 2, 0) + charspace;
+        int best = column(n), most = -1;
+        for (int i = column(n); i < column(n) + fs; i++)
+            if (weight(i, y, 1, length) > most) {
+                most = static_cast<int>(weight(i, y, 1, length));
+                best = i;
+            }
+        int blank = 0;
+        for (int j = y; j < y + length; j++)
+            blank += rgb(best, j) == PAPER;
+        return blank;
+    };
+    Style &style = realFonts().style;
+    const StyleSet kept = style.dashes;
+    styleSetFromText(&style.dashes, "ー");
+    draw("あ――い\r\nあーーい\r\n", charspace);
+    style.dashes = kept;
+    EXPECT_GE(gaps(0, 0x2015), charspace);
+    EXPECT_EQ(gaps(1, 0x30FC), 0);
+}
+
 // A reading longer than its base reaches beside kana (か) and leaves room
 // beside kanji (漢) by spacing the base instead.
 TEST_F(GlyphPage, RubyReachesBesideKanaNotKanji)
