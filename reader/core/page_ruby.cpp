@@ -82,15 +82,12 @@ int32_t columnFoot(const LayoutContext &ctx, const CharItem &item)
 }
 
 // A reading longer than its base in one column: solid from its lead, inside
-// the column. At the head of a column the base glyph gives up the space
-// before it, so that base and reading both start at the top.
-void setLonger(LayoutContext &ctx, const RubyItem &r, RubyPlace *p, int32_t length)
+// the column (where a column begins its base has made room after it).
+void setLonger(const LayoutContext &ctx, const RubyItem &r, RubyPlace *p, int32_t length)
 {
-    std::vector<CharItem> &items = ctx.line.items;
+    const std::vector<CharItem> &items = ctx.line.items;
     const size_t first = static_cast<size_t>(r.firstBase);
-    CharItem &base = items[first];
-    if (startsColumn(items, first))
-        base.offset -= std::min(r.leadGap, base.offset);
+    const CharItem &base = items[first];
     const int32_t top = columnTop(items, first);
     int32_t y = std::max(base.y - r.lead, top);
     const int32_t foot = columnFoot(ctx, items[first + static_cast<size_t>(r.baseCount) - 1]);

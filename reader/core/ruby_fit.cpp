@@ -79,7 +79,46 @@ int32_t widenBase(LayoutContext &ctx, const RubyItem &r, int32_t extra, bool atL
     return leadGap;
 }
 
+// The ruby whose base starts (or ends) at item i, if any.
+RubyItem *rubyWithFirstBase(LayoutContext &ctx, size_t i)
+{
+    std::vector<RubyItem> &rubies = ctx.line.rubies;
+    auto it = std::lower_bound(rubies.begin(), rubies.end(), static_cast<int32_t>(i),
+                               [](const RubyItem &r, int32_t v) { return r.firstBase < v; });
+    return it != rubies.end() && it->firstBase == static_cast<int32_t>(i) ? &*it : nullptr;
+}
+
+RubyItem *rubyWithLastBase(LayoutContext &ctx, size_t i)
+{
+    std::vector<RubyItem> &rubies = ctx.line.rubies;
+    auto it = std::lower_bound(rubies.begin(), rubies.end(), static_cast<int32_t>(i),
+                               [](const RubyItem &r, int32_t v) { return r.firstBase + r.baseCount - 1 < v; });
+    return it != rubies.end() && it->firstBase + it->baseCount - 1 == static_cast<int32_t>(i) ? &*it : nullptr;
+}
+
 } // namespace
+
+void fitRubyAtColumnHead(LayoutContext &ctx, size_t s)
+{
+    const RubyItem *r = rubyWithFirstBase(ctx, s);
+    if (!r || (r->lead <= 0 && r->leadGap <= 0))
+        return;
+    CharItem &first = ctx.line.items[s];
+    first.offset -= std::min(r->leadGap, first.offset);
+    ctx.line.items[s + static_cast<size_t>(r->baseCount) - 1].advance += r->lead;
+}
+
+int32_t fitRubyAtColumnFoot(LayoutContext &ctx, size_t last, int32_t room)
+{
+    const RubyItem *r = rubyWithLastBase(ctx, last);
+    if (!r || room <= 0)
+        return 0;
+    // What the reading reaches below its base as the line was composed.
+    const int32_t below = r->length - r->lead - r->span;
+    const int32_t added = std::clamp(below, 0, room);
+    ctx.line.items[last].advance += added;
+    return added;
+}
 
 bool rubyMayOverhang(const LayoutContext &ctx, const CharItem &item)
 {
@@ -108,12 +147,13 @@ void fitRubies(LayoutContext &ctx)
         const size_t last = first + static_cast<size_t>(r.baseCount) - 1;
         const bool rubyBefore = k > 0 && rubies[k - 1].firstBase + rubies[k - 1].baseCount == r.firstBase;
         const bool rubyAfter = k + 1 < rubies.size() && rubies[k + 1].firstBase == r.firstBase + r.baseCount;
-        // Room beside the base; below the end of the line there is nothing.
+        // Room beside the base; below the end of the line there is nothing,
+        // unless the line ends at the foot.
         int32_t before = 0, after = 0;
         if (first > 0 && !rubyBefore && rubyMayOverhang(ctx, items[first - 1]))
             before = std::min(half, items[first - 1].advance / 2);
         if (last + 1 == items.size())
-            after = half;
+            after = (items[last].flags & ITEM_BOTTOM) ? 0 : half;
         else if (!rubyAfter && rubyMayOverhang(ctx, items[last + 1]))
             after = std::min(half, items[last + 1].advance / 2);
         if (d <= before + after) {

@@ -4,6 +4,9 @@
 // the reading still needs more room.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 struct CharItem;
 struct LayoutContext;
 
@@ -11,6 +14,15 @@ struct LayoutContext;
 // base cells widened where the reading is longer than the base and the
 // room beside it.
 void fitRubies(LayoutContext &ctx);
+
+// A column of the placed line starts at item s: a longer reading whose base
+// starts there loses the room above it, so its base glyph moves to the top
+// and the base takes that room on after it instead.
+void fitRubyAtColumnHead(LayoutContext &ctx, size_t s);
+// The column ends at item last with room pixels to spare: a longer reading
+// whose base ends there would reach into the next column, so its base takes
+// that length on, as far as the room goes. Returns the pixels added.
+int32_t fitRubyAtColumnFoot(LayoutContext &ctx, size_t last, int32_t room);
 
 // Whether a reading may reach beside this character next to its base:
 // kana, the prolonged sound mark, punctuation, dashes and blank space, but

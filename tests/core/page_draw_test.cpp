@@ -357,24 +357,26 @@ TEST(PageDraw, RubyPlaces)
 
 // A longer reading whose base is moved to the head of the next column
 // starts at the top with its base, though the kana before it would have
-// taken part of it.
+// taken part of it; the base makes that room after it, so the reading
+// reaches beside い only as far as it would have.
 TEST(PageDraw, RubyAtAColumnHeadStartsAtTheTop)
 {
-    DrawFixture f(ConvWriter().line(0).text(U"あいうえおかきくけこ").ruby(U"暁", U"あかつき").end().finish());
+    DrawFixture f(
+        ConvWriter().line(0).text(U"あいうえおかきくけこ").ruby(U"暁", U"あかつき").text(U"い").end().finish());
     f.draw();
     std::vector<int> ruby;
-    int base = -1;
+    int base = -1, next = -1;
     for (const Call &call : g_calls) {
         if (call.flags & VGLYPH_RUBY) {
             EXPECT_EQ(call.x, f.column(1) + FS);
             ruby.push_back(call.y - DrawFixture::TOP);
-        } else if (call.cp == U'暁') {
-            EXPECT_EQ(call.x, f.column(1));
-            base = call.y - DrawFixture::TOP;
+        } else if (call.x == f.column(1)) {
+            (call.cp == U'暁' ? base : next) = call.y - DrawFixture::TOP;
         }
     }
     EXPECT_EQ(ruby, (std::vector<int> {0, 5, 10, 15}));
     EXPECT_EQ(base, 0);
+    EXPECT_EQ(next, 4 * FS / 2 - 2); // the reading's end, less half a ruby em
 }
 
 // A base of twelve on columns of ten is broken where it fills the column:
