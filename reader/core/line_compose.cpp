@@ -36,7 +36,7 @@ void eraseItem(LayoutContext &ctx, size_t i, size_t into)
         ctx.line.tcyItem--;
 }
 
-bool isAsciiItem(const CharItem &item) { return item.kind == ITEM_UPRIGHT && item.cp <= 0x7E; }
+bool isAsciiItem(const CharItem &item) { return item.kind == ITEM_UPRIGHT && static_cast<uint32_t>(item.cp) <= 0x7E; }
 
 // Latin text a run of ASCII characters would join: sideways or grouped
 // ASCII, full-width letters and digits, accented Latin letters.
@@ -202,7 +202,7 @@ void finishLine(LayoutContext &ctx)
     size_t i = 0;
     while (i < n) {
         CharItem &item = items[i];
-        if (item.kind != ITEM_UPRIGHT || item.cp > 0x7E) {
+        if (!isAsciiItem(item)) {
             map[i] = static_cast<int32_t>(out.size());
             out.push_back(item);
             i++;

@@ -175,6 +175,8 @@ TEST(LineCompose, GroupsAndSideways)
         {U"!?", {G}},
         {U"あ!!!", {U, S, S, S}},
         {U"\x7f", {U}},
+        // A code point beyond Unicode is neither ASCII nor Latin.
+        {std::u32string(1, char32_t(0xFFFFFFFF)) + U"1", {U, G}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(itemKinds(c.text), c.kinds) << utf8(c.text);
