@@ -159,7 +159,7 @@ TEST(PageLookups, ByLineIndexAndStep)
         int32_t line;
         bool exact;
         int32_t page;
-    } cases[] = {{0, false, 1}, {0, true, 0},  {1, false, 1},  {1, true, 1},
+    } cases[] = {{0, false, 0}, {0, true, 0},  {1, false, 1},  {1, true, 1},
                  {2, false, 2}, {3, false, 2}, {99, false, 2}, {-1, false, 2}};
     for (const auto &c : cases)
         EXPECT_EQ(pageIndexOf(pageAtLine(l, c.line, c.exact)), c.page) << c.line << " " << c.exact;
@@ -181,6 +181,25 @@ TEST(PageLookups, ByLineIndexAndStep)
     EXPECT_EQ(pageIndexOf(lastPage(l)), 2);
     EXPECT_EQ(pageIndexOf(movePages(l, firstPage(l), 1)), 2);
     EXPECT_EQ(pageIndexOf(movePages(l, lastPage(l), -1)), 0);
+}
+
+TEST(PageLookups, LineSpanningPagesIsFoundOnItsFirstPage)
+{
+    // Line 0 fills pages 0-2 and half of page 3; line 1 begins there
+    // and fills page 4: "P0 P0+2 P0+4 P0+6 P1+1".
+    std::vector<uint8_t> doc =
+        ConvWriter().para(0, std::u32string(65, U'あ')).para(1, std::u32string(25, U'い')).finish();
+    LayoutFixture f(doc, 10, 2);
+    f.layout();
+    ASSERT_EQ(shape(f.list), "P0 P0+2 P0+4 P0+6 P1+1");
+    PageList *l = &f.list;
+    struct {
+        int32_t line;
+        bool exact;
+        int32_t page;
+    } cases[] = {{0, false, 0}, {0, true, 0}, {1, false, 4}, {1, true, 3}, {2, false, 4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(pageIndexOf(pageAtLine(l, c.line, c.exact)), c.page) << c.line << " " << c.exact;
 }
 
 TEST(PageLookups, EmptyList)
