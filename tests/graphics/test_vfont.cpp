@@ -488,3 +488,51 @@ TEST_F(VFont, CachedDrawingPaintsLikeTheGeneralPath)
         EXPECT_TRUE(same_pixels(got.get(), ref.get())) << "after resizing";
     }
 }
+
+namespace {
+
+// The advance of each character as loading and rendering it gives.
+void expect_measured_like_loaded(Font *f, const uint32_t *text, int n, uint32_t flags)
+{
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < n; i++) {
+            VGlyph g;
+            const int loaded = vfont_load_char(f, text[i], flags, &g) ? g.advance : 0;
+            EXPECT_EQ(vfont_char_advance(f, text[i], flags), loaded)
+                << std::hex << text[i] << " flags " << flags << " pass " << pass;
+        }
+}
+
+} // namespace
+
+TEST_F(VFont, MeasuredAdvancesAreThoseOfLoadedGlyphs)
+{
+    const uint32_t text[] = {0x543E, 0x8F29, 0x306F, 0x3001, 0x30FC, 'A', 'g', 0x3002, 0x2014, 0x30A3, 0x20B9F};
+    const int n = static_cast<int>(std::size(text));
+    std::vector<Font *> fonts = {open_test("vtest-vrt2.ttf"), open_test("vtest-novrt2.ttf"),
+                                 open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true)};
+    const std::string noto = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
+    for (int rendering = 0; !noto.empty() && rendering <= 5; rendering++)
+        fonts.push_back(open(noto, ("size=-19;rendering=" + std::to_string(rendering)).c_str()));
+    for (Font *f : fonts) {
+        ASSERT_NE(f, nullptr);
+        for (uint32_t flags : {0u, uint32_t(VGLYPH_SIDEWAYS), uint32_t(VGLYPH_RUBY), uint32_t(VGLYPH_NLC),
+                               uint32_t(VGLYPH_SIDEWAYS | VGLYPH_BELOW)})
+            expect_measured_like_loaded(f, text, n, flags);
+    }
+}
+
+TEST_F(VFont, AdvanceCacheFollowsTheSize)
+{
+    Font *f = open_test("vtest-novrt2.ttf");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vfont_char_advance(f, 'B', 0), 100);
+    EXPECT_EQ(vfont_char_advance(f, 'B', VGLYPH_SIDEWAYS), 60);
+    EXPECT_EQ(vfont_tcy_width(f, "12", 2, 0), 100);
+    font_set_size_text(f, "size=-50;rendering=1");
+    EXPECT_EQ(vfont_char_advance(f, 'B', 0), 50);
+    EXPECT_EQ(vfont_char_advance(f, 'B', VGLYPH_SIDEWAYS), 30);
+    EXPECT_EQ(vfont_tcy_width(f, "12", 2, 0), 50);
+    // A character the font lacks measures as its missing glyph, each time.
+    EXPECT_EQ(vfont_char_advance(f, 0xE000, 0), vfont_char_advance(f, 0xE000, 0));
+}
