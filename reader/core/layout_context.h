@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -180,8 +181,10 @@ struct LayoutContext {
     std::vector<uint32_t> nohead, nobottom, hanging, nosep; // sorted
     std::vector<std::pair<uint32_t, uint32_t>> replace;     // sorted by source
     // The sets and punctuation classes of each BMP code point (CHAR_* bits),
-    // so that breaking a line looks each character up once.
-    std::vector<uint8_t> charClasses;
+    // so that breaking a line looks each character up once; shared by the
+    // contexts of one style.
+    std::shared_ptr<const std::vector<uint8_t>> charClassHolder;
+    const uint8_t *charClasses = nullptr; // 0x10000 entries
     LayoutFonts fonts;
     const GlyphOps *ops = nullptr;
     int32_t pageCount = 0;
@@ -237,13 +240,14 @@ constexpr uint8_t CHAR_HANGING = 0x04;  // may hang below the line end
 constexpr uint8_t CHAR_NOSEP = 0x08;    // a pair of it may not be split
 constexpr uint8_t CHAR_OPENING = 0x10;  // opening bracket: space before the glyph
 constexpr uint8_t CHAR_CLOSING = 0x20;  // closing bracket, comma, full stop: space after
+constexpr uint8_t CHAR_REPLACED = 0x40; // the source of a replacement pair
 
 // The class bits of a code point under the context's sets: from the table,
 // or looked up in the sets for a code point outside it.
 uint8_t charClassLookup(const LayoutContext &ctx, uint32_t cp);
 inline uint8_t charClass(const LayoutContext &ctx, uint32_t cp)
 {
-    return cp < ctx.charClasses.size() ? ctx.charClasses[cp] : charClassLookup(ctx, cp);
+    return cp < 0x10000 && ctx.charClasses ? ctx.charClasses[cp] : charClassLookup(ctx, cp);
 }
 
 // Sets up a context: copies the style values and sets, computes the page

@@ -21,6 +21,8 @@ constexpr uint32_t REPEAT_LOWER = 0x3035;
 
 uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
 {
+    if (ctx.replace.empty() || (cp < 0x10000 && ctx.charClasses && !(ctx.charClasses[cp] & CHAR_REPLACED)))
+        return cp;
     auto it = std::lower_bound(ctx.replace.begin(), ctx.replace.end(), cp,
                                [](const auto &pair, uint32_t v) { return pair.first < v; });
     return (it != ctx.replace.end() && it->first == cp) ? it->second : cp;
