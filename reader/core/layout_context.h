@@ -137,6 +137,21 @@ struct TextCursor {
     bool operator==(const TextCursor &) const = default;
 };
 
+// Where placing a source line that runs on past the page stood at the
+// column the next page begins with: that page goes on from there rather
+// than placing every earlier column again. The cells placed beyond that
+// column had their spaces changed; their values before are kept here.
+struct LineResume {
+    bool valid = false;
+    int32_t column = 0;                // columns before it (the next page's skip)
+    size_t first = 0;                  // index of its first item
+    size_t raisedFrom = 0;             // first item with ITEM_BOTTOM, or the item count
+    std::vector<uint8_t> rules;        // the line's break rules
+    std::vector<CellSpace> spaces;     // the line's cell spaces, as they stand
+    std::vector<CellSpace> keptSpaces; // of items first.., before the change
+    std::vector<int32_t> keptAdvance, keptOffset;
+};
+
 // The source line being composed: its items and rubies, the commands that
 // hold for this line only, and the values fixed when it is placed.
 struct ComposedLine {
@@ -155,6 +170,11 @@ struct ComposedLine {
     int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
     int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
+    LineResume resume;                                  // set by placing a line that runs past the page
+    // Items from pastFrom on were last given the place of cells past the
+    // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
+    size_t pastFrom = SIZE_MAX;
+    int32_t pastX = 0;
 };
 
 // A composed line that continues on the next page, with the cursor it was

@@ -6,6 +6,7 @@
 #include "reader/core/headings.h"
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
+#include "reader/core/line_resume.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -260,6 +261,8 @@ void finishLine(LayoutContext &ctx)
 
 void clearLine(LayoutContext &ctx)
 {
+    resumeLineClear(ctx);
+    ctx.line.pastFrom = SIZE_MAX;
     ctx.line.items.clear();
     ctx.line.rubies.clear();
     ctx.line.rubyChars.clear();

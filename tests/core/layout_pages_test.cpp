@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/layout_page.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_list.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -100,6 +101,44 @@ TEST(PageLayout, ContinuedLineStartsAtItsLineAgain)
     EXPECT_EQ(f.list.pages[1].start, 0u);
     EXPECT_EQ(f.list.pages[1].skip, 2);
     EXPECT_EQ(f.list.pages[1].line, 0);
+}
+
+TEST(PageLayout, LongLineGoesOnFromEachPageAsIfLaidOutAlone)
+{
+    // One long source line of words, brackets, marks that hang or are
+    // compressed, and a raised bottom, over many pages of 8 x 3 cells; the
+    // full layout takes each page up where the one before stopped.
+    std::u32string text;
+    for (int i = 0; i < 60; i++)
+        text += U"「あいう」、えおかABC きく。。「け」こ12さ";
+    std::vector<uint8_t> doc = ConvWriter()
+                                   .para(0, U"まえ")
+                                   .line(1)
+                                   .cmd(CMD_INDENT_HANGING, 1, 2)
+                                   .text(text)
+                                   .end()
+                                   .line(2)
+                                   .cmd(CMD_BOTTOM_LINE, 3)
+                                   .text(text.substr(0, 300))
+                                   .end()
+                                   .finish();
+    for (uint8_t pages : {1, 2}) {
+        SCOPED_TRACE(pages);
+        LayoutFixture f(doc, 8, 3, pages);
+        f.layout();
+        ASSERT_GT(f.list.pages.size(), 60u);
+        LayoutFixture alone(doc, 8, 3, pages);
+        for (size_t i = 0; i + 1 < f.list.pages.size(); i++) {
+            Page s = f.list.pages[i];
+            Page next;
+            alone.ctx.kept.valid = false;
+            alone.ctx.pageCounter = static_cast<int32_t>(i);
+            ASSERT_TRUE(layoutPage(alone.ctx, s, next));
+            next.index = f.list.pages[i + 1].index;
+            next.shift = f.list.pages[i + 1].shift;
+            ASSERT_EQ(next, f.list.pages[i + 1]) << "after page " << i;
+        }
+    }
 }
 
 TEST(PageLayout, LayingOutTwiceGivesTheSameList)
