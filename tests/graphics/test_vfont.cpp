@@ -507,18 +507,27 @@ void expect_measured_like_loaded(Font *f, const uint32_t *text, int n, uint32_t 
 
 TEST_F(VFont, MeasuredAdvancesAreThoseOfLoadedGlyphs)
 {
-    const uint32_t text[] = {0x543E, 0x8F29, 0x306F, 0x3001, 0x30FC, 'A', 'g', 0x3002, 0x2014, 0x30A3, 0x20B9F};
-    const int n = static_cast<int>(std::size(text));
+    // Latin, kana, punctuation, dashes, kanji and one beyond the BMP.
+    std::vector<uint32_t> text = {0x543E, 0x8F29, 0x2014, 0x2015, 0x2500, 0x20B9F};
+    for (uint32_t cp = 0x20; cp < 0x7F; cp += 3)
+        text.push_back(cp);
+    for (uint32_t cp = 0x3000; cp < 0x3100; cp += 5)
+        text.push_back(cp);
+    for (uint32_t cp = 0x4E00; cp < 0x9FA0; cp += 1999)
+        text.push_back(cp);
+    const int n = static_cast<int>(text.size());
     std::vector<Font *> fonts = {open_test("vtest-vrt2.ttf"), open_test("vtest-novrt2.ttf"),
                                  open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true)};
     const std::string noto = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
-    for (int rendering = 0; !noto.empty() && rendering <= 5; rendering++)
-        fonts.push_back(open(noto, ("size=-19;rendering=" + std::to_string(rendering)).c_str()));
+    // Every hinting mode, with and without the autohinter, in grey and LCD.
+    for (int hinting = 0; !noto.empty() && hinting <= 3; hinting++)
+        for (const char *rest : {"size=-19;rendering=1", "size=-13;rendering=2;autohint=1", "size=-27;rendering=4"})
+            fonts.push_back(open(noto, ("hinting=" + std::to_string(hinting) + ";" + rest).c_str()));
     for (Font *f : fonts) {
         ASSERT_NE(f, nullptr);
         for (uint32_t flags : {0u, uint32_t(VGLYPH_SIDEWAYS), uint32_t(VGLYPH_RUBY), uint32_t(VGLYPH_NLC),
                                uint32_t(VGLYPH_SIDEWAYS | VGLYPH_BELOW)})
-            expect_measured_like_loaded(f, text, n, flags);
+            expect_measured_like_loaded(f, text.data(), n, flags);
     }
 }
 

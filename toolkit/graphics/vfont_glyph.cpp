@@ -3,6 +3,7 @@
 // advance, synthetic bold, squeezed horizontal runs, embedded bitmaps.
 #include "toolkit/graphics/vfont.h"
 
+#include FT_ADVANCES_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
@@ -202,8 +203,20 @@ bool vfont_measure_char(Font *font, uint32_t cp, uint32_t flags, int *advance)
     if (!font || !font->face)
         return false;
     const CharForm form = char_form(font, cp, flags);
-    // The advance load_glyph gives, read from the loaded metrics: turning,
-    // emboldening and stretching change the outline, not the advances.
+    // The advance load_glyph gives: turning, emboldening and stretching
+    // change the outline, not the advances. A face without bitmap strikes
+    // loads outlines only, and FreeType's advance functions give the
+    // advance of the form without loading its outline (a turned glyph
+    // advances by its horizontal advance).
+    FT_Face face = font->face;
+    if (FT_IS_SCALABLE(face) && (!FT_HAS_FIXED_SIZES(face) || (font->load_flags & FT_LOAD_NO_BITMAP))) {
+        FT_Fixed fixed = 0; // 16.16
+        const FT_Int32 load = font->load_flags | (form.place.turn ? 0 : FT_LOAD_VERTICAL_LAYOUT);
+        if (FT_Get_Advance(face, form.glyph, load, &fixed) != 0)
+            return false;
+        *advance = font_round_26_6((fixed + 512) >> 10);
+        return true;
+    }
     if (FT_Load_Glyph(font->face, form.glyph, font->load_flags | FT_LOAD_VERTICAL_LAYOUT) != 0)
         return false;
     const FT_GlyphSlot slot = font->face->glyph;
