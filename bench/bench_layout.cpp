@@ -203,6 +203,30 @@ void layoutText(benchmark::State &state, size_t lineLength)
 void BM_LayoutOneLongLine(benchmark::State &state) { layoutText(state, LONG_LINE_CHARS); }
 void BM_LayoutShortLines(benchmark::State &state) { layoutText(state, 500); }
 
+// Lays the text out under the style and draws its middle page (or spread)
+// in each iteration.
+void drawMiddlePage(benchmark::State &state, const uint8_t *text, size_t size, Style &style)
+{
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, text, size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    Page *page = pageAtIndex(&list, list.pageCount / 2);
+    for (auto _ : state) {
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+        setLayoutText(draw, text, size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, page);
+    }
+    pixbuf_free(pb);
+}
+
 // Drawing the middle page of the 400,000-character line.
 void BM_DrawPageInLongLine(benchmark::State &state)
 {
@@ -214,25 +238,7 @@ void BM_DrawPageInLongLine(benchmark::State &state)
         state.SkipWithError("cannot convert the text");
         return;
     }
-    Style &style = fonts().style;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    Page *page = pageAtIndex(&list, list.pageCount / 2);
-    for (auto _ : state) {
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-        setLayoutText(draw, text.data.get(), text.size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, page);
-    }
-    pixbuf_free(pb);
+    drawMiddlePage(state, text.data.get(), text.size, fonts().style);
 }
 
 void BM_DrawSpread(benchmark::State &state)
@@ -242,24 +248,7 @@ void BM_DrawSpread(benchmark::State &state)
         return;
     Style &style = fonts().style;
     style.pages = 2;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    Page *page = pageAtIndex(&list, list.pageCount / 2);
-    for (auto _ : state) {
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, page);
-    }
-    pixbuf_free(pb);
+    drawMiddlePage(state, doc.text.data.get(), doc.text.size, style);
     style.pages = 1;
 }
 

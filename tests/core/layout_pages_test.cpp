@@ -2,6 +2,7 @@
 // lines, illustrations, centring, the lookups and the headings.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "reader/core/layout_context.h"
@@ -33,6 +34,18 @@ std::string shape(const PageList &list)
 }
 
 constexpr uint8_t LEAF = 2, PAGE = 3, SPREAD = 4;
+
+struct LineLookup {
+    int32_t line;
+    bool exact;
+    int32_t page; // the index pageAtLine gives
+};
+
+void expectPagesAtLines(PageList *list, std::initializer_list<LineLookup> cases)
+{
+    for (const LineLookup &c : cases)
+        EXPECT_EQ(pageIndexOf(pageAtLine(list, c.line, c.exact)), c.page) << c.line << " " << c.exact;
+}
 
 struct BreakCase {
     const char *name;
@@ -194,14 +207,14 @@ TEST(PageLookups, ByLineIndexAndStep)
     f.layout();
     ASSERT_EQ(shape(f.list), "P0 P0+2 P2");
     PageList *l = &f.list;
-    struct {
-        int32_t line;
-        bool exact;
-        int32_t page;
-    } cases[] = {{0, false, 0}, {0, true, 0},  {1, false, 1},  {1, true, 1},
-                 {2, false, 2}, {3, false, 2}, {99, false, 2}, {-1, false, 2}};
-    for (const auto &c : cases)
-        EXPECT_EQ(pageIndexOf(pageAtLine(l, c.line, c.exact)), c.page) << c.line << " " << c.exact;
+    expectPagesAtLines(l, {{0, false, 0},
+                           {0, true, 0},
+                           {1, false, 1},
+                           {1, true, 1},
+                           {2, false, 2},
+                           {3, false, 2},
+                           {99, false, 2},
+                           {-1, false, 2}});
     EXPECT_EQ(pageIndexOf(pageAtIndex(l, 2)), 2);
     EXPECT_EQ(pageIndexOf(pageAtIndex(l, 50)), 2);
     EXPECT_EQ(pageIndexOf(firstPage(l)), 0);
@@ -231,14 +244,7 @@ TEST(PageLookups, LineSpanningPagesIsFoundOnItsFirstPage)
     LayoutFixture f(doc, 10, 2);
     f.layout();
     ASSERT_EQ(shape(f.list), "P0 P0+2 P0+4 P0+6 P1+1");
-    PageList *l = &f.list;
-    struct {
-        int32_t line;
-        bool exact;
-        int32_t page;
-    } cases[] = {{0, false, 0}, {0, true, 0}, {1, false, 4}, {1, true, 3}, {2, false, 4}};
-    for (const auto &c : cases)
-        EXPECT_EQ(pageIndexOf(pageAtLine(l, c.line, c.exact)), c.page) << c.line << " " << c.exact;
+    expectPagesAtLines(&f.list, {{0, false, 0}, {0, true, 0}, {1, false, 4}, {1, true, 3}, {2, false, 4}});
 }
 
 TEST(PageLookups, EmptyList)
