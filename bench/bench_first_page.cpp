@@ -82,16 +82,16 @@ void firstPage(benchmark::State &state, const std::string &book)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
+// One benchmark per book, registered before main runs them.
+[[maybe_unused]] const bool registered = [] {
     for (const std::string &book : corpusBooks())
         benchmark::RegisterBenchmark(std::filesystem::path(book).filename().c_str(), firstPage, book)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
