@@ -1,6 +1,8 @@
 // Layout and page drawing with the default style in Noto Serif CJK JP: the
-// full layout of a long book and of the largest corpus book, one two-page
-// spread, and the peak memory after opening the largest book.
+// full layout of a long book and of the largest corpus book (also with
+// freshly opened fonts), one two-page spread, a source line of 400,000
+// characters against the same text in short lines, and the peak memory
+// after opening the largest book.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,12 +12,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "reader/core/conv_text.h"
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
 #include "reader/core/layout_context.h"
 #include "reader/core/layout_document.h"
 #include "reader/core/page_draw.h"
+#include "reader/core/parser.h"
 #include "reader/core/style.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -114,17 +119,98 @@ void layoutBook(benchmark::State &state, const char *name)
 void BM_LayoutLongBook(benchmark::State &state) { layoutBook(state, LONG_BOOK); }
 void BM_LayoutLargestBook(benchmark::State &state) { layoutBook(state, LARGEST_BOOK); }
 
-void BM_DrawSpread(benchmark::State &state)
+// The first layout after the fonts are opened (as after starting or a style
+// change): every character is measured once; opening the fonts is not timed.
+void BM_LayoutLargestBookFreshFonts(benchmark::State &state)
 {
     LoadedDocument doc;
     if (!open(LARGEST_BOOK, &doc, state))
         return;
-    Style &style = fonts().style;
-    style.pages = 2;
+    PageList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<Fonts>();
+        state.ResumeTiming();
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fresh->style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        benchmark::DoNotOptimize(list.pageCount);
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = list.pageCount;
+}
+
+// The first count characters of the largest book's text (ruby bases
+// included, ruby and line structure left out).
+std::vector<uint32_t> bookText(const LoadedDocument &doc, size_t count)
+{
+    std::vector<uint32_t> out;
+    const uint8_t *pos = doc.text.data.get();
+    const uint8_t *end = pos + doc.text.size;
+    ConvTextRecord rec;
+    while (out.size() < count && (pos = convTextRead(pos, end, &rec)) && rec.type != CT_END)
+        if (rec.type == CT_TEXT16 || rec.type == CT_TEXT32 || rec.type == CT_RUBY)
+            for (size_t i = 0; i < rec.count && out.size() < count; i++)
+                out.push_back(convTextChar(rec, i));
+    return out;
+}
+
+// The converted text of text in source lines of lineLength characters.
+bool convertLines(const std::vector<uint32_t> &text, size_t lineLength, ConvTextBlock *out)
+{
+    std::vector<uint32_t> source;
+    source.reserve(text.size() + text.size() / lineLength + 1);
+    for (size_t i = 0; i < text.size(); i++) {
+        source.push_back(text[i]);
+        if ((i + 1) % lineLength == 0 || i + 1 == text.size())
+            source.push_back('\n');
+    }
+    DocumentParser parser;
+    if (!parser.begin(source.size() * 2))
+        return false;
+    parser.feedCodePoints(source.data(), source.size(), true);
+    return parser.finish(out);
+}
+
+constexpr size_t LONG_LINE_CHARS = 400000;
+
+void layoutText(benchmark::State &state, size_t lineLength)
+{
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state))
+        return;
+    ConvTextBlock text;
+    if (!convertLines(bookText(doc, LONG_LINE_CHARS), lineLength, &text)) {
+        state.SkipWithError("cannot convert the text");
+        return;
+    }
+    PageList list;
+    for (auto _ : state) {
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        benchmark::DoNotOptimize(list.pageCount);
+    }
+    state.counters["pages"] = list.pageCount;
+}
+
+// 400,000 characters of the largest book in one source line, and the same
+// text in source lines of 500 characters.
+void BM_LayoutOneLongLine(benchmark::State &state) { layoutText(state, LONG_LINE_CHARS); }
+void BM_LayoutShortLines(benchmark::State &state) { layoutText(state, 500); }
+
+// Lays the text out under the style and draws its middle page (or spread)
+// in each iteration.
+void drawMiddlePage(benchmark::State &state, const uint8_t *text, size_t size, Style &style)
+{
     PageList list;
     LayoutContext ctx;
     initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+    setLayoutText(ctx, text, size, list.widthCache);
     layoutDocumentWith(&list, ctx, LayoutProgress());
     int w = 0, h = 0;
     stylePageSize(&style, &w, &h);
@@ -134,11 +220,35 @@ void BM_DrawSpread(benchmark::State &state)
         pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
         LayoutContext draw;
         initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+        setLayoutText(draw, text, size, list.widthCache);
         draw.target = pb;
         drawPageOrSpreadWith(draw, &list, page);
     }
     pixbuf_free(pb);
+}
+
+// Drawing the middle page of the 400,000-character line.
+void BM_DrawPageInLongLine(benchmark::State &state)
+{
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state))
+        return;
+    ConvTextBlock text;
+    if (!convertLines(bookText(doc, LONG_LINE_CHARS), LONG_LINE_CHARS, &text)) {
+        state.SkipWithError("cannot convert the text");
+        return;
+    }
+    drawMiddlePage(state, text.data.get(), text.size, fonts().style);
+}
+
+void BM_DrawSpread(benchmark::State &state)
+{
+    LoadedDocument doc;
+    if (!open(LARGEST_BOOK, &doc, state))
+        return;
+    Style &style = fonts().style;
+    style.pages = 2;
+    drawMiddlePage(state, doc.text.data.get(), doc.text.size, style);
     style.pages = 1;
 }
 
@@ -245,6 +355,10 @@ void BM_PeakMemoryLargestBook(benchmark::State &state)
 
 BENCHMARK(BM_LayoutLongBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutLargestBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutLargestBookFreshFonts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutOneLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutShortLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPageInLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadsInTurn)->Unit(benchmark::kMillisecond);

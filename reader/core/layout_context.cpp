@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "reader/core/char_class_table.h"
 #include "toolkit/base/alloc.h"
 #include "toolkit/graphics/font.h"
 
@@ -37,24 +38,14 @@ void setLayoutSets(LayoutContext &ctx, std::vector<uint32_t> nohead, std::vector
     ctx.replace = std::move(replace);
     std::stable_sort(ctx.replace.begin(), ctx.replace.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    // The table from the sets, and the punctuation of the three blocks it
-    // lies in.
-    std::vector<uint8_t> classes(0x10000, 0);
-    const std::pair<const std::vector<uint32_t> *, uint8_t> sets[] = {{&ctx.nohead, CHAR_NOHEAD},
-                                                                      {&ctx.nobottom, CHAR_NOBOTTOM},
-                                                                      {&ctx.hanging, CHAR_HANGING},
-                                                                      {&ctx.nosep, CHAR_NOSEP}};
-    for (const auto &[set, bit] : sets)
-        for (uint32_t cp : *set)
-            if (cp < classes.size())
-                classes[cp] |= bit;
-    for (const auto &[first, last] :
-         {std::pair<uint32_t, uint32_t> {0x2018, 0x201F}, {0x3001, 0x301F}, {0xFF08, 0xFF60}})
-        for (uint32_t cp = first; cp <= last; cp++) {
-            const PunctuationClass p = punctuationClass(cp);
-            classes[cp] |= p == PUNCT_OPENING ? CHAR_OPENING : p == PUNCT_CLOSING ? CHAR_CLOSING : 0;
-        }
-    ctx.charClasses = std::move(classes);
+    CharClassSets sets;
+    sets.nohead = ctx.nohead;
+    sets.nobottom = ctx.nobottom;
+    sets.hanging = ctx.hanging;
+    sets.nosep = ctx.nosep;
+    sets.replace = ctx.replace;
+    ctx.charClassHolder = charClassTable(sets);
+    ctx.charClasses = ctx.charClassHolder->data();
 }
 
 uint8_t charClassLookup(const LayoutContext &ctx, uint32_t cp)

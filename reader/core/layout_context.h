@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,21 @@ struct TextCursor {
     bool operator==(const TextCursor &) const = default;
 };
 
+// Where placing a source line that runs on past the page stood at the
+// column the next page begins with: that page goes on from there rather
+// than placing every earlier column again. The cells placed beyond that
+// column had their spaces changed; their values before are kept here.
+struct LineResume {
+    bool valid = false;
+    int32_t column = 0;                // columns before it (the next page's skip)
+    size_t first = 0;                  // index of its first item
+    size_t raisedFrom = 0;             // first item with ITEM_BOTTOM, or the item count
+    std::vector<uint8_t> rules;        // the line's break rules
+    std::vector<CellSpace> spaces;     // the line's cell spaces, as they stand
+    std::vector<CellSpace> keptSpaces; // of items first.., before the change
+    std::vector<int32_t> keptAdvance, keptOffset;
+};
+
 // The source line being composed: its items and rubies, the commands that
 // hold for this line only, and the values fixed when it is placed.
 struct ComposedLine {
@@ -172,6 +188,11 @@ struct ComposedLine {
     int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
     int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
+    LineResume resume;                                  // set by placing a line that runs past the page
+    // Items from pastFrom on were last given the place of cells past the
+    // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
+    size_t pastFrom = SIZE_MAX;
+    int32_t pastX = 0;
 };
 
 // A composed line that continues on the next page, with the cursor it was
@@ -198,8 +219,10 @@ struct LayoutContext {
     std::vector<uint32_t> nohead, nobottom, hanging, nosep; // sorted
     std::vector<std::pair<uint32_t, uint32_t>> replace;     // sorted by source
     // The sets and punctuation classes of each BMP code point (CHAR_* bits),
-    // so that breaking a line looks each character up once.
-    std::vector<uint8_t> charClasses;
+    // so that breaking a line looks each character up once; shared by the
+    // contexts of one style.
+    std::shared_ptr<const std::vector<uint8_t>> charClassHolder;
+    const uint8_t *charClasses = nullptr; // 0x10000 entries
     LayoutFonts fonts;
     const GlyphOps *ops = nullptr;
     int32_t pageCount = 0;
@@ -255,13 +278,14 @@ constexpr uint8_t CHAR_HANGING = 0x04;  // may hang below the line end
 constexpr uint8_t CHAR_NOSEP = 0x08;    // a pair of it may not be split
 constexpr uint8_t CHAR_OPENING = 0x10;  // opening bracket: space before the glyph
 constexpr uint8_t CHAR_CLOSING = 0x20;  // closing bracket, comma, full stop: space after
+constexpr uint8_t CHAR_REPLACED = 0x40; // the source of a replacement pair
 
 // The class bits of a code point under the context's sets: from the table,
 // or looked up in the sets for a code point outside it.
 uint8_t charClassLookup(const LayoutContext &ctx, uint32_t cp);
 inline uint8_t charClass(const LayoutContext &ctx, uint32_t cp)
 {
-    return cp < ctx.charClasses.size() ? ctx.charClasses[cp] : charClassLookup(ctx, cp);
+    return cp < 0x10000 && ctx.charClasses ? ctx.charClasses[cp] : charClassLookup(ctx, cp);
 }
 
 // Sets up a context: copies the style values and sets, computes the page

@@ -7,6 +7,7 @@
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "reader/core/ruby_fit.h"
+#include "reader/core/line_resume.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr uint32_t REPEAT_LOWER = 0x3035;
 
 uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
 {
+    if (ctx.replace.empty() || (cp < 0x10000 && ctx.charClasses && !(ctx.charClasses[cp] & CHAR_REPLACED)))
+        return cp;
     auto it = std::lower_bound(ctx.replace.begin(), ctx.replace.end(), cp,
                                [](const auto &pair, uint32_t v) { return pair.first < v; });
     return (it != ctx.replace.end() && it->first == cp) ? it->second : cp;
@@ -251,6 +254,8 @@ void finishLine(LayoutContext &ctx)
 
 void clearLine(LayoutContext &ctx)
 {
+    resumeLineClear(ctx);
+    ctx.line.pastFrom = SIZE_MAX;
     ctx.line.items.clear();
     ctx.line.rubies.clear();
     ctx.line.rubyChars.clear();

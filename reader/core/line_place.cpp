@@ -7,6 +7,7 @@
 #include "reader/core/line_adjust.h"
 #include "reader/core/line_break.h"
 #include "reader/core/ruby_fit.h"
+#include "reader/core/line_resume.h"
 
 namespace {
 
@@ -49,16 +50,11 @@ struct ColumnEnd {
 
 class ColumnFiller {
 public:
-    explicit ColumnFiller(LayoutContext &ctx)
+    ColumnFiller(LayoutContext &ctx, size_t raisedFrom)
         : ctx_(ctx), items_(ctx.line.items), rules_(ctx.breakRules), spaces_(ctx.cellSpaces)
     {
         n_ = items_.size();
-        raisedFrom_ = n_;
-        for (size_t i = 0; i < n_; i++)
-            if (items_[i].flags & ITEM_BOTTOM) {
-                raisedFrom_ = i;
-                break;
-            }
+        raisedFrom_ = raisedFrom;
     }
 
     // The column foot for a column whose last cell is i.
@@ -115,35 +111,61 @@ public:
     size_t raisedFrom_ = 0;
 };
 
+// Index of the first bottom-aligned item, or the item count.
+size_t firstRaisedItem(const std::vector<CharItem> &items)
+{
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].flags & ITEM_BOTTOM)
+            return i;
+    return items.size();
+}
+
 } // namespace
 
 int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, int32_t *nextX)
 {
     fixIndents(ctx);
     std::vector<CharItem> &items = ctx.line.items;
-    for (CharItem &item : items) {
-        item.advance = item.naturalAdvance;
-        item.offset = item.naturalOffset;
+    int32_t wraps = 0;
+    int32_t y0 = ctx.line.indentFirst;
+    size_t s = 0;
+    size_t raisedFrom = items.size();
+    if (resumeLinePlacing(ctx, skip, x, &s, &raisedFrom)) {
+        // The page before placed the columns up to this one.
+        wraps = skip;
+        y0 = ctx.line.indentRest;
+    } else {
+        resumeLineClear(ctx);
+        for (CharItem &item : items) {
+            item.advance = item.naturalAdvance;
+            item.offset = item.naturalOffset;
+        }
+        lineBreakRules(ctx, ctx.breakRules);
+        compressPunctuation(ctx, ctx.cellSpaces);
+        raisedFrom = firstRaisedItem(items);
+        x += skip * ctx.pitch;
     }
-    lineBreakRules(ctx, ctx.breakRules);
-    compressPunctuation(ctx, ctx.cellSpaces);
-    ColumnFiller filler(ctx);
+    ColumnFiller filler(ctx, raisedFrom);
     const int32_t cs = ctx.style.charspace;
     const size_t n = items.size();
 
-    x += skip * ctx.pitch;
-    int32_t wraps = 0;
     int32_t result = 0;
     bool resultSet = false;
-    int32_t y0 = ctx.line.indentFirst;
-    size_t s = 0;
     while (s < n) {
+        if (!resultSet && x < 0) {
+            result = wraps;
+            resultSet = true;
+            if (wraps > 0)
+                resumeLineStart(ctx, wraps, s, raisedFrom);
+        }
+        resumeLineNote(ctx, s + 1);
         if (s > 0) {
             trimLeadingSpace(ctx, ctx.cellSpaces, s);
             fitRubyAtColumnHead(ctx, s);
         }
         const ColumnEnd end = filler.choose(s, y0);
         const size_t last = end.last;
+        resumeLineNote(ctx, end.hang ? last + 2 : last + 1);
         const int32_t limit = filler.limit(last);
         int64_t length = y0;
         for (size_t i = s; i <= last; i++)
@@ -179,10 +201,6 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             else
                 items[i].flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
         }
-        if (!resultSet && x < 0) {
-            result = wraps;
-            resultSet = true;
-        }
         s = stop;
         if (s < n) {
             x -= ctx.pitch;
@@ -193,15 +211,13 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             // is placed by the page it falls on, unless a heading on it
             // still needs its page.
             if (x < -ctx.pageWidth && ctx.lineHeadings.empty()) {
-                for (size_t i = s; i < n; i++) {
-                    items[i].x = x - shift;
-                    items[i].y = 0;
-                    items[i].flags |= ITEM_WRAPPED;
-                }
+                placeLinePastPage(ctx, s, x - shift);
                 break;
             }
         }
     }
+    if (s >= n)
+        placeLineAllPlaced(ctx);
     *nextX = x - ctx.pitch;
     return result;
 }

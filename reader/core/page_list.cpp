@@ -52,7 +52,10 @@ Page *pageAtLine(PageList *list, int32_t line, bool exact)
         const uint32_t next = static_cast<uint32_t>(pages[i + 1].line);
         if (here > want)
             continue;
-        if (want < next || (exact && want == next && pages[i + 1].skip > 0))
+        // A page that begins with the line holds it even when the next page
+        // continues the same line: a line that spans pages is found on the
+        // first of them, not on the last.
+        if (here == want || want < next || (exact && want == next && pages[i + 1].skip > 0))
             return spreadStart(list, &pages[i]);
     }
     return spreadStart(list, &pages.back());

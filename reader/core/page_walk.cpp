@@ -6,6 +6,7 @@
 #include "reader/core/layout_page.h"
 #include "reader/core/line_break.h"
 #include "reader/core/line_compose.h"
+#include "reader/core/line_resume.h"
 #include "reader/core/page_list.h"
 
 namespace {
@@ -28,6 +29,7 @@ BreakAction pageBreakAction(int32_t kind, bool twoPages, int32_t index, bool emp
 
 void keepLine(LayoutContext &ctx, const TextCursor &from)
 {
+    resumeLineHandOver(ctx);
     ctx.kept.valid = true;
     ctx.kept.from = from;
     ctx.kept.after = ctx.cursor;

@@ -11,6 +11,7 @@
 
 #include "reader/core/layout_context.h"
 #include "reader/core/line_adjust.h"
+#include "reader/core/line_resume.h"
 
 namespace {
 
@@ -103,9 +104,13 @@ void fitRubyAtColumnHead(LayoutContext &ctx, size_t s)
     const RubyItem *r = rubyWithFirstBase(ctx, s);
     if (!r || (r->lead <= 0 && r->leadGap <= 0))
         return;
+    const size_t end = s + static_cast<size_t>(r->baseCount);
+    // A page that resumes this line at this column restores the cells
+    // from their kept values: keep the whole base before changing it.
+    resumeLineNote(ctx, end);
     CharItem &first = ctx.line.items[s];
     first.offset -= std::min(r->leadGap, first.offset);
-    ctx.line.items[s + static_cast<size_t>(r->baseCount) - 1].advance += r->lead;
+    ctx.line.items[end - 1].advance += r->lead;
 }
 
 int32_t fitRubyAtColumnFoot(LayoutContext &ctx, size_t last, int32_t room)

@@ -7,6 +7,7 @@
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
 #include "toolkit/backend/app.h"
+#include "toolkit/base/clock.h"
 #include "toolkit/widgets/progress.h"
 
 namespace {
@@ -16,8 +17,18 @@ constexpr int POPUP_MAX_WIDTH = 200;
 // Set by the main thread, read by the layout worker between pages.
 std::atomic<bool> g_cancelled {false};
 
+// Each report waits for the toolkit lock, which the main thread holds while
+// it redraws the bar for the report before: the layout reports at most once
+// a frame, so that it does not spend its time waiting.
+constexpr int64_t REPORT_INTERVAL_MS = 16;
+std::atomic<int64_t> g_lastReport {0};
+
 void reportProgress(void *user, int32_t percent)
 {
+    const int64_t now = time_now_ms();
+    if (percent < 100 && now - g_lastReport.load(std::memory_order_relaxed) < REPORT_INTERVAL_MS)
+        return;
+    g_lastReport.store(now, std::memory_order_relaxed);
     progress_popup_set_pos(static_cast<ProgressPopup *>(user), percent);
 }
 
@@ -48,6 +59,7 @@ void runLayoutWithProgress(Window *owner)
     ProgressPopup *popup =
         g_app ? progress_popup_new(sizeof(ProgressPopup), PROGRESS_FRAME | PROGRESS_PERCENT) : nullptr;
     g_cancelled = false;
+    g_lastReport = time_now_ms();
     rs->layoutInProgress = 1;
     bool ran = false;
     if (popup) {

@@ -2,9 +2,11 @@
 // lines, illustrations, centring, the lookups and the headings.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/layout_page.h"
 #include "reader/core/page_draw.h"
 #include "reader/core/page_list.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -32,6 +34,18 @@ std::string shape(const PageList &list)
 }
 
 constexpr uint8_t LEAF = 2, PAGE = 3, SPREAD = 4;
+
+struct LineLookup {
+    int32_t line;
+    bool exact;
+    int32_t page; // the index pageAtLine gives
+};
+
+void expectPagesAtLines(PageList *list, std::initializer_list<LineLookup> cases)
+{
+    for (const LineLookup &c : cases)
+        EXPECT_EQ(pageIndexOf(pageAtLine(list, c.line, c.exact)), c.page) << c.line << " " << c.exact;
+}
 
 struct BreakCase {
     const char *name;
@@ -102,6 +116,48 @@ TEST(PageLayout, ContinuedLineStartsAtItsLineAgain)
     EXPECT_EQ(f.list.pages[1].line, 0);
 }
 
+TEST(PageLayout, LongLineGoesOnFromEachPageAsIfLaidOutAlone)
+{
+    // One long source line of words, brackets, marks that hang or are
+    // compressed, and a raised bottom, over many pages of 8 x 3 cells; the
+    // full layout takes each page up where the one before stopped.
+    // Readings longer than their bases land at column heads and page
+    // starts, where the base is moved and widened.
+    std::u32string text;
+    for (int i = 0; i < 60; i++)
+        text += U"「あいう」、えおかABC きく。。「け」こ12さ";
+    ConvWriter writer;
+    writer.para(0, U"まえ").line(1).cmd(CMD_INDENT_HANGING, 1, 2);
+    for (int i = 0; i < 60; i++)
+        writer.text(text.substr(static_cast<size_t>(i) * 23, 23 - static_cast<size_t>(i % 7)))
+            .text(U"山")
+            .ruby(U"漢字", U"かんじかんじかんじ");
+    writer.end();
+    std::vector<uint8_t> doc;
+    writer.line(2).cmd(CMD_BOTTOM_LINE, 3).text(text.substr(0, 300)).end().line(3);
+    // Bases that each carry a long reading: pages begin on them.
+    for (int i = 0; i < 80; i++)
+        writer.ruby(i % 3 ? U"漢字" : U"字", U"かんじかんじかんじ");
+    doc = writer.end().finish();
+    for (uint8_t pages : {1, 2}) {
+        SCOPED_TRACE(pages);
+        LayoutFixture f(doc, 8, 3, pages);
+        f.layout();
+        ASSERT_GT(f.list.pages.size(), 60u);
+        LayoutFixture alone(doc, 8, 3, pages);
+        for (size_t i = 0; i + 1 < f.list.pages.size(); i++) {
+            Page s = f.list.pages[i];
+            Page next;
+            alone.ctx.kept.valid = false;
+            alone.ctx.pageCounter = static_cast<int32_t>(i);
+            ASSERT_TRUE(layoutPage(alone.ctx, s, next));
+            next.index = f.list.pages[i + 1].index;
+            next.shift = f.list.pages[i + 1].shift;
+            ASSERT_EQ(next, f.list.pages[i + 1]) << "after page " << i;
+        }
+    }
+}
+
 TEST(PageLayout, LayingOutTwiceGivesTheSameList)
 {
     std::vector<uint8_t> doc = ConvWriter()
@@ -155,14 +211,14 @@ TEST(PageLookups, ByLineIndexAndStep)
     f.layout();
     ASSERT_EQ(shape(f.list), "P0 P0+2 P2");
     PageList *l = &f.list;
-    struct {
-        int32_t line;
-        bool exact;
-        int32_t page;
-    } cases[] = {{0, false, 1}, {0, true, 0},  {1, false, 1},  {1, true, 1},
-                 {2, false, 2}, {3, false, 2}, {99, false, 2}, {-1, false, 2}};
-    for (const auto &c : cases)
-        EXPECT_EQ(pageIndexOf(pageAtLine(l, c.line, c.exact)), c.page) << c.line << " " << c.exact;
+    expectPagesAtLines(l, {{0, false, 0},
+                           {0, true, 0},
+                           {1, false, 1},
+                           {1, true, 1},
+                           {2, false, 2},
+                           {3, false, 2},
+                           {99, false, 2},
+                           {-1, false, 2}});
     EXPECT_EQ(pageIndexOf(pageAtIndex(l, 2)), 2);
     EXPECT_EQ(pageIndexOf(pageAtIndex(l, 50)), 2);
     EXPECT_EQ(pageIndexOf(firstPage(l)), 0);
@@ -181,6 +237,18 @@ TEST(PageLookups, ByLineIndexAndStep)
     EXPECT_EQ(pageIndexOf(lastPage(l)), 2);
     EXPECT_EQ(pageIndexOf(movePages(l, firstPage(l), 1)), 2);
     EXPECT_EQ(pageIndexOf(movePages(l, lastPage(l), -1)), 0);
+}
+
+TEST(PageLookups, LineSpanningPagesIsFoundOnItsFirstPage)
+{
+    // Line 0 fills pages 0-2 and half of page 3; line 1 begins there
+    // and fills page 4: "P0 P0+2 P0+4 P0+6 P1+1".
+    std::vector<uint8_t> doc =
+        ConvWriter().para(0, std::u32string(65, U'あ')).para(1, std::u32string(25, U'い')).finish();
+    LayoutFixture f(doc, 10, 2);
+    f.layout();
+    ASSERT_EQ(shape(f.list), "P0 P0+2 P0+4 P0+6 P1+1");
+    expectPagesAtLines(&f.list, {{0, false, 0}, {0, true, 0}, {1, false, 4}, {1, true, 3}, {2, false, 4}});
 }
 
 TEST(PageLookups, EmptyList)

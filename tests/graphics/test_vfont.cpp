@@ -488,3 +488,60 @@ TEST_F(VFont, CachedDrawingPaintsLikeTheGeneralPath)
         EXPECT_TRUE(same_pixels(got.get(), ref.get())) << "after resizing";
     }
 }
+
+namespace {
+
+// The advance of each character as loading and rendering it gives.
+void expect_measured_like_loaded(Font *f, const uint32_t *text, int n, uint32_t flags)
+{
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < n; i++) {
+            VGlyph g;
+            const int loaded = vfont_load_char(f, text[i], flags, &g) ? g.advance : 0;
+            EXPECT_EQ(vfont_char_advance(f, text[i], flags), loaded)
+                << std::hex << text[i] << " flags " << flags << " pass " << pass;
+        }
+}
+
+} // namespace
+
+TEST_F(VFont, MeasuredAdvancesAreThoseOfLoadedGlyphs)
+{
+    // Latin, kana, punctuation, dashes, kanji and one beyond the BMP.
+    std::vector<uint32_t> text = {0x543E, 0x8F29, 0x2014, 0x2015, 0x2500, 0x20B9F};
+    for (uint32_t cp = 0x20; cp < 0x7F; cp += 3)
+        text.push_back(cp);
+    for (uint32_t cp = 0x3000; cp < 0x3100; cp += 5)
+        text.push_back(cp);
+    for (uint32_t cp = 0x4E00; cp < 0x9FA0; cp += 1999)
+        text.push_back(cp);
+    const int n = static_cast<int>(text.size());
+    std::vector<Font *> fonts = {open_test("vtest-vrt2.ttf"), open_test("vtest-novrt2.ttf"),
+                                 open_test("vtest-vrt2.ttf", "size=-100;rendering=1", true)};
+    const std::string noto = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
+    // Every hinting mode, with and without the autohinter, in grey and LCD.
+    for (int hinting = 0; !noto.empty() && hinting <= 3; hinting++)
+        for (const char *rest : {"size=-19;rendering=1", "size=-13;rendering=2;autohint=1", "size=-27;rendering=4"})
+            fonts.push_back(open(noto, ("hinting=" + std::to_string(hinting) + ";" + rest).c_str()));
+    for (Font *f : fonts) {
+        ASSERT_NE(f, nullptr);
+        for (uint32_t flags : {0u, uint32_t(VGLYPH_SIDEWAYS), uint32_t(VGLYPH_RUBY), uint32_t(VGLYPH_NLC),
+                               uint32_t(VGLYPH_SIDEWAYS | VGLYPH_BELOW)})
+            expect_measured_like_loaded(f, text.data(), n, flags);
+    }
+}
+
+TEST_F(VFont, AdvanceCacheFollowsTheSize)
+{
+    Font *f = open_test("vtest-novrt2.ttf");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vfont_char_advance(f, 'B', 0), 100);
+    EXPECT_EQ(vfont_char_advance(f, 'B', VGLYPH_SIDEWAYS), 60);
+    EXPECT_EQ(vfont_tcy_width(f, "12", 2, 0), 100);
+    font_set_size_text(f, "size=-50;rendering=1");
+    EXPECT_EQ(vfont_char_advance(f, 'B', 0), 50);
+    EXPECT_EQ(vfont_char_advance(f, 'B', VGLYPH_SIDEWAYS), 30);
+    EXPECT_EQ(vfont_tcy_width(f, "12", 2, 0), 50);
+    // A character the font lacks measures as its missing glyph, each time.
+    EXPECT_EQ(vfont_char_advance(f, 0xE000, 0), vfont_char_advance(f, 0xE000, 0));
+}

@@ -1,6 +1,7 @@
 // PNG writing over libpng. The function holding the setjmp keeps no objects
 // with destructors; buffers and the file belong to its caller.
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -55,6 +56,11 @@ int write_rows(png_structp png, png_infop info, const WriteJob *job)
     png_set_IHDR(png, info, job->width, job->height, 8,
                  job->channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Pages are mostly flat colour: the fastest deflate level with the
+    // one-byte difference filter writes them about as small as the default
+    // level with every filter tried, in a fraction of the time.
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     for (uint32_t y = 0; y < job->height; y++)
         png_write_row(png, job_row(job, y));

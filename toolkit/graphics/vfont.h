@@ -30,6 +30,10 @@ struct VGlyphCache;
 struct VGlyphCacheFree {
     void operator()(VGlyphCache *cache) const;
 };
+struct VAdvanceCache;
+struct VAdvanceCacheFree {
+    void operator()(VAdvanceCache *cache) const;
+};
 
 // The `ext` of a page font.
 struct VerticalFontData {
@@ -44,7 +48,8 @@ struct VerticalFontData {
     // Outlines thickened by FreeType's emboldening (a bold face stood in for
     // by the regular one); advances stay those of the regular face.
     bool synthetic_bold = false;
-    std::unique_ptr<VGlyphCache, VGlyphCacheFree> glyph_cache; // made on first use
+    std::unique_ptr<VGlyphCache, VGlyphCacheFree> glyph_cache;       // made on first use
+    std::unique_ptr<VAdvanceCache, VAdvanceCacheFree> advance_cache; // made on first use
 };
 
 // One loaded glyph: placement relative to (cell left, pen y), advances in
@@ -99,6 +104,16 @@ struct VCachedGlyph {
 // kinds): load it with vfont_load_char then. The entry stays valid until the
 // next call for the font.
 const VCachedGlyph *vfont_cached_char(Font *font, uint32_t cp, uint32_t flags);
+
+// The advance vfont_load_char gives the character, read from the glyph's
+// metrics without rendering it; false when the glyph cannot be loaded.
+bool vfont_measure_char(Font *font, uint32_t cp, uint32_t flags, int *advance);
+// The same from the font's advance cache (0 for a glyph that cannot be
+// loaded); emptied when the font's size or hinting changes.
+int vfont_char_advance(Font *font, uint32_t cp, uint32_t flags);
+// The cached width of a horizontal run of up to three 7-bit characters
+// (-1 until it is stored there), or null for a run the cache does not keep.
+int *vfont_tcy_width_slot(Font *font, const char *ascii, int count, uint32_t flags);
 
 int vfont_chars_advance(Font *font, const uint32_t *cps, int count, uint32_t flags);
 int vfont_draw_chars(Font *font, PixBuf *pixbuf, int x, int y, const uint32_t *cps, int count, uint32_t colour,

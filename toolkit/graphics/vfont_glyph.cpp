@@ -3,6 +3,7 @@
 // advance, synthetic bold, squeezed horizontal runs, embedded bitmaps.
 #include "toolkit/graphics/vfont.h"
 
+#include FT_ADVANCES_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
@@ -144,12 +145,17 @@ bool vfont_is_line_char(uint32_t cp)
     return false;
 }
 
-bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out)
+namespace {
+
+// The glyph a character is drawn with, its flags and where its outline goes.
+struct CharForm {
+    uint32_t glyph = 0;
+    uint32_t flags = 0;
+    Placement place;
+};
+
+CharForm char_form(Font *font, uint32_t cp, uint32_t flags)
 {
-    if (!font) {
-        *out = VGlyph {};
-        return false;
-    }
     const VerticalFontData *data = vfont_data(font);
     const bool sideways = flags & VGLYPH_SIDEWAYS;
     const uint32_t glyph = FT_Get_Char_Index(font->face, cp);
@@ -171,10 +177,58 @@ bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out)
         if (flags & VGLYPH_RUBY)
             g = glyph_map_lookup(data->ruby_map.get(), static_cast<uint16_t>(g));
     }
-    Placement place;
-    place.fill = (flags & VGLYPH_LINE) || vfont_is_line_char(cp);
-    place.turn = sideways ? !vertical_form : place.fill && !vertical_form;
-    return load_glyph(font, g, flags, place, out);
+    CharForm form;
+    form.glyph = g;
+    form.flags = flags;
+    form.place.fill = (flags & VGLYPH_LINE) || vfont_is_line_char(cp);
+    form.place.turn = sideways ? !vertical_form : form.place.fill && !vertical_form;
+    return form;
+}
+
+} // namespace
+
+bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out)
+{
+    if (!font) {
+        *out = VGlyph {};
+        return false;
+    }
+    const CharForm form = char_form(font, cp, flags);
+    return load_glyph(font, form.glyph, form.flags, form.place, out);
+}
+
+bool vfont_measure_char(Font *font, uint32_t cp, uint32_t flags, int *advance)
+{
+    *advance = 0;
+    if (!font || !font->face)
+        return false;
+    const CharForm form = char_form(font, cp, flags);
+    // The advance load_glyph gives: turning, emboldening and stretching
+    // change the outline, not the advances. A face without bitmap strikes
+    // loads outlines only, and FreeType's advance functions give the
+    // advance of the form without loading its outline (a turned glyph
+    // advances by its horizontal advance).
+    FT_Face face = font->face;
+    if (FT_IS_SCALABLE(face) && (!FT_HAS_FIXED_SIZES(face) || (font->load_flags & FT_LOAD_NO_BITMAP))) {
+        FT_Fixed fixed = 0; // 16.16
+        const FT_Int32 load = font->load_flags | (form.place.turn ? 0 : FT_LOAD_VERTICAL_LAYOUT);
+        if (FT_Get_Advance(face, form.glyph, load, &fixed) != 0)
+            return false;
+        *advance = font_round_26_6((fixed + 512) >> 10);
+        return true;
+    }
+    if (FT_Load_Glyph(font->face, form.glyph, font->load_flags | FT_LOAD_VERTICAL_LAYOUT) != 0)
+        return false;
+    const FT_GlyphSlot slot = font->face->glyph;
+    bool across;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP)
+        across = form.flags & VGLYPH_SIDEWAYS;
+    else if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        across = form.place.turn;
+    else
+        across = false;
+    *advance = font_round_26_6(across ? slot->metrics.horiAdvance : slot->advance.y);
+    return true;
 }
 
 bool vfont_load_glyph(Font *font, uint32_t glyph, uint32_t flags, VGlyph *out)

@@ -29,11 +29,9 @@ int vfont_chars_advance(Font *font, const uint32_t *cps, int count, uint32_t fla
             total += font->pixel_size;
             continue;
         }
-        VGlyph g;
-        if (!vfont_load_char(font, cp, flags, &g))
-            continue;
-        total += g.advance;
-        if (cacheable && g.advance == font->pixel_size) {
+        const int advance = vfont_char_advance(font, cp, flags);
+        total += advance;
+        if (cacheable && advance == font->pixel_size) {
             uint32_t k = cp - VFONT_KANA_FIRST;
             data->kana_full[k / 32] |= 1u << (k % 32);
         }

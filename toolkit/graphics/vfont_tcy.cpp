@@ -61,8 +61,14 @@ int vfont_tcy_width(Font *font, const char *ascii, int count, uint32_t flags)
 {
     if (!font || !ascii || count <= 0)
         return 0;
+    int *kept = vfont_tcy_width_slot(font, ascii, count, flags);
+    if (kept && *kept >= 0)
+        return *kept;
     const int width = natural_width(font, ascii, count, run_flags(count, flags));
-    return std::min(width, std::max(font->pixel_size, 1));
+    const int squeezed = std::min(width, std::max(font->pixel_size, 1));
+    if (kept)
+        *kept = squeezed;
+    return squeezed;
 }
 
 void vfont_draw_tcy(Font *font, PixBuf *pixbuf, int x, int y, const char *ascii, int count, uint32_t colour,
