@@ -55,8 +55,10 @@ void clipboard_release_op()
     XBackend *xb = g_xb;
     bool owner = owns_clipboard();
     forget_content();
-    if (owner)
+    if (owner) {
         XSetSelectionOwner(xb->display, xb->atoms[ATOM_CLIPBOARD], None, CurrentTime);
+        XFlush(xb->display);
+    }
 }
 
 // Append as much of the UTF-8 text as the Str holds.
