@@ -5,6 +5,7 @@
 // on keys are looked up directly, and a server that starts again is taken
 // up through the instantiate callback.
 #include <cstring>
+#include <string>
 
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/ime.h"
@@ -13,13 +14,18 @@
 namespace {
 
 // Input styles in order of preference, the first the input method lists is
-// taken. The server draws the text being composed itself.
+// taken. With preedit callbacks the text being composed is the program's
+// to show, and the server needs no fonts of its own.
 constexpr XIMStyle WANTED_STYLES[] = {
-    XIMPreeditNothing | XIMStatusNothing,
-    XIMPreeditNothing | XIMStatusNone,
-    XIMPreeditNone | XIMStatusNothing,
-    XIMPreeditNone | XIMStatusNone,
+    XIMPreeditCallbacks | XIMStatusNothing, XIMPreeditCallbacks | XIMStatusNone, XIMPreeditNothing | XIMStatusNothing,
+    XIMPreeditNothing | XIMStatusNone,      XIMPreeditNone | XIMStatusNothing,   XIMPreeditNone | XIMStatusNone,
 };
+
+// No length limit for the text being composed.
+int on_preedit_start(XIC, XPointer, XPointer) { return -1; }
+int on_preedit_done(XIC, XPointer, XPointer) { return 0; }
+int on_preedit_draw(XIC, XPointer, XPointer) { return 0; }
+int on_preedit_caret(XIC, XPointer, XPointer) { return 0; }
 
 // A lookup result that fits here needs no second try.
 constexpr int LOOKUP_BUFFER = 32;
@@ -47,14 +53,54 @@ void wait_for_server()
 
 // The input method is gone with its contexts; forget them without touching
 // them and wait for a server to come up again.
-void on_destroy(XIM, XPointer, XPointer)
+void forget_im()
 {
     XBackend *xb = g_xb;
-    if (!xb)
-        return;
     xb->im = nullptr;
-    for_each_window([](Window *w) { w->backend->inputContext = nullptr; });
+    xb->imServer = None;
+    if (g_app && g_app->rootWidget)
+        for (Widget *c = g_app->rootWidget->firstChild; c; c = c->next) {
+            auto *w = static_cast<Window *>(c);
+            if ((w->typeFlags & WIDGET_TYPE_WINDOW) && w->backend)
+                w->backend->inputContext = nullptr;
+        }
     wait_for_server();
+}
+
+void on_destroy(XIM, XPointer, XPointer)
+{
+    if (g_xb)
+        forget_im();
+}
+
+// The selection a server named by the locale modifiers ("@im=NAME") holds
+// while it runs, and its owner now; None for the X library's own method.
+void remember_server()
+{
+    XBackend *xb = g_xb;
+    xb->imServer = None;
+    xb->imServerOwner = 0;
+    const char *mods = XSetLocaleModifiers(nullptr);
+    const char *at = mods ? strstr(mods, "@im=") : nullptr;
+    if (!at)
+        return;
+    at += 4;
+    std::string name(at, strcspn(at, "@"));
+    if (name.empty() || name == "none" || name == "local")
+        return;
+    xb->imServer = XInternAtom(xb->display, ("@server=" + name).c_str(), False);
+    xb->imServerOwner = XGetSelectionOwner(xb->display, xb->imServer);
+}
+
+// Destroying a context or closing the method waits for the server's answer,
+// which a dead server never gives: whether the server still runs. Its
+// death may not have reached the destroy callback yet.
+bool server_alive()
+{
+    XBackend *xb = g_xb;
+    if (!xb->im)
+        return false;
+    return xb->imServer == None || XGetSelectionOwner(xb->display, xb->imServer) == xb->imServerOwner;
 }
 
 XIMStyle choose_style(XIM im)
@@ -89,6 +135,7 @@ bool open_im()
     XSetIMValues(im, XNDestroyCallback, &destroy, nullptr);
     xb->im = im;
     xb->imStyle = style;
+    remember_server();
     for_each_window([](Window *w) {
         if (!(w->style & WINDOW_STYLE_NO_IME))
             xime_create_context(w);
@@ -133,6 +180,11 @@ void xime_close()
     XUnregisterIMInstantiateCallback(xb->display, nullptr, nullptr, nullptr, on_instantiate, nullptr);
     if (!xb->im)
         return;
+    if (!server_alive()) {
+        forget_im();
+        XUnregisterIMInstantiateCallback(xb->display, nullptr, nullptr, nullptr, on_instantiate, nullptr);
+        return;
+    }
     for_each_window(xime_destroy_context);
     XIM im = xb->im;
     xb->im = nullptr;
@@ -145,7 +197,21 @@ void xime_create_context(Window *win)
     WindowBackend *b = win->backend;
     if (!xb->im || !b || !b->xwin || b->inputContext)
         return;
-    XIC ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin, nullptr);
+    XIC ic = nullptr;
+    if (xb->imStyle & XIMPreeditCallbacks) {
+        XPointer data = reinterpret_cast<XPointer>(win);
+        XICCallback start = {data, on_preedit_start};
+        XICCallback done = {data, on_preedit_done};
+        XICCallback draw = {data, on_preedit_draw};
+        XICCallback caret = {data, on_preedit_caret};
+        XVaNestedList preedit =
+            XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done, XNPreeditDrawCallback,
+                                &draw, XNPreeditCaretCallback, &caret, nullptr);
+        ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin,
+                       XNPreeditAttributes, preedit, nullptr);
+        XFree(preedit);
+    } else
+        ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin, nullptr);
     if (!ic)
         return;
     b->inputContext = ic;
@@ -162,14 +228,20 @@ void xime_create_context(Window *win)
 
 void xime_destroy_context(Window *win)
 {
-    if (XIC ic = context_of(win)) {
-        win->backend->inputContext = nullptr;
-        if (g_xb->im)
-            XDestroyIC(ic);
+    XIC ic = context_of(win);
+    if (!ic)
+        return;
+    if (!server_alive()) {
+        forget_im();
+        return;
     }
+    win->backend->inputContext = nullptr;
+    XDestroyIC(ic);
 }
 
-bool xime_filter(XEvent *ev) { return g_xb->im && XFilterEvent(ev, None); }
+// Also without an input method: the X library watches the root window
+// through the filter for a server to come up.
+bool xime_filter(XEvent *ev) { return XFilterEvent(ev, None); }
 
 bool xime_lookup(Window *win, XKeyEvent *ev, uint32_t *keysym, int *ch, std::string *text)
 {

@@ -95,6 +95,8 @@ struct XBackend {
     // the window showing the text being composed.
     XIM im;
     XIMStyle imStyle;
+    Atom imServer; // the selection of the server process, None for none
+    XWin imServerOwner;
     Window *preedit;
 };
 
