@@ -94,6 +94,9 @@ protected:
     {
         Container *box = vbox_new(win_, 0, LAYOUT_FILL, margins_all(10));
         LineEdit *e = line_edit_new(box, 5, LAYOUT_FILL_W, 0, 0);
+        // Something else to take the focus, without text input.
+        other_ = widget_new(box, sizeof(Widget));
+        other_->stateFlags |= WIDGET_STATE_TAKE_FOCUS;
         show(240, 60);
         widget_set_focus(e);
         settle();
@@ -113,6 +116,13 @@ protected:
     // Shift+space turns anthy's Japanese input on.
     void toggle_input() { x_->tap(XK_space, {XK_Shift_L}); }
 
+    static bool preedit_viewable()
+    {
+        XWindowAttributes a;
+        return XGetWindowAttributes(g_xb->display, g_xb->preedit->backend->xwin, &a) && a.map_state == IsViewable;
+    }
+
+    Widget *other_ = nullptr;
     std::vector<std::string> saved_;
     std::string home_;
     pid_t server_ = -1;
@@ -133,8 +143,31 @@ TEST_F(ImeTest, ServerStartedLaterTurnsRomajiIntoKana)
     settle();
     toggle_input();
     type("nihongo");
+    // The text being composed shows at the field's input spot.
+    ASSERT_TRUE(wait([] { return g_xb->preedit != nullptr && preedit_viewable(); }));
+    int sx = 0, sy = 0, rx = 0, ry = 0;
+    e->onImeSpot(e, &sx, &sy);
+    XWin child;
+    XTranslateCoordinates(x_->d, win_->backend->xwin, DefaultRootWindow(x_->d), e->absX + sx, e->absY + sy, &rx, &ry,
+                          &child);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x_->d, g_xb->preedit->backend->xwin, &a));
+    EXPECT_EQ(a.x, rx);
+    EXPECT_EQ(a.y, ry);
+    EXPECT_GT(a.width, 20);
     x_->tap(XK_Return);
     ASSERT_TRUE(text_is(e, "abにほんご")) << line_edit_text(e);
+    EXPECT_TRUE(wait([] { return !g_xb->preedit || !preedit_viewable(); }));
+    // Moving the focus away hides the composition.
+    type("ka");
+    ASSERT_TRUE(wait([] { return g_xb->preedit != nullptr && preedit_viewable(); }));
+    ASSERT_TRUE(widget_set_focus(other_));
+    EXPECT_TRUE(wait([] { return g_xb->preedit == nullptr; }));
+    widget_set_focus(e);
+    settle();
+    x_->tap(XK_Escape); // drop what is left of the composition
+    drain();
+    EXPECT_EQ(line_edit_text(e), "abにほんご");
     // Space converts to kanji; Return commits the conversion.
     type("kanji");
     x_->tap(XK_space);

@@ -21,10 +21,22 @@ constexpr XIMStyle WANTED_STYLES[] = {
     XIMPreeditNothing | XIMStatusNone,      XIMPreeditNone | XIMStatusNothing,   XIMPreeditNone | XIMStatusNone,
 };
 
-// No length limit for the text being composed.
-int on_preedit_start(XIC, XPointer, XPointer) { return -1; }
-int on_preedit_done(XIC, XPointer, XPointer) { return 0; }
-int on_preedit_draw(XIC, XPointer, XPointer) { return 0; }
+// The client data of the callbacks is the toolkit window of the context.
+int on_preedit_start(XIC, XPointer client, XPointer)
+{
+    xime_preedit_start(reinterpret_cast<Window *>(client));
+    return -1; // no length limit
+}
+int on_preedit_done(XIC, XPointer, XPointer)
+{
+    xime_preedit_done();
+    return 0;
+}
+int on_preedit_draw(XIC, XPointer client, XPointer call)
+{
+    xime_preedit_draw(reinterpret_cast<Window *>(client), reinterpret_cast<XIMPreeditDrawCallbackStruct *>(call));
+    return 0;
+}
 int on_preedit_caret(XIC, XPointer, XPointer) { return 0; }
 
 // A lookup result that fits here needs no second try.
@@ -69,8 +81,10 @@ void forget_im()
 
 void on_destroy(XIM, XPointer, XPointer)
 {
-    if (g_xb)
+    if (g_xb) {
+        xime_preedit_done();
         forget_im();
+    }
 }
 
 // The selection a server named by the locale modifiers ("@im=NAME") holds
@@ -178,6 +192,7 @@ void xime_close()
     if (!xb || !xb->display)
         return;
     XUnregisterIMInstantiateCallback(xb->display, nullptr, nullptr, nullptr, on_instantiate, nullptr);
+    xime_preedit_done();
     if (!xb->im)
         return;
     if (!server_alive()) {
@@ -228,6 +243,7 @@ void xime_create_context(Window *win)
 
 void xime_destroy_context(Window *win)
 {
+    xime_preedit_forget_window(win);
     XIC ic = context_of(win);
     if (!ic)
         return;
@@ -281,8 +297,17 @@ void ime_focus_event(Widget *target, bool gained)
     XIC ic = context_of(win);
     if (!ic)
         return;
+    // A synchronous server answers a focus change only after the client
+    // has taken what the server sent before: let the filter take it first.
+    XSync(xb->display, False);
+    xloop_translate_pending();
+    ic = context_of(win);
+    if (!ic || !xb->im)
+        return;
     if (gained && (target->stateFlags & WIDGET_STATE_TEXT_INPUT))
         XSetICFocus(ic);
-    else
+    else {
         XUnsetICFocus(ic);
+        xime_preedit_done();
+    }
 }

@@ -222,3 +222,8 @@ bool xime_filter(XEvent *ev);
 // Look a key press up through the window's input context: false when the
 // window has none. text gets the composed UTF-8 text, if any.
 bool xime_lookup(Window *win, XKeyEvent *ev, uint32_t *keysym, int *ch, std::string *text);
+// The window showing the text being composed, for the preedit callbacks.
+void xime_preedit_start(Window *client);
+void xime_preedit_done();
+void xime_preedit_draw(Window *client, const XIMPreeditDrawCallbackStruct *call);
+void xime_preedit_forget_window(Window *client);
