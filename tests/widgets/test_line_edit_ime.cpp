@@ -19,6 +19,13 @@
 
 extern char **environ;
 
+// The X library does not free the record of an input method whose server
+// died, nor its copies of an instantiate callback's names on removal.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:_XimOpenIM\nleak:_XimRegisterIMInstantiateCallback\n";
+}
+
 namespace {
 
 bool have_uim_xim() { return system("command -v uim-xim >/dev/null 2>&1") == 0; }
@@ -42,8 +49,9 @@ protected:
     }
     void TearDown() override
     {
-        stop_server(SIGTERM);
+        // The program closes its input method while the server still runs.
         GuiTest::TearDown();
+        stop_server(SIGTERM);
         restore("LC_ALL", saved_[0]);
         restore("XMODIFIERS", saved_[1]);
         setlocale(LC_ALL, "");
