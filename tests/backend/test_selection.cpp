@@ -393,6 +393,47 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase {"HugeListIsRefused", many_uris(200000, "-a-rather-long-file-name-for-a-book.txt"), {}}),
     [](const testing::TestParamInfo<DropCase> &i) { return i.param.name; });
 
+// Ends the modal loop of its dialog once the flag is set.
+struct ModalEnder {
+    std::atomic<bool> *done;
+    Window *dialog;
+};
+
+int end_modal_when_done(Widget *w, Event *ev)
+{
+    auto *m = static_cast<ModalEnder *>(w->userPtr);
+    if (ev->type == EVENT_TIMER && m->done->load())
+        dialog_end(m->dialog, 0);
+    return 1;
+}
+
+TEST_F(DropTest, AWindowBlockedByAModalDialogRefusesTheDrag)
+{
+    show_target(true);
+    Window *dialog = dialog_new(win_, 0, WINDOW_STYLE_TITLE);
+    ASSERT_NE(dialog, nullptr);
+    window_resize(dialog, 40, 30);
+    DropSource src(xvfb_shared(false).display());
+    src.uriList = "file:///a.txt\r\n";
+    std::atomic<bool> done {false};
+    ModalEnder ender {&done, dialog};
+    Widget *poll = widget_new(dialog, sizeof(Widget));
+    poll->stateFlags &= ~WIDGET_STATE_VISIBLE;
+    poll->userPtr = &ender;
+    poll->onEvent = end_modal_when_done;
+    timer_add(poll, 1, 5, nullptr);
+    std::thread t([&] {
+        src.run(win_->backend->xwin, rootX_, rootY_);
+        done = true;
+    });
+    dialog_run(dialog, true);
+    t.join();
+    EXPECT_EQ(src.statusAccept, 0);
+    EXPECT_EQ(src.finished, 0);
+    EXPECT_EQ(src.requests, 0);
+    EXPECT_EQ(drops_, 0);
+}
+
 TEST_F(DropTest, TypeListIsReadAndALeaveDropsNothing)
 {
     show_target(true);

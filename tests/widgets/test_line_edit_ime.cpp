@@ -200,6 +200,12 @@ TEST_F(ImeTest, ServerKilledWhileComposingLeavesPlainTyping)
         wait([&] { return XGetSelectionOwner(probe.d, XInternAtom(probe.d, "@server=uim", False)) != None; }, 10000));
     LineEdit *e = field();
     ASSERT_TRUE(wait([] { return g_xb->im != nullptr; }, 5000));
+    EXPECT_NE(win_->backend->inputContext, nullptr);
+    // A window whose style excludes the input method gets no context.
+    Window *plain = window_new(nullptr, 0, WINDOW_STYLE_TITLE | WINDOW_STYLE_NO_IME);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->backend->inputContext, nullptr);
+    widget_destroy(plain);
     toggle_input();
     type("ka");
     drain();
