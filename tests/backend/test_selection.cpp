@@ -196,8 +196,12 @@ TEST_F(SelectionTest, CopiedTextIsReadByAnotherProgramInEachTarget)
     std::string compound = xclip_out("COMPOUND_TEXT");
     EXPECT_NE(compound, JAPANESE); // really converted
     EXPECT_EQ(utf8_of_compound(compound), JAPANESE);
+    // Latin-1 for programs that know nothing else.
+    EXPECT_EQ(xclip_out("STRING"), "????????, plain ASCII too");
+    ASSERT_TRUE(clipboard_set_text("café", -1));
+    EXPECT_EQ(xclip_out("STRING"), "caf\xe9");
     std::string targets = xclip_out("TARGETS");
-    for (const char *t : {"TARGETS", "text/plain;charset=utf-8", "UTF8_STRING", "COMPOUND_TEXT"})
+    for (const char *t : {"TARGETS", "text/plain;charset=utf-8", "UTF8_STRING", "COMPOUND_TEXT", "STRING"})
         EXPECT_NE(targets.find(t), std::string::npos) << t;
     // A target that is not offered is refused.
     std::string out = dir_ + "/refused";
@@ -239,6 +243,8 @@ struct PasteCase {
     const char *target;
     bool compound;
     int status;
+    const char *bytes = nullptr; // offered instead of the Japanese text
+    const char *pasted = nullptr;
 };
 
 class PasteFromXclip : public SelectionTest, public testing::WithParamInterface<PasteCase> { };
@@ -248,17 +254,19 @@ TEST_P(PasteFromXclip, GetsTheTextOrAClearStatus)
     if (!have_xclip())
         GTEST_SKIP() << "xclip is not installed";
     const PasteCase &c = GetParam();
-    xclip_in(c.target, c.compound ? compound_of(JAPANESE) : std::string(JAPANESE));
+    xclip_in(c.target, c.compound ? compound_of(JAPANESE) : c.bytes ? std::string(c.bytes) : std::string(JAPANESE));
     StrHolder s;
     str_set(s.get(), "before:");
     ASSERT_EQ(clipboard_get_text(s.get()), c.status);
-    EXPECT_EQ(s->c_str(), c.status == CLIPBOARD_OK ? std::string("before:") + JAPANESE : std::string("before:"));
+    std::string want = c.pasted ? c.pasted : JAPANESE;
+    EXPECT_EQ(s->c_str(), c.status == CLIPBOARD_OK ? "before:" + want : std::string("before:"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PasteFromXclip,
                          testing::Values(PasteCase {"UTF8_STRING", false, CLIPBOARD_OK},
                                          PasteCase {"text/plain;charset=utf-8", false, CLIPBOARD_OK},
                                          PasteCase {"COMPOUND_TEXT", true, CLIPBOARD_OK},
+                                         PasteCase {"STRING", false, CLIPBOARD_OK, "caf\xe9 cr\xe8me", "café crème"},
                                          PasteCase {"image/png", false, CLIPBOARD_NO_TARGET}));
 
 TEST_F(SelectionTest, OwnContentPastesDirectlyAndIsForgottenOnRelease)

@@ -7,12 +7,15 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/selection.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/alloc.h"
+#include "toolkit/base/charset.h"
 #include "toolkit/base/str.h"
 
 namespace {
 
-// Targets a text is offered in, in order of preference.
-const char *const TEXT_TARGETS[] = {"text/plain;charset=utf-8", "UTF8_STRING", "COMPOUND_TEXT"};
+// Targets a text is offered in, in order of preference; STRING (Latin-1)
+// last, for programs that know no other.
+const char *const TEXT_TARGETS[] = {"text/plain;charset=utf-8", "UTF8_STRING", "COMPOUND_TEXT", "STRING"};
 
 bool owns_clipboard() { return g_xb->run & XRUN_CLIPBOARD_OWNER; }
 
@@ -125,6 +128,16 @@ int clipboard_get_text_op(Str *out)
         return CLIPBOARD_CONVERSION_FAILED;
     if (data.format != 8)
         return CLIPBOARD_CONVERSION_FAILED;
+    if (target == XA_STRING) {
+        int64_t len = 0;
+        char *utf8 = conv_convert_names(data.bytes.data(), static_cast<int64_t>(data.bytes.size()), "ISO-8859-1",
+                                        "UTF-8", 1, &len);
+        if (!utf8)
+            return CLIPBOARD_CONVERSION_FAILED;
+        int r = append_text(out, utf8, static_cast<size_t>(len));
+        mem_free(utf8);
+        return r;
+    }
     if (target != xb->atoms[ATOM_COMPOUND_TEXT])
         return append_text(out, data.bytes.data(), data.bytes.size());
     std::string text;
@@ -176,6 +189,20 @@ bool answer_compound_text(Display *d, XWin w, Atom prop)
     return true;
 }
 
+// Characters Latin-1 lacks become their nearest form or "?".
+bool answer_latin1(Display *d, XWin w, Atom prop)
+{
+    const std::string &text = g_xb->clipData;
+    int64_t len = 0;
+    char *latin1 =
+        conv_convert_names(text.data(), static_cast<int64_t>(text.size()), "UTF-8", "ISO-8859-1//TRANSLIT", 1, &len);
+    if (!latin1)
+        return false;
+    write_property(d, w, prop, XA_STRING, 8, reinterpret_cast<const unsigned char *>(latin1), static_cast<size_t>(len));
+    mem_free(latin1);
+    return true;
+}
+
 bool is_offered(Atom target)
 {
     const auto &targets = g_xb->clipTargets;
@@ -194,6 +221,8 @@ bool answer(const XSelectionRequestEvent &e, Atom prop)
         return false;
     if (e.target == xb->atoms[ATOM_COMPOUND_TEXT])
         return answer_compound_text(e.display, e.requestor, prop);
+    if (e.target == XA_STRING)
+        return answer_latin1(e.display, e.requestor, prop);
     write_property(e.display, e.requestor, prop, e.target, 8,
                    reinterpret_cast<const unsigned char *>(xb->clipData.data()), xb->clipData.size());
     return true;
