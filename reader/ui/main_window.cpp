@@ -66,23 +66,13 @@ void setSliderToCurrent()
     slider_set_pos(win->slider, sliderMax() - i);
 }
 
-void openDroppedFile(const char *text)
+// The first dropped file is opened; a file that cannot be opened gets the
+// same message as any other failed open.
+void openDroppedFile(char *const *paths)
 {
-    if (!text || !*text)
+    if (!paths || !paths[0] || !*paths[0])
         return;
-    std::string path;
-    if (std::strncmp(text, "file://", 7) == 0 || std::strchr(text, '\n')) {
-        char *list = str_uri_list_to_paths(text, true);
-        if (list) {
-            if (const char *first = str_list_field(list, 0))
-                path = first;
-            mem_free(list);
-        }
-    } else {
-        path = text;
-    }
-    if (!path.empty())
-        openDocument(mainWindow(), path.c_str(), ENCODING_AUTO, OPEN_AT_SAVED_LINE, false);
+    openDocument(mainWindow(), paths[0], ENCODING_AUTO, 0, false);
 }
 
 void onSliderNotify(const EventNotify *n)
@@ -133,7 +123,7 @@ int mainWindowEvent(Widget *w, Event *ev)
         default: return 0;
         }
     }
-    case EVENT_DROP: openDroppedFile(static_cast<EventDrop *>(ev)->text); return 1;
+    case EVENT_DROP: openDroppedFile(static_cast<EventDrop *>(ev)->paths); return 1;
     case EVENT_CONFIGURE:
         if (static_cast<EventConfigure *>(ev)->what == 2)
             setFullScreenCheck();

@@ -58,7 +58,8 @@ TEST_F(WindowProps, MainWindowProperties)
     // move, resize, close, minimise, maximise; title, border, menu, minimise, maximise
     EXPECT_EQ(x_->prop32(id, "_MOTIF_WM_HINTS"), (std::vector<long> {7, 62, 122, 0, 0}));
     EXPECT_EQ(x_->prop32(id, "_NET_WM_PID"), std::vector<long> {getpid()});
-    EXPECT_EQ(x_->prop32(id, "XdndAware"), std::vector<long> {5});
+    // Only a window that takes drops announces them.
+    EXPECT_TRUE(x_->prop32(id, "XdndAware").empty());
     std::vector<long> leader = x_->prop32(id, "WM_CLIENT_LEADER");
     ASSERT_EQ(leader.size(), 1u);
     XWin l = static_cast<XWin>(leader[0]);

@@ -38,7 +38,10 @@ struct BackendOps {
     uint32_t (*pixel_to_rgb)(uint32_t pixel);                                                 // 8
     uint32_t (*keycode_to_sym)(uint32_t hwcode);                                              // 9
     bool (*key_name)(std::string &out, uint32_t keysym);                                      // 10
-    void *selection[7];                                                                       // 11-17
+    bool (*clipboard_set_text)(const char *utf8, int64_t len);                                // 11
+    void (*clipboard_release)();                                                              // 12
+    int (*clipboard_get_text)(Str *out);                                                      // 13
+    void *selectionReserved[4];                                                               // 14-17
     void (*cursor_free)(BackendCursor);                                                       // 18
     BackendCursor (*cursor_load)(const char *name);                                           // 19
     BackendCursor (*cursor_from_bits)(const uint8_t *desc);                                   // 20

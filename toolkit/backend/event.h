@@ -203,8 +203,11 @@ inline bool pointer_is_release(const EventPointer *p, int button)
 }
 
 struct EventDrop : Event {
-    char *text; // owned
+    char **paths; // owned: malloc'd local paths ended by a null entry
 };
+
+// Free a drop event's paths (none allowed).
+void event_drop_paths_free(char **paths);
 
 // Queue a zeroed event record of the given size for the widget; the caller
 // fills the type-specific fields. None when the allocation failed.
@@ -214,7 +217,7 @@ Event *event_queue_add_simple(Widget *widget, int type);
 // Drop every queued event of the widget.
 void event_queue_remove_widget(Widget *widget);
 
-// Free one event record (type 23 also frees its text).
+// Free one event record (type 23 also frees its paths).
 void event_free(Event *ev);
 
 // Key code of a key event: symbol plus modifier bits 16 to 19, lower-case

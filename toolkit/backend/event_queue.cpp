@@ -25,8 +25,17 @@ void event_free(Event *ev)
     if (!ev)
         return;
     if (ev->type == EVENT_DROP)
-        free(static_cast<EventDrop *>(ev)->text);
+        event_drop_paths_free(static_cast<EventDrop *>(ev)->paths);
     free(ev);
+}
+
+void event_drop_paths_free(char **paths)
+{
+    if (!paths)
+        return;
+    for (char **p = paths; *p; p++)
+        free(*p);
+    free(paths);
 }
 
 void event_queue_remove_widget(Widget *widget)

@@ -5,6 +5,7 @@
 #include "toolkit/backend/event_routing.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
@@ -152,6 +153,14 @@ void queue_key(Widget *target, const KeyInput &key, bool grabbed)
         auto *c = static_cast<EventChar *>(event_queue_add(target, EVENT_CHAR, sizeof(EventChar)));
         if (c)
             c->ch = static_cast<uint8_t>(key.ch);
+    }
+    if (key.press && key.text && key.textLen > 0 && (target->eventMask & EVENT_MASK_TEXT)) {
+        size_t len = static_cast<size_t>(key.textLen);
+        auto *t = static_cast<EventText *>(event_queue_add(target, EVENT_TEXT, sizeof(EventText) + len));
+        if (t) {
+            t->len = key.textLen;
+            memcpy(t->text, key.text, len);
+        }
     }
 }
 
@@ -483,4 +492,24 @@ void route_close_request(Window *win)
 {
     if (!input_blocked() && !blocked_by_modal(win))
         event_queue_add_simple(win, EVENT_CLOSE);
+}
+
+Widget *route_drop_target(Window *win, int x, int y)
+{
+    if (input_blocked() || blocked_by_modal(win) || in_popup_loop())
+        return nullptr;
+    for (Widget *w = window_widget_at(win, x, y); w; w = w->parent)
+        if (w->stateFlags & WIDGET_STATE_ACCEPT_DROP)
+            return w;
+    return nullptr;
+}
+
+void route_drop(Widget *target, char **paths)
+{
+    auto *ev = static_cast<EventDrop *>(event_queue_add(target, EVENT_DROP, sizeof(EventDrop)));
+    if (!ev) {
+        event_drop_paths_free(paths);
+        return;
+    }
+    ev->paths = paths;
 }

@@ -34,7 +34,9 @@ struct KeyInput {
     uint32_t rawKey; // symbol of group 0, level 0
     uint32_t hwCode;
     bool press;
-    bool repeated; // a press produced by auto-repeat
+    bool repeated;    // a press produced by auto-repeat
+    const char *text; // UTF-8 text the input method composed, or none
+    int textLen;
 };
 
 // A pointer button press or release at window pixels (x, y).
@@ -66,3 +68,11 @@ void route_window_activated(Window *win);
 void route_window_deactivated(Window *win);
 // The window manager asks to close the window.
 void route_close_request(Window *win);
+
+// The widget that takes a drop at window pixels (x, y): the nearest widget
+// under it, itself included, that accepts drops; none when there is none or
+// input to the window is blocked.
+Widget *route_drop_target(Window *win, int x, int y);
+// Queue a drop event for the target; it takes the paths (an array of
+// malloc'd texts ended by a null entry, itself malloc'd).
+void route_drop(Widget *target, char **paths);

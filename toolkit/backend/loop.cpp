@@ -3,6 +3,7 @@
 
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
+#include "toolkit/backend/ime.h"
 #include "toolkit/backend/widget_core.h"
 
 namespace {
@@ -96,6 +97,8 @@ void loop_dispatch_queue()
     while (app->currentLoop && app->currentLoop->running && !app->eventQueue.empty()) {
         Event *ev = app->eventQueue.front();
         app->eventQueue.pop_front();
+        if (ev->type == EVENT_FOCUS)
+            ime_focus_event(ev->target, !static_cast<EventFocus *>(ev)->lost);
         if (ev->target->onEvent)
             ev->target->onEvent(ev->target, ev);
         event_free(ev);

@@ -119,6 +119,8 @@ void xbackend_close(XBackend *xb)
     if (xb->display) {
         // The mutex was locked at opening by the loop thread.
         xb->mutex.unlock();
+        xime_close();
+        xclipboard_close();
         if (xb->gc)
             XFreeGC(xb->display, xb->gc);
         if (xb->leader)
@@ -211,6 +213,8 @@ bool xbackend_open(XBackend *xb)
 
     startup_read_id(xb);
     xb->gc = XCreateGC(d, xb->root, 0, nullptr);
+    xselection_init();
+    xime_open();
     XFlush(d);
     return true;
 }
@@ -251,4 +255,5 @@ void xbackend_fill_ops(BackendOps *ops)
     xbackend_fill_loop_ops(ops);
     xbackend_fill_image_ops(ops);
     xbackend_fill_cursor_ops(ops);
+    xbackend_fill_selection_ops(ops);
 }

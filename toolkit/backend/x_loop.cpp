@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
 #include "toolkit/base/clock.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event_routing.h"
@@ -87,7 +89,11 @@ bool input_blocked() { return g_app->flags & APP_INPUT_BLOCKED; }
 void key_event(Window *win, XKeyEvent *xev, bool press, bool repeated)
 {
     KeyInput key {};
-    xkey_lookup(xev, &key.keysym, &key.ch);
+    std::string text;
+    if (!press || !xime_lookup(win, xev, &key.keysym, &key.ch, &text))
+        xkey_lookup(xev, &key.keysym, &key.ch);
+    key.text = text.data();
+    key.textLen = static_cast<int>(text.size());
     key.state = xkey_state(xev->state);
     key.rawKey = keycode_to_sym(xev->keycode);
     key.hwCode = xev->keycode;
@@ -154,7 +160,8 @@ void on_key_release(Window *win, XEvent &ev)
         XPeekEvent(xb->display, &next);
         if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode && next.xkey.time == ev.xkey.time) {
             XNextEvent(xb->display, &next);
-            key_event(win, &next.xkey, true, true);
+            if (!xime_filter(&next))
+                key_event(win, &next.xkey, true, true);
             return;
         }
     }
@@ -234,6 +241,8 @@ void on_client_message(Window *win, XEvent &ev)
 {
     if (ev.xclient.message_type == g_xb->atoms[ATOM_WM_PROTOCOLS] && ev.xclient.format == 32)
         handle_protocols(win, &ev.xclient);
+    else
+        xdnd_handle_message(win, ev.xclient);
 }
 
 using Handler = void (*)(Window *, XEvent &);
@@ -276,6 +285,17 @@ void translate(XEvent &ev)
     if (ev.type == MappingNotify) {
         if (ev.xmapping.request != MappingPointer)
             XRefreshKeyboardMapping(&ev.xmapping);
+        return;
+    }
+    if (xime_filter(&ev))
+        return;
+    // Selection events are addressed to the leader window, no toolkit window.
+    if (ev.type == SelectionRequest) {
+        xclipboard_handle_request(ev.xselectionrequest);
+        return;
+    }
+    if (ev.type == SelectionClear) {
+        xclipboard_handle_clear(ev.xselectionclear);
         return;
     }
     if (ev.type < 0 || ev.type >= LASTEvent || !HANDLERS.of[ev.type])

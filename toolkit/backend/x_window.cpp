@@ -80,6 +80,8 @@ void window_destroy(Window *w)
     WindowBackend *b = w->backend;
     if (!b || !b->xwin)
         return;
+    xime_destroy_context(w);
+    xdnd_forget_window(w);
     if (!b->destroyed)
         XDestroyWindow(g_xb->display, b->xwin);
     b->xwin = 0;
@@ -97,6 +99,7 @@ void window_show_op(Window *w, bool show)
     if (show) {
         if (xb->lastUserTime && b->userTimeWin)
             xwindow_set_user_time(w, xb->lastUserTime);
+        xdnd_announce(w);
         XMapRaised(xb->display, b->xwin);
         xloop_wait_for(is_mapped, w, MAP_WAIT_MS);
     } else {
@@ -174,9 +177,8 @@ bool window_create_op(Window *w)
         XSetTransientForHint(d, b->xwin, w->owner->window->backend->xwin);
     Atom protocols[3] = {xb->atoms[ATOM_WM_DELETE_WINDOW], xb->atoms[ATOM_WM_TAKE_FOCUS], xb->atoms[ATOM_NET_WM_PING]};
     XSetWMProtocols(d, b->xwin, protocols, 3);
-    long version = 5;
-    XChangeProperty(d, b->xwin, xatom("XdndAware"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(&version), 1);
+    if (!(style & WINDOW_STYLE_NO_IME))
+        xime_create_context(w);
     XFlush(d);
     return true;
 }

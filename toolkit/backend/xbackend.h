@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/backend/widget.h"
 #include "toolkit/graphics/pixbuf.h"
@@ -77,6 +79,30 @@ struct XBackend {
     Atom atoms[ATOM_COUNT];
     std::mutex mutex;
     int pipeRead, pipeWrite;
+    // CLIPBOARD content while this program owns it (XRUN_CLIPBOARD_OWNER).
+    std::string clipData;
+    int clipKind;                                          // CLIP_KIND_*
+    std::vector<std::pair<std::string, Atom>> clipTargets; // offered, in order
+    // The drag under way: the window it is over, its source, whether the
+    // source offers a URI list, and the last position (window pixels) at
+    // which a drop target was found.
+    Window *dndWindow;
+    XWin dndSource;
+    bool dndUriList;
+    bool dndHasTarget;
+    int dndX, dndY;
+    // The input method (none when no server answers), the chosen style and
+    // the window showing the text being composed.
+    XIM im;
+    XIMStyle imStyle;
+    Atom imServer; // the selection of the server process, None for none
+    XWin imServerOwner;
+    Window *preedit;
+};
+
+enum : int {
+    CLIP_KIND_NONE = 0,
+    CLIP_KIND_TEXT = 1,
 };
 
 // Pending-state bits of a backend window record.
@@ -154,3 +180,50 @@ uint32_t keycode_to_sym(uint32_t hwcode);
 bool key_name(std::string &out, uint32_t keysym);
 uint32_t xkey_state(unsigned int s);
 void xkey_lookup(XKeyEvent *ev, uint32_t *keysym, int *ch);
+
+// Selections as a requestor: ask the owner of a selection to convert it to
+// a target into a property of the leader window and read the answer, in one
+// piece or incrementally, waiting at most SELECTION_WAIT_MS for each step.
+enum class SelectionFetch {
+    OK,
+    NO_ANSWER, // the owner did not answer in time
+    REFUSED,   // the owner answered without a property
+    FAILED,    // the property was missing, too large or broken off
+};
+struct SelectionData {
+    Atom type = None;
+    int format = 0;
+    std::string bytes; // format 8: the bytes; format 32: the items as longs
+    size_t count = 0;  // items of the format
+};
+SelectionFetch xselection_fetch(Atom selection, Atom target, Time time, SelectionData *out, size_t max_bytes);
+// Start listening on the leader window for the answers (display opening).
+void xselection_init();
+
+// The CLIPBOARD selection as its owner.
+void xbackend_fill_selection_ops(BackendOps *ops);
+void xclipboard_handle_request(const XSelectionRequestEvent &e);
+void xclipboard_handle_clear(const XSelectionClearEvent &e);
+void xclipboard_close();
+
+// XDND drops.
+void xdnd_handle_message(Window *win, const XClientMessageEvent &e);
+// Announce XdndAware on a window exactly when one of its widgets takes drops.
+void xdnd_announce(Window *win);
+void xdnd_forget_window(Window *win);
+
+// The X input method.
+void xime_open();
+void xime_close();
+void xime_create_context(Window *win);
+void xime_destroy_context(Window *win);
+// Whether the input method took the event (it is not processed further).
+bool xime_filter(XEvent *ev);
+// Look a key press up through the window's input context: false when the
+// window has none. text gets the composed UTF-8 text, if any.
+bool xime_lookup(Window *win, XKeyEvent *ev, uint32_t *keysym, int *ch, std::string *text);
+// The window showing the text being composed, for the preedit callbacks.
+void xime_preedit_start(Window *client);
+void xime_preedit_done();
+void xime_preedit_draw(Window *client, const XIMPreeditDrawCallbackStruct *call);
+void xime_preedit_forget_window(Window *client);
