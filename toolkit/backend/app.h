@@ -136,6 +136,9 @@ int app_open();
 void app_end();
 
 const char *app_get_config_dir();
+// The user's base directory for configuration files: XDG_CONFIG_HOME when
+// it is an absolute path, else "$HOME/.config"; empty without either.
+std::string app_user_config_home();
 // out = directory + "/" (unless empty or already ending in one) + name.
 void app_config_path(std::string &out, const char *name);
 void app_data_path(std::string &out, const char *name);
