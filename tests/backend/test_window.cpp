@@ -144,7 +144,7 @@ TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
     EXPECT_EQ(got.y, 0);
 }
 
-TEST_F(WindowProps, MaximiseAndFullscreenExcludeEachOther)
+TEST_F(WindowProps, MaximisedWindowGoesFullScreenButNotTheOtherWay)
 {
     Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
@@ -153,7 +153,7 @@ TEST_F(WindowProps, MaximiseAndFullscreenExcludeEachOther)
     EXPECT_EQ(w->backend->pending & PENDING_MAXIMIZE, 0);
     w->winState = WINDOW_MAXIMIZED;
     window_fullscreen(w, 1);
-    EXPECT_EQ(w->backend->pending & PENDING_FULLSCREEN, 0);
+    EXPECT_NE(w->backend->pending & PENDING_FULLSCREEN, 0);
 }
 
 TEST_F(WindowProps, ErrorsArePrintedNotFatal)
@@ -228,7 +228,25 @@ TEST(StartupNotification, RemoveMessageEscapes)
     EXPECT_EQ(startup_remove_message("a b\"c\\d"), "remove: ID=\"a\\ b\\\"c\\\\d\"");
 }
 
-TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
+// The text of the start-up messages the client x has received so far, and
+// how many of them began a message.
+std::string startup_messages(XClient &x, int *begins)
+{
+    XSync(g_xb->display, False);
+    XSync(x.d, False);
+    std::string text;
+    XEvent ev;
+    while (XCheckTypedEvent(x.d, ClientMessage, &ev)) {
+        if (ev.xclient.message_type == x.atom("_NET_STARTUP_INFO_BEGIN"))
+            ++*begins;
+        else if (ev.xclient.message_type != x.atom("_NET_STARTUP_INFO"))
+            continue;
+        text.append(ev.xclient.data.b, 20);
+    }
+    return text.c_str();
+}
+
+TEST(StartupNotification, IdTakenAndRemoveSentWhenTheFirstWindowMaps)
 {
     const XvfbServer &server = xvfb_shared(false);
     if (!server.ok())
@@ -247,20 +265,21 @@ TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
     Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     run_until(w, [] { return true; });
-    XSync(g_xb->display, False);
-    XSync(x.d, False);
-    std::string text;
     int begins = 0;
-    XEvent ev;
-    while (XCheckTypedEvent(x.d, ClientMessage, &ev)) {
-        if (ev.xclient.message_type == x.atom("_NET_STARTUP_INFO_BEGIN"))
-            begins++;
-        else if (ev.xclient.message_type != x.atom("_NET_STARTUP_INFO"))
-            continue;
-        text.append(ev.xclient.data.b, 20);
-    }
+    EXPECT_EQ(startup_messages(x, &begins), "") << "sent before any window was shown";
+    window_resize(w, 40, 30);
+    window_show(w, true);
+    ASSERT_TRUE(run_until(w, [w] { return (w->winState & WINDOW_MAPPED) != 0; }));
+    EXPECT_EQ(startup_messages(x, &begins), "remove: ID=\"launch\\ me_TIME4242\"");
     EXPECT_EQ(begins, 1);
-    EXPECT_EQ(std::string(text.c_str()), "remove: ID=\"launch\\ me_TIME4242\"");
+    // A second window sends nothing more.
+    Window *w2 = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
+    ASSERT_NE(w2, nullptr);
+    window_resize(w2, 40, 30);
+    window_show(w2, true);
+    ASSERT_TRUE(run_until(w2, [w2] { return (w2->winState & WINDOW_MAPPED) != 0; }));
+    EXPECT_EQ(startup_messages(x, &begins), "");
+    EXPECT_EQ(begins, 1);
 }
 
 } // namespace
