@@ -107,6 +107,7 @@ struct App {
     std::string wmName, wmClass;
     const char *programPath;
     const char *optTrfile, *optDisplay, *optWmname, *optWmclass;
+    const char *optScale; // "--scale": the interface scale, absent = from the screen
     FontSystem *fontSystem;
     Font *defaultFont;
     std::string configDir;

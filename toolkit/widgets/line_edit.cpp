@@ -8,6 +8,7 @@
 #include "toolkit/graphics/font_pixbuf.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 
 int line_edit_event(Widget *w, Event *ev); // line_edit_input.cpp
@@ -20,8 +21,8 @@ int inset(const LineEdit *e) { return framed(e) ? 3 : 0; }
 void edit_hint(Widget *w)
 {
     auto *e = static_cast<LineEdit *>(w);
-    int width = (e->unit.empty() ? 4 : e->unitWidth + 10) + (framed(e) ? 6 : 0);
-    int height = widget_font_height(w) + (framed(e) ? 6 : 0);
+    int width = (e->unit.empty() ? theme_px(4) : e->unitWidth + theme_px(10)) + (framed(e) ? theme_px(6) : 0);
+    int height = widget_font_height(w) + (framed(e) ? theme_px(6) : 0);
     if (e->style & LINE_EDIT_SPIN) {
         width += 32;
         height = std::max(height, 13);

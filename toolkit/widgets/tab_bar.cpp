@@ -4,6 +4,7 @@
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {
@@ -25,7 +26,7 @@ void bar_hint(Widget *w)
         w->hintHeight = 1;
     } else {
         w->hintWidth = 1;
-        w->hintHeight = widget_font_height(w) + 6 + base;
+        w->hintHeight = widget_font_height(w) + theme_px(6) + base;
     }
 }
 
