@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-ipaexfont-mincho fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick appstream
   clang-14 libclang-rt-14-dev
+  openbox x11-xserver-utils
 )
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi

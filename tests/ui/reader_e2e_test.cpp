@@ -746,4 +746,134 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("\x01\x02junk\xff\n[[[[\n==\n[main\nver=2", "[main]\nver=1\nviewflags=1\nstyle=x\n[button]\n0=0\n",
                     "[main]\nver=2\nmainwin=1,2,3\nviewflags=6\nstyle=default\n[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5"));
 
+// Debian's openbox on the test's server, with a HOME of its own so that no
+// user configuration is read; stopped at the end.
+class Openbox {
+public:
+    Openbox(XClient &x, const std::string &display, const std::string &home) : x_(x)
+    {
+        std::string dpy = "DISPLAY=" + display, h = "HOME=" + home, path = "PATH=/usr/bin:/bin";
+        char *envp[] = {dpy.data(), h.data(), path.data(), nullptr};
+        char prog[] = "/usr/bin/openbox", sm[] = "--sm-disable";
+        char *argv[] = {prog, sm, nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        if (access(prog, X_OK) != 0 || posix_spawn(&pid_, prog, &fa, nullptr, argv, envp) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Openbox()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Whether the window manager runs and has announced itself on the root.
+    bool ready()
+    {
+        return pid_ > 0 &&
+               e2e::waitFor([&] { return !x_.prop32(DefaultRootWindow(x_.d), "_NET_SUPPORTING_WM_CHECK").empty(); });
+    }
+    // Asks for maximised or normal as a pager or a title bar button would.
+    void maximise(XWin w, bool on)
+    {
+        XEvent ev {};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = x_.atom("_NET_WM_STATE");
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = on ? 1 : 0;
+        ev.xclient.data.l[1] = static_cast<long>(x_.atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+        ev.xclient.data.l[2] = static_cast<long>(x_.atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        ev.xclient.data.l[3] = 2;
+        XSendEvent(x_.d, DefaultRootWindow(x_.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+        XFlush(x_.d);
+    }
+    bool hasState(XWin w, const char *state)
+    {
+        const Atom a = x_.atom(state);
+        for (long v : x_.prop32(w, "_NET_WM_STATE"))
+            if (static_cast<Atom>(v) == a)
+                return true;
+        return false;
+    }
+
+private:
+    XClient &x_;
+    pid_t pid_ = -1;
+};
+
+// Under a real window manager: maximise, full screen by F11 from the
+// maximised window and back by Escape, and restore. After each change the
+// page fills the window (text near both edges) and begins with the same
+// first line.
+TEST(ReaderRun, MaximiseFullScreenAndRestoreUnderOpenbox)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    constexpr uint32_t PAPER = 0xFAF2E3;
+    Reader r(server(), home.dir);
+    Openbox wm(r.x(), server().display(), home.dir + "/wm");
+    if (!wm.ready())
+        GTEST_SKIP() << "openbox is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    // The page after a change: the window has the size asked for and the
+    // page fills it.
+    auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
+        return e2e::waitFor([&] {
+            int gw = 0, gh = 0;
+            r.geometry(w, &gw, &gh);
+            if (!size(gw, gh))
+                return false;
+            *page = settledPage(r, w, pageArea(r, w));
+            const auto [left, right] = inkSpan(*page, PAPER);
+            return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
+        });
+    };
+    Image before, maximised, full, back, restored;
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
+    const Image head = firstColumnHead(before, PAPER);
+    ASSERT_EQ(head.w, 24);
+
+    wm.maximise(w, true);
+    int maxw = 0, maxh = 0;
+    ASSERT_TRUE(pageWhen(
+        [&](int gw, int gh) {
+            maxw = gw;
+            maxh = gh;
+            return wm.hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && gw > width && gh > height;
+        },
+        &maximised));
+    EXPECT_GE(maxw, 1024 - 20);
+    EXPECT_EQ(firstColumnHead(maximised, PAPER), head);
+
+    r.focus(w);
+    r.tap(XK_F11);
+    ASSERT_TRUE(pageWhen([](int gw, int gh) { return gw == 1024 && gh == 768; }, &full));
+    EXPECT_TRUE(wm.hasState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_EQ(firstColumnHead(full, PAPER), head);
+
+    r.focus(w);
+    r.tap(XK_Escape);
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == maxw && gh == maxh; }, &back));
+    EXPECT_FALSE(wm.hasState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_TRUE(wm.hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(firstColumnHead(back, PAPER), head);
+
+    wm.maximise(w, false);
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &restored));
+    EXPECT_FALSE(wm.hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(firstColumnHead(restored, PAPER), head);
+    EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
+}
+
 } // namespace
