@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/backend/app_session.h"
 #include "tests/backend/x_client.h"
 #include "toolkit/backend/window_image.h"
 #include "toolkit/backend/xbackend.h"
 #include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -280,6 +282,75 @@ TEST(StartupNotification, IdTakenAndRemoveSentWhenTheFirstWindowMaps)
     ASSERT_TRUE(run_until(w2, [w2] { return (w2->winState & WINDOW_MAPPED) != 0; }));
     EXPECT_EQ(startup_messages(x, &begins), "");
     EXPECT_EQ(begins, 1);
+}
+
+struct DpiResource {
+    const char *resources;
+    double dpi; // NaN: none
+};
+
+TEST(InterfaceScale, XftDpiFromTheResourceDatabase)
+{
+    const DpiResource cases[] = {
+        {"Xft.dpi: 192\n", 192},
+        {"Xft.antialias: 1\nXft.dpi:\t144\nXft.hinting: 1\n", 144},
+        {"*dpi: 120\n", 120},
+        {"Xft.dpi: 0\n", 0},
+        {"Xft.dpi: big\n", NAN},
+        {"Xft.dpi: 96 dpi\n", NAN},
+        {"Xterm*font: fixed\n", NAN},
+        {"", NAN},
+        {nullptr, NAN},
+    };
+    for (const DpiResource &c : cases) {
+        SCOPED_TRACE(c.resources ? c.resources : "(none)");
+        const double got = xscale_resource_dpi(c.resources);
+        if (std::isnan(c.dpi))
+            EXPECT_TRUE(std::isnan(got)) << got;
+        else
+            EXPECT_DOUBLE_EQ(got, c.dpi);
+    }
+}
+
+struct ScaleOption {
+    const char *option;
+    double scale;
+    bool warns;
+};
+
+// The option wins over the screen (which says 192 here); a value that is no
+// number is named and the screen decides.
+TEST(InterfaceScale, OptionClampedOrRefused)
+{
+    const XvfbServer &server = xvfb_shared(false);
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb";
+    XClient x(server.display());
+    const std::string resources = "Xft.dpi: 192\n";
+    XChangeProperty(x.d, DefaultRootWindow(x.d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(resources.data()), static_cast<int>(resources.size()));
+    XSync(x.d, False);
+    const ScaleOption cases[] = {
+        {nullptr, 2, false},       {"--scale=1.5", 1.5, false}, {"--scale=0", 1, false},
+        {"--scale=100", 4, false}, {"--scale=two", 2, true},
+    };
+    for (const ScaleOption &c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "(none)");
+        std::vector<std::string> extra;
+        if (c.option)
+            extra.push_back(c.option);
+        testing::internal::CaptureStderr();
+        {
+            AppSession s(server.display(), extra);
+            ASSERT_TRUE(s.ok());
+            EXPECT_DOUBLE_EQ(theme_scale(), c.scale);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("--scale") != std::string::npos, c.warns) << err;
+        EXPECT_DOUBLE_EQ(theme_scale(), 1.0) << "the scale outlived the application";
+    }
+    XDeleteProperty(x.d, DefaultRootWindow(x.d), XA_RESOURCE_MANAGER);
+    XSync(x.d, False);
 }
 
 } // namespace
