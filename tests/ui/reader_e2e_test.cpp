@@ -525,6 +525,25 @@ Image firstColumnHead(const Image &page, uint32_t background)
     return head;
 }
 
+// Waits until the window's size satisfies size and it shows a page that
+// fills it (text near both edges), and gives that page; pump, when given,
+// runs the test's own window manager on every round.
+bool filledPageWhen(Reader &r, XWin w, uint32_t paper, const std::function<bool(int, int)> &size, Image *page,
+                    const std::function<void()> &pump = {})
+{
+    return e2e::waitFor([&] {
+        if (pump)
+            pump();
+        int gw = 0, gh = 0;
+        r.geometry(w, &gw, &gh);
+        if (!size(gw, gh))
+            return false;
+        *page = settledPage(r, w, pageArea(r, w));
+        const auto [left, right] = inkSpan(*page, paper);
+        return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
+    });
+}
+
 // F11 asks the window manager for full screen and the page fills the
 // screen; Escape comes back, each time on the same first line.
 TEST(ReaderRun, FullScreenByF11AndBackByEscape)
@@ -545,16 +564,7 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
     int width = 0, height = 0;
     r.geometry(w, &width, &height);
     auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
-        return e2e::waitFor([&] {
-            wm.pump();
-            int gw = 0, gh = 0;
-            r.geometry(w, &gw, &gh);
-            if (!size(gw, gh))
-                return false;
-            *page = settledPage(r, w, pageArea(r, w));
-            const auto [left, right] = inkSpan(*page, PAPER);
-            return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
-        });
+        return filledPageWhen(r, w, PAPER, size, page, [&] { wm.pump(); });
     };
     Image before, full, after;
     ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
@@ -826,18 +836,8 @@ TEST(ReaderRun, MaximiseFullScreenAndRestoreUnderOpenbox)
     ASSERT_NE(w, 0u) << r.stderrText();
     int width = 0, height = 0;
     r.geometry(w, &width, &height);
-    // The page after a change: the window has the size asked for and the
-    // page fills it.
     auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
-        return e2e::waitFor([&] {
-            int gw = 0, gh = 0;
-            r.geometry(w, &gw, &gh);
-            if (!size(gw, gh))
-                return false;
-            *page = settledPage(r, w, pageArea(r, w));
-            const auto [left, right] = inkSpan(*page, PAPER);
-            return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
-        });
+        return filledPageWhen(r, w, PAPER, size, page);
     };
     Image before, maximised, full, back, restored;
     ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
