@@ -7,8 +7,8 @@
 #include "toolkit/backend/image_list.h"
 #include "toolkit/graphics/theme_elements.h"
 #include "toolkit/graphics/theme_metrics.h"
-#include "toolkit/widgets/image_list_draw.h"
 #include "toolkit/widgets/child_fill.h"
+#include "toolkit/widgets/image_list_draw.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {

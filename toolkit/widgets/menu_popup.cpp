@@ -6,8 +6,8 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
-#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/menu.h"
 
