@@ -5,9 +5,8 @@
 
 #include <X11/Xresource.h>
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -22,15 +21,16 @@ struct XrmDatabaseFree {
 };
 using XrmDatabasePtr = std::unique_ptr<_XrmHashBucketRec, XrmDatabaseFree>;
 
-// A decimal number filling the whole text; NaN otherwise.
+// A decimal number filling the whole text, with a "." whatever the
+// locale; NaN otherwise.
 double parse_number(const char *text)
 {
     if (!text || !*text)
         return NAN;
-    errno = 0;
-    char *end = nullptr;
-    const double v = strtod(text, &end);
-    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(v))
+    const char *end = text + strlen(text);
+    double v = NAN;
+    const std::from_chars_result r = std::from_chars(text, end, v);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
         return NAN;
     return v;
 }
