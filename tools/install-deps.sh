@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick appstream
   clang-14 libclang-rt-14-dev
   xclip uim-xim uim-anthy locales
+  openbox x11-xserver-utils
 )
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi

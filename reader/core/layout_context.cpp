@@ -1,5 +1,6 @@
 // Creating a layout context: style values, sorted code-point sets, metrics.
 #include "reader/core/layout_context.h"
+#include "reader/core/style_screen.h"
 
 #include <algorithm>
 
@@ -133,16 +134,17 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     LayoutStyle st;
     st.chars = style->chars;
     st.lines = style->lines;
-    st.charspace = style->charspace;
+    const StyleSpacing spacing = styleScreenSpacing(style);
+    st.charspace = spacing.charspace;
     st.linespace = style->linespace;
-    st.pagespace = style->pagespace;
+    st.pagespace = spacing.pagespace;
     st.flags = style->flags;
     st.pages = style->pages;
     st.dakuten = style->dakuten;
-    st.mgleft = style->mgleft;
-    st.mgtop = style->mgtop;
-    st.mgright = style->mgright;
-    st.mgbottom = style->mgbottom;
+    st.mgleft = spacing.mgleft;
+    st.mgtop = spacing.mgtop;
+    st.mgright = spacing.mgright;
+    st.mgbottom = spacing.mgbottom;
     st.coltext = style->coltext;
     st.colruby = style->colruby;
     st.colinfo = style->colinfo;

@@ -1,6 +1,7 @@
 // The Style record: defaults, copies, code-point sets, replacement pairs,
 // page-area size and applying an edited style.
 #include "reader/core/style.h"
+#include "reader/core/style_screen.h"
 
 #include "toolkit/base/alloc.h"
 #include "toolkit/base/unicode.h"
@@ -454,11 +455,12 @@ void stylePageSizeFor(const Style *style, int pixelSize, int *width, int *height
 {
     // In 64 bits and clamped, so that no setting can make a page area that is
     // empty, negative or too large to allocate.
+    const StyleSpacing sp = styleScreenSpacing(style);
     int64_t s = pixelSize;
     int64_t pitch = s + int64_t(std::trunc(double(style->linespace) / 100.0 * double(s) + 0.5));
-    int64_t w = int64_t(style->pages - 1) * style->pagespace + style->mgleft + style->mgright +
+    int64_t w = int64_t(style->pages - 1) * sp.pagespace + sp.mgleft + sp.mgright +
                 int64_t(style->lines) * style->pages * pitch;
-    int64_t h = (s + style->charspace) * int64_t(style->chars) - style->charspace + style->mgtop + style->mgbottom;
+    int64_t h = (s + sp.charspace) * int64_t(style->chars) - sp.charspace + sp.mgtop + sp.mgbottom;
     if (width)
         *width = int(std::clamp<int64_t>(w, 1, STYLE_MAX_PAGE_AREA));
     if (height)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "reader/core/style.h"
+#include "reader/core/style_screen.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ StyleFit styleFitFor(const Style *style, int pixelSize, int width, int height)
     const int64_t s = std::max(1, pixelSize);
     const int64_t pages = style->pages == 2 ? 2 : 1;
     const int64_t pitch = s + int64_t(std::trunc(double(style->linespace) / 100.0 * double(s) + 0.5));
-    const int64_t across = int64_t(width) - style->mgleft - style->mgright - (pages - 1) * style->pagespace;
-    const int64_t down = int64_t(height) - style->mgtop - style->mgbottom + style->charspace;
-    return {countThatFits(down, s + style->charspace), countThatFits(across, pages * pitch)};
+    const StyleSpacing sp = styleScreenSpacing(style);
+    const int64_t across = int64_t(width) - sp.mgleft - sp.mgright - (pages - 1) * sp.pagespace;
+    const int64_t down = int64_t(height) - sp.mgtop - sp.mgbottom + sp.charspace;
+    return {countThatFits(down, s + sp.charspace), countThatFits(across, pages * pitch)};
 }
 
 bool styleFitToView(Style *style, int width, int height)

@@ -8,6 +8,7 @@
 #include "reader/core/reader_state.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/base/clock.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/progress.h"
 
 namespace {
@@ -63,8 +64,9 @@ void runLayoutWithProgress(Window *owner)
     rs->layoutInProgress = 1;
     bool ran = false;
     if (popup) {
-        const int ownerWidth = owner ? owner->width : POPUP_MAX_WIDTH;
-        popup->fixedHintWidth = static_cast<uint16_t>(std::max(1, std::min(POPUP_MAX_WIDTH, ownerWidth)));
+        const int widest = theme_px(POPUP_MAX_WIDTH);
+        const int ownerWidth = owner ? owner->width : widest;
+        popup->fixedHintWidth = static_cast<uint16_t>(std::clamp(std::min(widest, ownerWidth), 1, 0xffff));
         progress_set_status(popup->bar, 0, 100, 0);
         PopupAnchor anchor {0, 0, owner ? owner->width : 1, owner ? owner->height : 1};
         ran = progress_popup_run(popup, owner, 0, 0, owner ? &anchor : nullptr, 0, layoutWork);

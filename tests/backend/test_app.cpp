@@ -191,6 +191,63 @@ TEST(Directories, ConfigDirFromHome)
     }
 }
 
+// Where the configuration goes for a value of XDG_CONFIG_HOME, in a
+// temporary tree with a home directory "home", a regular file "file" and
+// the directories the case asks for.
+struct XdgCase {
+    const char *name;
+    const char *xdg;                // "@" stands for the tree; null unsets it
+    std::vector<const char *> dirs; // made before the start, relative to the tree
+    const char *expected;           // relative to the tree
+    bool warns;
+};
+
+class XdgConfigHome : public testing::TestWithParam<XdgCase> { };
+
+TEST_P(XdgConfigHome, ChoosesTheDirectory)
+{
+    NEED_SERVER();
+    const XdgCase &c = GetParam();
+    EnvGuard home_guard("HOME"), xdg_guard("XDG_CONFIG_HOME");
+    char tmpl[] = "/tmp/ruvxdgXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tree = tmpl;
+    mkdir((tree + "/home").c_str(), 0755);
+    std::ofstream(tree + "/file") << "not a directory";
+    for (const char *d : c.dirs)
+        ASSERT_EQ(system(("mkdir -p " + tree + "/" + d).c_str()), 0);
+    setenv("HOME", (tree + "/home").c_str(), 1);
+    if (c.xdg) {
+        std::string xdg = c.xdg;
+        if (xdg.starts_with("@"))
+            xdg = tree + xdg.substr(1);
+        setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    {
+        AppSession s(server().display(), {}, false);
+        testing::internal::CaptureStderr();
+        app_set_config_dir(".config/yomite");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(app_get_config_dir()), tree + "/" + c.expected);
+        EXPECT_EQ(err.find("[Warning]") != std::string::npos, c.warns) << err;
+    }
+    EXPECT_EQ(system(("rm -rf " + tree).c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XdgConfigHome,
+    testing::Values(
+        XdgCase {"Unset", nullptr, {}, "home/.config/yomite", false},
+        XdgCase {"Empty", "", {}, "home/.config/yomite", false}, XdgCase {"NewBase", "@/xdg", {}, "xdg/yomite", false},
+        XdgCase {"TrailingSlash", "@/xdg/", {"xdg"}, "xdg/yomite", false},
+        XdgCase {"ExistingHomeSettingsKept", "@/xdg", {"home/.config/yomite"}, "home/.config/yomite", false},
+        XdgCase {"ExistingXdgSettingsWin", "@/xdg", {"home/.config/yomite", "xdg/yomite"}, "xdg/yomite", false},
+        XdgCase {"RelativeIgnored", "relative/config", {}, "home/.config/yomite", true},
+        XdgCase {"UnderARegularFile", "@/file/config", {}, "home/.config/yomite", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(Directories, MakeConfigDirCreatesParents)
 {
     NEED_SERVER();

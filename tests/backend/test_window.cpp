@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/backend/app_session.h"
 #include "tests/backend/x_client.h"
 #include "toolkit/backend/window_image.h"
 #include "toolkit/backend/xbackend.h"
 #include "toolkit/graphics/pixbuf.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
     EXPECT_EQ(got.y, 0);
 }
 
-TEST_F(WindowProps, MaximiseAndFullscreenExcludeEachOther)
+TEST_F(WindowProps, MaximisedWindowGoesFullScreenButNotTheOtherWay)
 {
     Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
@@ -154,7 +156,7 @@ TEST_F(WindowProps, MaximiseAndFullscreenExcludeEachOther)
     EXPECT_EQ(w->backend->pending & PENDING_MAXIMIZE, 0);
     w->winState = WINDOW_MAXIMIZED;
     window_fullscreen(w, 1);
-    EXPECT_EQ(w->backend->pending & PENDING_FULLSCREEN, 0);
+    EXPECT_NE(w->backend->pending & PENDING_FULLSCREEN, 0);
 }
 
 TEST_F(WindowProps, ErrorsArePrintedNotFatal)
@@ -229,7 +231,25 @@ TEST(StartupNotification, RemoveMessageEscapes)
     EXPECT_EQ(startup_remove_message("a b\"c\\d"), "remove: ID=\"a\\ b\\\"c\\\\d\"");
 }
 
-TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
+// The text of the start-up messages the client x has received so far, and
+// how many of them began a message.
+std::string startup_messages(XClient &x, int *begins)
+{
+    XSync(g_xb->display, False);
+    XSync(x.d, False);
+    std::string text;
+    XEvent ev;
+    while (XCheckTypedEvent(x.d, ClientMessage, &ev)) {
+        if (ev.xclient.message_type == x.atom("_NET_STARTUP_INFO_BEGIN"))
+            ++*begins;
+        else if (ev.xclient.message_type != x.atom("_NET_STARTUP_INFO"))
+            continue;
+        text.append(ev.xclient.data.b, 20);
+    }
+    return text.c_str();
+}
+
+TEST(StartupNotification, IdTakenAndRemoveSentWhenTheFirstWindowMaps)
 {
     const XvfbServer &server = xvfb_shared(false);
     if (!server.ok())
@@ -248,20 +268,90 @@ TEST(StartupNotification, IdTakenAndRemoveSentWhenTheLoopStarts)
     Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
     ASSERT_NE(w, nullptr);
     run_until(w, [] { return true; });
-    XSync(g_xb->display, False);
-    XSync(x.d, False);
-    std::string text;
     int begins = 0;
-    XEvent ev;
-    while (XCheckTypedEvent(x.d, ClientMessage, &ev)) {
-        if (ev.xclient.message_type == x.atom("_NET_STARTUP_INFO_BEGIN"))
-            begins++;
-        else if (ev.xclient.message_type != x.atom("_NET_STARTUP_INFO"))
-            continue;
-        text.append(ev.xclient.data.b, 20);
-    }
+    EXPECT_EQ(startup_messages(x, &begins), "") << "sent before any window was shown";
+    window_resize(w, 40, 30);
+    window_show(w, true);
+    ASSERT_TRUE(run_until(w, [w] { return (w->winState & WINDOW_MAPPED) != 0; }));
+    EXPECT_EQ(startup_messages(x, &begins), "remove: ID=\"launch\\ me_TIME4242\"");
     EXPECT_EQ(begins, 1);
-    EXPECT_EQ(std::string(text.c_str()), "remove: ID=\"launch\\ me_TIME4242\"");
+    // A second window sends nothing more.
+    Window *w2 = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
+    ASSERT_NE(w2, nullptr);
+    window_resize(w2, 40, 30);
+    window_show(w2, true);
+    ASSERT_TRUE(run_until(w2, [w2] { return (w2->winState & WINDOW_MAPPED) != 0; }));
+    EXPECT_EQ(startup_messages(x, &begins), "");
+    EXPECT_EQ(begins, 1);
+}
+
+struct DpiResource {
+    const char *resources;
+    double dpi; // NaN: none
+};
+
+TEST(InterfaceScale, XftDpiFromTheResourceDatabase)
+{
+    const DpiResource cases[] = {
+        {"Xft.dpi: 192\n", 192},
+        {"Xft.antialias: 1\nXft.dpi:\t144\nXft.hinting: 1\n", 144},
+        {"*dpi: 120\n", 120},
+        {"Xft.dpi: 0\n", 0},
+        {"Xft.dpi: big\n", NAN},
+        {"Xft.dpi: 96 dpi\n", NAN},
+        {"Xterm*font: fixed\n", NAN},
+        {"", NAN},
+        {nullptr, NAN},
+    };
+    for (const DpiResource &c : cases) {
+        SCOPED_TRACE(c.resources ? c.resources : "(none)");
+        const double got = xscale_resource_dpi(c.resources);
+        if (std::isnan(c.dpi))
+            EXPECT_TRUE(std::isnan(got)) << got;
+        else
+            EXPECT_DOUBLE_EQ(got, c.dpi);
+    }
+}
+
+struct ScaleOption {
+    const char *option;
+    double scale;
+    bool warns;
+};
+
+// The option wins over the screen (which says 192 here); a value that is no
+// number is named and the screen decides.
+TEST(InterfaceScale, OptionClampedOrRefused)
+{
+    const XvfbServer &server = xvfb_shared(false);
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb";
+    XClient x(server.display());
+    const std::string resources = "Xft.dpi: 192\n";
+    XChangeProperty(x.d, DefaultRootWindow(x.d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(resources.data()), static_cast<int>(resources.size()));
+    XSync(x.d, False);
+    const ScaleOption cases[] = {
+        {nullptr, 2, false},       {"--scale=1.5", 1.5, false}, {"--scale=0", 1, false},
+        {"--scale=100", 4, false}, {"--scale=two", 2, true},
+    };
+    for (const ScaleOption &c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "(none)");
+        std::vector<std::string> extra;
+        if (c.option)
+            extra.push_back(c.option);
+        testing::internal::CaptureStderr();
+        {
+            AppSession s(server.display(), extra);
+            ASSERT_TRUE(s.ok());
+            EXPECT_DOUBLE_EQ(theme_scale(), c.scale);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("--scale") != std::string::npos, c.warns) << err;
+        EXPECT_DOUBLE_EQ(theme_scale(), 1.0) << "the scale outlived the application";
+    }
+    XDeleteProperty(x.d, DefaultRootWindow(x.d), XA_RESOURCE_MANAGER);
+    XSync(x.d, False);
 }
 
 } // namespace

@@ -78,27 +78,37 @@ private:
     std::string path_;
 };
 
-class ScopedLang {
+// Sets the locale variables the language choice reads (null unsets one)
+// and puts the old values back at the end.
+class ScopedLocaleEnv {
 public:
-    explicit ScopedLang(const char *value)
+    ScopedLocaleEnv(const char *lang, const char *lc_all = nullptr, const char *lc_messages = nullptr,
+                    const char *language = nullptr)
     {
-        if (const char *old = getenv("LANG"))
-            old_ = old;
-        if (value)
-            setenv("LANG", value, 1);
-        else
-            unsetenv("LANG");
+        const char *values[COUNT] = {lang, lc_all, lc_messages, language};
+        for (int i = 0; i < COUNT; i++) {
+            if (const char *old = getenv(NAMES[i]))
+                old_[i] = old;
+            if (values[i])
+                setenv(NAMES[i], values[i], 1);
+            else
+                unsetenv(NAMES[i]);
+        }
     }
-    ~ScopedLang()
+    ~ScopedLocaleEnv()
     {
-        if (old_)
-            setenv("LANG", old_->c_str(), 1);
-        else
-            unsetenv("LANG");
+        for (int i = 0; i < COUNT; i++) {
+            if (old_[i])
+                setenv(NAMES[i], old_[i]->c_str(), 1);
+            else
+                unsetenv(NAMES[i]);
+        }
     }
 
 private:
-    std::optional<std::string> old_;
+    static constexpr int COUNT = 4;
+    static constexpr const char *NAMES[COUNT] = {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"};
+    std::optional<std::string> old_[COUNT];
 };
 
 struct TableDeleter {
@@ -304,6 +314,9 @@ struct LangCase {
     const char *language; // explicit language, or null
     std::vector<std::string> files;
     const char *expected; // file loaded, or null
+    const char *lcAll = nullptr;
+    const char *lcMessages = nullptr;
+    const char *languageList = nullptr; // LANGUAGE
 };
 
 class TrLanguageChoice : public ::testing::TestWithParam<LangCase> { };
@@ -318,7 +331,7 @@ TEST_P(TrLanguageChoice, LoadsTheRightFile)
         else
             dir.write(f, makeFile({{0, {{1, f}}}}));
     }
-    ScopedLang lang(c.lang);
+    ScopedLocaleEnv env(c.lang, c.lcAll, c.lcMessages, c.languageList);
     TablePtr t(tr_table_load_for_language(dir.path().c_str(), c.language));
     if (!c.expected) {
         EXPECT_EQ(t, nullptr);
@@ -330,13 +343,50 @@ TEST_P(TrLanguageChoice, LoadsTheRightFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrLanguageChoice,
-    ::testing::Values(LangCase {"RegionFallsBackToLanguage", "ja_JP.UTF-8", nullptr, {"ja.rtr"}, "ja.rtr"},
-                      LangCase {"RegionFirst", "ja_JP.UTF-8", nullptr, {"ja.rtr", "ja_JP.rtr"}, "ja_JP.rtr"},
-                      LangCase {"LangC", "C", nullptr, {"C.rtr", "en.rtr"}, nullptr},
-                      LangCase {"LangUnsetMeansEnglish", nullptr, nullptr, {"en.rtr"}, "en.rtr"},
-                      LangCase {"TwoLettersNoFallback", "de", nullptr, {"en.rtr"}, nullptr},
-                      LangCase {"ExplicitLanguageWins", "ja_JP.UTF-8", "en_GB", {"ja.rtr", "en.rtr"}, "en.rtr"},
-                      LangCase {"DirectoryIsNotAFile", "fr_FR", nullptr, {"fr_FR.rtr/", "fr.rtr"}, "fr.rtr"}),
+    ::testing::Values(
+        LangCase {"RegionFallsBackToLanguage", "ja_JP.UTF-8", nullptr, {"ja.rtr"}, "ja.rtr"},
+        LangCase {"RegionFirst", "ja_JP.UTF-8", nullptr, {"ja.rtr", "ja_JP.rtr"}, "ja_JP.rtr"},
+        LangCase {"LangC", "C", nullptr, {"C.rtr", "en.rtr"}, nullptr},
+        LangCase {"LangUnsetMeansEnglish", nullptr, nullptr, {"en.rtr"}, "en.rtr"},
+        LangCase {"TwoLettersNoFallback", "de", nullptr, {"en.rtr"}, nullptr},
+        LangCase {"ExplicitLanguageWins", "ja_JP.UTF-8", "en_GB", {"ja.rtr", "en.rtr"}, "en.rtr"},
+        LangCase {"DirectoryIsNotAFile", "fr_FR", nullptr, {"fr_FR.rtr/", "fr.rtr"}, "fr.rtr"},
+        LangCase {"LcAllBeforeTheOthers",
+                  "fr_FR.UTF-8",
+                  nullptr,
+                  {"fr.rtr", "ja.rtr", "de.rtr"},
+                  "ja.rtr",
+                  "ja_JP.UTF-8",
+                  "de_DE.UTF-8"},
+        LangCase {
+            "LcMessagesBeforeLang", "fr_FR.UTF-8", nullptr, {"fr.rtr", "de.rtr"}, "de.rtr", nullptr, "de_DE.UTF-8"},
+        LangCase {"EmptyLcAllIsUnset", "fr_FR.UTF-8", nullptr, {"fr.rtr", "ja.rtr"}, "fr.rtr", ""},
+        LangCase {"ModifierIsCut", "de_DE@euro", nullptr, {"de_DE.rtr"}, "de_DE.rtr"},
+        LangCase {"LanguageFirstEntryWeHave",
+                  "fr_FR.UTF-8",
+                  nullptr,
+                  {"fr.rtr", "ja.rtr", "en.rtr"},
+                  "ja.rtr",
+                  nullptr,
+                  nullptr,
+                  "eo:ja_JP:en"},
+        LangCase {"LanguageWithoutAFileFallsBackToLocale",
+                  "fr_FR.UTF-8",
+                  nullptr,
+                  {"fr.rtr"},
+                  "fr.rtr",
+                  nullptr,
+                  nullptr,
+                  "eo::x"},
+        LangCase {"LanguageIgnoredForTheCLocale", nullptr, nullptr, {"ja.rtr"}, nullptr, "C", nullptr, "ja"},
+        LangCase {"ExplicitLanguageBeforeLanguageList",
+                  "fr_FR",
+                  "en",
+                  {"ja.rtr", "en.rtr"},
+                  "en.rtr",
+                  nullptr,
+                  nullptr,
+                  "ja"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TrTableFile, RegionFileThatIsBrokenIsRejected)

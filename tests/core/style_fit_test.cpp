@@ -4,6 +4,7 @@
 
 #include "reader/core/style.h"
 #include "reader/core/style_fit.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -74,6 +75,36 @@ TEST(StyleFit, OnlyAFittingStyleChanges)
     s.charspace = -12;
     styleFitToView(&s, 1000, 1000);
     EXPECT_LE(s.chars, 200);
+}
+
+// At twice the interface scale the margins and spaces are twice as wide as
+// the font is twice as large: the page is the same page twice the size,
+// and a view twice the size holds as many characters.
+TEST(StyleFitScale, MarginsAndSpacesGrowWithTheInterface)
+{
+    Style s;
+    s.pages = 2;
+    s.charspace = 2;
+    s.linespace = 50;
+    s.pagespace = 10;
+    s.mgleft = 7;
+    s.mgtop = 9;
+    s.mgright = 11;
+    s.mgbottom = 13;
+    s.chars = 20;
+    s.lines = 8;
+    int w1 = 0, h1 = 0;
+    stylePageSizeFor(&s, 20, &w1, &h1);
+    const StyleFit fit1 = styleFitFor(&s, 20, 900, 700);
+    theme_set_scale(2);
+    int w2 = 0, h2 = 0;
+    stylePageSizeFor(&s, 40, &w2, &h2);
+    const StyleFit fit2 = styleFitFor(&s, 40, 1800, 1400);
+    theme_set_scale(1);
+    EXPECT_EQ(w2, 2 * w1);
+    EXPECT_EQ(h2, 2 * h1);
+    EXPECT_EQ(fit2.chars, fit1.chars);
+    EXPECT_EQ(fit2.lines, fit1.lines);
 }
 
 } // namespace

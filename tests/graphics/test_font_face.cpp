@@ -9,6 +9,7 @@
 #include "toolkit/base/result.h"
 #include "toolkit/graphics/font_pixbuf.h"
 #include "toolkit/graphics/opentype_records.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -163,6 +164,23 @@ TEST_F(FontFace, SizesAndMetrics)
     FontPtr fb(font_open_text(fs_, "file=/nonexistent/font.ttf;size=-20"));
     ASSERT_TRUE(fb);
     EXPECT_EQ(fb->pixel_size, 20);
+}
+
+// Points follow the interface scale; pixels and a described resolution
+// stay as they are given.
+TEST_F(FontFace, PointsOpenAtTheScaledResolution)
+{
+    const std::string file = "file=" + test_font("vtest-vrt2.ttf") + ";";
+    theme_set_scale(2);
+    FontPtr pt(open_text(fs_, file + "size=10.5"));
+    FontPtr px(open_text(fs_, file + "size=-100"));
+    FontPtr described(open_text(fs_, file + "size=72;dpi=48"));
+    theme_set_scale(1);
+    ASSERT_TRUE(pt && px && described);
+    EXPECT_EQ(pt->face->size->metrics.x_ppem, 28); // 10.5 points at 192 dpi
+    EXPECT_EQ(pt->dpi, 192u);
+    EXPECT_EQ(px->pixel_size, 100);
+    EXPECT_EQ(described->pixel_size, 48);
 }
 
 TEST_F(FontFace, SfntTables)

@@ -1,12 +1,16 @@
 // Theme colours and the themed elements drawn into off-screen buffers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <string>
 #include <vector>
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -193,5 +197,90 @@ const ArrowCase ARROW_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, Arrows, testing::ValuesIn(ARROW_CASES),
                          [](const testing::TestParamInfo<ArrowCase> &i) { return std::string(i.param.name); });
+
+// Puts the interface scale back to 1 at the end of a test.
+struct ScopedScale {
+    explicit ScopedScale(double scale) { theme_set_scale(scale); }
+    ~ScopedScale() { theme_set_scale(1.0); }
+};
+
+struct DpiCase {
+    double dpi, scale;
+};
+
+TEST(ThemeMetrics, ScaleFromTheScreenResolutionIsClamped)
+{
+    const DpiCase cases[] = {{96, 1}, {144, 1.5}, {192, 2}, {384, 4}, {0, 1}, {-20, 1}, {10000, 4}, {NAN, 1}};
+    for (const DpiCase &c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_DOUBLE_EQ(theme_scale_for_dpi(c.dpi), c.scale);
+        ScopedScale s(theme_scale_for_dpi(c.dpi));
+        EXPECT_DOUBLE_EQ(theme_scale(), c.scale);
+    }
+    ScopedScale huge(1e9);
+    EXPECT_DOUBLE_EQ(theme_scale(), THEME_SCALE_MAX);
+}
+
+TEST(ThemeMetrics, SizesFollowTheScale)
+{
+    EXPECT_EQ(theme_px(15), 15);
+    EXPECT_EQ(theme_font_dpi(), 96u);
+    EXPECT_EQ(theme_picture_factor(), 1);
+    {
+        ScopedScale s(2);
+        EXPECT_EQ(theme_px(15), 30);
+        EXPECT_EQ(theme_px(0), 0);
+        EXPECT_EQ(theme_font_dpi(), 192u);
+        EXPECT_EQ(theme_picture_factor(), 2);
+        EXPECT_EQ(theme_scale_margins(0x01020304), 0x02040608u);
+        EXPECT_EQ(theme_scale_margins(0xC8000001), 0xFF000002u); // a side stays within its byte
+    }
+    {
+        ScopedScale s(1.25);
+        EXPECT_EQ(theme_px(1), 1);
+        EXPECT_EQ(theme_px(8), 10);
+        EXPECT_EQ(theme_px(-4), -5);
+        EXPECT_EQ(theme_picture_factor(), 1);
+        EXPECT_EQ(theme_font_dpi(), 120u);
+    }
+    ScopedScale s(1.5);
+    EXPECT_EQ(theme_picture_factor(), 2);
+    EXPECT_EQ(theme_px(3), 5);
+}
+
+// Every pixel picture drawn at twice the size is the picture at 1 with each
+// pixel a 2 x 2 square: sharp, nothing blended.
+TEST(ThemeMetrics, PixelPicturesGrowSquareBySquare)
+{
+    struct Picture {
+        const char *name;
+        int w, h;
+        std::function<void(PixBuf *)> draw;
+    };
+    const Picture pictures[] = {
+        {"check box", 13, 13, [](PixBuf *pb) { pixbuf_draw_checkbox(pb, 0, 0, CHECKBOX_CHECKED); }},
+        {"radio", 13, 13, [](PixBuf *pb) { pixbuf_draw_checkbox(pb, 0, 0, CHECKBOX_RADIO | CHECKBOX_CHECKED); }},
+        {"menu check", 8, 7, [](PixBuf *pb) { pixbuf_draw_menu_check(pb, 0, 0, 0xff0000); }},
+        {"menu dot", 5, 5, [](PixBuf *pb) { pixbuf_draw_menu_dot(pb, 0, 0, 0xff0000); }},
+        {"arrow", 4, 7, [](PixBuf *pb) { pixbuf_draw_arrow(pb, 0, 0, ARROW_RIGHT, 4, 0xffffff); }},
+        {"bits", 9, 2,
+         [](PixBuf *pb) {
+             static const uint8_t bits[] = {0x55, 0x01, 0xAA, 0x00};
+             pixbuf_draw_bits1_enlarged(pb, 0, 0, bits, 9, 2, PIXEL_NONE, 0x0000ff, theme_picture_factor());
+         }},
+    };
+    for (const Picture &p : pictures) {
+        SCOPED_TRACE(p.name);
+        Buf small(p.w + 2, p.h + 2);
+        p.draw(small.pb);
+        ScopedScale s(2);
+        Buf big(2 * p.w + 4, 2 * p.h + 4);
+        p.draw(big.pb);
+        EXPECT_EQ(checkbox_size(), 26);
+        for (int y = 0; y < 2 * p.h + 4; y++)
+            for (int x = 0; x < 2 * p.w + 4; x++)
+                ASSERT_EQ(big.at(x, y), small.at(x / 2, y / 2)) << x << "," << y;
+    }
+}
 
 } // namespace

@@ -525,6 +525,25 @@ Image firstColumnHead(const Image &page, uint32_t background)
     return head;
 }
 
+// Waits until the window's size satisfies size and it shows a page that
+// fills it (text near both edges), and gives that page; pump, when given,
+// runs the test's own window manager on every round.
+bool filledPageWhen(Reader &r, XWin w, uint32_t paper, const std::function<bool(int, int)> &size, Image *page,
+                    const std::function<void()> &pump = {})
+{
+    return e2e::waitFor([&] {
+        if (pump)
+            pump();
+        int gw = 0, gh = 0;
+        r.geometry(w, &gw, &gh);
+        if (!size(gw, gh))
+            return false;
+        *page = settledPage(r, w, pageArea(r, w));
+        const auto [left, right] = inkSpan(*page, paper);
+        return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
+    });
+}
+
 // F11 asks the window manager for full screen and the page fills the
 // screen; Escape comes back, each time on the same first line.
 TEST(ReaderRun, FullScreenByF11AndBackByEscape)
@@ -545,16 +564,7 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
     int width = 0, height = 0;
     r.geometry(w, &width, &height);
     auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
-        return e2e::waitFor([&] {
-            wm.pump();
-            int gw = 0, gh = 0;
-            r.geometry(w, &gw, &gh);
-            if (!size(gw, gh))
-                return false;
-            *page = settledPage(r, w, pageArea(r, w));
-            const auto [left, right] = inkSpan(*page, PAPER);
-            return left >= 20 && left < NEAR_EDGE && right >= page->w - NEAR_EDGE;
-        });
+        return filledPageWhen(r, w, PAPER, size, page, [&] { wm.pump(); });
     };
     Image before, full, after;
     ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
@@ -745,5 +755,273 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadMainConf,
     testing::Values("\x01\x02junk\xff\n[[[[\n==\n[main\nver=2", "[main]\nver=1\nviewflags=1\nstyle=x\n[button]\n0=0\n",
                     "[main]\nver=2\nmainwin=1,2,3\nviewflags=6\nstyle=default\n[button]\n0=1\n1=2\n2=1\n3=2\n4=1\n5"));
+
+// Debian's openbox on the test's server, with a HOME of its own so that no
+// user configuration is read; stopped at the end.
+class Openbox {
+public:
+    Openbox(XClient &x, const std::string &display, const std::string &home) : x_(x)
+    {
+        std::string dpy = "DISPLAY=" + display, h = "HOME=" + home, path = "PATH=/usr/bin:/bin";
+        char *envp[] = {dpy.data(), h.data(), path.data(), nullptr};
+        char prog[] = "/usr/bin/openbox", sm[] = "--sm-disable";
+        char *argv[] = {prog, sm, nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        if (access(prog, X_OK) != 0 || posix_spawn(&pid_, prog, &fa, nullptr, argv, envp) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Openbox()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Whether the window manager runs and has announced itself on the root.
+    bool ready()
+    {
+        return pid_ > 0 &&
+               e2e::waitFor([&] { return !x_.prop32(DefaultRootWindow(x_.d), "_NET_SUPPORTING_WM_CHECK").empty(); });
+    }
+    // Asks for maximised or normal as a pager or a title bar button would.
+    void maximise(XWin w, bool on)
+    {
+        XEvent ev {};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = x_.atom("_NET_WM_STATE");
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = on ? 1 : 0;
+        ev.xclient.data.l[1] = static_cast<long>(x_.atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+        ev.xclient.data.l[2] = static_cast<long>(x_.atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        ev.xclient.data.l[3] = 2;
+        XSendEvent(x_.d, DefaultRootWindow(x_.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+        XFlush(x_.d);
+    }
+    bool hasState(XWin w, const char *state)
+    {
+        const Atom a = x_.atom(state);
+        for (long v : x_.prop32(w, "_NET_WM_STATE"))
+            if (static_cast<Atom>(v) == a)
+                return true;
+        return false;
+    }
+
+private:
+    XClient &x_;
+    pid_t pid_ = -1;
+};
+
+// Under a real window manager: maximise, full screen by F11 from the
+// maximised window and back by Escape, and restore. After each change the
+// page fills the window (text near both edges) and begins with the same
+// first line.
+TEST(ReaderRun, MaximiseFullScreenAndRestoreUnderOpenbox)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    constexpr uint32_t PAPER = 0xFAF2E3;
+    Reader r(server(), home.dir);
+    Openbox wm(r.x(), server().display(), home.dir + "/wm");
+    if (!wm.ready())
+        GTEST_SKIP() << "openbox is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    auto pageWhen = [&](const std::function<bool(int, int)> &size, Image *page) {
+        return filledPageWhen(r, w, PAPER, size, page);
+    };
+    Image before, maximised, full, back, restored;
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &before));
+    const Image head = firstColumnHead(before, PAPER);
+    ASSERT_EQ(head.w, 24);
+
+    wm.maximise(w, true);
+    int maxw = 0, maxh = 0;
+    ASSERT_TRUE(pageWhen(
+        [&](int gw, int gh) {
+            maxw = gw;
+            maxh = gh;
+            return wm.hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && gw > width && gh > height;
+        },
+        &maximised));
+    EXPECT_GE(maxw, 1024 - 20);
+    EXPECT_EQ(firstColumnHead(maximised, PAPER), head);
+
+    r.focus(w);
+    r.tap(XK_F11);
+    ASSERT_TRUE(pageWhen([](int gw, int gh) { return gw == 1024 && gh == 768; }, &full));
+    EXPECT_TRUE(wm.hasState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_EQ(firstColumnHead(full, PAPER), head);
+
+    r.focus(w);
+    r.tap(XK_Escape);
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == maxw && gh == maxh; }, &back));
+    EXPECT_FALSE(wm.hasState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_TRUE(wm.hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(firstColumnHead(back, PAPER), head);
+
+    wm.maximise(w, false);
+    ASSERT_TRUE(pageWhen([&](int gw, int gh) { return gw == width && gh == height; }, &restored));
+    EXPECT_FALSE(wm.hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(firstColumnHead(restored, PAPER), head);
+    EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
+}
+
+// Sets the X resources of the test's server through xrdb, as a desktop
+// does at login, and removes them at the end.
+class XResources {
+public:
+    explicit XResources(const std::string &display) : display_(display) { }
+    ~XResources()
+    {
+        if (set_)
+            run("-remove", "");
+    }
+    static bool available() { return access("/usr/bin/xrdb", X_OK) == 0; }
+    bool merge(const std::string &text) { return set_ = run("-merge", text); }
+
+private:
+    bool run(const char *action, const std::string &text)
+    {
+        const std::string cmd = "/usr/bin/xrdb -nocpp -display " + display_ + " " + action;
+        FILE *p = popen(cmd.c_str(), "w");
+        if (!p)
+            return false;
+        fwrite(text.data(), 1, text.size(), p);
+        return pclose(p) == 0;
+    }
+    std::string display_;
+    bool set_ = false;
+};
+
+// The reader as it looks on the screen: the heights of the menu bar and of
+// the page toolbar, the width of the page's first column of characters,
+// and the first toolbar button's picture (pixels of the text colour).
+struct Looks {
+    int menuBar = 0, toolBar = 0, column = 0;
+    Image picture;
+};
+
+Looks looksOf(const std::vector<std::string> &args, const std::string &resources)
+{
+    constexpr uint32_t PAPER = 0xFAF2E3, TEXT = 0x000000;
+    Looks l;
+    TempHome home;
+    const std::string book = sampleBook(home);
+    e2e::writeFile(home.config("main.conf"), "[main]\nver=2\nviewflags=2\n");
+    XResources res(server().display());
+    if (!resources.empty() && !res.merge(resources))
+        return l;
+    Reader r(server(), home.dir);
+    std::vector<std::string> all = args;
+    all.push_back(book);
+    if (!r.start(all))
+        return l;
+    XWin w = r.waitTitle("sample.txt [UTF-8]");
+    if (!w)
+        return l;
+    int width = 0, height = 0;
+    r.geometry(w, &width, &height);
+    // The middle of the window is page; a settled picture of it means the
+    // layout is done.
+    r.settledImage(w, 0, height / 3, width, height / 3);
+    const Image win = r.grab(w, 0, 0, width, height);
+    auto at = [&](int x, int y) { return win.px[static_cast<size_t>(y * width + x)]; };
+    while (l.menuBar < height && at(width - 4, l.menuBar) != PAPER)
+        l.menuBar++;
+    while (l.toolBar < height && at(width / 2, height - 1 - l.toolBar) != PAPER)
+        l.toolBar++;
+    // The first column: from the rightmost ink leftwards to a blank column.
+    auto inkAt = [&](int x) {
+        for (int y = l.menuBar; y < height - l.toolBar; y++)
+            if (at(x, y) != PAPER)
+                return true;
+        return false;
+    };
+    int x = width - 1;
+    while (x > 0 && !inkAt(x))
+        x--;
+    const int right = x;
+    while (x > 0 && inkAt(x))
+        x--;
+    l.column = right - x;
+    // The bounding box of the text colour in the first toolbar button.
+    int x1 = width, y1 = height, x2 = -1, y2 = -1;
+    for (int y = height - l.toolBar; y < height; y++)
+        for (int bx = 0; bx < l.toolBar; bx++)
+            if (at(bx, y) == TEXT) {
+                x1 = std::min(x1, bx);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, bx);
+                y2 = std::max(y2, y);
+            }
+    if (x2 >= 0)
+        l.picture = r.grab(w, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+    r.closeAndWait(w);
+    return l;
+}
+
+// Whether the ink (text colour) of a picture comes in factor x factor
+// squares: enlarged pixel by pixel, not smoothed. (The button face behind
+// it is a gradient, so only the ink is compared.)
+bool madeOfSquares(const Image &img, int factor)
+{
+    constexpr uint32_t TEXT = 0x000000;
+    if (img.w % factor || img.h % factor)
+        return false;
+    auto ink = [&](int x, int y) { return img.px[static_cast<size_t>(y * img.w + x)] == TEXT; };
+    for (int y = 0; y < img.h; y++)
+        for (int x = 0; x < img.w; x++)
+            if (ink(x, y) != ink(x - x % factor, y - y % factor))
+                return false;
+    return true;
+}
+
+// "Xft.dpi: 192" set through xrdb, as a HiDPI desktop does: the menu bar,
+// the toolbar with its pictures and the page's characters are twice the
+// size, and the pictures are sharp.
+TEST(ReaderRun, XftDpi192DoublesTheInterface)
+{
+    NEED_XVFB();
+    if (!XResources::available())
+        GTEST_SKIP() << "xrdb is not installed (x11-xserver-utils)";
+    const Looks one = looksOf({}, "");
+    const Looks two = looksOf({}, "Xft.dpi: 192\n");
+    ASSERT_GT(one.toolBar, 10);
+    ASSERT_GT(one.picture.w, 4);
+    EXPECT_EQ(two.toolBar, 2 * one.toolBar);
+    EXPECT_NEAR(two.menuBar, 2 * one.menuBar, 2);
+    EXPECT_NEAR(two.column, 2 * one.column, one.column / 4 + 2);
+    EXPECT_EQ(two.picture.w, 2 * one.picture.w);
+    EXPECT_EQ(two.picture.h, 2 * one.picture.h);
+    EXPECT_TRUE(madeOfSquares(two.picture, 2));
+    EXPECT_FALSE(madeOfSquares(one.picture, 2)) << "the 1x picture has single pixels of its own";
+}
+
+// Resolutions beyond reason are clamped: 0 gives the plain size, 10,000
+// four times it; the option says the same without the resource.
+TEST(ReaderRun, AbsurdDpiIsClampedAndTheOptionScales)
+{
+    NEED_XVFB();
+    if (!XResources::available())
+        GTEST_SKIP() << "xrdb is not installed (x11-xserver-utils)";
+    const Looks none = looksOf({}, "Xft.dpi: 0\n");
+    const Looks huge = looksOf({}, "Xft.dpi: 10000\n");
+    const Looks option = looksOf({"--scale=3"}, "");
+    ASSERT_GT(none.toolBar, 10);
+    EXPECT_EQ(huge.toolBar, 4 * none.toolBar);
+    EXPECT_TRUE(madeOfSquares(huge.picture, 4));
+    EXPECT_EQ(option.toolBar, 3 * none.toolBar);
+    EXPECT_TRUE(madeOfSquares(option.picture, 3));
+}
 
 } // namespace

@@ -176,29 +176,33 @@ public:
 
     std::string title(XWin w) { return x_.prop8(w, "_NET_WM_NAME"); }
 
-    // A mapped top-level window of the program whose title satisfies pred.
+    // A mapped top-level window of the program whose title satisfies pred:
+    // a child of the root, or a client a window manager lists (it has put
+    // the window into a frame of its own).
     XWin findWindow(const std::function<bool(const std::string &)> &pred)
     {
         XWin root_ret, parent;
         XWin *children = nullptr;
         unsigned n = 0;
-        XWin found = 0;
         XSync(x_.d, False);
         if (!XQueryTree(x_.d, DefaultRootWindow(x_.d), &root_ret, &parent, &children, &n))
             return 0;
-        for (unsigned i = 0; i < n && !found; i++) {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(x_.d, children[i], &a) || a.map_state != IsViewable || a.override_redirect)
-                continue;
-            if (x_.prop8(children[i], "WM_CLASS").rfind("yomite", 0) != 0)
-                continue;
-            std::string t = title(children[i]);
-            if (!t.empty() && pred(t))
-                found = children[i];
-        }
+        std::vector<XWin> candidates(children, children + n);
         if (children)
             XFree(children);
-        return found;
+        for (long c : x_.prop32(DefaultRootWindow(x_.d), "_NET_CLIENT_LIST"))
+            candidates.push_back(static_cast<XWin>(c));
+        for (XWin c : candidates) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(x_.d, c, &a) || a.map_state != IsViewable || a.override_redirect)
+                continue;
+            if (x_.prop8(c, "WM_CLASS").rfind("yomite", 0) != 0)
+                continue;
+            std::string t = title(c);
+            if (!t.empty() && pred(t))
+                return c;
+        }
+        return 0;
     }
     XWin waitWindow(const std::function<bool(const std::string &)> &pred, int timeout_ms = 8000)
     {

@@ -17,13 +17,15 @@
 #include "toolkit/base/tr_table.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/font_info.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 App *g_app = nullptr;
 
 const char *const APP_OPTION_HELP =
     "[ruv options]\n  --trfile=FILE   translation file (*.rtr)\n  --display=NAME  display name\n"
     "  --wmname=NAME   application name in window manager\n  --wmclass=NAME  application class in window "
-    "manager\n  --debug-mode    for debug";
+    "manager\n  --debug-mode    for debug\n"
+    "  --scale=FACTOR  size of the interface, 1 to 4 (default: from the screen's Xft.dpi)";
 
 namespace {
 
@@ -44,6 +46,7 @@ void opt_display(OptionParser *, const char *v) { g_app->optDisplay = v; }
 void opt_wmname(OptionParser *, const char *v) { g_app->optWmname = v; }
 void opt_wmclass(OptionParser *, const char *v) { g_app->optWmclass = v; }
 void opt_debug(OptionParser *, const char *) { g_app->flags |= APP_DEBUG_MODE; }
+void opt_scale(OptionParser *, const char *v) { g_app->optScale = v; }
 
 const OptionSpec OPTIONS[] = {
     {"help-ruv", 0, 0, nullptr},
@@ -52,6 +55,7 @@ const OptionSpec OPTIONS[] = {
     {"wmname", 0, OPTION_TAKES_VALUE, opt_wmname},
     {"wmclass", 0, OPTION_TAKES_VALUE, opt_wmclass},
     {"debug-mode", 0, 0, opt_debug},
+    {"scale", 0, OPTION_TAKES_VALUE, opt_scale},
     {"", 0, 0, nullptr},
 };
 
@@ -145,6 +149,8 @@ int app_open()
         app_end();
         return -1;
     }
+    // Before any font opens: point sizes are opened at the scaled resolution.
+    xscale_choose(app->backend);
     theme_reset();
     style_file_load();
     if (!app->defaultFontText.empty())
@@ -189,6 +195,7 @@ void app_end()
     timers_free_all();
     tr_table_free(app->trBuiltin);
     tr_table_free(app->trLoaded);
+    theme_set_scale(1.0);
     delete app;
     g_app = nullptr;
 }

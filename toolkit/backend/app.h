@@ -110,6 +110,7 @@ struct App {
     std::string wmName, wmClass;
     const char *programPath;
     const char *optTrfile, *optDisplay, *optWmname, *optWmclass;
+    const char *optScale; // "--scale": the interface scale, absent = from the screen
     FontSystem *fontSystem;
     Font *defaultFont;
     std::string configDir;
@@ -139,6 +140,9 @@ int app_open();
 void app_end();
 
 const char *app_get_config_dir();
+// The user's base directory for configuration files: XDG_CONFIG_HOME when
+// it is an absolute path, else "$HOME/.config"; empty without either.
+std::string app_user_config_home();
 // out = directory + "/" (unless empty or already ending in one) + name.
 void app_config_path(std::string &out, const char *name);
 void app_data_path(std::string &out, const char *name);

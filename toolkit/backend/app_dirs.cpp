@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/backend/app.h"
+#include "toolkit/base/config_home.h"
 #include "toolkit/base/dir.h"
 #include "toolkit/base/file.h"
 #include "toolkit/base/result.h"
@@ -30,6 +31,8 @@ bool executable_path(std::string &out)
 
 } // namespace
 
+std::string app_user_config_home() { return config_home(); }
+
 void app_set_data_dir(const char *relpath)
 {
     App *app = g_app;
@@ -50,14 +53,7 @@ void app_set_data_dir(const char *relpath)
     app->hasDataDir = true;
 }
 
-void app_set_config_dir(const char *relpath)
-{
-    const char *home = getenv("HOME");
-    if (home)
-        join(g_app->configDir, home, relpath);
-    else
-        g_app->configDir = relpath ? relpath : "";
-}
+void app_set_config_dir(const char *relpath) { g_app->configDir = config_dir_resolve(relpath, true); }
 
 const char *app_get_config_dir() { return g_app && !g_app->configDir.empty() ? g_app->configDir.c_str() : nullptr; }
 

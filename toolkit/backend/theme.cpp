@@ -13,11 +13,11 @@ void style_file_load()
     if (!app->configDir.empty())
         r = theme_read_style_file(path1.c_str());
     if (!r.found) {
-        if (const char *home = getenv("HOME")) {
-            path2 = home;
-            if (!path2.empty() && path2.back() != '/')
+        path2 = app_user_config_home();
+        if (!path2.empty()) {
+            if (path2.back() != '/')
                 path2 += '/';
-            path2 += ".config/qz-ruv-style.conf";
+            path2 += "qz-ruv-style.conf";
             r = theme_read_style_file(path2.c_str());
         }
     }

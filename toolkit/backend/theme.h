@@ -5,6 +5,6 @@
 #include "toolkit/graphics/theme_colors.h"
 
 // Read the shared style file from the configuration directory, else from
-// "$HOME/.config"; sets the default font text and the icon theme.
+// the user's configuration base (XDG_CONFIG_HOME or "$HOME/.config"); sets the default font text and the icon theme.
 void style_file_load();
 void theme_convert();

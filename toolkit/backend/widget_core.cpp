@@ -608,9 +608,11 @@ void window_maximize(Window *win, int request)
 
 void window_fullscreen(Window *win, int request)
 {
+    // A maximised window goes full screen too; the window manager gives it
+    // back maximised when full screen ends.
     bool on = win->winState & WINDOW_FULLSCREEN;
     bool want = request < 0 ? !on : request > 0;
-    if (want == on || (win->winState & WINDOW_MAXIMIZED))
+    if (want == on)
         return;
     g_app->ops.window_fullscreen(win, want);
 }

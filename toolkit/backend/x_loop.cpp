@@ -49,10 +49,6 @@ void loop_wait()
 bool run_loop(LoopFrame *frame, bool wait)
 {
     XBackend *xb = g_xb;
-    if (!(xb->run & XRUN_LOOP_STARTED)) {
-        xb->run |= XRUN_LOOP_STARTED;
-        startup_notify_remove(xb);
-    }
     XFlush(xb->display);
     for (;;) {
         timer_fire_due();

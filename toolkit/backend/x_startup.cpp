@@ -1,5 +1,5 @@
 // Start-up notification: the id handed over by the launcher and the
-// "remove" message sent when the first event loop starts.
+// "remove" message sent when the first window is mapped.
 
 #include <cstdlib>
 #include <cstring>

@@ -518,6 +518,8 @@ void xwindow_handle_map(Window *w, bool mapped)
         xwindow_send_state(w, true, xb->atoms[ATOM_NET_WM_STATE_MODAL], 0);
     if (p & PENDING_ABOVE)
         xwindow_send_state(w, true, xb->atoms[ATOM_NET_WM_STATE_ABOVE], 0);
+    // The launcher's busy feedback ends when the program shows its first window.
+    startup_notify_remove(xb);
     XFlush(xb->display);
     event_queue_add_simple(w, EVENT_MAPPED);
 }

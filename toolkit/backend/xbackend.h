@@ -154,6 +154,12 @@ void startup_notify_remove(XBackend *xb);
 // Take the id from DESKTOP_STARTUP_ID (called at opening).
 void startup_read_id(XBackend *xb);
 
+// The interface scale: Xft.dpi of a resource database text (NaN when it
+// names none or no number), and the scale chosen at opening from the
+// "--scale" option or the screen's Xft.dpi.
+double xscale_resource_dpi(const char *resources);
+void xscale_choose(XBackend *xb);
+
 // Windows.
 Window *xwindow_find(XWin xwin);
 void xwindow_set_user_time(Window *w, Time t);

@@ -170,30 +170,71 @@ TrTable *tr_table_load(const char *path)
     return t.release();
 }
 
+namespace {
+
+// A locale name without its codeset and modifier: "ja_JP.UTF-8@x" -> "ja_JP".
+std::string localeCode(const char *name)
+{
+    std::string code = name ? name : "";
+    return code.substr(0, code.find_first_of(".@"));
+}
+
+// The first non-empty of the variables that name the messages' locale.
+const char *messagesLocale()
+{
+    for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = getenv(var);
+        if (value && *value)
+            return value;
+    }
+    return nullptr;
+}
+
+// The file for a language code in dir: code + ".rtr", else its first two
+// letters + ".rtr"; empty when neither is there.
+std::string fileForCode(const std::string &base, const std::string &code)
+{
+    if (code.size() < 2)
+        return {};
+    std::string path = base + code + ".rtr";
+    if (file_is_regular(path.c_str()))
+        return path;
+    if (code.size() == 2)
+        return {};
+    path = base + code.substr(0, 2) + ".rtr";
+    return file_is_regular(path.c_str()) ? path : std::string();
+}
+
+TrTable *loadIfFound(const std::string &path) { return path.empty() ? nullptr : tr_table_load(path.c_str()); }
+
+} // namespace
+
 TrTable *tr_table_load_for_language(const char *dir, const char *language)
 {
-    std::string code;
-    if (language) {
-        code = language;
-    } else {
-        const char *lang = getenv("LANG");
-        code = lang ? lang : "en";
-        code = code.substr(0, code.find('.'));
-    }
-    if (code.size() < 2)
-        return nullptr;
     std::string base = dir ? dir : "";
     if (!base.empty() && base.back() != '/')
         base += '/';
-    std::string path = base + code + ".rtr";
-    if (!file_is_regular(path.c_str())) {
-        if (code.size() == 2)
-            return nullptr;
-        path = base + code.substr(0, 2) + ".rtr";
-        if (!file_is_regular(path.c_str()))
-            return nullptr;
+    if (language)
+        return loadIfFound(fileForCode(base, language));
+    const char *locale = messagesLocale();
+    const std::string code = locale ? localeCode(locale) : "en";
+    // LANGUAGE lists the user's languages in order of preference; as with
+    // gettext it is not looked at when the locale is "C" or "POSIX", which
+    // ask for untranslated texts.
+    const char *list = getenv("LANGUAGE");
+    if (list && *list && code != "C" && code != "POSIX") {
+        std::string entries = list;
+        for (size_t start = 0; start <= entries.size();) {
+            size_t end = entries.find(':', start);
+            if (end == std::string::npos)
+                end = entries.size();
+            std::string path = fileForCode(base, localeCode(entries.substr(start, end - start).c_str()));
+            if (!path.empty())
+                return loadIfFound(path);
+            start = end + 1;
+        }
     }
-    return tr_table_load(path.c_str());
+    return loadIfFound(fileForCode(base, code));
 }
 
 bool tr_table_select_group(TrTable *table, int groupId)

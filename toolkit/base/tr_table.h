@@ -26,9 +26,12 @@ TrTable *tr_table_wrap(const uint8_t *data, size_t size);
 TrTable *tr_table_load(const char *path);
 
 // Chooses the file for a language in dir and loads it. The code is the given
-// language, else LANG up to its first ".", else "en"; code + ".rtr" is tried,
-// then the first two characters + ".rtr". A code shorter than two characters
-// uses no file.
+// language, else the first set of LC_ALL, LC_MESSAGES and LANG up to its
+// first "." or "@", else "en"; code + ".rtr" is tried, then the first two
+// characters + ".rtr". A code shorter than two characters uses no file.
+// Without a given language, the entries of LANGUAGE ("ja_JP:en") come first,
+// in their order, the first with a file winning, unless the locale is "C"
+// or "POSIX".
 TrTable *tr_table_load_for_language(const char *dir, const char *language);
 
 // Makes the group current; returns whether the table has it. -1 means 0xFFFF.

@@ -11,6 +11,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -43,19 +44,20 @@ void preview_draw(Widget *w, PixBuf *pb)
     const uint32_t colour = theme_rgb(THEME_TEXT);
     if (p->horizontal) {
         const int y = (w->height - font_get_height(p->horizontal)) / 2;
-        pixbuf_draw_text(p->horizontal, pb, TEXT_LEFT, y, p->text.c_str(), -1, colour);
+        pixbuf_draw_text(p->horizontal, pb, theme_px(TEXT_LEFT), y, p->text.c_str(), -1, colour);
     }
     if (p->vertical) {
         const std::vector<uint32_t> cps = code_points(p->text);
         const int size = font_get_pixel_size(p->vertical);
-        vfont_draw_chars(p->vertical, pb, w->width - size - 8, 4, cps.data(), static_cast<int>(cps.size()), colour, 0);
+        vfont_draw_chars(p->vertical, pb, w->width - size - theme_px(TEXT_LEFT), theme_px(4), cps.data(),
+                         static_cast<int>(cps.size()), colour, 0);
     }
 }
 
 void preview_hint(Widget *w)
 {
-    w->hintWidth = 100;
-    w->hintHeight = HEIGHT;
+    w->hintWidth = theme_px(100);
+    w->hintHeight = theme_px(HEIGHT);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "toolkit/graphics/font_handles.h"
 #include "toolkit/graphics/font_path.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ Font *font_open_face(FontSystem *fs, const char *path, int32_t index)
     Font *font = new Font;
     font->face = face;
     font->system = fs;
-    font->dpi = 96;
+    font->dpi = theme_font_dpi();
     return font;
 }
 
@@ -218,13 +219,15 @@ void font_configure_from_pattern(Font *font, FcPattern *p)
 
 void font_set_size(Font *font, const FontInfo *info, FcPattern *pattern)
 {
-    uint32_t dpi = 96;
+    // Points are opened at the screen's resolution unless the description
+    // or the fontconfig configuration names one.
+    uint32_t dpi = theme_font_dpi();
     if (info && (info->mask & FONTINFO_DPI)) {
-        dpi = info->dpi <= 0 ? 96 : clamp_dpi(info->dpi);
+        dpi = info->dpi <= 0 ? theme_font_dpi() : clamp_dpi(info->dpi);
     } else if (pattern) {
         double d;
         if (FcPatternGetDouble(pattern, FC_DPI, 0, &d) != FcResultMatch)
-            d = 96.0;
+            d = theme_font_dpi();
         dpi = clamp_dpi(static_cast<long>(std::clamp(d + 0.5, 0.0, 65535.0)));
     }
     double size = 10;
@@ -324,7 +327,7 @@ void font_set_size_text(Font *font, const char *text)
     if (info.size < 0) {
         apply_pixel_size(font, -info.size);
     } else {
-        long dpi = (info.mask & FONTINFO_DPI) ? info.dpi : 96;
+        long dpi = (info.mask & FONTINFO_DPI) ? info.dpi : long(theme_font_dpi());
         apply_point_size(font, info.size, dpi <= 0 ? font->dpi : clamp_dpi(dpi));
     }
     font_compute_metrics(font);

@@ -164,6 +164,13 @@ void pixbuf_draw_bits1(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits
 // 2 bits per pixel, rows of (w + 3) / 4 bytes, first pixel in bits 0-1.
 void pixbuf_draw_bits2(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h,
                        const uint32_t palette[4]);
+// The same with every image pixel drawn as a factor x factor square (w x h
+// is the image's own size): pixel pictures enlarged and still sharp. A
+// factor below 1 draws nothing.
+void pixbuf_draw_bits1_enlarged(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h,
+                                uint32_t pixel0, uint32_t pixel1, int32_t factor);
+void pixbuf_draw_bits2_enlarged(PixBuf *pixbuf, int32_t x, int32_t y, const uint8_t *bits, int32_t w, int32_t h,
+                                const uint32_t palette[4], int32_t factor);
 // Copies w x h pixels from source (sx, sy), both relative to their buffer's
 // origin; a negative w or h means the source's width or height. Only the
 // part that lies inside both buffers is copied.

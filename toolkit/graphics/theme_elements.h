@@ -28,7 +28,10 @@ enum : int {
     ARROW_RIGHT = 3,
 };
 
+// The check box's designed side; checkbox_size() is its side as drawn at
+// the interface scale.
 constexpr int CHECKBOX_SIZE = 13;
+int checkbox_size();
 
 // Each channel c becomes c - ceil(c * level / 256), level 0 to 32.
 uint32_t theme_darken(uint32_t rgb, int level);
@@ -41,5 +44,7 @@ void pixbuf_draw_frame3d(PixBuf *pb, int x, int y, int w, int h, uint32_t light,
 // PIXEL_NONE draws nothing.
 void pixbuf_draw_menu_check(PixBuf *pb, int x, int y, uint32_t pixel);
 void pixbuf_draw_menu_dot(PixBuf *pb, int x, int y, uint32_t pixel);
-// Size 3, 4 or 5; other sizes and PIXEL_NONE draw nothing.
+// Size 3, 4 or 5; other sizes and PIXEL_NONE draw nothing. Check boxes,
+// menu marks and arrows are pixel pictures drawn enlarged by
+// theme_picture_factor().
 void pixbuf_draw_arrow(PixBuf *pb, int x, int y, int direction, int size, uint32_t pixel);

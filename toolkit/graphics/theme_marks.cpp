@@ -4,6 +4,7 @@
 
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -46,63 +47,73 @@ Radio make_radio(bool checked)
 const Radio RADIO_OFF = make_radio(false);
 const Radio RADIO_ON = make_radio(true);
 
-uint32_t theme_px(PixBuf *pb, int index) { return pixbuf_rgb_to_pixel(pb, theme_rgb(index)); }
+uint32_t theme_pixel_in(PixBuf *pb, int index) { return pixbuf_rgb_to_pixel(pb, theme_rgb(index)); }
 
 } // namespace
 
+// The marks are pixel pictures: drawn at the interface scale as squares of
+// theme_picture_factor() pixels each, so they grow and stay sharp.
+
+int checkbox_size() { return CHECKBOX_SIZE * theme_picture_factor(); }
+
 void pixbuf_draw_checkbox(PixBuf *pb, int x, int y, uint32_t flags)
 {
+    const int f = theme_picture_factor();
     bool disabled = flags & CHECKBOX_DISABLED;
-    uint32_t frame = theme_px(pb, THEME_FRAME);
-    uint32_t face = theme_px(pb, disabled ? THEME_FACE_DISABLE : THEME_FACE_TEXTBOX);
-    uint32_t mark = theme_px(pb, disabled ? THEME_TEXT_DISABLE : THEME_TEXT);
+    uint32_t frame = theme_pixel_in(pb, THEME_FRAME);
+    uint32_t face = theme_pixel_in(pb, disabled ? THEME_FACE_DISABLE : THEME_FACE_TEXTBOX);
+    uint32_t mark = theme_pixel_in(pb, disabled ? THEME_TEXT_DISABLE : THEME_TEXT);
     if (flags & CHECKBOX_RADIO) {
         const uint32_t palette[4] = {frame, mark, PIXEL_NONE, face};
         const Radio &img = (flags & CHECKBOX_CHECKED) ? RADIO_ON : RADIO_OFF;
-        pixbuf_draw_bits2(pb, x, y, img.data(), 13, 13, palette);
+        pixbuf_draw_bits2_enlarged(pb, x, y, img.data(), 13, 13, palette, f);
         return;
     }
-    pixbuf_box(pb, x, y, 13, 13, frame);
-    pixbuf_fill_box(pb, x + 1, y + 1, 11, 11, face);
+    const int side = CHECKBOX_SIZE * f;
+    pixbuf_fill_box(pb, x, y, side, side, frame);
+    pixbuf_fill_box(pb, x + f, y + f, side - 2 * f, side - 2 * f, face);
     if (flags & CHECKBOX_CHECKED)
-        pixbuf_draw_bits1(pb, x + 2, y + 2, CHECK_MARK, 10, 9, PIXEL_NONE, mark);
+        pixbuf_draw_bits1_enlarged(pb, x + 2 * f, y + 2 * f, CHECK_MARK, 10, 9, PIXEL_NONE, mark, f);
 }
 
 void pixbuf_draw_menu_check(PixBuf *pb, int x, int y, uint32_t pixel)
 {
     if (pixel != PIXEL_NONE)
-        pixbuf_draw_bits1(pb, x, y, MENU_CHECK, 8, 7, PIXEL_NONE, pixel);
+        pixbuf_draw_bits1_enlarged(pb, x, y, MENU_CHECK, 8, 7, PIXEL_NONE, pixel, theme_picture_factor());
 }
 
 void pixbuf_draw_menu_dot(PixBuf *pb, int x, int y, uint32_t pixel)
 {
     if (pixel != PIXEL_NONE)
-        pixbuf_draw_bits1(pb, x, y, MENU_DOT, 5, 5, PIXEL_NONE, pixel);
+        pixbuf_draw_bits1_enlarged(pb, x, y, MENU_DOT, 5, 5, PIXEL_NONE, pixel, theme_picture_factor());
 }
 
 void pixbuf_draw_arrow(PixBuf *pb, int x, int y, int direction, int s, uint32_t pixel)
 {
     if (s < 3 || s > 5 || pixel == PIXEL_NONE)
         return;
+    const int f = theme_picture_factor();
+    // One row of the arrow: n picture pixels from column c of row r.
+    auto run = [&](int c, int r, int n) { pixbuf_fill_box(pb, x + c * f, y + r * f, n * f, f, pixel); };
     switch (direction) {
     case ARROW_DOWN:
         for (int r = 0; r < s; r++)
-            pixbuf_hline(pb, x + r, y + r, 2 * s - 1 - 2 * r, pixel);
+            run(r, r, 2 * s - 1 - 2 * r);
         break;
     case ARROW_UP:
         for (int r = 0; r < s; r++)
-            pixbuf_hline(pb, x + s - 1 - r, y + r, 2 * r + 1, pixel);
+            run(s - 1 - r, r, 2 * r + 1);
         break;
     case ARROW_LEFT:
         for (int r = 0; r < 2 * s - 1; r++) {
             int from = std::abs(s - 1 - r);
-            pixbuf_hline(pb, x + from, y + r, s - from, pixel);
+            run(from, r, s - from);
         }
         break;
     case ARROW_RIGHT:
         for (int r = 0; r < 2 * s - 1; r++) {
             int from = std::abs(s - 1 - r);
-            pixbuf_hline(pb, x, y + r, s - from, pixel);
+            run(0, r, s - from);
         }
         break;
     default: break;

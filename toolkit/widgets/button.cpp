@@ -6,6 +6,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -16,14 +17,15 @@ void button_hint(Widget *w)
     auto *b = static_cast<Button *>(w);
     int tw = b->label.width, th = b->label.height;
     int width, height;
+    // Sizes designed at 96 dpi; the text's own size already follows the scale.
     if (b->style & BUTTON_STYLE_COMPACT_W)
-        width = tw + 8;
+        width = tw + theme_px(8);
     else
-        width = tw > 53 ? tw + 10 : 64 + tw % 2;
+        width = tw > theme_px(53) ? tw + theme_px(10) : theme_px(64) + tw % 2;
     if (b->style & BUTTON_STYLE_COMPACT_H)
-        height = th + 6;
+        height = th + theme_px(6);
     else
-        height = th > 13 ? th + 8 : 22 + th % 2;
+        height = th > theme_px(13) ? th + theme_px(8) : theme_px(22) + th % 2;
     if (b->style & BUTTON_STYLE_COMPACT_W)
         width = std::max(width, height);
     w->hintWidth = width;

@@ -6,6 +6,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/button.h"
 
 bool (*colour_button_dialog)(Widget *owner, uint32_t *colour);
@@ -23,7 +24,7 @@ uint32_t face_flags(Button *b)
 void arrow_hint(Widget *w)
 {
     auto *b = static_cast<Button *>(w);
-    int s = (b->style & (ARROW_BUTTON_FONT_SIZE << 8)) ? widget_font_height(w) + 6 : 19;
+    int s = (b->style & (ARROW_BUTTON_FONT_SIZE << 8)) ? widget_font_height(w) + theme_px(6) : theme_px(19);
     w->hintWidth = w->hintHeight = s;
 }
 
@@ -36,10 +37,11 @@ void arrow_draw(Widget *w, PixBuf *pb)
               : (style & ARROW_BUTTON_UP)   ? ARROW_UP
               : (style & ARROW_BUTTON_LEFT) ? ARROW_LEFT
                                             : ARROW_RIGHT;
-    int size = w->width < 19 ? 3 : w->width <= 20 ? 4 : 5;
+    const int f = theme_picture_factor();
+    int size = w->width < 19 * f ? 3 : w->width <= 20 * f ? 4 : 5;
     int d = button_drawn_pressed(b) ? 1 : 0;
     bool wide = dir == ARROW_DOWN || dir == ARROW_UP;
-    int aw = wide ? 2 * size - 1 : size, ah = wide ? size : 2 * size - 1;
+    int aw = (wide ? 2 * size - 1 : size) * f, ah = (wide ? size : 2 * size - 1) * f;
     pixbuf_draw_arrow(pb, (w->width - aw) / 2 + d, (w->height - ah) / 2 + d, dir, size,
                       theme_pixel(widget_is_enabled(w) ? THEME_TEXT : THEME_TEXT_DISABLE));
 }
@@ -47,8 +49,9 @@ void arrow_draw(Widget *w, PixBuf *pb)
 void bitmap_hint(Widget *w)
 {
     auto *b = static_cast<BitmapButton *>(w);
-    w->hintWidth = b->imageWidth + 8;
-    w->hintHeight = b->imageHeight + 8;
+    const int f = theme_picture_factor();
+    w->hintWidth = b->imageWidth * f + theme_px(8);
+    w->hintHeight = b->imageHeight * f + theme_px(8);
 }
 
 void bitmap_draw(Widget *w, PixBuf *pb)
@@ -59,19 +62,22 @@ void bitmap_draw(Widget *w, PixBuf *pb)
         return;
     bool enabled = widget_is_enabled(w);
     int d = button_drawn_pressed(b) ? 1 : 0;
-    int x = (w->width - b->imageWidth) / 2 + d, y = (w->height - b->imageHeight) / 2 + d;
+    // The picture is drawn enlarged for the interface scale, each of its
+    // pixels a square, so that it stays sharp.
+    const int f = theme_picture_factor();
+    int x = (w->width - b->imageWidth * f) / 2 + d, y = (w->height - b->imageHeight * f) / 2 + d;
     uint32_t face = theme_rgb(THEME_FACE);
     uint32_t black = pixbuf_rgb_to_pixel(pb, enabled ? 0x000000 : blend(0x000000, face, 64));
     uint32_t white = pixbuf_rgb_to_pixel(pb, enabled ? 0xffffff : blend(0xffffff, face, 64));
     switch (b->imageKind) {
     case 0:
-        pixbuf_draw_bits1(pb, x, y, b->image, b->imageWidth, b->imageHeight, PIXEL_NONE,
-                          theme_pixel(enabled ? THEME_TEXT : THEME_TEXT_DISABLE));
+        pixbuf_draw_bits1_enlarged(pb, x, y, b->image, b->imageWidth, b->imageHeight, PIXEL_NONE,
+                                   theme_pixel(enabled ? THEME_TEXT : THEME_TEXT_DISABLE), f);
         break;
-    case 1: pixbuf_draw_bits1(pb, x, y, b->image, b->imageWidth, b->imageHeight, white, black); break;
+    case 1: pixbuf_draw_bits1_enlarged(pb, x, y, b->image, b->imageWidth, b->imageHeight, white, black, f); break;
     default: {
         const uint32_t palette[4] = {black, PIXEL_NONE, PIXEL_NONE, white};
-        pixbuf_draw_bits2(pb, x, y, b->image, b->imageWidth, b->imageHeight, palette);
+        pixbuf_draw_bits2_enlarged(pb, x, y, b->image, b->imageWidth, b->imageHeight, palette, f);
         break;
     }
     }
@@ -91,8 +97,8 @@ void colour_draw(Widget *w, PixBuf *pb)
 
 void colour_hint(Widget *w)
 {
-    w->hintWidth = 60;
-    w->hintHeight = 25;
+    w->hintWidth = theme_px(60);
+    w->hintHeight = theme_px(25);
 }
 
 void colour_press(Button *bb)

@@ -3,6 +3,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/button.h"
 
 namespace {
@@ -13,12 +14,13 @@ void check_hint(Widget *w)
 {
     auto *c = static_cast<CheckButton *>(w);
     int tw = c->label.width, th = c->label.height;
+    const int box = checkbox_size() + theme_px(4); // the box with its focus frame
     if (c->style & CHECK_STYLE_PUSH) {
-        w->hintHeight = th + 8;
-        w->hintWidth = std::max(tw + 10, w->hintHeight);
+        w->hintHeight = th + theme_px(8);
+        w->hintWidth = std::max(tw + theme_px(10), w->hintHeight);
     } else {
-        w->hintWidth = c->label.text && *c->label.text ? tw + 22 : 17;
-        w->hintHeight = th < 14 ? 17 : th + 4;
+        w->hintWidth = c->label.text && *c->label.text ? tw + box + theme_px(5) : box;
+        w->hintHeight = std::max(box, th + theme_px(4));
     }
 }
 
@@ -39,12 +41,15 @@ void check_draw(Widget *w, PixBuf *pb)
     widget_draw_background(w, pb, nullptr);
     if (w->stateFlags & WIDGET_STATE_FOCUSED)
         pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_FRAME_FOCUS));
+    const int side = checkbox_size(), edge = theme_px(2);
     int fh = widget_font_height(w);
-    int by = 2 + (fh < 15 ? 0 : (fh - 13) / 2);
-    pixbuf_draw_checkbox(pb, 2, by,
+    int by = edge + (fh < side + edge ? 0 : (fh - side) / 2);
+    pixbuf_draw_checkbox(pb, edge, by,
                          bit_if(checked, CHECKBOX_CHECKED) | bit_if(c->style & CHECK_STYLE_RADIO, CHECKBOX_RADIO) |
                              bit_if(!enabled, CHECKBOX_DISABLED));
-    label_text_draw(&c->label, w, pb, 20, 2 + std::max(0, (13 - c->label.height) / 2), w->width - 20, rgb, 0);
+    const int text_x = side + edge + theme_px(5);
+    label_text_draw(&c->label, w, pb, text_x, edge + std::max(0, (side - c->label.height) / 2), w->width - text_x, rgb,
+                    0);
 }
 
 // The press toggles at once; its end reports the change, also when focus

@@ -7,6 +7,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/list_view.h"
 
@@ -17,7 +18,7 @@ const int EDGE = 3, MIN_WIDTH = 6;
 void header_hint(Widget *w)
 {
     w->hintWidth = 1;
-    w->hintHeight = widget_font_height(w) + 4;
+    w->hintHeight = widget_font_height(w) + theme_px(4);
 }
 
 void header_draw(Widget *w, PixBuf *pb)

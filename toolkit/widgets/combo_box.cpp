@@ -7,6 +7,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/list_view.h"
 
@@ -22,8 +23,8 @@ int item_height(const ComboBox *c) { return c->itemHeight > 0 ? c->itemHeight : 
 void combo_hint(Widget *w)
 {
     auto *c = static_cast<ComboBox *>(w);
-    w->hintWidth = 21;
-    w->hintHeight = item_height(c) + 8;
+    w->hintWidth = theme_px(21);
+    w->hintHeight = item_height(c) + theme_px(8);
 }
 
 void combo_draw(Widget *w, PixBuf *pb)
@@ -33,15 +34,15 @@ void combo_draw(Widget *w, PixBuf *pb)
     pixbuf_draw_button(pb, 0, 0, w->width, w->height,
                        bit_if(w->stateFlags & WIDGET_STATE_FOCUSED, BUTTON_FOCUSED) |
                            bit_if(!enabled, BUTTON_DISABLED));
-    pixbuf_draw_arrow(pb, w->width - 11, (w->height - 4) / 2, ARROW_DOWN, 4,
+    pixbuf_draw_arrow(pb, w->width - theme_px(11), (w->height - 4 * theme_picture_factor()) / 2, ARROW_DOWN, 4,
                       theme_pixel(enabled ? THEME_TEXT : THEME_TEXT_DISABLE));
     const ListItem *it = c->list.focus_item();
-    int avail = w->width - 21, ih = item_height(c);
-    if (!it || avail <= 0 || !pixbuf_set_clip(pb, 6, 0, avail, w->height))
+    int avail = w->width - theme_px(21), ih = item_height(c), left = theme_px(6);
+    if (!it || avail <= 0 || !pixbuf_set_clip(pb, left, 0, avail, w->height))
         return;
     int y = (w->height - ih) / 2;
     if (c->drawItem)
-        c->drawItem(c, pb, it, 6, y, avail, ih);
+        c->drawItem(c, pb, it, left, y, avail, ih);
     else
         widget_draw_text(w, pb, 6, (w->height - widget_font_height(w)) / 2, it->text.c_str(),
                          static_cast<int64_t>(it->text.size()), theme_rgb(enabled ? THEME_TEXT : THEME_TEXT_DISABLE));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/backend/app.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -332,6 +333,16 @@ Container *container_new(Widget *parent, uint32_t size)
     return c;
 }
 
+namespace {
+
+// Spacings and paddings are designed at 96 dpi and follow the interface scale.
+uint16_t scaled_u16(int designed)
+{
+    return static_cast<uint16_t>(std::clamp(theme_px(std::max(designed, 0)), 0, 0xffff));
+}
+
+} // namespace
+
 Container *vbox_new(Widget *parent, int spacing, uint32_t layout_flags, uint32_t packed_margins)
 {
     Container *c = container_new(parent, sizeof(Container));
@@ -366,14 +377,14 @@ Container *grid_new(Widget *parent, int columns, int col_spacing, int row_spacin
 void container_set_vbox(Container *c, int spacing)
 {
     c->layoutKind = CONTAINER_VBOX;
-    c->spacing = static_cast<uint16_t>(std::clamp(spacing, 0, 0xffff));
+    c->spacing = scaled_u16(spacing);
     widget_hint_changed(c);
 }
 
 void container_set_hbox(Container *c, int spacing)
 {
     c->layoutKind = CONTAINER_HBOX;
-    c->spacing = static_cast<uint16_t>(std::clamp(spacing, 0, 0xffff));
+    c->spacing = scaled_u16(spacing);
     widget_hint_changed(c);
 }
 
@@ -381,23 +392,23 @@ void container_set_grid(Container *c, int columns, int col_spacing, int row_spac
 {
     c->layoutKind = CONTAINER_GRID;
     c->columns = std::max(columns, 2);
-    c->spacing = static_cast<uint16_t>(std::clamp(col_spacing, 0, 0xffff));
-    c->rowSpacing = static_cast<uint16_t>(std::clamp(row_spacing, 0, 0xffff));
+    c->spacing = scaled_u16(col_spacing);
+    c->rowSpacing = scaled_u16(row_spacing);
     widget_hint_changed(c);
 }
 
 void container_set_padding(Container *c, int all)
 {
-    uint16_t v = static_cast<uint16_t>(std::clamp(all, 0, 0xffff));
+    uint16_t v = scaled_u16(all);
     c->padLeft = c->padTop = c->padRight = c->padBottom = v;
     widget_hint_changed(c);
 }
 
 void container_set_padding_packed(Container *c, uint32_t packed)
 {
-    c->padLeft = static_cast<uint16_t>(packed >> 24 & 0xff);
-    c->padTop = static_cast<uint16_t>(packed >> 16 & 0xff);
-    c->padRight = static_cast<uint16_t>(packed >> 8 & 0xff);
-    c->padBottom = static_cast<uint16_t>(packed & 0xff);
+    c->padLeft = scaled_u16(packed >> 24 & 0xff);
+    c->padTop = scaled_u16(packed >> 16 & 0xff);
+    c->padRight = scaled_u16(packed >> 8 & 0xff);
+    c->padBottom = scaled_u16(packed & 0xff);
     widget_hint_changed(c);
 }

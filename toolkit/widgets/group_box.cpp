@@ -4,6 +4,7 @@
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/container.h"
 #include "toolkit/widgets/label_text.h"
 
@@ -14,11 +15,11 @@ LayoutParams params(const GroupBox *g)
 {
     LayoutParams lp {};
     lp.kind = CONTAINER_VBOX;
-    lp.spacing = g->spacing;
-    lp.pad[0] = 8;
-    lp.pad[1] = 7 + g->titleHeight;
-    lp.pad[2] = 7;
-    lp.pad[3] = 7;
+    lp.spacing = theme_px(g->spacing);
+    lp.pad[0] = theme_px(8);
+    lp.pad[1] = theme_px(7) + g->titleHeight;
+    lp.pad[2] = theme_px(7);
+    lp.pad[3] = theme_px(7);
     return lp;
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/backend/accel.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {
@@ -15,8 +16,8 @@ bool is_modifier_key(uint32_t keysym) { return keysym >= 0xffe1 && keysym <= 0xf
 
 void field_hint(Widget *w)
 {
-    w->hintWidth = 40;
-    w->hintHeight = widget_font_height(w) + 6;
+    w->hintWidth = theme_px(40);
+    w->hintHeight = widget_font_height(w) + theme_px(6);
 }
 
 void field_draw(Widget *w, PixBuf *pb)

@@ -2,6 +2,7 @@
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
@@ -9,8 +10,8 @@ void label_hint(Widget *w)
 {
     auto *l = static_cast<Label *>(w);
     const bool framed = l->style & LABEL_FRAME;
-    w->hintWidth = l->text.width + (framed ? 6 : 0);
-    w->hintHeight = l->text.height + (framed ? 4 : 0);
+    w->hintWidth = l->text.width + (framed ? theme_px(6) : 0);
+    w->hintHeight = l->text.height + (framed ? theme_px(4) : 0);
 }
 
 void label_draw(Widget *w, PixBuf *pb)

@@ -8,6 +8,7 @@
 #include "toolkit/graphics/font_pixbuf.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 
 int line_edit_event(Widget *w, Event *ev); // line_edit_input.cpp
@@ -15,16 +16,16 @@ int line_edit_event(Widget *w, Event *ev); // line_edit_input.cpp
 namespace {
 
 bool framed(const LineEdit *e) { return !(e->style & LINE_EDIT_NO_FRAME); }
-int inset(const LineEdit *e) { return framed(e) ? 3 : 0; }
+int inset(const LineEdit *e) { return framed(e) ? theme_px(3) : 0; }
 
 void edit_hint(Widget *w)
 {
     auto *e = static_cast<LineEdit *>(w);
-    int width = (e->unit.empty() ? 4 : e->unitWidth + 10) + (framed(e) ? 6 : 0);
-    int height = widget_font_height(w) + (framed(e) ? 6 : 0);
+    int width = (e->unit.empty() ? theme_px(4) : e->unitWidth + theme_px(10)) + (framed(e) ? theme_px(6) : 0);
+    int height = widget_font_height(w) + (framed(e) ? theme_px(6) : 0);
     if (e->style & LINE_EDIT_SPIN) {
-        width += 32;
-        height = std::max(height, 13);
+        width += line_edit_spin_width();
+        height = std::max(height, theme_px(13));
     }
     w->hintWidth = width;
     w->hintHeight = height;
@@ -123,7 +124,7 @@ int line_edit_text_right(const LineEdit *e)
 {
     int right = e->width - inset(e);
     if (e->style & LINE_EDIT_SPIN)
-        right -= 32;
+        right -= line_edit_spin_width();
     if (!e->unit.empty())
         right -= e->unitWidth + 6;
     return right;
@@ -174,7 +175,7 @@ bool line_edit_is_empty(const LineEdit *e) { return e->text.chars.empty(); }
 void line_edit_set_width_chars(LineEdit *e, int n)
 {
     int digit = std::max(widget_text_width(e, "9", 1), 8);
-    int w = n * digit + 7 - (framed(e) ? 0 : 6) + ((e->style & LINE_EDIT_SPIN) ? 32 : 0);
+    int w = n * digit + 7 - (framed(e) ? 0 : 6) + ((e->style & LINE_EDIT_SPIN) ? line_edit_spin_width() : 0);
     e->fixedHintWidth = static_cast<uint16_t>(std::clamp(w, 1, 0xffff));
     widget_hint_changed(e);
 }

@@ -82,3 +82,5 @@ bool line_edit_spin_pointer(LineEdit *e, const EventPointer *p);
 bool line_edit_spin_timer(LineEdit *e, const EventTimer *t);
 void line_edit_spin_stop(LineEdit *e);
 void line_edit_draw_spin(LineEdit *e, PixBuf *pb);
+// The width of the two spin buttons together, at the interface scale.
+int line_edit_spin_width();

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "toolkit/backend/image_list.h"
+#include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/child_fill.h"
+#include "toolkit/widgets/image_list_draw.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {
@@ -35,10 +38,10 @@ void compute_row_height(ListView *v)
 {
     int h = std::max(v->minRowHeight, widget_font_height(v));
     if (v->style & LIST_VIEW_CHECK_BOXES)
-        h = std::max(h, 13);
+        h = std::max(h, checkbox_size());
     if (v->images)
-        h = std::max(h, v->images->height);
-    v->rowHeight = h + 4;
+        h = std::max(h, image_list_drawn_height(v->images));
+    v->rowHeight = h + theme_px(4);
 }
 
 ListItem *make_item(ListView *v, int before, const char *text, bool columns, int icon, uint32_t flags, int64_t param)
@@ -285,9 +288,9 @@ int list_view_content_width(const ListView *v)
     int widest = 0;
     for (const auto &it : v->list.items)
         widest = std::max(widest, it->textWidth);
-    int icon = v->images ? v->images->cellWidth + 3 : 0;
-    int check = (v->style & LIST_VIEW_CHECK_BOXES) ? 16 : 0;
-    return widest + 6 + icon + check;
+    int icon = v->images ? image_list_drawn_width(v->images) + theme_px(3) : 0;
+    int check = (v->style & LIST_VIEW_CHECK_BOXES) ? checkbox_size() + theme_px(3) : 0;
+    return widest + theme_px(6) + icon + check;
 }
 
 int list_view_row_at(const ListView *v, int y)

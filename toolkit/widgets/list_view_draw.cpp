@@ -6,6 +6,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/image_list_draw.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/list_view.h"
@@ -41,16 +42,16 @@ void draw_row(const ListView *v, PixBuf *pb, int index, int y, bool focused, boo
         pixbuf_fill_box(pb, 0, y, width, rh, theme_pixel(face));
     bool selected = it->flags & LIST_ITEM_SELECTED;
     uint32_t rgb = theme_rgb(selected ? THEME_TEXT_SELECT : enabled ? THEME_TEXT : THEME_TEXT_DISABLE);
-    int x = ox + 3;
+    int x = ox + theme_px(3);
     if (v->style & LIST_VIEW_CHECK_BOXES) {
-        pixbuf_draw_checkbox(pb, x, y + (rh - CHECKBOX_SIZE) / 2,
+        pixbuf_draw_checkbox(pb, x, y + (rh - checkbox_size()) / 2,
                              bit_if(it->flags & LIST_ITEM_CHECKED, CHECKBOX_CHECKED) |
                                  bit_if(!enabled, CHECKBOX_DISABLED));
-        x += CHECKBOX_SIZE + 3;
+        x += checkbox_size() + theme_px(3);
     }
     if (v->images && it->icon >= 0) {
-        image_list_draw(pb, v->images, it->icon, x, y + (rh - v->images->height) / 2, !enabled);
-        x += v->images->cellWidth + 3;
+        image_list_draw(pb, v->images, it->icon, x, y + (rh - image_list_drawn_height(v->images)) / 2, !enabled);
+        x += image_list_drawn_width(v->images) + theme_px(3);
     }
     const ColumnHeader *h = v->header;
     if (!h || h->columns.empty()) {

@@ -3,6 +3,7 @@
 
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/list_view.h"
 
 namespace {
@@ -108,8 +109,9 @@ bool on_check_box(const ListView *v, int index, int x, int y)
     if (!(v->style & LIST_VIEW_CHECK_BOXES))
         return false;
     int cx = x + scroll_area_get_h_pos(v->area);
-    int top = list_view_row_y(v, index) + (v->rowHeight - CHECKBOX_SIZE) / 2;
-    return cx >= 3 && cx <= 15 && y >= top && y < top + CHECKBOX_SIZE;
+    int top = list_view_row_y(v, index) + (v->rowHeight - checkbox_size()) / 2;
+    int left = theme_px(3);
+    return cx >= left && cx < left + checkbox_size() && y >= top && y < top + checkbox_size();
 }
 
 void toggle_check(ListView *v, ListItem *it)

@@ -5,6 +5,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/menu.h"
 
@@ -12,7 +13,10 @@ namespace {
 
 const int BAR_OPEN_COMMAND = 0x7fff0001;
 
-int item_width(MenuBar *b, const MenuItem *it) { return widget_text_width(b, it->text.c_str(), -1, true) + 12; }
+int item_width(MenuBar *b, const MenuItem *it)
+{
+    return widget_text_width(b, it->text.c_str(), -1, true) + theme_px(12);
+}
 
 int item_x(MenuBar *b, size_t index)
 {
@@ -45,7 +49,7 @@ void bar_hint(Widget *w)
 {
     auto *b = static_cast<MenuBar *>(w);
     w->hintWidth = 1;
-    w->hintHeight = widget_font_height(w) + 8 + ((b->style & MENU_BAR_BOTTOM_LINE) ? 1 : 0);
+    w->hintHeight = widget_font_height(w) + theme_px(8) + ((b->style & MENU_BAR_BOTTOM_LINE) ? 1 : 0);
 }
 
 void bar_draw(Widget *w, PixBuf *pb)
@@ -62,7 +66,7 @@ void bar_draw(Widget *w, PixBuf *pb)
             pixbuf_fill_box(pb, x, 0, iw, w->height - ((b->style & MENU_BAR_BOTTOM_LINE) ? 1 : 0),
                             theme_pixel(THEME_MENU_SELECT));
         bool disabled = (it->flags & MENU_ITEM_DISABLED) && !open;
-        widget_draw_text(w, pb, x + 6, 4, it->text.c_str(), -1,
+        widget_draw_text(w, pb, x + theme_px(6), theme_px(4), it->text.c_str(), -1,
                          theme_rgb(disabled ? THEME_MENU_TEXT_DISABLE : THEME_MENU_TEXT), true);
         x += iw;
     }

@@ -7,6 +7,7 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/menu.h"
 
@@ -17,7 +18,10 @@ const int TIMER_SUBMENU = 1;
 const int TIMER_SCROLL = 2;
 const int SCROLL_MS = 60;
 const int SCROLL_STEP = 20;
-const int BAND = 16;
+// Height of the scroll bands, designed at 96 dpi.
+int band() { return theme_px(16); }
+// A length inside a mark picture, as drawn.
+int mark(int designed) { return designed * theme_picture_factor(); }
 
 struct MenuPopup;
 
@@ -40,8 +44,8 @@ struct MenuPopup : Window {
 };
 
 bool scrollable(const MenuPopup *p) { return p->contentHeight + 2 > p->height; }
-int items_top(const MenuPopup *p) { return scrollable(p) ? 1 + BAND : 1; }
-int items_bottom(const MenuPopup *p) { return scrollable(p) ? p->height - 1 - BAND : p->height - 1; }
+int items_top(const MenuPopup *p) { return scrollable(p) ? 1 + band() : 1; }
+int items_bottom(const MenuPopup *p) { return scrollable(p) ? p->height - 1 - band() : p->height - 1; }
 int max_scroll(const MenuPopup *p) { return std::max(0, p->contentHeight - (items_bottom(p) - items_top(p))); }
 
 bool selectable(const MenuItem *it) { return !(it->flags & (MENU_ITEM_SEPARATOR | MENU_ITEM_DISABLED)); }
@@ -53,12 +57,12 @@ void measure(MenuPopup *p)
         if (it->flags & MENU_ITEM_SEPARATOR) {
             it->textWidth = 1;
             it->shortcutWidth = 0;
-            it->height = 5;
+            it->height = theme_px(5);
             continue;
         }
         it->textWidth = widget_text_width(p, it->text.c_str(), -1, true);
         it->shortcutWidth = widget_text_width(p, it->shortcutText.c_str(), -1);
-        it->height = std::max(15, fh + 6);
+        it->height = std::max(theme_px(15), fh + theme_px(6));
     }
 }
 
@@ -66,8 +70,8 @@ void content_size(MenuPopup *p, int *w, int *h)
 {
     int cw = 0, ch = 0;
     for (auto &it : p->menu->items) {
-        int iw = it->shortcutWidth > 0 ? it->textWidth + it->shortcutWidth + 11 : it->textWidth;
-        cw = std::max(cw, iw + 36);
+        int iw = it->shortcutWidth > 0 ? it->textWidth + it->shortcutWidth + theme_px(11) : it->textWidth;
+        cw = std::max(cw, iw + theme_px(36));
         ch += it->height;
     }
     *w = cw + 2;
@@ -124,8 +128,9 @@ void popup_draw(Widget *w, PixBuf *pb)
     bool clipped = false;
     if (scrollable(p)) {
         uint32_t on = theme_pixel(THEME_MENU_TEXT), off = theme_pixel(THEME_MENU_TEXT_DISABLE);
-        pixbuf_draw_arrow(pb, w->width / 2 - 4, 1 + (BAND - 5) / 2, ARROW_UP, 5, p->scroll > 0 ? on : off);
-        pixbuf_draw_arrow(pb, w->width / 2 - 4, items_bottom(p) + (BAND - 5) / 2, ARROW_DOWN, 5,
+        pixbuf_draw_arrow(pb, w->width / 2 - mark(4), 1 + (band() - mark(5)) / 2, ARROW_UP, 5,
+                          p->scroll > 0 ? on : off);
+        pixbuf_draw_arrow(pb, w->width / 2 - mark(4), items_bottom(p) + (band() - mark(5)) / 2, ARROW_DOWN, 5,
                           p->scroll < max_scroll(p) ? on : off);
         clipped = pixbuf_set_clip(pb, 1, items_top(p), w->width - 2, items_bottom(p) - items_top(p));
         if (!clipped)
@@ -136,7 +141,8 @@ void popup_draw(Widget *w, PixBuf *pb)
     for (size_t i = 0; i < p->menu->items.size(); i++) {
         const MenuItem *it = p->menu->items[i].get();
         if (it->flags & MENU_ITEM_SEPARATOR) {
-            pixbuf_hline(pb, 2, y + 2, w->width - 4, theme_pixel(THEME_MENU_SEP));
+            pixbuf_fill_box(pb, theme_px(2), y + it->height / 2, w->width - 2 * theme_px(2), theme_px(1),
+                            theme_pixel(THEME_MENU_SEP));
             y += it->height;
             continue;
         }
@@ -147,17 +153,17 @@ void popup_draw(Widget *w, PixBuf *pb)
         uint32_t text = theme_pixel(disabled ? THEME_MENU_TEXT_DISABLE : THEME_MENU_TEXT);
         if (it->flags & MENU_ITEM_CHECKED) {
             if (it->flags & MENU_ITEM_RADIO)
-                pixbuf_draw_menu_dot(pb, 7, y + (it->height - 5) / 2, text);
+                pixbuf_draw_menu_dot(pb, theme_px(7), y + (it->height - mark(5)) / 2, text);
             else
-                pixbuf_draw_menu_check(pb, 6, y + (it->height - 7) / 2, text);
+                pixbuf_draw_menu_check(pb, theme_px(6), y + (it->height - mark(7)) / 2, text);
         }
         if (menu_item_opens_submenu(it))
-            pixbuf_draw_arrow(pb, w->width - 12, y + (it->height - 7) / 2, ARROW_RIGHT, 4, text);
+            pixbuf_draw_arrow(pb, w->width - theme_px(12), y + (it->height - mark(7)) / 2, ARROW_RIGHT, 4, text);
         int ty = y + (it->height - fh) / 2;
         uint32_t rgb = theme_rgb(disabled ? THEME_MENU_TEXT_DISABLE : THEME_MENU_TEXT);
-        widget_draw_text(w, pb, 19, ty, it->text.c_str(), -1, rgb, true);
+        widget_draw_text(w, pb, theme_px(19), ty, it->text.c_str(), -1, rgb, true);
         if (!it->shortcutText.empty())
-            widget_draw_text(w, pb, w->width - 19 - it->shortcutWidth, ty, it->shortcutText.c_str(), -1,
+            widget_draw_text(w, pb, w->width - theme_px(19) - it->shortcutWidth, ty, it->shortcutText.c_str(), -1,
                              sel ? rgb : theme_rgb(THEME_MENU_TEXT_SHORTCUT));
         y += it->height;
     }

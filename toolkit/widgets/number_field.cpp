@@ -11,22 +11,26 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/line_edit.h"
 
 namespace {
 
-const int SPIN_W = 16;
+// One spin button's width, designed at 96 dpi.
+int spin_w() { return theme_px(16); }
 const int TIMER_FIRST = 1, TIMER_REPEAT = 2;
 const uint32_t FIRST_DELAY_MS = 500, REPEAT_MS = 60;
 
 int clamp_value(const LineEdit *e, int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, e->numMin, e->numMax)); }
 
-// Left button at width - 33, right one at width - 17.
-int spin_left(const LineEdit *e) { return e->width - 33; }
+// The two buttons end one pixel before the right edge.
+int spin_left(const LineEdit *e) { return e->width - 2 * spin_w() - 1; }
 
 int held_direction(const LineEdit *e) { return e->pressState == LINE_EDIT_PRESS_SPIN_UP ? 1 : -1; }
 
 } // namespace
+
+int line_edit_spin_width() { return 2 * spin_w(); }
 
 void line_edit_set_number_range(LineEdit *e, int minimum, int maximum, int decimals)
 {
@@ -91,7 +95,7 @@ bool line_edit_spin_pointer(LineEdit *e, const EventPointer *p)
     if (e->style & LINE_EDIT_READ_ONLY)
         return true;
     widget_set_focus_redraw(e);
-    e->pressState = p->x >= left + SPIN_W ? LINE_EDIT_PRESS_SPIN_UP : LINE_EDIT_PRESS_SPIN_DOWN;
+    e->pressState = p->x >= left + spin_w() ? LINE_EDIT_PRESS_SPIN_UP : LINE_EDIT_PRESS_SPIN_DOWN;
     line_edit_spin(e, held_direction(e));
     widget_grab_pointer(e);
     timer_add(e, TIMER_FIRST, FIRST_DELAY_MS, nullptr);
@@ -131,11 +135,12 @@ void line_edit_draw_spin(LineEdit *e, PixBuf *pb)
     int h = e->height - 2 * top;
     int left = spin_left(e);
     for (int i = 0; i < 2; i++) {
-        int x = left + i * SPIN_W;
+        const int sw = spin_w(), f = theme_picture_factor();
+        int x = left + i * sw;
         bool pressed = e->pressState == (i ? LINE_EDIT_PRESS_SPIN_UP : LINE_EDIT_PRESS_SPIN_DOWN);
-        pixbuf_draw_button(pb, x, top, SPIN_W, h, bit_if(pressed, BUTTON_PRESSED) | bit_if(!enabled, BUTTON_DISABLED));
+        pixbuf_draw_button(pb, x, top, sw, h, bit_if(pressed, BUTTON_PRESSED) | bit_if(!enabled, BUTTON_DISABLED));
         pixbuf_vline(pb, x, top, h, theme_pixel(enabled ? THEME_FRAME : THEME_FRAME_DISABLE));
-        pixbuf_draw_arrow(pb, x + (SPIN_W - 7) / 2 + 1, top + (h - 4) / 2, i ? ARROW_UP : ARROW_DOWN, 4,
+        pixbuf_draw_arrow(pb, x + (sw - 7 * f) / 2 + 1, top + (h - 4 * f) / 2, i ? ARROW_UP : ARROW_DOWN, 4,
                           theme_pixel(enabled ? THEME_TEXT : THEME_TEXT_DISABLE));
     }
 }

@@ -8,6 +8,7 @@
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {
@@ -21,8 +22,8 @@ void progress_hint(Widget *w)
 {
     auto *b = static_cast<ProgressBar *>(w);
     w->hintWidth = 6;
-    w->hintHeight = ((b->style & (PROGRESS_TEXT | PROGRESS_PERCENT)) ? widget_font_height(w) : 13) +
-                    ((b->style & PROGRESS_FRAME) ? 4 : 0);
+    w->hintHeight = ((b->style & (PROGRESS_TEXT | PROGRESS_PERCENT)) ? widget_font_height(w) : theme_px(13)) +
+                    ((b->style & PROGRESS_FRAME) ? theme_px(4) : 0);
 }
 
 void progress_draw(Widget *w, PixBuf *pb)

@@ -46,7 +46,10 @@ enum : uint32_t {
     SCROLL_AREA_NOTIFY_SELF = 0x80,
 };
 
+// The designed thickness of scroll bars; scroll_bar_thickness() is the
+// thickness at the interface scale.
 constexpr int SCROLL_BAR_THICKNESS = 15;
+int scroll_bar_thickness();
 
 struct ScrollArea : WidgetTyped {
     static constexpr uint32_t KIND = WIDGET_KIND_SCROLL_AREA;

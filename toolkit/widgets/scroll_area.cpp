@@ -7,8 +7,6 @@
 
 namespace {
 
-const int T = SCROLL_BAR_THICKNESS;
-
 bool shown(const ScrollBar *b) { return b && (b->stateFlags & WIDGET_STATE_VISIBLE); }
 int frame(const ScrollArea *a) { return (a->style & SCROLL_AREA_FRAME) ? 1 : 0; }
 
@@ -37,6 +35,7 @@ void set_pages(ScrollArea *a)
 
 void area_layout(Widget *w)
 {
+    const int T = scroll_bar_thickness();
     auto *a = static_cast<ScrollArea *>(w);
     scroll_area_update_bars(a);
     int f = frame(a);
@@ -61,6 +60,7 @@ void area_hint(Widget *w)
 
 void area_draw(Widget *w, PixBuf *pb)
 {
+    const int T = scroll_bar_thickness();
     auto *a = static_cast<ScrollArea *>(w);
     if (a->style & SCROLL_AREA_FRAME)
         pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_FRAME));
@@ -158,6 +158,7 @@ void scroll_area_show_bars(ScrollArea *a, int request)
 
 bool scroll_area_update_bars(ScrollArea *a)
 {
+    const int T = scroll_bar_thickness();
     int f = frame(a);
     int W = std::max(a->width - 2 * f, 1), H = std::max(a->height - 2 * f, 1);
     if (a->pageHook)

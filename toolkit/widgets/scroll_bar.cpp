@@ -4,6 +4,7 @@
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/scroll.h"
 
 namespace {
@@ -26,7 +27,7 @@ void report(ScrollBar *b, uint32_t flags)
         b->changeHook(b, b->pos, flags);
 }
 
-void bar_hint(Widget *w) { w->hintWidth = w->hintHeight = 15; }
+void bar_hint(Widget *w) { w->hintWidth = w->hintHeight = scroll_bar_thickness(); }
 
 void bar_draw(Widget *w, PixBuf *pb)
 {
@@ -100,6 +101,8 @@ int bar_event(Widget *w, Event *ev)
 }
 
 } // namespace
+
+int scroll_bar_thickness() { return theme_px(SCROLL_BAR_THICKNESS); }
 
 ScrollBar *scroll_bar_new(Widget *parent, int id, uint32_t layout_flags, uint32_t packed_margins, uint32_t style)
 {

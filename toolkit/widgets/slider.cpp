@@ -5,14 +5,15 @@
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 
 namespace {
 
 void default_hook(Slider *s, int pos, uint32_t flags) { widget_notify(s, nullptr, NOTIFY_CHANGED, pos, flags); }
 
 bool vertical(const Slider *s) { return s->style & SLIDER_VERTICAL; }
-int thickness(const Slider *s) { return (s->style & SLIDER_SMALL) ? 11 : 15; }
-int inset(const Slider *s) { return (s->style & SLIDER_SMALL) ? 4 : 5; }
+int thickness(const Slider *s) { return theme_px((s->style & SLIDER_SMALL) ? 11 : 15); }
+int inset(const Slider *s) { return theme_px((s->style & SLIDER_SMALL) ? 4 : 5); }
 int length(const Slider *s) { return vertical(s) ? s->height : s->width; }
 
 int round_div(int64_t a, int64_t b)
@@ -24,8 +25,8 @@ void slider_hint(Widget *w)
 {
     auto *s = static_cast<Slider *>(w);
     int t = thickness(s);
-    w->hintWidth = vertical(s) ? t : 2 * inset(s) + 20;
-    w->hintHeight = vertical(s) ? 2 * inset(s) + 20 : t;
+    w->hintWidth = vertical(s) ? t : 2 * inset(s) + theme_px(20);
+    w->hintHeight = vertical(s) ? 2 * inset(s) + theme_px(20) : t;
 }
 
 void slider_draw(Widget *w, PixBuf *pb)
@@ -35,16 +36,16 @@ void slider_draw(Widget *w, PixBuf *pb)
     int e = inset(s), len = length(s), t = thickness(s);
     bool enabled = widget_is_enabled(w);
     uint32_t track = theme_pixel(enabled ? THEME_FRAME : THEME_FRAME_DISABLE);
-    int across = t / 2 - 1;
+    int rail = theme_px(3), across = (t - rail) / 2;
     int thumb = round_div(int64_t(s->pos - s->min) * (len - 2 * e - 1), s->max - s->min);
     uint32_t outline = (w->stateFlags & WIDGET_STATE_FOCUSED) ? theme_pixel(THEME_FRAME_FOCUS) : track;
     if (vertical(s)) {
-        pixbuf_box(pb, across, e, 3, len - 2 * e, track);
+        pixbuf_box(pb, across, e, rail, len - 2 * e, track);
         pixbuf_box(pb, 0, thumb, t, 2 * e + 1, outline);
         pixbuf_fill_box(pb, 1, thumb + 1, t - 2, 2 * e - 1, theme_pixel(THEME_FACE));
         pixbuf_hline(pb, 1, thumb + e, t - 2, outline);
     } else {
-        pixbuf_box(pb, e, across, len - 2 * e, 3, track);
+        pixbuf_box(pb, e, across, len - 2 * e, rail, track);
         pixbuf_box(pb, thumb, 0, 2 * e + 1, t, outline);
         pixbuf_fill_box(pb, thumb + 1, 1, 2 * e - 1, t - 2, theme_pixel(THEME_FACE));
         pixbuf_vline(pb, thumb + e, 1, t - 2, outline);

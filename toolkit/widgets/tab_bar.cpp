@@ -4,6 +4,7 @@
 
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 const int MIN_VISIBLE = 13;
 
 bool vertical(const TabBar *b) { return b->style & (TAB_BAR_LEFT | TAB_BAR_RIGHT); }
-int tab_height(const TabBar *b) { return widget_font_height(b) + 5; }
+int tab_height(const TabBar *b) { return widget_font_height(b) + theme_px(5); }
 
 void bar_hint(Widget *w)
 {
@@ -25,7 +26,7 @@ void bar_hint(Widget *w)
         w->hintHeight = 1;
     } else {
         w->hintWidth = 1;
-        w->hintHeight = widget_font_height(w) + 6 + base;
+        w->hintHeight = widget_font_height(w) + theme_px(6) + base;
     }
 }
 
@@ -67,7 +68,7 @@ void draw_tab(TabBar *b, PixBuf *pb, const Tab &t, bool current)
         pixbuf_vline(pb, x, y, h, line);
     if (vertical(b) ? left : true)
         pixbuf_vline(pb, x + w - 1, y, h, line);
-    widget_draw_text(b, pb, x + 4, y + (h - widget_font_height(b)) / 2, t.text.c_str(), -1,
+    widget_draw_text(b, pb, x + theme_px(4), y + (h - widget_font_height(b)) / 2, t.text.c_str(), -1,
                      theme_rgb(enabled ? THEME_TEXT : THEME_TEXT_DISABLE));
 }
 
@@ -170,7 +171,7 @@ void tab_bar_add(TabBar *bar, const char *text, int width, uint32_t flags, int64
 {
     Tab t;
     t.text = text ? text : "";
-    t.width = width < 0 ? widget_text_width(bar, t.text.c_str(), -1) + 8 : width;
+    t.width = width < 0 ? widget_text_width(bar, t.text.c_str(), -1) + theme_px(8) : width;
     t.flags = flags;
     t.param = param;
     t.pos = 0;

@@ -9,17 +9,21 @@
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
 #include "toolkit/graphics/theme_elements.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/image_list_draw.h"
 #include "toolkit/widgets/tooltip.h"
 
 namespace {
 
+// Designed at 96 dpi; see theme_px.
 const int SEPARATOR = 11, DROP_PART = 17;
+int separator() { return theme_px(SEPARATOR); }
+int drop_part() { return theme_px(DROP_PART); }
 const int TIMER_TOOLTIP = 0;
 
 bool vertical(const ToolBar *b) { return b->style & TOOL_BAR_VERTICAL; }
-int button_w(const ToolBar *b) { return b->images ? b->images->cellWidth + 8 : 24; }
-int button_h(const ToolBar *b) { return b->images ? b->images->height + 8 : 24; }
+int button_w(const ToolBar *b) { return b->images ? image_list_drawn_width(b->images) + theme_px(8) : theme_px(24); }
+int button_h(const ToolBar *b) { return b->images ? image_list_drawn_height(b->images) + theme_px(8) : theme_px(24); }
 bool is_button(const ToolItem &it) { return !(it.flags & TOOL_ITEM_SEPARATOR); }
 bool enabled_button(const ToolItem &it) { return is_button(it) && !(it.flags & TOOL_ITEM_DISABLED); }
 
@@ -35,7 +39,7 @@ void place(ToolBar *b, int limit, int *out_w, int *out_h)
     for (size_t i = 0; i < b->items.size(); i++) {
         ToolItem &it = b->items[i];
         bool sep = it.flags & TOOL_ITEM_SEPARATOR;
-        int along = sep ? SEPARATOR : (v ? bh : bw + ((it.flags & TOOL_ITEM_DROP_DOWN) ? DROP_PART : 0));
+        int along = sep ? separator() : (v ? bh : bw + ((it.flags & TOOL_ITEM_DROP_DOWN) ? drop_part() : 0));
         int across = v ? bw : bh;
         bool wrap = (b->style & TOOL_BAR_WRAP) && main > 0 && main + along > limit;
         if (wrap || (i > 0 && (b->items[i - 1].flags & TOOL_ITEM_ROW_END))) {
@@ -89,7 +93,7 @@ void draw_item(ToolBar *b, PixBuf *pb, int index)
     bool hot = index == b->hot && enabled_button(it);
     bool pressed = index == b->pressed && b->pressState == 1;
     bool down = pressed || (it.flags & TOOL_ITEM_DOWN);
-    int drop = (it.flags & TOOL_ITEM_DROP_DOWN) ? DROP_PART : 0;
+    int drop = (it.flags & TOOL_ITEM_DROP_DOWN) ? drop_part() : 0;
     int bw = it.width - drop;
     if (down || hot) {
         pixbuf_fill_box(pb, it.x, it.y, bw, it.height,
@@ -97,7 +101,7 @@ void draw_item(ToolBar *b, PixBuf *pb, int index)
         pixbuf_box(pb, it.x, it.y, bw, it.height, theme_pixel(hot ? THEME_FRAME_FOCUS : THEME_FRAME));
     } else if (b->style & TOOL_BAR_FRAME_BUTTONS)
         pixbuf_box(pb, it.x, it.y, bw, it.height, frame);
-    int d = down ? 5 : 4;
+    int d = theme_px(4) + (down ? 1 : 0);
     image_list_draw(pb, b->images, it.icon, it.x + d, it.y + d, it.flags & TOOL_ITEM_DISABLED);
     if (drop) {
         int x = it.x + bw;
@@ -105,7 +109,9 @@ void draw_item(ToolBar *b, PixBuf *pb, int index)
         pixbuf_fill_box(pb, x, it.y, drop, it.height,
                         theme_pixel(drop_pressed ? THEME_BUTTON_FACE_PRESS : THEME_BUTTON_FACE_DEFAULT));
         pixbuf_box(pb, x, it.y, drop, it.height, frame);
-        pixbuf_draw_arrow(pb, x + (drop - 7) / 2, it.y + (it.height - 4) / 2, ARROW_DOWN, 4, theme_pixel(THEME_TEXT));
+        const int f = theme_picture_factor();
+        pixbuf_draw_arrow(pb, x + (drop - 7 * f) / 2, it.y + (it.height - 4 * f) / 2, ARROW_DOWN, 4,
+                          theme_pixel(THEME_TEXT));
     }
 }
 

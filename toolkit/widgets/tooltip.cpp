@@ -6,6 +6,7 @@
 #include "toolkit/backend/loop.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/label_text.h"
 #include "toolkit/widgets/widget_tree.h"
 
@@ -24,7 +25,8 @@ void text_draw(Widget *w, PixBuf *pb)
     auto *t = static_cast<TooltipText *>(w);
     pixbuf_box(pb, 0, 0, w->width, w->height, theme_pixel(THEME_TOOLTIP_FRAME));
     pixbuf_fill_box(pb, 1, 1, w->width - 2, w->height - 2, theme_pixel(THEME_TOOLTIP_FACE));
-    widget_draw_text(w, pb, 5, 4, t->text.c_str(), static_cast<int64_t>(t->text.size()), theme_rgb(THEME_TOOLTIP_TEXT));
+    widget_draw_text(w, pb, theme_px(5), theme_px(4), t->text.c_str(), static_cast<int64_t>(t->text.size()),
+                     theme_rgb(THEME_TOOLTIP_TEXT));
 }
 
 } // namespace
@@ -47,7 +49,7 @@ Window *tooltip_show(Window *old, Widget *owner, int x, int y, const PopupAnchor
     }
     widget_setup(t, 0, LAYOUT_FILL, 0);
     t->text = text;
-    int w = widget_text_width(t, text, -1) + 10, h = widget_font_height(t) + 8;
+    int w = widget_text_width(t, text, -1) + theme_px(10), h = widget_font_height(t) + theme_px(8);
     t->onDraw = text_draw;
     win->owner = owner;
     g_app->ops.popup_show(win, x, y, w, h, anchor, placement);

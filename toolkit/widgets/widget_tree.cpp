@@ -8,6 +8,7 @@
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
+#include "toolkit/graphics/theme_metrics.h"
 #include "toolkit/widgets/container.h"
 
 namespace {
@@ -89,10 +90,11 @@ void widget_setup(Widget *w, int id, uint32_t layout_flags, uint32_t packed)
 {
     w->id = id;
     w->layoutFlags |= layout_flags;
-    w->marginLeft = static_cast<uint16_t>(packed >> 24 & 0xff);
-    w->marginTop = static_cast<uint16_t>(packed >> 16 & 0xff);
-    w->marginRight = static_cast<uint16_t>(packed >> 8 & 0xff);
-    w->marginBottom = static_cast<uint16_t>(packed & 0xff);
+    // Margins are designed at 96 dpi and follow the interface scale.
+    w->marginLeft = static_cast<uint16_t>(theme_px(packed >> 24 & 0xff));
+    w->marginTop = static_cast<uint16_t>(theme_px(packed >> 16 & 0xff));
+    w->marginRight = static_cast<uint16_t>(theme_px(packed >> 8 & 0xff));
+    w->marginBottom = static_cast<uint16_t>(theme_px(packed & 0xff));
 }
 
 Widget *widget_find_by_id(Widget *root, int id)

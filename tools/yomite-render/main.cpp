@@ -28,6 +28,7 @@
 #include "reader/core/page_text.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
+#include "toolkit/base/config_home.h"
 #include "toolkit/base/str.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_draw.h"
@@ -192,8 +193,8 @@ void loadStyle(Style *style, const Options &o)
                 std::free(real);
             }
         }
-    } else if (const char *home = std::getenv("HOME")) {
-        dir = std::string(home) + "/.config/yomite";
+    } else {
+        dir = config_dir_resolve(".config/yomite", false);
     }
     if (!styleLoad(style, dir.c_str(), o.style) && std::strcmp(o.style, "default") != 0)
         std::fprintf(stderr, "[Warning] style \"%s\" not found; the default style is used\n", o.style);
