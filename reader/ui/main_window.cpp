@@ -66,13 +66,14 @@ void setSliderToCurrent()
     slider_set_pos(win->slider, sliderMax() - i);
 }
 
-// The first dropped file is opened; a file that cannot be opened gets the
-// same message as any other failed open.
+// The first dropped file is opened, at its saved line when it is among the
+// recent files; a file that cannot be opened gets the same message as any
+// other failed open.
 void openDroppedFile(char *const *paths)
 {
     if (!paths || !paths[0] || !*paths[0])
         return;
-    openDocument(mainWindow(), paths[0], ENCODING_AUTO, 0, false);
+    openDocument(mainWindow(), paths[0], ENCODING_AUTO, OPEN_AT_SAVED_LINE, false);
 }
 
 void onSliderNotify(const EventNotify *n)

@@ -1,6 +1,7 @@
 // A book dragged onto the main window from another program (an XDND 5
 // source of the test) opens; a dropped file that cannot be opened brings the
-// same message as any failed open and keeps the book that was open.
+// same message as any failed open and keeps the book that was open; a
+// dropped book that is among the recent files opens at its saved line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,6 +82,38 @@ TEST(ReaderDrop, ADroppedBookOpensAndAMissingOneGetsTheMessage)
     EXPECT_EQ(r.title(w), "青空 文庫#1.txt [UTF-8]");
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
+}
+
+TEST(ReaderDrop, ARecentBookDroppedOpensAtItsSavedLine)
+{
+    NEED_XVFB();
+    TempHome home;
+    const std::string first = home.dir + "/first.txt", book = home.dir + "/long.txt";
+    e2e::writeFile(first, "はじめの本。\n");
+    std::string text;
+    for (int i = 0; i < 300; i++)
+        text += "行" + std::to_string(i) + "。\n";
+    e2e::writeFile(book, text);
+    e2e::writeFile(home.config("main.conf"),
+                   "[main]\nver=2\n[recentfile]\n0=" + first + "\tUTF-8\t0\n1=" + book + "\tUTF-8\t200\n");
+    Reader r(e2e::server(), home.dir);
+    ASSERT_TRUE(r.start({first}));
+    XWin w = r.waitTitle("first.txt [UTF-8]");
+    ASSERT_NE(w, 0u) << r.stderrText();
+    int accepted = -1, finished = -1;
+    drag_onto(r, w, file_uri(book) + "\r\n", &accepted, &finished);
+    EXPECT_EQ(finished, 1);
+    ASSERT_NE(r.waitTitle("long.txt [UTF-8]"), 0u) << r.stderrText();
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    // At quit the book's entry holds the first line of the page shown.
+    const std::string conf = e2e::readFile(home.config("main.conf"));
+    const std::string entry = "0=" + book + "\tUTF-8\t";
+    const size_t at = conf.find(entry);
+    ASSERT_NE(at, std::string::npos) << conf;
+    const int line = std::atoi(conf.c_str() + at + entry.size());
+    EXPECT_GT(line, 150) << conf;
+    EXPECT_LE(line, 200) << conf;
 }
 
 } // namespace
