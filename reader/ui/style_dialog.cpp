@@ -243,7 +243,7 @@ void buildLeftColumn(StyleDialogRun *run, Widget *parent)
     }
     run->icons.reset(image_list_load(nullptr, STYLE_ICONS_PNG, STYLE_ICONS_PNG_SIZE, STYLE_ICON_SIZE));
     image_list_tint(run->icons.get());
-    if (ToolBar *bar = tool_bar_new(column, 0, LAYOUT_FILL_W, 0, TOOL_BAR_TOOLTIPS)) {
+    if (ToolBar *bar = tool_bar_new(column, STYLE_DIALOG_TOOL_BAR, LAYOUT_FILL_W, 0, TOOL_BAR_TOOLTIPS)) {
         tool_bar_set_image_list(bar, run->icons.get());
         tool_bar_set_tooltip_group(bar, TR_GROUP_STYLE);
         for (int id = STYLE_DIALOG_ADD; id <= STYLE_DIALOG_UP; id++)

@@ -18,6 +18,7 @@ enum : int {
     STYLE_DIALOG_UP = 25,
     STYLE_DIALOG_LIST = 10,
     STYLE_DIALOG_TABS = 11,
+    STYLE_DIALOG_TOOL_BAR = 12,
 };
 
 // Runs the dialog modally over parent on the styles of configDir, starting

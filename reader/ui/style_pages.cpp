@@ -21,6 +21,9 @@ constexpr int TR_GROUP_STYLE = 4;
 constexpr int TR_DAKUTEN_CHOICES = 1205;
 constexpr int TR_CHARACTERS_HELP = 1305;
 constexpr int SPACING = 6;
+// The width of the text fields, in digits.
+constexpr int TEXT_FIELD_CHARS = 28;
+constexpr const char IMAGE_FILTER[] = "Image files (BMP/PNG/JPEG)\t*.bmp;*.png;*.jpg;*.jpeg\tAll files\t*";
 
 const char *text(int id)
 {
@@ -276,6 +279,12 @@ void numberField(Widget *parent, int id, int widthChars, const char *unit)
         line_edit_set_unit(e, unit);
 }
 
+void textField(Widget *parent, int id)
+{
+    if (LineEdit *e = line_edit_new(parent, id, LAYOUT_FILL_W, 0, 0))
+        line_edit_set_width_chars(e, TEXT_FIELD_CHARS);
+}
+
 void radioPair(Widget *parent, int first)
 {
     Container *row = hbox_new(parent, SPACING * 2, 0, 0);
@@ -313,8 +322,9 @@ void buildScreen(Widget *page)
     label(rows, 1107);
     colour_button_new(rows, 1107, 0, 0, COLOUR_BUTTON_DIALOG, 0);
     label(rows, 1108);
-    file_select_field(rows, STYLE_BACKGROUND_FILE, "Image files (BMP/PNG/JPEG)\t*.bmp;*.png;*.jpg;*.jpeg\tAll files\t*",
-                      false);
+    FileSelectField *file = file_select_field(rows, STYLE_BACKGROUND_FILE, IMAGE_FILTER, false);
+    if (file && file->edit)
+        line_edit_set_width_chars(file->edit, TEXT_FIELD_CHARS);
     radioPair(background, 1109);
 }
 
@@ -351,10 +361,10 @@ void buildCharacters(Widget *page)
     Container *rows = grid(page, 2);
     for (int i = 0; i < 4; i++) {
         check_new(rows, STYLE_SET_CHECK_FIRST + i, LAYOUT_CENTER_V, 0, 0, text(1300 + i), false);
-        line_edit_new(rows, STYLE_SET_FIELD_FIRST + i, LAYOUT_FILL_W | LAYOUT_EXPAND_W, 0, 0);
+        textField(rows, STYLE_SET_FIELD_FIRST + i);
     }
     label(rows, 1304);
-    line_edit_new(rows, STYLE_REPLACE_FIELD, LAYOUT_FILL_W | LAYOUT_EXPAND_W, 0, 0);
+    textField(rows, STYLE_REPLACE_FIELD);
     label_new(page, LAYOUT_FILL_W, 0, 0, text(TR_CHARACTERS_HELP));
 }
 
