@@ -82,22 +82,32 @@ protected:
         }
     }
 
+    // Keys go out with only the pause that gives each its own server time
+    // (a release and a press of one key at the same time read as
+    // auto-repeat): the program reads them in order, and a page built on
+    // one is there for the next.
+    void key(KeySym k, std::vector<KeySym> mods = {})
+    {
+        r_->x().tap(k, std::move(mods));
+        XSync(r_->x().d, False);
+        usleep(3000);
+    }
     void keys(std::vector<KeySym> list)
     {
         for (KeySym k : list)
-            r_->tap(k);
+            key(k);
     }
     void tabs(int n) { keys(std::vector<KeySym>(size_t(n), XK_Tab)); }
     void type(const std::string &text)
     {
         for (char c : text)
-            r_->tap(c == '-' ? XK_minus : KeySym(static_cast<unsigned char>(c)));
+            key(c == '-' ? XK_minus : KeySym(static_cast<unsigned char>(c)));
     }
     // Replaces the text of the focused field.
     void retype(const std::string &text)
     {
-        r_->tap(XK_a, {XK_Control_L});
-        r_->tap(XK_BackSpace);
+        key(XK_a, {XK_Control_L});
+        key(XK_BackSpace);
         type(text);
     }
     // Waits for a window of that title and gives it the keyboard.
@@ -138,53 +148,53 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     // The list has the focus: Insert adds a style.
     XWin dialog = openDialog();
     ASSERT_NE(dialog, 0u);
-    r_->tap(XK_Insert);
+    key(XK_Insert);
     ASSERT_NE(enter("スタイルの追加"), 0u);
     type("night");
-    r_->tap(XK_Return);
+    key(XK_Return);
     ASSERT_TRUE(leave("スタイルの追加", dialog));
     // Basic page: tab bar, single page, spread, characters, spacing, lines,
     // line spacing, three checks, then the fit check.
     tabs(3);
-    r_->tap(XK_space);
+    key(XK_space);
     tabs(1);
     retype("40");
     tabs(2);
     retype("16");
     tabs(5);
-    r_->tap(XK_space);
+    key(XK_space);
     // The remaining three checks, OK, Cancel and the list lead to the tab
     // bar; the fonts page's first control is the text font's button.
     tabs(7);
     keys({XK_Right, XK_Right});
     tabs(1);
-    r_->tap(XK_space);
+    key(XK_space);
     XWin fonts = enter("フォントの選択");
     ASSERT_NE(fonts, 0u);
     tabs(1); // past the font file check to the families
-    r_->tap(XK_Home);
+    key(XK_Home);
     for (int i = 0; i < row_; i++)
-        r_->tap(XK_Down);
+        key(XK_Down);
     // A smaller size after the styles and the italic check, so that the
     // spread fits the screen.
     tabs(3);
     retype("10");
-    r_->tap(XK_Return);
+    key(XK_Return);
     ASSERT_TRUE(leave("フォントの選択", dialog));
     // Back to the tab bar past the fonts page's controls, OK, Cancel and the
     // list; the screen page's background colour after four margins and the
     // spread's gap.
     tabs(13);
-    r_->tap(XK_Left);
+    key(XK_Left);
     tabs(6);
-    r_->tap(XK_space);
+    key(XK_space);
     ASSERT_NE(enter("色の選択"), 0u);
     tabs(5); // the value field after the hue and saturation rows
     retype("15");
-    r_->tap(XK_Return);
+    key(XK_Return);
     ASSERT_TRUE(leave("色の選択", dialog));
     tabs(5); // past the image field, its button and the two radios to OK
-    r_->tap(XK_space);
+    key(XK_space);
     ASSERT_TRUE(leave("スタイル設定", main_));
 
     const std::string night = styleGroup(home_, "night");
@@ -204,13 +214,13 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     // F2 renames the selected style, the current one; Return is OK.
     dialog = openDialog();
     ASSERT_NE(dialog, 0u);
-    r_->tap(XK_F2);
+    key(XK_F2);
     ASSERT_NE(enter("名前の変更"), 0u);
-    r_->tap(XK_End);
+    key(XK_End);
     type("-2");
-    r_->tap(XK_Return);
+    key(XK_Return);
     ASSERT_TRUE(leave("名前の変更", dialog));
-    r_->tap(XK_Return);
+    key(XK_Return);
     ASSERT_TRUE(leave("スタイル設定", main_));
     EXPECT_EQ(styleGroup(home_, "night"), "");
     EXPECT_NE(styleGroup(home_, "night-2"), "");
@@ -218,8 +228,8 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     // Delete removes it; default, in its place, becomes the current style.
     dialog = openDialog();
     ASSERT_NE(dialog, 0u);
-    r_->tap(XK_Delete);
-    r_->tap(XK_Return);
+    key(XK_Delete);
+    key(XK_Return);
     ASSERT_TRUE(leave("スタイル設定", main_));
     EXPECT_EQ(styleGroup(home_, "night-2"), "");
     const std::string conf = e2e::readFile(home_.config("styles.conf"));
