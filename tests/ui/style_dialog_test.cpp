@@ -15,6 +15,7 @@
 #include "reader/ui/style_pages.h"
 #include "reader/ui/style_rows.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "toolkit/dialogs/font_button.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/line_edit.h"
 #include "toolkit/widgets/list_view.h"
@@ -286,6 +287,23 @@ TEST_F(StyleDialogTest, SelectingAnotherRowKeepsTheEditsOfTheFirst)
     ASSERT_TRUE(script_done());
     EXPECT_EQ(current_.name, "b");
     EXPECT_NE(conf().find("[0]\nname=default\npages=1\nchars=32\nlines=16\n"), std::string::npos) << conf();
+}
+
+TEST_F(StyleDialogTest, OneFaceForAllFontsKeepsTheirSizes)
+{
+    script({start(), tab(STYLE_PAGE_FONTS), shown(STYLE_MAIN_FONT),
+            [](Window *d) {
+                font_button_set_text(widget_as<FontButton>(widget_find_by_id(d, STYLE_MAIN_FONT)),
+                                     "family=IPAexMincho;size=20");
+                return true;
+            },
+            driver_.click(STYLE_UNIFY_FONTS), driver_.click(DIALOG_ID_OK)});
+    EXPECT_EQ(run(), STYLE_DIALOG_REDRAW | STYLE_DIALOG_RELAYOUT);
+    ASSERT_TRUE(script_done());
+    for (const char *key : {"fontmain", "fontruby", "fontbold", "fontinfo"})
+        EXPECT_NE(conf().find(std::string("\n") + key + "=family=IPAexMincho;"), std::string::npos) << key << conf();
+    EXPECT_NE(conf().find("\nfontruby=family=IPAexMincho;size=7"), std::string::npos) << conf();
+    EXPECT_NE(conf().find("\nfontinfo=family=IPAexMincho;size=9"), std::string::npos) << conf();
 }
 
 } // namespace
