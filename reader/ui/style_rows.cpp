@@ -32,7 +32,9 @@ void styleRowsOpen(StyleRows *rows, const char *configDir, const char *currentNa
     rows->listChanged = false;
     int count = 0;
     std::unique_ptr<IniReader, IniFree> ini(stylesOpenRead(configDir, &count));
-    for (int i = 0; ini && i < count && styleRowCount(rows) < STYLE_ROWS_MAX; i++) {
+    // Every style of the file is kept, more than can be added here too: OK
+    // writes the whole list back.
+    for (int i = 0; ini && i < count; i++) {
         if (!ini_select_group_number(ini.get(), i) || !ini_get_raw(ini.get(), "name", nullptr))
             break;
         auto style = std::make_unique<Style>();

@@ -11,7 +11,8 @@
 struct Style;
 struct StyleFontEnv;
 
-// The most styles the list holds (the style submenu has as many items).
+// The most styles adding and copying make (the style submenu has as many
+// items); a longer styles.conf keeps all of its styles.
 constexpr int STYLE_ROWS_MAX = 50;
 
 struct StyleRows {

@@ -148,6 +148,20 @@ TEST_F(StyleRowsTest, TheListHoldsAtMostFiftyStyles)
     EXPECT_EQ(styleRowCount(&rows), STYLE_ROWS_MAX);
 }
 
+TEST_F(StyleRowsTest, ALongerFileKeepsAllItsStyles)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < STYLE_ROWS_MAX + 5; i++)
+        many.push_back("s" + std::to_string(i));
+    writeStyles(many);
+    StyleRows rows;
+    styleRowsOpen(&rows, dir_.c_str(), "s54");
+    EXPECT_EQ(rows.selected, STYLE_ROWS_MAX + 4);
+    EXPECT_EQ(styleRowsAdd(&rows, "more"), StyleNameProblem::LIST_FULL);
+    ASSERT_TRUE(styleRowsSave(&rows, dir_.c_str()));
+    EXPECT_TRUE(conf().find("num=55\n") != std::string::npos && conf().find("name=s54\n") != std::string::npos);
+}
+
 TEST_F(StyleRowsTest, DeletingKeepsOneStyleAndSelectsTheRowInItsPlace)
 {
     writeStyles({"a", "b", "c"});
