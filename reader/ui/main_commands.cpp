@@ -26,6 +26,7 @@
 #include "reader/ui/tools_menu.h"
 #include "reader/ui/zoom.h"
 #include "reader/ui/layout_progress.h"
+#include "reader/ui/style_command.h"
 #include "toolkit/backend/accel.h"
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/event.h"
@@ -237,6 +238,7 @@ void runCommand(int32_t command)
     case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
     case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
     case CMD_ABOUT: showAboutBox(mainWindow()); break;
+    case CMD_STYLE_SETTINGS: openStyleSettings(); break;
     case CMD_ENV_SETTINGS: runEnvSettings(); break;
     default: break;
     }

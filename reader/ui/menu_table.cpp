@@ -61,10 +61,5 @@ const uint16_t MAIN_MENU_TABLE[] = {
     MENU_END,
 };
 
-bool commandUnavailable(int32_t command)
-{
-    switch (command) {
-    case CMD_STYLE_SETTINGS: return true;
-    default: return false;
-    }
-}
+// Every command's window and dialog exists now.
+bool commandUnavailable(int32_t) { return false; }

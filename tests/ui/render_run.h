@@ -24,12 +24,12 @@ inline std::string renderTool(const std::string &home, const std::string &args)
     return out;
 }
 
-// The page yomite-render draws as "--page number" (from 1), as 0xRRGGBB
-// pixels; empty when it drew none.
-inline Image renderedPage(const std::string &home, const std::string &path, int number)
+// The page yomite-render draws as "--page number" (from 1) with more
+// options, as 0xRRGGBB pixels; empty when it drew none.
+inline Image renderedPage(const std::string &home, const std::string &path, int number, const std::string &options = "")
 {
     const std::string png = home + "/page.png";
-    renderTool(home, "--page " + std::to_string(number) + " '" + path + "' '" + png + "'");
+    renderTool(home, options + " --page " + std::to_string(number) + " '" + path + "' '" + png + "'");
     Image img;
     ::Image *image = image_load_file(png.c_str(), 24, 0);
     if (!image)

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "toolkit/graphics/image.h"
 #include "tools/yomite-icon/png_source.h"
 
 namespace {
@@ -15,133 +14,119 @@ constexpr int CELL = 15;
 constexpr int COUNT = 7;
 
 // One picture per cell, left to right; '#' is black, anything else white.
-const char *const ICONS[COUNT][CELL] = {
-    {
-        // 0: add the current page (a bookmark ribbon with a plus)
-        "               ",
-        "  #######      ",
-        "  #     #      ",
-        "  #     #      ",
-        "  #     #      ",
-        "  #     #   #  ",
-        "  #     #   #  ",
-        "  #     # #####",
-        "  #     #   #  ",
-        "  #  #  #   #  ",
-        "  # # # #      ",
-        "  ##   ##      ",
-        "  #     #      ",
-        "               ",
-        "               ",
-    },
-    {
-        // 1: delete (a cross)
-        "               ",
-        "               ",
-        "  ##       ##  ",
-        "   ##     ##   ",
-        "    ##   ##    ",
-        "     ## ##     ",
-        "      ###      ",
-        "      ###      ",
-        "     ## ##     ",
-        "    ##   ##    ",
-        "   ##     ##   ",
-        "  ##       ##  ",
-        "               ",
-        "               ",
-        "               ",
-    },
-    {
-        // 2: edit the comment (a pencil)
-        "               ",
-        "          ##   ",
-        "         #  #  ",
-        "        #  ##  ",
-        "       #  # #  ",
-        "      #  #  #  ",
-        "     #  #  #   ",
-        "    #  #  #    ",
-        "   #  #  #     ",
-        "   ## # #      ",
-        "   #  ##       ",
-        "   ####        ",
-        "               ",
-        " ############# ",
-        "               ",
-    },
-    {
-        // 3: open / go (an arrow to the right)
-        "               ",
-        "               ",
-        "        #      ",
-        "        ##     ",
-        "        # #    ",
-        " ########  #   ",
-        " #          #  ",
-        " #           # ",
-        " #          #  ",
-        " ########  #   ",
-        "        # #    ",
-        "        ##     ",
-        "        #      ",
-        "               ",
-        "               ",
-    },
-    {
-        // 4: load a file (an open folder)
-        "               ",
-        "               ",
-        " ####          ",
-        " #   #         ",
-        " #    ######   ",
-        " #         #   ",
-        " #   ##########",
-        " #  #         #",
-        " #  #        # ",
-        " # #         # ",
-        " # #        #  ",
-        " ##         #  ",
-        " ###########   ",
-        "               ",
-        "               ",
-    },
-    {
-        // 5: save (a floppy disk)
-        "               ",
-        " ############# ",
-        " # #       # # ",
-        " # #       # # ",
-        " # #       # # ",
-        " # ######### # ",
-        " #           # ",
-        " #           # ",
-        " #  #######  # ",
-        " #  #   # #  # ",
-        " #  #   # #  # ",
-        " #  #   # #  # ",
-        " ############# ",
-        "               ",
-        "               ",
-    },
-    {
-        // 6: clear all (a waste bin)
-        "               ",
-        "     #####     ",
-        " ############# ",
-        "               ",
-        "  ###########  ",
-        "  #  #   #  #  ",
-        "  #  #   #  #  ",
-        "  #  #   #  #  ",
-        "  #  #   #  #  ",
-        "  #  #   #  #  ",
-        "  #  #   #  #  ",
-        "  #  #   #  #  ",
-        "  ###########  ",
-        "               ",
-        "               ",
-    },
+const char *const ICONS[COUNT * CELL] = {
+    // 0: add the current page (a bookmark ribbon with a plus)
+    "               ",
+    "  #######      ",
+    "  #     #      ",
+    "  #     #      ",
+    "  #     #      ",
+    "  #     #   #  ",
+    "  #     #   #  ",
+    "  #     # #####",
+    "  #     #   #  ",
+    "  #  #  #   #  ",
+    "  # # # #      ",
+    "  ##   ##      ",
+    "  #     #      ",
+    "               ",
+    "               ",
+    // 1: delete (a cross)
+    "               ",
+    "               ",
+    "  ##       ##  ",
+    "   ##     ##   ",
+    "    ##   ##    ",
+    "     ## ##     ",
+    "      ###      ",
+    "      ###      ",
+    "     ## ##     ",
+    "    ##   ##    ",
+    "   ##     ##   ",
+    "  ##       ##  ",
+    "               ",
+    "               ",
+    "               ",
+    // 2: edit the comment (a pencil)
+    "               ",
+    "          ##   ",
+    "         #  #  ",
+    "        #  ##  ",
+    "       #  # #  ",
+    "      #  #  #  ",
+    "     #  #  #   ",
+    "    #  #  #    ",
+    "   #  #  #     ",
+    "   ## # #      ",
+    "   #  ##       ",
+    "   ####        ",
+    "               ",
+    " ############# ",
+    "               ",
+    // 3: open / go (an arrow to the right)
+    "               ",
+    "               ",
+    "        #      ",
+    "        ##     ",
+    "        # #    ",
+    " ########  #   ",
+    " #          #  ",
+    " #           # ",
+    " #          #  ",
+    " ########  #   ",
+    "        # #    ",
+    "        ##     ",
+    "        #      ",
+    "               ",
+    "               ",
+    // 4: load a file (an open folder)
+    "               ",
+    "               ",
+    " ####          ",
+    " #   #         ",
+    " #    ######   ",
+    " #         #   ",
+    " #   ##########",
+    " #  #         #",
+    " #  #        # ",
+    " # #         # ",
+    " # #        #  ",
+    " ##         #  ",
+    " ###########   ",
+    "               ",
+    "               ",
+    // 5: save (a floppy disk)
+    "               ",
+    " ############# ",
+    " # #       # # ",
+    " # #       # # ",
+    " # #       # # ",
+    " # ######### # ",
+    " #           # ",
+    " #           # ",
+    " #  #######  # ",
+    " #  #   # #  # ",
+    " #  #   # #  # ",
+    " #  #   # #  # ",
+    " ############# ",
+    "               ",
+    "               ",
+    // 6: clear all (a waste bin)
+    "               ",
+    "     #####     ",
+    " ############# ",
+    "               ",
+    "  ###########  ",
+    "  #  #   #  #  ",
+    "  #  #   #  #  ",
+    "  #  #   #  #  ",
+    "  #  #   #  #  ",
+    "  #  #   #  #  ",
+    "  #  #   #  #  ",
+    "  #  #   #  #  ",
+    "  ###########  ",
+    "               ",
+    "               ",
 };
 
 } // namespace
@@ -152,18 +137,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bookmark-icons OUT.png OUT.cpp\n");
         return 1;
     }
-    constexpr int width = CELL * COUNT;
-    static uint8_t rgba[width * CELL * 4];
-    for (int y = 0; y < CELL; y++)
-        for (int x = 0; x < width; x++) {
-            const bool black = ICONS[x / CELL][y][x % CELL] == '#';
-            uint8_t *p = rgba + (y * width + x) * 4;
-            p[0] = p[1] = p[2] = black ? 0 : 255;
-            p[3] = 255;
-        }
-    Image img {rgba, width, CELL, 4, width * 4};
-    if (!write_png_and_source(&img, argv[1], argv[2], "bookmark-icons", "reader/ui/bookmark_icons.h",
-                              "BOOKMARK_ICONS_PNG"))
+    if (!write_icon_strip(ICONS, CELL, COUNT, argv[1], argv[2], "bookmark-icons", "reader/ui/bookmark_icons.h",
+                          "BOOKMARK_ICONS_PNG"))
         return 1;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tools/yomite-icon/png_source.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -52,4 +53,20 @@ bool write_png_and_source(const Image *image, const char *pngPath, const char *c
         return false;
     }
     return true;
+}
+
+bool write_icon_strip(const char *const *icons, int cell, int count, const char *pngPath, const char *cppPath,
+                      const char *tool, const char *header, const char *array)
+{
+    const int width = cell * count;
+    std::vector<uint8_t> rgba(size_t(width) * size_t(cell) * 4);
+    for (int y = 0; y < cell; y++)
+        for (int x = 0; x < width; x++) {
+            const bool black = icons[(x / cell) * cell + y][x % cell] == '#';
+            uint8_t *p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            p[0] = p[1] = p[2] = black ? 0 : 255;
+            p[3] = 255;
+        }
+    Image img {rgba.data(), width, cell, 4, width * 4};
+    return write_png_and_source(&img, pngPath, cppPath, tool, header, array);
 }

@@ -10,3 +10,9 @@ struct Image;
 // False, with a message on standard error, when a file cannot be written.
 bool write_png_and_source(const Image *image, const char *pngPath, const char *cppPath, const char *tool,
                           const char *header, const char *array);
+
+// A strip of count square icons of cell pixels side by side, black on
+// white: icons holds count × cell rows of cell characters, icon after icon,
+// '#' for black. Written as write_png_and_source does.
+bool write_icon_strip(const char *const *icons, int cell, int count, const char *pngPath, const char *cppPath,
+                      const char *tool, const char *header, const char *array);
