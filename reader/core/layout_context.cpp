@@ -89,14 +89,33 @@ Font *itemFont(const LayoutContext &ctx, const CharItem &item)
 {
     if (item.flags & ITEM_SMALL)
         return ctx.fonts.ruby;
-    return (item.flags & ITEM_BOLD) ? ctx.fonts.bold : ctx.fonts.main;
+    const bool bold = item.flags & ITEM_BOLD;
+    if ((item.face & FACE_LARGE) && ctx.fonts.fsLarge > 0) {
+        Font *large = bold ? ctx.fonts.largeBold : ctx.fonts.large;
+        if (large)
+            return large;
+    }
+    if ((item.face & FACE_GOTHIC) && ctx.fonts.gothic)
+        return ctx.fonts.gothic;
+    if ((item.face & FACE_ITALIC) && !bold && ctx.fonts.italic)
+        return ctx.fonts.italic;
+    return bold ? ctx.fonts.bold : ctx.fonts.main;
 }
 
 int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item)
 {
     if (item.flags & ITEM_SMALL)
         return ctx.fonts.fsRuby;
+    if ((item.face & FACE_LARGE) && ctx.fonts.fsLarge > 0)
+        return ctx.fonts.fsLarge;
     return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
+}
+
+int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item)
+{
+    if ((item.face & FACE_LARGE) && !(item.flags & ITEM_SMALL))
+        return std::max(ctx.fs, ctx.fonts.fsLarge);
+    return ctx.fs;
 }
 
 namespace {
@@ -137,6 +156,7 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.compress = style->compress != 0;
     st.justify = style->justify != 0;
     st.boldHeadings = style->boldheadings != 0;
+    st.largeHeadings = style->largeheadings != 0;
     LayoutFonts fonts;
     fonts.main = style->fontMain;
     fonts.ruby = style->fontRuby;
@@ -148,6 +168,11 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     fonts.fsBold = emSize(fonts.bold);
     fonts.fsInfo = emSize(fonts.info);
     fonts.fsEmphasis = emSize(fonts.emphasis);
+    fonts.large = style->fontLarge;
+    fonts.largeBold = style->fontLargeBold;
+    fonts.gothic = style->fontGothic;
+    fonts.italic = style->fontItalic;
+    fonts.fsLarge = fonts.large ? emSize(fonts.large) : 0;
     initLayoutContext(ctx, st, fonts, ops);
 
     int count = 0;

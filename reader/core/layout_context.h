@@ -31,9 +31,10 @@ struct LayoutStyle {
     uint8_t dakuten = 4;
     int32_t mgleft = 30, mgtop = 30, mgright = 30, mgbottom = 30;
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
-    bool compress = true;     // punctuation compression
-    bool justify = true;      // columns inside a paragraph end at the foot
-    bool boldHeadings = true; // large and medium headings in the bold face
+    bool compress = true;      // punctuation compression
+    bool justify = true;       // columns inside a paragraph end at the foot
+    bool boldHeadings = true;  // large and medium headings in the bold face
+    bool largeHeadings = true; // large and medium headings in the larger size
 };
 
 // The fonts of a page and their em sizes.
@@ -43,7 +44,14 @@ struct LayoutFonts {
     Font *bold = nullptr;
     Font *emphasis = nullptr; // the kenten font, or the ruby font without it
     Font *info = nullptr;
+    // The larger size of the main and bold faces, the gothic face (none:
+    // the main face) and the slanted main face (none: upright).
+    Font *large = nullptr;
+    Font *largeBold = nullptr;
+    Font *gothic = nullptr;
+    Font *italic = nullptr;
     int32_t fsMain = 0, fsRuby = 0, fsBold = 0, fsEmphasis = 0, fsInfo = 0;
+    int32_t fsLarge = 0; // 0: no larger size, large text is set at fsMain
 };
 
 // The glyph and pixel operations layout and drawing go through. The normal
@@ -81,10 +89,16 @@ constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
 constexpr uint8_t ITEM_SMALL = 0x40;         // set small, in the ruby face
 constexpr uint8_t ITEM_FRAMED = 0x80;        // inside a ruled box
 
+// Faces of an item besides bold and small.
+constexpr uint8_t FACE_LARGE = 0x01;
+constexpr uint8_t FACE_GOTHIC = 0x02;
+constexpr uint8_t FACE_ITALIC = 0x04;
+
 // Places of a small character across its column.
 constexpr uint8_t SMALL_CENTRE = 0;
 constexpr uint8_t SMALL_LEFT = 1;  // kanbun return marks
 constexpr uint8_t SMALL_RIGHT = 2; // kanbun reading kana
+constexpr uint8_t SMALL_SPLIT = 3; // a split note: on the right line, its pair on the left
 
 struct CharItem {
     int32_t cp = 0;
@@ -101,8 +115,13 @@ struct CharItem {
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
     uint8_t smallPlace = SMALL_CENTRE; // where a small character stands in its column
+    uint8_t face = 0;                  // FACE_*
     uint8_t groupCount = 0;
     char group[3] = {0, 0, 0};
+    // A split note (割り注) sets two small characters side by side: cp on
+    // the right line, pair on the left (0: none) from the stream at pairSource.
+    int32_t pair = 0;
+    size_t pairSource = 0;
 };
 
 constexpr int32_t RUBY_NO_SPAN = -1;
@@ -206,6 +225,12 @@ struct LayoutContext {
     const TextSpan *highlights = nullptr;
     size_t highlightCount = 0;
     uint32_t highlightColour = 0;
+    // The ruled box around a block's columns drawn so far on the page: it
+    // is drawn once the block ends or the page is done.
+    struct FrameBox {
+        bool open = false;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    } frameBox;
 
     // The text cursor, the line being composed and what the page's lines set.
     TextCursor cursor;
@@ -260,3 +285,6 @@ void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t 
 // Font of an item: bold or main.
 Font *itemFont(const LayoutContext &ctx, const CharItem &item);
 int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item);
+// Width across the column of an item's cell: the larger size for large
+// items, the main font's size for all others.
+int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item);

@@ -6,6 +6,7 @@
 #include "reader/core/headings.h"
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
+#include "reader/core/line_forms.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -49,7 +50,11 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
     } else if (item.flags & ITEM_SMALL) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
-    } else if (cp > 0xFFFF || !ctx.widthCache) {
+        if (item.pair) {
+            const uint32_t pair = static_cast<uint32_t>(item.pair);
+            item.advance = std::max(item.advance, ctx.ops->charsAdvance(font, &pair, 1, VGLYPH_RUBY));
+        }
+    } else if (cp > 0xFFFF || !ctx.widthCache || item.face) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
         uint8_t *cache = ctx.widthCache;
@@ -126,6 +131,7 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
             item.flags |= ITEM_SMALL;
         if (ctx.cursor.state.flags & TEXT_FRAMED)
             item.flags |= ITEM_FRAMED;
+        applyForms(ctx, item);
         if (ctx.line.kanbun)
             item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
         item.emphasis = ctx.line.emphasis;
@@ -245,6 +251,7 @@ void finishLine(LayoutContext &ctx)
         }
     }
     items.swap(out);
+    pairSplitNotes(ctx);
 
     for (CharItem &item : items)
         measureItem(ctx, item);

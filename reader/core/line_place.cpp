@@ -6,6 +6,7 @@
 #include "reader/core/layout_context.h"
 #include "reader/core/line_adjust.h"
 #include "reader/core/line_break.h"
+#include "reader/core/line_wide.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
     int32_t result = 0;
     bool resultSet = false;
     int32_t y0 = ctx.line.indentFirst;
+    int32_t columnExtra = 0; // of the column last placed
     size_t s = 0;
     while (s < n) {
         if (s > 0)
@@ -155,17 +157,21 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         // Columns that an earlier page showed stay right of this one: a
         // centring shift must not bring them back into view.
         const int32_t columnX = wraps < skip ? x : x - shift;
+        const size_t stop = end.hang ? last + 2 : last + 1;
+        // A column of larger characters grows to the left; those columns
+        // of an earlier page keep the plain width, so that this page's
+        // first column stands where that page's next one would have.
+        columnExtra = wraps < skip ? 0 : wideColumnExtra(ctx, s, stop);
         int32_t y = y0;
         for (size_t i = s; i <= last; i++) {
             CharItem &item = items[i];
-            item.x = columnX;
+            item.x = columnX - centredIn(ctx, item, columnExtra);
             item.y = y + ctx.cellExtra[i - s];
             y += item.advance + cs;
         }
-        const size_t stop = end.hang ? last + 2 : last + 1;
         if (end.hang) {
             CharItem &mark = items[last + 1];
-            mark.x = columnX;
+            mark.x = columnX - centredIn(ctx, mark, columnExtra);
             mark.y = y + ctx.cellExtra[last - s];
         }
         for (size_t i = s; i < stop; i++) {
@@ -180,7 +186,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         }
         s = stop;
         if (s < n) {
-            x -= ctx.pitch;
+            x -= ctx.pitch + columnExtra;
             y0 = ctx.line.indentRest;
             wraps++;
             // Past the page after this one nothing of the line is drawn
@@ -197,6 +203,6 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             }
         }
     }
-    *nextX = x - ctx.pitch;
+    *nextX = x - ctx.pitch - columnExtra;
     return result;
 }

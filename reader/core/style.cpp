@@ -182,6 +182,8 @@ constexpr StyleField FIELDS[] = {
     // The page fills the window; a style saved before the key existed too.
     number("fit",       &Style::fit,       1,      0,      1,      LAYOUT),
     number("boldheadings", &Style::boldheadings, 1, 0,   1,      LAYOUT),
+    number("largeheadings", &Style::largeheadings, 1, 0, 1,      LAYOUT),
+    text(  "fontgothic", &Style::fontgothic, "",     LAYOUT, STYLE_RENEW_FONTS),
 };
 // clang-format on
 

@@ -1,0 +1,17 @@
+// Sizes and faces of characters, and split notes (割り注): the forms the
+// text state gives an item, and the pairing of a split note's characters
+// into two small lines that share one column.
+#pragma once
+
+struct CharItem;
+struct LayoutContext;
+
+// Sets the item's face and small bits from the forms in force: the larger
+// size (also for large and medium headings when the style asks), the gothic
+// and slanted faces, small characters of split notes and captions.
+void applyForms(const LayoutContext &ctx, CharItem &item);
+// Folds each run of split-note characters of the composed line in two: its
+// first half stays as the right line, each character of the second half
+// becomes the pair of the one beside it on the left. The rubies' base
+// indexes follow; a run that carries a ruby base stays as one line.
+void pairSplitNotes(LayoutContext &ctx);
