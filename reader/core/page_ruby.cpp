@@ -120,8 +120,10 @@ void paintRuby(LayoutContext &ctx)
                 visible = true;
             }
             int32_t advance;
+            // Beside the base's cell, which a larger character widens.
+            const int32_t cell = itemCellWidth(ctx, ctx.line.items[static_cast<size_t>(cur)]);
             if (visible)
-                advance = ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + ctx.fs + extra,
+                advance = ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + cell + extra,
                                              ctx.originY + pos, &cp, 1, ctx.style.colruby, VGLYPH_RUBY);
             else
                 advance = ctx.ops->charsAdvance(ctx.fonts.ruby, &cp, 1, VGLYPH_RUBY);

@@ -570,6 +570,22 @@ TEST(PageDraw, LargerTextWidensItsColumn)
     EXPECT_EQ(places(f), want);
 }
 
+// Ruby and side lines stand beside the wider cell of a larger character.
+TEST(PageDraw, RubyAndSideLineBesideALargerCharacter)
+{
+    DrawFixture f(ConvWriter().line(0).cmd(110, 1).cmd(24, 1).ruby(U"大", U"だい").cmd(25).cmd(111).end().finish());
+    f.useFaces();
+    f.draw();
+    constexpr int extra = LARGE - FS;
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[0].x - f.column(0), -extra);
+    for (size_t i = 1; i < 3; i++) {
+        EXPECT_NE(g_calls[i].flags & VGLYPH_RUBY, 0u);
+        EXPECT_GT(g_calls[i].x - f.column(0), -extra + LARGE); // clear of the cell and its side line
+    }
+    EXPECT_EQ(f.count(f.column(0) - extra + LARGE, DrawFixture::TOP, 1, LARGE, TEXT), LARGE);
+}
+
 TEST(PageDraw, LargeAndMediumHeadingsAreLargerWhenTheStyleSaysSo)
 {
     for (bool larger : {true, false}) {
@@ -817,6 +833,28 @@ TEST_F(IllustrationDraw, MissingOrRefusedDrawsAFrameWithTheName)
         for (const Call &call : g_calls)
             drawn |= call.cp == U'あ';
         EXPECT_FALSE(drawn) << name;
+    }
+}
+
+// With a caption on the next line the frame shows the caption, cut to the
+// frame's width, instead of the name; the caption itself follows as text.
+TEST_F(IllustrationDraw, MissingWithACaptionShowsTheCaption)
+{
+    for (const std::u32string caption : {U"図の説明", U"図の説明図の説明"}) {
+        DrawFixture f(
+            ConvWriter().line(0).illustration("missing.png").line(1).cmd(118).text(caption).cmd(119).end().finish());
+        const std::string path = book();
+        f.ctx.filePath = path.c_str();
+        f.ctx.viewFlags = 0;
+        f.draw();
+        const int x0 = 10 + FS / 2, y0 = 10 + FS / 2, w = 80 - FS, h = 100 - FS;
+        // Four characters of three bytes fit the frame (5 pixels a byte).
+        EXPECT_EQ(f.count(x0 + 1, y0 + 1, w - 2, h - 2, INFO), 5 * 12 * 6);
+        ASSERT_EQ(f.list.pages.size(), 2u);
+        g_calls.clear();
+        drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[1]);
+        ASSERT_EQ(g_calls.size(), caption.size());
+        EXPECT_NE(g_calls[0].flags & VGLYPH_RUBY, 0u);
     }
 }
 
