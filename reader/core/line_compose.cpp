@@ -50,10 +50,6 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
     } else if (item.flags & ITEM_SMALL) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
-        if (item.pair) {
-            const uint32_t pair = static_cast<uint32_t>(item.pair);
-            item.advance = std::max(item.advance, ctx.ops->charsAdvance(font, &pair, 1, VGLYPH_RUBY));
-        }
     } else if (cp > 0xFFFF || !ctx.widthCache || item.face) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
@@ -251,10 +247,10 @@ void finishLine(LayoutContext &ctx)
         }
     }
     items.swap(out);
-    pairSplitNotes(ctx);
 
     for (CharItem &item : items)
         measureItem(ctx, item);
+    pairSplitNotes(ctx);
     for (RubyItem &r : ctx.line.rubies)
         widenRuby(ctx, r);
     for (CharItem &item : items) {

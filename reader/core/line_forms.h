@@ -10,8 +10,9 @@ struct LayoutContext;
 // size (also for large and medium headings when the style asks), the gothic
 // and slanted faces, small characters of split notes and captions.
 void applyForms(const LayoutContext &ctx, CharItem &item);
-// Folds each run of split-note characters of the composed line in two: its
-// first half stays as the right line, each character of the second half
-// becomes the pair of the one beside it on the left. The rubies' base
-// indexes follow; a run that carries a ruby base stays as one line.
+// Folds each run of split-note characters of the measured line in two, a
+// column's part at a time: the first half of a part stays as the right
+// line, each character of its second half becomes the pair of the one
+// beside it on the left. The rubies' base indexes follow; a run that
+// carries a ruby base stays as one line.
 void pairSplitNotes(LayoutContext &ctx);

@@ -55,8 +55,8 @@ void paintHighlights(LayoutContext &ctx)
         if (first.x >= 0 && first.x < ctx.pageWidth) {
             const int32_t top = first.y;
             const int32_t bottom = items[last].y + items[last].advance;
-            pixbuf_fill_box(ctx.target, ctx.originX + first.x - margin, ctx.originY + top, ctx.fs + 2 * margin,
-                            bottom - top, pixel);
+            pixbuf_fill_box(ctx.target, ctx.originX + first.x - margin, ctx.originY + top,
+                            itemCellWidth(ctx, first) + 2 * margin, bottom - top, pixel);
         }
         i = last + 1;
     }

@@ -650,6 +650,31 @@ TEST(PageDraw, SplitNoteOnTwoSmallLines)
     EXPECT_EQ(places(f), want);
 }
 
+// A split note that reaches into the next column is folded a column's part
+// at a time, so that each column reads its right line, then its left one.
+TEST(PageDraw, SplitNoteFoldsEachColumnsPart)
+{
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .text(U"一二三四五六七八九")
+                      .cmd(116)
+                      .text(U"あいうえおかきく")
+                      .cmd(117)
+                      .text(U"末")
+                      .end()
+                      .finish());
+    f.draw();
+    const int p = f.ctx.pitch;
+    std::vector<Place> got = places(f);
+    ASSERT_EQ(got.size(), 18u);
+    got.erase(got.begin(), got.begin() + 9);
+    const std::vector<Place> want = {
+        {U'う', 0, 90, &g_font},      {U'あ', FS / 2, 90, &g_font},     {U'え', 0, 95, &g_font},
+        {U'い', FS / 2, 95, &g_font}, {U'き', -p, 0, &g_font},          {U'お', -p + FS / 2, 0, &g_font},
+        {U'く', -p, 5, &g_font},      {U'か', -p + FS / 2, 5, &g_font}, {U'末', -p, 10, &g_font}};
+    EXPECT_EQ(got, want);
+}
+
 // Captions are set small.
 TEST(PageDraw, CaptionIsSmall)
 {
@@ -692,7 +717,12 @@ TEST(PageDraw, FramedBlockHasOneBoxAroundItsColumns)
 // every character of the text and of its rubies is drawn exactly once.
 TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
 {
-    const char *const sources[] = {
+    std::string longNote = "本文［＃割り注］";
+    for (int i = 0; i < 40; i++)
+        longNote += "割り注の文";
+    longNote += "［＃割り注終わり］本文";
+    const std::string sources[] = {
+        longNote, // longer than a page in one source line
         "［＃割り注］長い割り注が一ページより長く続く［＃改ページ］まだ割り注",
         "［＃ここから罫囲み］閉じない罫囲み\n次の行",
         "［＃ここから０字詰め］零\n字詰め［＃ここで字詰め終わり］",
@@ -709,7 +739,7 @@ TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
         "見出し［＃「見出し」は大見出し］［＃割り注］割り注［＃大きな文字終わり］",
         "図［＃「図」はキャプション］［＃キャプション終わり］［＃ここからキャプション］",
     };
-    for (const char *src : sources) {
+    for (const std::string &src : sources) {
         std::string source = src;
         for (int i = 0; i < 3; i++)
             source += "\n" + source;
