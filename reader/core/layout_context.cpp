@@ -2,6 +2,7 @@
 #include "reader/core/layout_context.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "toolkit/base/alloc.h"
 #include "toolkit/graphics/font.h"
@@ -11,6 +12,8 @@ void initLayoutContext(LayoutContext &ctx, const LayoutStyle &style, const Layou
     ctx.style = style;
     ctx.fonts = fonts;
     ctx.boldWidthCache.clear(); // of other fonts
+    for (std::vector<uint8_t> &cache : ctx.faceWidthCaches)
+        cache.clear();
     if (!ctx.fonts.emphasis) {
         ctx.fonts.emphasis = ctx.fonts.ruby;
         ctx.fonts.fsEmphasis = ctx.fonts.fsRuby;
@@ -109,6 +112,27 @@ int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item)
     if ((item.face & FACE_LARGE) && ctx.fonts.fsLarge > 0)
         return ctx.fonts.fsLarge;
     return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
+}
+
+uint8_t *itemWidthCache(LayoutContext &ctx, const CharItem &item)
+{
+    if (item.flags & ITEM_SMALL)
+        return nullptr;
+    const Font *font = itemFont(ctx, item);
+    if (font == ctx.fonts.main)
+        return ctx.widthCache;
+    std::vector<uint8_t> *cache = nullptr;
+    if (font == ctx.fonts.bold)
+        cache = &ctx.boldWidthCache;
+    const Font *faces[] = {ctx.fonts.large, ctx.fonts.largeBold, ctx.fonts.gothic, ctx.fonts.italic};
+    for (size_t i = 0; !cache && i < std::size(faces); i++)
+        if (font == faces[i])
+            cache = &ctx.faceWidthCaches[i];
+    if (!cache)
+        return nullptr;
+    if (cache->empty())
+        cache->assign(0x10000 / 8, 0);
+    return cache->data();
 }
 
 int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item)

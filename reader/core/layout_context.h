@@ -119,9 +119,8 @@ struct CharItem {
     uint8_t groupCount = 0;
     char group[3] = {0, 0, 0};
     // A split note (割り注) sets two small characters side by side: cp on
-    // the right line, pair on the left (0: none) from the stream at pairSource.
+    // the right line, pair on the left (0: none).
     int32_t pair = 0;
-    size_t pairSource = 0;
 };
 
 constexpr int32_t RUBY_NO_SPAN = -1;
@@ -173,6 +172,7 @@ struct ComposedLine {
     int32_t indentFirst = 0, indentRest = 0, raise = 0; // pixels, set by placing
     int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
+    bool hasLarge = false;                              // some item is set in the larger size
 };
 
 // A composed line that continues on the next page, with the cursor it was
@@ -193,6 +193,8 @@ struct LayoutContext {
     // The same for the bold face, kept for one run (bold headings are few
     // but would each ask the face).
     std::vector<uint8_t> boldWidthCache;
+    // The same for the larger sizes, the gothic and the slanted face.
+    std::vector<uint8_t> faceWidthCaches[4];
 
     // Style metrics and fonts, fixed for the run.
     LayoutStyle style;
@@ -285,6 +287,9 @@ void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t 
 // Font of an item: bold or main.
 Font *itemFont(const LayoutContext &ctx, const CharItem &item);
 int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item);
+// The width cache of the item's font, made on first use; none for small
+// items and a font of no cache.
+uint8_t *itemWidthCache(LayoutContext &ctx, const CharItem &item);
 // Width across the column of an item's cell: the larger size for large
 // items, the main font's size for all others.
 int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item);

@@ -50,15 +50,9 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
     } else if (item.flags & ITEM_SMALL) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
-    } else if (cp > 0xFFFF || !ctx.widthCache || item.face) {
+    } else if (uint8_t *cache = cp <= 0xFFFF && ctx.widthCache ? itemWidthCache(ctx, item) : nullptr; !cache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t *cache = ctx.widthCache;
-        if (item.flags & ITEM_BOLD) {
-            if (ctx.boldWidthCache.empty())
-                ctx.boldWidthCache.assign(0x10000 / 8, 0);
-            cache = ctx.boldWidthCache.data();
-        }
         uint8_t &byte = cache[cp >> 3];
         const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
         if (byte & bit) {
@@ -261,6 +255,7 @@ void finishLine(LayoutContext &ctx)
 
 void clearLine(LayoutContext &ctx)
 {
+    ctx.line.hasLarge = false;
     ctx.line.items.clear();
     ctx.line.rubies.clear();
     ctx.line.rubyChars.clear();

@@ -71,12 +71,14 @@ private:
 
 } // namespace
 
-void applyForms(const LayoutContext &ctx, CharItem &item)
+void applyForms(LayoutContext &ctx, CharItem &item)
 {
     const uint8_t forms = ctx.cursor.state.forms;
     const bool largeHeading = ctx.style.largeHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2;
-    if ((forms & FORM_LARGE) || largeHeading)
+    if ((forms & FORM_LARGE) || largeHeading) {
         item.face |= FACE_LARGE;
+        ctx.line.hasLarge = true;
+    }
     if (forms & FORM_GOTHIC)
         item.face |= FACE_GOTHIC;
     if (forms & FORM_ITALIC)
@@ -133,7 +135,6 @@ void pairSplitNotes(LayoutContext &ctx)
                 if (k + half < take) {
                     const CharItem &left = items[i + half + k];
                     item.pair = left.cp;
-                    item.pairSource = left.source;
                     item.advance = std::max(item.advance, left.advance);
                     item.flags |= left.flags & ITEM_HEADING_START;
                     map[i + half + k] = static_cast<int32_t>(out.size());

@@ -9,7 +9,7 @@ struct LayoutContext;
 // Sets the item's face and small bits from the forms in force: the larger
 // size (also for large and medium headings when the style asks), the gothic
 // and slanted faces, small characters of split notes and captions.
-void applyForms(const LayoutContext &ctx, CharItem &item);
+void applyForms(LayoutContext &ctx, CharItem &item);
 // Folds each run of split-note characters of the measured line in two, a
 // column's part at a time: the first half of a part stays as the right
 // line, each character of its second half becomes the pair of the one

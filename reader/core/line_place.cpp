@@ -161,11 +161,11 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         // A column of larger characters grows to the left; those columns
         // of an earlier page keep the plain width, so that this page's
         // first column stands where that page's next one would have.
-        columnExtra = wraps < skip ? 0 : wideColumnExtra(ctx, s, stop);
+        columnExtra = wraps < skip || !ctx.line.hasLarge ? 0 : wideColumnExtra(ctx, s, stop);
         int32_t y = y0;
         for (size_t i = s; i <= last; i++) {
             CharItem &item = items[i];
-            item.x = columnX - centredIn(ctx, item, columnExtra);
+            item.x = columnExtra ? columnX - centredIn(ctx, item, columnExtra) : columnX;
             item.y = y + ctx.cellExtra[i - s];
             y += item.advance + cs;
         }
