@@ -290,6 +290,14 @@ int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item);
 // The width cache of the item's font, made on first use; none for small
 // items and a font of no cache.
 uint8_t *itemWidthCache(LayoutContext &ctx, const CharItem &item);
+// How far left of 0 the last column of a page may reach: a column of larger
+// characters grows to the left of its place, and still counts as on the page.
+inline int32_t wideReach(const LayoutContext &ctx)
+{
+    return ctx.fonts.fsLarge > ctx.fs ? ctx.fonts.fsLarge - ctx.fs : 0;
+}
+// Whether a cell or ruby at column x stands on the page.
+inline bool columnOnPage(const LayoutContext &ctx, int32_t x) { return x >= -wideReach(ctx) && x < ctx.pageWidth; }
 // Width across the column of an item's cell: the larger size for large
 // items, the main font's size for all others.
 int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item);

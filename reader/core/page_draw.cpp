@@ -99,7 +99,7 @@ void paintItems(LayoutContext &ctx)
     const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? static_cast<uint32_t>(VGLYPH_NLC) : 0u;
     for (size_t i = 0; i < items.size(); i++) {
         const CharItem &item = items[i];
-        if (item.x < 0)
+        if (item.x < -wideReach(ctx))
             break;
         if (item.x >= ctx.pageWidth)
             continue;

@@ -20,7 +20,7 @@ void drawBox(LayoutContext &ctx, int32_t left, int32_t top, int32_t right, int32
     }
 }
 
-bool onPage(const LayoutContext &ctx, const CharItem &item) { return item.x >= 0 && item.x < ctx.pageWidth; }
+bool onPage(const LayoutContext &ctx, const CharItem &item) { return columnOnPage(ctx, item.x); }
 
 // Widens the block's box by the line's cells on the page.
 void extendFrameBox(LayoutContext &ctx)

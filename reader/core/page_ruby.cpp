@@ -82,7 +82,7 @@ void paintRuby(LayoutContext &ctx)
     bool havePrev = false;
     int32_t prevX = 0, prevEnd = 0;
     for (const RubyItem &r : ctx.line.rubies) {
-        if (r.x < 0)
+        if (r.x < -wideReach(ctx))
             break;
         int32_t pos = r.y;
         if (havePrev && prevX == r.x && prevEnd > pos)
@@ -114,8 +114,8 @@ void paintRuby(LayoutContext &ctx)
             }
             const uint32_t cp = ctx.line.rubyChars[static_cast<size_t>(r.text + j)];
             int32_t drawX = column;
-            bool visible = !drawnOnRight && column >= 0 && column < ctx.pageWidth;
-            if (column < 0 && ctx.position == PAGE_RIGHT && column >= -ctx.pageWidth) {
+            bool visible = !drawnOnRight && columnOnPage(ctx, column);
+            if (column < -wideReach(ctx) && ctx.position == PAGE_RIGHT && column >= -ctx.pageWidth) {
                 drawX = column - ctx.style.pagespace;
                 visible = true;
             }

@@ -56,7 +56,7 @@ void paintSideLines(LayoutContext &ctx)
         // justification put between them too.
         const CharItem &first = items[i];
         const int32_t length = items[j - 1].y + items[j - 1].advance - first.y;
-        if (first.x >= 0 && first.x < ctx.pageWidth) {
+        if (columnOnPage(ctx, first.x)) {
             const int32_t x = ctx.originX + first.x, y = ctx.originY + first.y;
             const int32_t lineKind = kind & MARK_KIND;
             if (!(kind & MARK_LEFT))

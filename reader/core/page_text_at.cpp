@@ -12,7 +12,7 @@
 
 namespace {
 
-bool onPage(const LayoutContext &ctx, const CharItem &item) { return item.x >= 0 && item.x < ctx.pageWidth; }
+bool onPage(const LayoutContext &ctx, const CharItem &item) { return columnOnPage(ctx, item.x); }
 
 struct ShowsSearch {
     size_t offset = 0;

@@ -586,6 +586,32 @@ TEST(PageDraw, RubyAndSideLineBesideALargerCharacter)
     EXPECT_EQ(f.count(f.column(0) - extra + LARGE, DrawFixture::TOP, 1, LARGE, TEXT), LARGE);
 }
 
+// A wide column as the last one of the page reaches into the margin, and
+// is drawn there with its ruby: the layout counted it on this page.
+TEST(PageDraw, WideLastColumnIsDrawn)
+{
+    DrawFixture f(ConvWriter()
+                      .para(0, U"一")
+                      .para(1, U"二")
+                      .para(2, U"三")
+                      .line(3)
+                      .cmd(110, 1)
+                      .ruby(U"大", U"だ")
+                      .cmd(111)
+                      .end()
+                      .para(4, U"次")
+                      .finish());
+    f.useFaces();
+    f.draw();
+    ASSERT_EQ(f.column(3), 10); // the last column stands at the page's left edge
+    ASSERT_EQ(f.list.pages.size(), 2u);
+    ASSERT_EQ(g_calls.size(), 5u);
+    EXPECT_EQ(g_calls[3].cp, U'大');
+    EXPECT_EQ(g_calls[3].x, f.column(3) - (LARGE - FS));
+    EXPECT_EQ(g_calls[4].cp, U'だ');
+    EXPECT_EQ(g_calls[4].x, f.column(3) - (LARGE - FS) + LARGE);
+}
+
 TEST(PageDraw, LargeAndMediumHeadingsAreLargerWhenTheStyleSaysSo)
 {
     for (bool larger : {true, false}) {
