@@ -88,6 +88,11 @@ void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t 
     ctx.widthCache = widthCache;
 }
 
+bool isDash(const LayoutContext &ctx, uint32_t cp)
+{
+    return std::binary_search(ctx.style.dashes.begin(), ctx.style.dashes.end(), cp);
+}
+
 Font *itemFont(const LayoutContext &ctx, const CharItem &item)
 {
     if (item.flags & ITEM_SMALL)
@@ -157,7 +162,23 @@ std::vector<uint32_t> effectiveSet(const Style *style, StyleSetKind kind)
 
 int32_t emSize(const Font *font) { return font ? font_get_pixel_size(font) : 0; }
 
+std::vector<uint32_t> sortedSet(const Style *style, StyleSetKind kind)
+{
+    std::vector<uint32_t> set = effectiveSet(style, kind);
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
 } // namespace
+
+std::vector<uint32_t> layoutDefaultDashes()
+{
+    static const std::vector<uint32_t> dashes = [] {
+        Style defaults;
+        return sortedSet(&defaults, STYLE_DASHES);
+    }();
+    return dashes;
+}
 
 void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *kenten, const GlyphOps *ops)
 {
@@ -181,6 +202,8 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.justify = style->justify != 0;
     st.boldHeadings = style->boldheadings != 0;
     st.largeHeadings = style->largeheadings != 0;
+    st.tcyDigits = style->tcydigits;
+    st.dashes = sortedSet(style, STYLE_DASHES);
     LayoutFonts fonts;
     fonts.main = style->fontMain;
     fonts.ruby = style->fontRuby;

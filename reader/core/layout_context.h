@@ -18,6 +18,9 @@ struct Font;
 struct PixBuf;
 struct TextSpan;
 
+// The built-in dash-like characters, sorted.
+std::vector<uint32_t> layoutDefaultDashes();
+
 // The style values layout and drawing read, copied from the style when a
 // context is created.
 struct LayoutStyle {
@@ -35,6 +38,9 @@ struct LayoutStyle {
     bool justify = true;       // columns inside a paragraph end at the foot
     bool boldHeadings = true;  // large and medium headings in the bold face
     bool largeHeadings = true; // large and medium headings in the larger size
+    int32_t tcyDigits = 2;     // longest digit run set across the column by itself
+    // Dash-like characters, sorted: runs of them are drawn as one stroke.
+    std::vector<uint32_t> dashes = layoutDefaultDashes();
 };
 
 // The fonts of a page and their em sizes.
@@ -100,6 +106,10 @@ constexpr uint8_t SMALL_LEFT = 1;  // kanbun return marks
 constexpr uint8_t SMALL_RIGHT = 2; // kanbun reading kana
 constexpr uint8_t SMALL_SPLIT = 3; // a split note: on the right line, its pair on the left
 
+// Characters a horizontal-in-vertical group holds: room for any run a book
+// marks by hand, with the item still 56 bytes.
+constexpr int32_t GROUP_CAPACITY = 10;
+
 struct CharItem {
     int32_t cp = 0;
     int32_t x = 0;          // left edge of the column, after the page shift
@@ -117,13 +127,11 @@ struct CharItem {
     uint8_t smallPlace = SMALL_CENTRE; // where a small character stands in its column
     uint8_t face = 0;                  // FACE_*
     uint8_t groupCount = 0;
-    char group[3] = {0, 0, 0};
+    char group[GROUP_CAPACITY] = {};
     // A split note (割り注) sets two small characters side by side: cp on
     // the right line, pair on the left (0: none).
     int32_t pair = 0;
 };
-
-constexpr int32_t RUBY_NO_SPAN = -1;
 
 struct RubyItem {
     int32_t firstBase = 0; // index into the line's items
@@ -132,7 +140,16 @@ struct RubyItem {
     int32_t count = 0;
     int32_t x = 0, y = 0; // filled when drawing
     int32_t length = 0;   // length of the ruby text along the line
-    int32_t span = 0;     // base length after widening, or RUBY_NO_SPAN
+    int32_t span = 0;     // base length after widening
+    int32_t lead = 0;     // how far a longer ruby starts above its base
+    int32_t leadGap = 0;  // space added before the first base glyph
+    bool mono = false;    // the reading divides evenly over the base characters
+};
+
+// Where a ruby character is drawn: its column, its top and its length.
+struct RubyPlace {
+    int32_t x = 0, y = 0;
+    int32_t advance = 0;
 };
 
 // Break kinds readLine reports: the page-break commands of the converted text.
@@ -161,8 +178,9 @@ struct ComposedLine {
     std::vector<CharItem> items;
     std::vector<RubyItem> rubies;
     std::vector<uint32_t> rubyChars;
-    bool lineCentre = false; // the line holds the centring command
-    int32_t tcyState = 0;    // 0 closed, 1-3 characters expected, 4 full
+    std::vector<RubyPlace> rubyPlaces; // one for each ruby character, when drawing
+    bool lineCentre = false;           // the line holds the centring command
+    int32_t tcyState = 0;              // 0 closed, then 1 + the characters the group holds
     int32_t tcyItem = -1;
     int32_t singleIndent = -1; // -1 when not set
     int32_t singleRaise = 0;
@@ -283,6 +301,9 @@ void setLayoutSets(LayoutContext &ctx, std::vector<uint32_t> nohead, std::vector
 // font, or the ruby font when that is absent.
 void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *kenten, const GlyphOps *ops);
 void setLayoutText(LayoutContext &ctx, const uint8_t *doc, size_t size, uint8_t *widthCache);
+
+// Whether the code point is one of the style's dash-like characters.
+bool isDash(const LayoutContext &ctx, uint32_t cp);
 
 // Font of an item: bold or main.
 Font *itemFont(const LayoutContext &ctx, const CharItem &item);

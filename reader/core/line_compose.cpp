@@ -7,6 +7,7 @@
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "reader/core/line_forms.h"
+#include "reader/core/ruby_fit.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -36,7 +37,37 @@ void eraseItem(LayoutContext &ctx, size_t i, size_t into)
         ctx.line.tcyItem--;
 }
 
-bool isGroupable(uint32_t cp) { return (cp >= '0' && cp <= '9') || cp == '!' || cp == '?'; }
+bool isAsciiItem(const CharItem &item) { return item.kind == ITEM_UPRIGHT && static_cast<uint32_t>(item.cp) <= 0x7E; }
+
+// Latin text a run of ASCII characters would join: sideways or grouped
+// ASCII, full-width letters and digits, accented Latin letters.
+bool isLatinItem(const CharItem &item)
+{
+    const uint32_t cp = static_cast<uint32_t>(item.cp);
+    if (item.kind != ITEM_UPRIGHT)
+        return cp <= 0x7E;
+    return (cp >= 0xFF10 && cp <= 0xFF19) || (cp >= 0xFF21 && cp <= 0xFF3A) || (cp >= 0xFF41 && cp <= 0xFF5A) ||
+           (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+}
+
+// Whether the ASCII run [begin, end) stands across the column as one group:
+// a short number, or one or two of "!" and "?", between characters that are
+// not Latin. Longer numbers, decimals, words and addresses are set sideways.
+bool isAutomaticGroup(const LayoutContext &ctx, const std::vector<CharItem> &items, size_t begin, size_t end)
+{
+    const size_t n = end - begin;
+    if ((begin > 0 && isLatinItem(items[begin - 1])) || (end < items.size() && isLatinItem(items[end])))
+        return false;
+    auto all = [&](auto pred) {
+        for (size_t i = begin; i < end; i++)
+            if (!pred(static_cast<uint32_t>(items[i].cp)))
+                return false;
+        return true;
+    };
+    if (all([](uint32_t cp) { return cp >= '0' && cp <= '9'; }))
+        return n <= static_cast<size_t>(std::clamp(ctx.style.tcyDigits, 0, 3));
+    return n <= 2 && all([](uint32_t cp) { return cp == '!' || cp == '?'; });
+}
 
 void measureItem(LayoutContext &ctx, CharItem &item)
 {
@@ -63,41 +94,6 @@ void measureItem(LayoutContext &ctx, CharItem &item)
                 byte |= bit;
         }
     }
-}
-
-// Spreads the extra length of a ruby longer than its base over the base.
-void widenRuby(LayoutContext &ctx, RubyItem &ruby)
-{
-    const int32_t cs = ctx.style.charspace;
-    int32_t length = 0;
-    for (int32_t i = 0; i < ruby.baseCount; i++)
-        length += ctx.line.items[static_cast<size_t>(ruby.firstBase + i)].advance;
-    length += (ruby.baseCount - 1) * cs;
-    const int32_t d = ruby.length - length;
-    if (d <= ctx.fs) {
-        ruby.span = length;
-        return;
-    }
-    ruby.span = ruby.length;
-    const int32_t n = ruby.baseCount;
-    CharItem *base = &ctx.line.items[static_cast<size_t>(ruby.firstBase)];
-    if (n == 1) {
-        base[0].advance = ruby.length;
-        base[0].offset = d / 2;
-        return;
-    }
-    const int32_t g = d / n;
-    const int32_t first = d / (2 * n);
-    base[0].advance += first;
-    base[0].offset = first;
-    int32_t added = first;
-    for (int32_t i = 1; i < n - 1; i++) {
-        base[i].advance += g;
-        base[i].offset = g;
-        added += g;
-    }
-    base[n - 1].advance += d - added;
-    base[n - 1].offset = g;
 }
 
 } // namespace
@@ -130,7 +126,7 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
             item.flags |= ITEM_HEADING_START;
         if (ctx.cursor.state.flags & TEXT_SIDEWAYS) {
             item.kind = ITEM_SIDEWAYS;
-        } else if (ctx.line.tcyState >= 1 && ctx.line.tcyState <= 3 && cps[k] <= 0x7E) {
+        } else if (ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY && cps[k] <= 0x7E) {
             if (ctx.line.tcyState == 1) {
                 item.kind = ITEM_GROUP;
                 item.groupCount = 1;
@@ -202,34 +198,32 @@ void finishLine(LayoutContext &ctx)
     size_t i = 0;
     while (i < n) {
         CharItem &item = items[i];
-        if (item.kind != ITEM_UPRIGHT || item.cp > 0x7E) {
+        if (!isAsciiItem(item)) {
             map[i] = static_cast<int32_t>(out.size());
             out.push_back(item);
             i++;
             continue;
         }
-        size_t digits = 0;
-        while (digits < 4 && i + digits < n && items[i + digits].kind == ITEM_UPRIGHT &&
-               isGroupable(static_cast<uint32_t>(items[i + digits].cp)))
-            digits++;
-        if (digits >= 1 && digits <= 3) {
+        size_t end = i;
+        while (end < n && isAsciiItem(items[end]))
+            end++;
+        if (isAutomaticGroup(ctx, items, i, end)) {
             CharItem group = item;
             group.kind = ITEM_GROUP;
-            group.groupCount = static_cast<uint8_t>(digits);
-            for (size_t k = 0; k < digits; k++) {
-                group.group[k] = static_cast<char>(items[i + k].cp);
-                group.flags |= items[i + k].flags & ITEM_HEADING_START;
-                map[i + k] = static_cast<int32_t>(out.size());
+            group.groupCount = static_cast<uint8_t>(end - i);
+            for (size_t k = i; k < end; k++) {
+                group.group[k - i] = static_cast<char>(items[k].cp);
+                group.flags |= items[k].flags & ITEM_HEADING_START;
+                map[k] = static_cast<int32_t>(out.size());
             }
             out.push_back(group);
-            i += digits;
+            i = end;
             continue;
         }
-        while (i < n && items[i].kind == ITEM_UPRIGHT && items[i].cp <= 0x7E) {
+        for (; i < end; i++) {
             items[i].kind = ITEM_SIDEWAYS;
             map[i] = static_cast<int32_t>(out.size());
             out.push_back(items[i]);
-            i++;
         }
     }
     if (out.size() != n) {
@@ -245,8 +239,7 @@ void finishLine(LayoutContext &ctx)
     for (CharItem &item : items)
         measureItem(ctx, item);
     pairSplitNotes(ctx);
-    for (RubyItem &r : ctx.line.rubies)
-        widenRuby(ctx, r);
+    fitRubies(ctx);
     for (CharItem &item : items) {
         item.naturalAdvance = item.advance;
         item.naturalOffset = item.offset;

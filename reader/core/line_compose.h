@@ -1,6 +1,6 @@
 // Composing one source line: character items from the converted text,
 // replacements and combining conventions, horizontal-in-vertical groups,
-// sideways runs, measuring and ruby widening.
+// sideways runs, measuring and fitting ruby to its base.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ struct CharSource {
 // items become the base of a ruby item.
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
               CharSource source = {});
-// Once the line is read: automatic groups, measuring, ruby widening.
+// Once the line is read: automatic groups, measuring, ruby fitting.
 void finishLine(LayoutContext &ctx);
 // Empties the line's item lists.
 void clearLine(LayoutContext &ctx);

@@ -6,6 +6,7 @@
 #include "reader/core/layout_context.h"
 #include "reader/core/line_adjust.h"
 #include "reader/core/line_break.h"
+#include "reader/core/ruby_fit.h"
 #include "reader/core/line_wide.h"
 
 namespace {
@@ -139,8 +140,10 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
     int32_t columnExtra = 0; // of the column last placed
     size_t s = 0;
     while (s < n) {
-        if (s > 0)
+        if (s > 0) {
             trimLeadingSpace(ctx, ctx.cellSpaces, s);
+            fitRubyAtColumnHead(ctx, s);
+        }
         const ColumnEnd end = filler.choose(s, y0);
         const size_t last = end.last;
         const int32_t limit = filler.limit(last);
@@ -150,6 +153,8 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         if (length > limit)
             length -= squeezeCells(ctx, ctx.cellSpaces, s, last, static_cast<int32_t>(length - limit));
         const bool wraps_on = last + 1 + (end.hang ? 1 : 0) < n;
+        if (wraps_on && !end.hang && length < limit)
+            length += fitRubyAtColumnFoot(ctx, last, static_cast<int32_t>(limit - length));
         if (ctx.style.justify && wraps_on && length < limit)
             justifyCells(ctx, s, last, static_cast<int32_t>(limit - length), ctx.cellExtra);
         else

@@ -134,8 +134,10 @@ void paintItems(LayoutContext &ctx)
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
             const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u) |
-                                   (small ? static_cast<uint32_t>(VGLYPH_RUBY) : 0u);
+                                   (small ? static_cast<uint32_t>(VGLYPH_RUBY) : 0u) |
+                                   (isDashItem(ctx, item) ? static_cast<uint32_t>(VGLYPH_LINE) : 0u);
             ctx.ops->drawChars(font, ctx.target, x, y + item.offset, &cp, 1, ctx.style.coltext, flags);
+            bridgeDash(ctx, i, font, x, flags);
         }
         if (item.flags & (ITEM_VOICED | ITEM_SEMIVOICED))
             drawVoicedMark(ctx, item, font, x, y + item.offset, 0);

@@ -2,9 +2,12 @@
 // files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+struct CharItem;
+struct Font;
 struct LayoutContext;
 
 // Moves the bottom-aligned items of each vertical line down to the raised
@@ -19,6 +22,11 @@ void paintSideLines(LayoutContext &ctx);
 void paintFrames(LayoutContext &ctx);
 // Draws the box around the framed lines met so far, if any.
 void closeFrameBox(LayoutContext &ctx);
+// Whether the item is one of the style's dash-like characters, upright.
+bool isDashItem(const LayoutContext &ctx, const CharItem &item);
+// After item i, a dash drawn at x with these glyph flags: the space down to
+// the next item, the same dash, drawn as part of the stroke.
+void bridgeDash(LayoutContext &ctx, size_t i, Font *font, int32_t x, uint32_t flags);
 // Ruby positions, then the ruby text.
 void placeRuby(LayoutContext &ctx);
 void paintRuby(LayoutContext &ctx);

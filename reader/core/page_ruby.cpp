@@ -1,6 +1,10 @@
-// Ruby on a drawn page: where each ruby starts beside its base, and painting
-// its characters down the column, spread over a longer base and following
-// the base into the next column.
+// Ruby on a drawn page: where each ruby character stands beside its base,
+// decided from the placed base cells, and painting them. A reading that
+// divides by character is centred on each base character; another one is
+// spread over its base, or set solid from the lead its line gave it when
+// longer. A reading never rises above the top of its column nor runs below
+// its foot, and one whose base goes on in the next column follows it there.
+#include <algorithm>
 #include <vector>
 
 #include "reader/core/conv_text.h"
@@ -11,126 +15,208 @@
 
 namespace {
 
-int32_t lastBase(const RubyItem &r) { return r.firstBase + r.baseCount - 1; }
-
-// Whether one ruby's base ends right where the other's begins.
-bool touches(const RubyItem &a, const RubyItem &b)
+// Characters [0, h) of a reading set one after another from y.
+void setSolid(RubyPlace *p, int32_t h, int32_t x, int32_t y)
 {
-    return lastBase(a) + 1 == b.firstBase || lastBase(b) + 1 == a.firstBase;
+    for (int32_t i = 0; i < h; i++) {
+        p[i].x = x;
+        p[i].y = y;
+        y += p[i].advance;
+    }
 }
 
-// Space before each ruby character when the ruby is spread over its span.
-std::vector<int32_t> spreadGaps(const RubyItem &r)
+int32_t runLength(const RubyPlace *p, int32_t h)
 {
-    std::vector<int32_t> gaps(static_cast<size_t>(r.count), 0);
-    if (r.span == RUBY_NO_SPAN || r.count < 1)
-        return gaps;
-    const int32_t m = r.span - r.length;
-    const int32_t h = r.count;
-    if (h == 1) {
-        gaps[0] = m / 2;
-        return gaps;
+    int32_t length = 0;
+    for (int32_t i = 0; i < h; i++)
+        length += p[i].advance;
+    return length;
+}
+
+// The same spread over [top, bottom): of the free length, one share before
+// the first character and after the last for two between each pair; when a
+// share would be more than a ruby em, the ends meet the base's ends and the
+// free length goes between the characters.
+void setSpread(RubyPlace *p, int32_t h, int32_t x, int32_t top, int32_t bottom, int32_t em)
+{
+    const int32_t m = bottom - top - runLength(p, h);
+    if (h == 1 || m <= 0) {
+        setSolid(p, h, x, top + m / 2);
+        return;
     }
-    const int32_t o = m / (2 * h);
-    gaps[0] = o;
-    const int32_t inner = m - 2 * o;
+    int32_t outer = (m + h) / (2 * h);
+    if (outer > em)
+        outer = 0;
+    const int32_t inner = m - 2 * outer;
+    int32_t y = top + outer;
     int32_t given = 0;
-    for (int32_t i = 1; i < h; i++) {
-        const int32_t upTo = static_cast<int32_t>(static_cast<double>(i) * inner / (h - 1) + 0.5);
-        gaps[static_cast<size_t>(i)] = upTo - given;
-        given = upTo;
+    for (int32_t i = 0; i < h; i++) {
+        if (i > 0) {
+            const int32_t upTo = static_cast<int32_t>((static_cast<int64_t>(inner) * i + (h - 1) / 2) / (h - 1));
+            y += upTo - given;
+            given = upTo;
+        }
+        p[i].x = x;
+        p[i].y = y;
+        y += p[i].advance;
     }
-    return gaps;
+}
+
+bool startsColumn(const std::vector<CharItem> &items, size_t i)
+{
+    return i == 0 || (items[i].flags & ITEM_WRAPPED) || items[i - 1].x != items[i].x;
+}
+
+// Top of the column that holds item i: the top of its first cell.
+int32_t columnTop(const std::vector<CharItem> &items, size_t i)
+{
+    while (!startsColumn(items, i))
+        i--;
+    return items[i].y;
+}
+
+// Foot of the column that holds item i.
+int32_t columnFoot(const LayoutContext &ctx, const CharItem &item)
+{
+    return (item.flags & ITEM_BOTTOM) ? ctx.line.length - ctx.line.raise : ctx.line.length;
+}
+
+// A reading longer than its base in one column: solid from its lead, inside
+// the column (where a column begins its base has made room after it).
+void setLonger(const LayoutContext &ctx, const RubyItem &r, RubyPlace *p, int32_t length)
+{
+    const std::vector<CharItem> &items = ctx.line.items;
+    const size_t first = static_cast<size_t>(r.firstBase);
+    const CharItem &base = items[first];
+    const int32_t top = columnTop(items, first);
+    int32_t y = std::max(base.y - r.lead, top);
+    const int32_t foot = columnFoot(ctx, items[first + static_cast<size_t>(r.baseCount) - 1]);
+    if (y + length > foot)
+        y = std::max(foot - length, top);
+    setSolid(p, r.count, base.x, y);
+}
+
+// A base over more than one column: the reading shared out by the length of
+// base in each column, each share spread over its part or, when longer,
+// ending at the foot of the first column and starting at the top of the
+// others.
+void setAcrossColumns(const LayoutContext &ctx, const RubyItem &r, RubyPlace *p)
+{
+    const std::vector<CharItem> &items = ctx.line.items;
+    const int32_t em = ctx.fonts.fsRuby;
+    int64_t total = 0;
+    for (int32_t i = 0; i < r.baseCount; i++)
+        total += items[static_cast<size_t>(r.firstBase + i)].advance;
+    if (total <= 0)
+        total = 1;
+    int64_t covered = 0;
+    int32_t given = 0;
+    size_t i = static_cast<size_t>(r.firstBase);
+    const size_t end = i + static_cast<size_t>(r.baseCount);
+    bool firstPart = true;
+    while (i < end) {
+        const size_t from = i;
+        while (i < end && (i == from || !startsColumn(items, i)))
+            covered += items[i++].advance;
+        const int32_t upTo = i == end ? r.count : static_cast<int32_t>((r.count * covered + total / 2) / total);
+        const int32_t h = upTo - given;
+        RubyPlace *part = p + given;
+        given = upTo;
+        if (h <= 0)
+            continue;
+        const int32_t top = items[from].y;
+        const int32_t bottom = items[i - 1].y + items[i - 1].advance;
+        const int32_t length = runLength(part, h);
+        if (length <= bottom - top)
+            setSpread(part, h, items[from].x, top, bottom, em);
+        else
+            setSolid(part, h, items[from].x, firstPart && i < end ? bottom - length : top);
+        firstPart = false;
+    }
+}
+
+// A reading that divides by character: each base character's run centred
+// on it.
+void setMono(const LayoutContext &ctx, const RubyItem &r, RubyPlace *p)
+{
+    const int32_t k = r.count / r.baseCount;
+    for (int32_t i = 0; i < r.baseCount; i++) {
+        const CharItem &base = ctx.line.items[static_cast<size_t>(r.firstBase + i)];
+        RubyPlace *run = p + i * k;
+        setSolid(run, k, base.x, base.y + (base.advance - runLength(run, k)) / 2);
+    }
 }
 
 } // namespace
 
 void placeRuby(LayoutContext &ctx)
 {
-    std::vector<RubyItem> &rubies = ctx.line.rubies;
-    for (size_t k = 0; k < rubies.size(); k++) {
-        RubyItem &r = rubies[k];
-        const RubyItem *p = k > 0 ? &rubies[k - 1] : nullptr;
-        const CharItem &first = ctx.line.items[static_cast<size_t>(r.firstBase)];
-        r.x = first.x;
-        r.y = first.y;
-        const bool sameColumn = p && p->x == r.x;
-        const int32_t prevEnd = p ? p->y + p->length : 0;
-        if (sameColumn && prevEnd > r.y) {
-            r.y = prevEnd;
-            r.span = RUBY_NO_SPAN;
-        } else if (r.length < r.span) {
-            // Shorter than its base: spread over it when painted.
-        } else {
-            const int32_t span = r.span;
-            r.span = RUBY_NO_SPAN;
-            bool keep = (p && touches(*p, r)) || (k + 1 < rubies.size() && touches(r, rubies[k + 1]));
-            for (int32_t i = r.firstBase; i <= lastBase(r) && !keep; i++)
-                keep = ctx.line.items[static_cast<size_t>(i)].flags & ITEM_WRAPPED;
-            if (!keep) {
-                r.y -= (r.length - span) / 2;
-                if (sameColumn && r.y < prevEnd)
-                    r.y = prevEnd;
-            }
-        }
+    const std::vector<CharItem> &items = ctx.line.items;
+    std::vector<RubyPlace> &places = ctx.line.rubyPlaces;
+    places.assign(ctx.line.rubyChars.size(), RubyPlace {});
+    for (size_t j = 0; j < places.size(); j++)
+        places[j].advance = ctx.ops->charsAdvance(ctx.fonts.ruby, &ctx.line.rubyChars[j], 1, VGLYPH_RUBY);
+    for (RubyItem &r : ctx.line.rubies) {
+        if (r.count < 1 || r.baseCount < 1)
+            continue;
+        RubyPlace *p = &places[static_cast<size_t>(r.text)];
+        const size_t first = static_cast<size_t>(r.firstBase);
+        const size_t last = first + static_cast<size_t>(r.baseCount) - 1;
+        const int32_t length = runLength(p, r.count);
+        const int32_t top = items[first].y;
+        const int32_t bottom = items[last].y + items[last].advance;
+        bool oneColumn = true;
+        for (size_t i = first + 1; i <= last && oneColumn; i++)
+            oneColumn = !startsColumn(items, i);
+        if (r.mono)
+            setMono(ctx, r, p);
+        else if (!oneColumn)
+            setAcrossColumns(ctx, r, p);
+        else if (length <= bottom - top)
+            setSpread(p, r.count, items[first].x, top, bottom, ctx.fonts.fsRuby);
+        else
+            setLonger(ctx, r, p, length);
+    }
+    // Readings that would still meet follow each other down the column.
+    for (size_t j = 1; j < places.size(); j++) {
+        const RubyPlace &prev = places[j - 1];
+        if (places[j].x == prev.x && places[j].y < prev.y + prev.advance)
+            places[j].y = prev.y + prev.advance;
+    }
+    for (RubyItem &r : ctx.line.rubies) {
+        r.x = items[static_cast<size_t>(r.firstBase)].x;
+        r.y = r.count > 0 ? places[static_cast<size_t>(r.text)].y : items[static_cast<size_t>(r.firstBase)].y;
     }
 }
 
 void paintRuby(LayoutContext &ctx)
 {
-    const int32_t rubyEm = ctx.fonts.fsRuby;
-    bool havePrev = false;
-    int32_t prevX = 0, prevEnd = 0;
     for (const RubyItem &r : ctx.line.rubies) {
         if (r.x < -wideReach(ctx))
             break;
-        int32_t pos = r.y;
-        if (havePrev && prevX == r.x && prevEnd > pos)
-            pos = prevEnd;
-        int32_t column = r.x;
         // A ruby whose base begins on the right page of the spread was drawn
-        // there in full: the left page only follows its length.
-        const bool drawnOnRight = ctx.position == PAGE_LEFT && r.x >= ctx.pageWidth;
+        // there in full.
+        if (ctx.position == PAGE_LEFT && r.x >= ctx.pageWidth)
+            continue;
         const uint8_t side = ctx.line.items[static_cast<size_t>(r.firstBase)].sideLine;
         const int32_t extra = side && !(side & MARK_LEFT) ? 2 : 0; // clear of a right side line
-        const std::vector<int32_t> gaps = spreadGaps(r);
-        int32_t cur = r.firstBase;
+        // Beside the base's cell, which a larger character widens.
+        const int32_t cell = itemCellWidth(ctx, ctx.line.items[static_cast<size_t>(r.firstBase)]);
         for (int32_t j = 0; j < r.count; j++) {
-            pos += gaps[static_cast<size_t>(j)];
-            const CharItem &base = ctx.line.items[static_cast<size_t>(cur)];
-            const int32_t reach = base.y + base.advance - (j + 1 < r.count ? rubyEm / 2 : 0);
-            if (pos >= reach) {
-                for (int32_t k = cur + 1; k <= lastBase(r); k++) {
-                    cur = k;
-                    const CharItem &next = ctx.line.items[static_cast<size_t>(k)];
-                    if (next.flags & ITEM_WRAPPED) {
-                        column = next.x;
-                        pos = ctx.line.indentRest;
-                        break;
-                    }
-                    if (next.y + next.advance * 3 / 4 >= pos)
-                        break;
-                }
-            }
-            const uint32_t cp = ctx.line.rubyChars[static_cast<size_t>(r.text + j)];
-            int32_t drawX = column;
-            bool visible = !drawnOnRight && columnOnPage(ctx, column);
-            if (column < -wideReach(ctx) && ctx.position == PAGE_RIGHT && column >= -ctx.pageWidth) {
-                drawX = column - ctx.style.pagespace;
+            const RubyPlace &p = ctx.line.rubyPlaces[static_cast<size_t>(r.text + j)];
+            int32_t drawX = p.x;
+            bool visible = columnOnPage(ctx, p.x);
+            // On the right page of a spread, the part left of it goes on
+            // over the gap onto the left page.
+            if (p.x < -wideReach(ctx) && ctx.position == PAGE_RIGHT && p.x >= -ctx.pageWidth) {
+                drawX = p.x - ctx.style.pagespace;
                 visible = true;
             }
-            int32_t advance;
-            // Beside the base's cell, which a larger character widens.
-            const int32_t cell = itemCellWidth(ctx, ctx.line.items[static_cast<size_t>(cur)]);
-            if (visible)
-                advance = ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + cell + extra,
-                                             ctx.originY + pos, &cp, 1, ctx.style.colruby, VGLYPH_RUBY);
-            else
-                advance = ctx.ops->charsAdvance(ctx.fonts.ruby, &cp, 1, VGLYPH_RUBY);
-            pos += advance;
+            if (!visible)
+                continue;
+            const uint32_t cp = ctx.line.rubyChars[static_cast<size_t>(r.text + j)];
+            ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + cell + extra, ctx.originY + p.y, &cp,
+                               1, ctx.style.colruby, VGLYPH_RUBY);
         }
-        havePrev = true;
-        prevX = column;
-        prevEnd = pos;
     }
 }

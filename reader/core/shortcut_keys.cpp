@@ -94,3 +94,9 @@ uint32_t shortcutKeyOf(int32_t command)
     const ShortcutKey *e = entryOf(command);
     return e ? e->key : 0;
 }
+
+uint32_t shortcutKeyFolded(uint32_t key)
+{
+    const uint32_t sym = key & 0xFFFF;
+    return sym >= 'a' && sym <= 'z' ? key - 0x20 : key;
+}

@@ -36,3 +36,8 @@ void clearShortcutKeys();
 bool setShortcutKey(int32_t command, uint32_t key);
 // The key of the command, 0 when none or not in the table.
 uint32_t shortcutKeyOf(int32_t command);
+
+// The key as the accelerator table matches it: a lowercase letter a-z as
+// the uppercase one, modifiers kept. Two keys are the same key when these
+// are equal.
+uint32_t shortcutKeyFolded(uint32_t key);

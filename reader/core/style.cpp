@@ -37,6 +37,9 @@ const uint32_t DEFAULT_NOBOTTOM[] = {0xFF3B, 0xFF5B, 0x3014, 0x3008, 0x300A, 0x3
 const uint32_t DEFAULT_HANGING[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0};
 // The two ellipses and the dashes may not be split.
 const uint32_t DEFAULT_NOSEP[] = {0x2026, 0x2025, 0x2015, 0x2014, 0};
+// The horizontal bar and the em dash (one class for line breaking), the box
+// rules and the two- and three-em dashes.
+const uint32_t DEFAULT_DASHES[] = {0x2015, 0x2014, 0x2500, 0x2501, 0x2E3A, 0x2E3B, 0};
 
 const uint32_t *defaultSet(StyleSetKind kind)
 {
@@ -44,6 +47,7 @@ const uint32_t *defaultSet(StyleSetKind kind)
     case STYLE_NOHEAD: return DEFAULT_NOHEAD;
     case STYLE_NOBOTTOM: return DEFAULT_NOBOTTOM;
     case STYLE_HANGING_SET: return DEFAULT_HANGING;
+    case STYLE_DASHES: return DEFAULT_DASHES;
     case STYLE_NOSEP: break;
     }
     return DEFAULT_NOSEP;
@@ -182,6 +186,10 @@ constexpr StyleField FIELDS[] = {
     // The page fills the window; a style saved before the key existed too.
     number("fit",       &Style::fit,       1,      0,      1,      LAYOUT),
     number("boldheadings", &Style::boldheadings, 1, 0,   1,      LAYOUT),
+    // Digit runs of at most this many characters stand across the column.
+    number("tcydigits", &Style::tcydigits, 2,      0,      3,      LAYOUT),
+    // Read by the layout (ruby beside them) and by drawing (no seams).
+    set(   "dashes",    &Style::dashes,   STYLE_FIELD_SET),
     number("largeheadings", &Style::largeheadings, 1, 0, 1,      LAYOUT),
     text(  "fontgothic", &Style::fontgothic, "",     LAYOUT, STYLE_RENEW_FONTS),
 };
@@ -352,6 +360,7 @@ StyleSet *styleSetOf(Style *style, StyleSetKind kind)
     case STYLE_NOHEAD: return &style->nohead;
     case STYLE_NOBOTTOM: return &style->nobottom;
     case STYLE_HANGING_SET: return &style->hanging;
+    case STYLE_DASHES: return &style->dashes;
     case STYLE_NOSEP: break;
     }
     return &style->nosep;
@@ -395,8 +404,16 @@ const char *styleDefaultSetText(StyleSetKind kind)
         toUtf8(DEFAULT_NOBOTTOM, size_t(utf32_len(DEFAULT_NOBOTTOM))),
         toUtf8(DEFAULT_HANGING, size_t(utf32_len(DEFAULT_HANGING))),
         toUtf8(DEFAULT_NOSEP, size_t(utf32_len(DEFAULT_NOSEP))),
+        toUtf8(DEFAULT_DASHES, size_t(utf32_len(DEFAULT_DASHES))),
     };
-    return texts[kind == STYLE_NOHEAD ? 0 : kind == STYLE_NOBOTTOM ? 1 : kind == STYLE_HANGING_SET ? 2 : 3].c_str();
+    switch (kind) {
+    case STYLE_NOHEAD: return texts[0].c_str();
+    case STYLE_NOBOTTOM: return texts[1].c_str();
+    case STYLE_HANGING_SET: return texts[2].c_str();
+    case STYLE_DASHES: return texts[4].c_str();
+    case STYLE_NOSEP: break;
+    }
+    return texts[3].c_str();
 }
 
 StyleReplacePair *styleReplacePairs(const Style *style, int *count)

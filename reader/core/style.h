@@ -24,8 +24,9 @@ constexpr uint32_t STYLE_ILLUSTRATIONS = 0x04;   // show illustrations
 constexpr uint32_t STYLE_STRAIGHT_LINES = 0x08;  // horizontal-line characters as lines
 constexpr uint32_t STYLE_PRINT_FORMS = 0x10;     // standard print forms
 
-// The four line-breaking sets.
-enum StyleSetKind { STYLE_NOHEAD, STYLE_NOBOTTOM, STYLE_HANGING_SET, STYLE_NOSEP };
+// The four line-breaking sets, and the dash-like characters drawn as one
+// stroke when they follow each other.
+enum StyleSetKind { STYLE_NOHEAD, STYLE_NOBOTTOM, STYLE_HANGING_SET, STYLE_NOSEP, STYLE_DASHES };
 
 // A code-point set: the default marker (the built-in set of its kind), none
 // (empty), or the code points in the order the user typed them.
@@ -61,6 +62,7 @@ struct Style {
     uint8_t justify;       // 1: columns inside a paragraph end at the foot
     uint8_t fit;           // 1: chars and lines follow the page view's size
     uint8_t boldheadings;  // 1: large and medium headings in the bold face
+    uint8_t tcydigits;     // longest run of digits set across the column (0-3)
     uint8_t largeheadings; // 1: large and medium headings in the larger size
     int32_t mgleft;
     int32_t mgtop;
@@ -71,6 +73,7 @@ struct Style {
     uint32_t colinfo;
     uint32_t colbkgnd;
     StyleSet nohead, nobottom, hanging, nosep;
+    StyleSet dashes;
     StyleSet replace; // none or CHARS, never DEFAULT
     std::string name;
     std::string fontmain; // font descriptions

@@ -23,6 +23,16 @@ uint32_t parseKeyCode(const char *text, size_t len)
     return (value & ~KEY_CODE_BITS) ? 0 : value;
 }
 
+// The text with every tab and line break as a space.
+std::string oneField(const std::string &text)
+{
+    std::string out = text;
+    for (char &c : out)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return out;
+}
+
 } // namespace
 
 bool parseToolEntry(const char *slot, ToolEntry *out)
@@ -48,6 +58,11 @@ bool parseToolEntry(const char *slot, ToolEntry *out)
     const char *end = std::strchr(key, '\t');
     out->key = parseKeyCode(key, end ? static_cast<size_t>(end - key) : std::strlen(key));
     return true;
+}
+
+std::string formatToolEntry(const ToolEntry &tool)
+{
+    return oneField(tool.name) + '\t' + oneField(tool.command) + '\t' + std::to_string(tool.key & KEY_CODE_BITS);
 }
 
 int toolCount(const Str *slots, int count)

@@ -17,6 +17,11 @@ struct ToolEntry {
 // key field that is no key code reads as no key.
 bool parseToolEntry(const char *slot, ToolEntry *out);
 
+// The slot text of a tool: name, command and the key in decimal, joined by
+// tabs. Tabs and line breaks inside the name or the command would split the
+// slot or its line in main.conf; they become spaces.
+std::string formatToolEntry(const ToolEntry &tool);
+
 // The used tool slots: those before the first empty one.
 int toolCount(const Str *slots, int count);
 

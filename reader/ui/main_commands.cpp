@@ -5,11 +5,13 @@
 #include "reader/core/encoding.h"
 #include "reader/core/page_list.h"
 #include "reader/core/reader_state.h"
+#include "reader/core/shortcut_keys.h"
 #include "reader/core/style.h"
 #include "reader/ui/about_command.h"
 #include "reader/ui/bookmark_commands.h"
 #include "reader/ui/bookmark_window.h"
 #include "reader/ui/commands.h"
+#include "reader/ui/env_dialog.h"
 #include "reader/ui/find_bar.h"
 #include "reader/ui/goto_dialogs.h"
 #include "reader/ui/headings_dialog.h"
@@ -46,14 +48,6 @@ constexpr FixedKey FIXED_KEYS[] = {
     {CMD_FIND_PREVIOUS, KEY_SHIFT | 0xFFC0}, // Shift+F3
     {CMD_COPY, KEY_CTRL | 'C'},
 };
-
-// The accelerator lookup folds letters to upper case, so a key stored with a
-// lowercase keysym a-z is registered as the uppercase letter.
-uint32_t foldLetter(uint32_t key)
-{
-    const uint32_t sym = key & 0xFFFF;
-    return sym >= 'a' && sym <= 'z' ? key - 0x20 : key;
-}
 
 void openNeighbour(bool next)
 {
@@ -243,6 +237,7 @@ void runCommand(int32_t command)
     case CMD_ADD_LOCAL_BOOKMARK: addBookmarkCommand(BookmarkKind::LOCAL); break;
     case CMD_BOOKMARK_WINDOW: toggleBookmarkWindow(); break;
     case CMD_ABOUT: showAboutBox(mainWindow()); break;
+    case CMD_ENV_SETTINGS: runEnvSettings(); break;
     default: break;
     }
 }
@@ -256,11 +251,11 @@ void registerAccelerators(MainWindow *win)
     if (rs->shortcutKeys)
         for (const ShortcutKey *e = rs->shortcutKeys; e->command; e++)
             if (e->key)
-                accel_add(win->accelTable, e->command, foldLetter(e->key), nullptr);
+                accel_add(win->accelTable, e->command, shortcutKeyFolded(e->key), nullptr);
     // A tool key that a command has already taken stays the command's.
     for (int i = 0; i < usedToolCount(); i++)
         if (const uint32_t key = toolKey(i))
-            accel_add(win->accelTable, CMD_TOOL_FIRST + i, foldLetter(key), nullptr);
+            accel_add(win->accelTable, CMD_TOOL_FIRST + i, shortcutKeyFolded(key), nullptr);
     // Fixed keys of finding and copying, where the table left them free.
     for (const FixedKey &k : FIXED_KEYS)
         if (!accel_find(win->accelTable, k.key))

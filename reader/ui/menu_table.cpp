@@ -64,8 +64,7 @@ const uint16_t MAIN_MENU_TABLE[] = {
 bool commandUnavailable(int32_t command)
 {
     switch (command) {
-    case CMD_STYLE_SETTINGS:
-    case CMD_ENV_SETTINGS: return true;
+    case CMD_STYLE_SETTINGS: return true;
     default: return false;
     }
 }

@@ -76,7 +76,8 @@ menubar() {
   HOME=$home LANG=$lang "$prefix/bin/yomite" "$prefix/share/yomite/sample.txt" >/dev/null 2>"$tmp/err" &
   local pid=$!
   pids+=("$pid")
-  for _ in $(seq 100); do
+  # Generous bounds: a loaded machine may take seconds to map the window.
+  for _ in $(seq 300); do
     id=$(xdotool search --name '^sample\.txt \[UTF-8\]$' 2>/dev/null | head -1)
     [ -n "$id" ] && break
     sleep 0.1
@@ -85,7 +86,7 @@ menubar() {
   # Wait until the menu bar shows its texts (more than the face colour),
   # and until two shots in a row agree, so a half-drawn bar is never taken.
   local shot prev=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     shot=$(import -window "$id" -crop 400x20+0+0 png:- 2>/dev/null | tee "$tmp/bar.png" | md5sum)
     if [ "$(convert "$tmp/bar.png" -format %k info: 2>/dev/null)" -gt 2 ] 2>/dev/null && [ "$shot" = "$prev" ]; then
       break

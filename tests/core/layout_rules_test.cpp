@@ -141,41 +141,78 @@ const BreakCase BREAK_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, LineBreak, ::testing::ValuesIn(BREAK_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
+std::vector<uint8_t> itemKinds(const std::u32string &text, int32_t tcyDigits = 2)
+{
+    LayoutFixture f(ConvWriter().para(0, text).finish(), 20, 5);
+    f.ctx.style.tcyDigits = tcyDigits;
+    int32_t kind = 0;
+    EXPECT_TRUE(readLine(f.ctx, &kind));
+    std::vector<uint8_t> kinds;
+    for (const CharItem &item : f.ctx.line.items)
+        kinds.push_back(item.kind);
+    return kinds;
+}
+
+// One or two digits standing alone between Japanese text go across the
+// column; any longer ASCII token, numbers with points included, stays one
+// sideways run.
 TEST(LineCompose, GroupsAndSideways)
 {
+    constexpr uint8_t U = ITEM_UPRIGHT, S = ITEM_SIDEWAYS, G = ITEM_GROUP;
     struct Case {
         std::u32string text;
         std::vector<uint8_t> kinds;
     } cases[] = {
-        {U"あ12い", {ITEM_UPRIGHT, ITEM_GROUP, ITEM_UPRIGHT}},
-        {U"2024", {ITEM_SIDEWAYS, ITEM_SIDEWAYS, ITEM_SIDEWAYS, ITEM_SIDEWAYS}},
-        {U"ABC", {ITEM_SIDEWAYS, ITEM_SIDEWAYS, ITEM_SIDEWAYS}},
-        {U"12a", {ITEM_GROUP, ITEM_SIDEWAYS}},
-        {U"!?", {ITEM_GROUP}},
-        {U"\x7f", {ITEM_UPRIGHT}},
+        {U"あ12い", {U, G, U}},
+        {U"第1回", {U, G, U}},
+        {U"あ123い", {U, S, S, S, U}},
+        {U"2024", {S, S, S, S}},
+        {U"ABC", {S, S, S}},
+        {U"12a", {S, S, S}},
+        {U"あ3.14い", {U, S, S, S, S, U}},
+        {U"の310.00円", {U, S, S, S, S, S, S, U}},
+        {U"Ａ12", {U, S, S}}, // beside full-width Latin
+        {U"!?", {G}},
+        {U"あ!!!", {U, S, S, S}},
+        {U"\x7f", {U}},
+        // A code point beyond Unicode is neither ASCII nor Latin.
+        {std::u32string(1, char32_t(0xFFFFFFFF)) + U"1", {U, G}},
     };
-    for (const Case &c : cases) {
-        LayoutFixture f(ConvWriter().para(0, c.text).finish(), 20, 5);
-        int32_t kind = 0;
-        ASSERT_TRUE(readLine(f.ctx, &kind));
-        std::vector<uint8_t> kinds;
-        for (const CharItem &item : f.ctx.line.items)
-            kinds.push_back(item.kind);
-        EXPECT_EQ(kinds, c.kinds) << utf8(c.text);
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(itemKinds(c.text), c.kinds) << utf8(c.text);
+    // Three digits when the style asks for them, never more.
+    EXPECT_EQ(itemKinds(U"あ123い", 3), (std::vector<uint8_t> {U, G, U}));
+    EXPECT_EQ(itemKinds(U"あ1234い", 3), (std::vector<uint8_t> {U, S, S, S, S, U}));
+    EXPECT_EQ(itemKinds(U"あ1い", 0), (std::vector<uint8_t> {U, S, U}));
 }
 
-TEST(LineCompose, ExplicitGroupTakesThreeAscii)
+// A marked group keeps every character up to its capacity; what lies beyond
+// is set sideways after it, so nothing is lost.
+TEST(LineCompose, ExplicitGroupKeepsItsCharacters)
 {
-    LayoutFixture f(ConvWriter().line(0).cmd(18).text(U"ABCD").cmd(19).end().finish(), 20, 5);
-    int32_t kind = 0;
-    ASSERT_TRUE(readLine(f.ctx, &kind));
-    ASSERT_EQ(f.ctx.line.items.size(), 2u);
-    EXPECT_EQ(f.ctx.line.items[0].kind, ITEM_GROUP);
-    EXPECT_EQ(std::string(f.ctx.line.items[0].group, f.ctx.line.items[0].groupCount), "ABC");
-    EXPECT_EQ(f.ctx.line.items[0].groupWidth, 3 * FS / 2);
-    EXPECT_EQ(f.ctx.line.items[0].advance, FS);
-    EXPECT_EQ(f.ctx.line.items[1].kind, ITEM_SIDEWAYS);
+    struct Case {
+        std::u32string text;
+        std::string group;
+        size_t items;
+    } cases[] = {
+        {U"ABCD", "ABCD", 1},
+        {U"2024", "2024", 1},
+        {U"0123456789", "0123456789", 1},
+        {U"0123456789AB", "0123456789", 3},
+    };
+    for (const Case &c : cases) {
+        LayoutFixture f(ConvWriter().line(0).cmd(18).text(c.text).cmd(19).text(U"あ").end().finish(), 20, 5);
+        int32_t kind = 0;
+        ASSERT_TRUE(readLine(f.ctx, &kind));
+        const std::vector<CharItem> &items = f.ctx.line.items;
+        ASSERT_EQ(items.size(), c.items + 1) << c.group;
+        EXPECT_EQ(items[0].kind, ITEM_GROUP);
+        EXPECT_EQ(std::string(items[0].group, items[0].groupCount), c.group);
+        EXPECT_EQ(items[0].groupWidth, static_cast<int32_t>(c.group.size()) * FS / 2);
+        EXPECT_EQ(items[0].advance, FS);
+        for (size_t i = 1; i < c.items; i++)
+            EXPECT_EQ(items[i].kind, ITEM_SIDEWAYS) << c.group;
+    }
 }
 
 TEST(LineCompose, VoicedMarksMergeOnce)
@@ -211,36 +248,47 @@ TEST(LineCompose, ReplacementsApply)
 }
 
 struct RubyCase {
-    std::u32string base, ruby;
-    std::vector<int32_t> advances, offsets;
-    int32_t span;
+    std::u32string before, base, ruby, after;
+    std::vector<int32_t> advances, offsets; // of the base cells
+    int32_t span, lead;
+    bool mono;
 };
 
-TEST(LineCompose, RubyWidening)
+// Ruby em 5: a longer reading reaches up to 2 pixels beside kana or past the
+// end of the line, none beside a kanji or at the line start; the rest is
+// space in the base, shared 1:2:1 (0:2:1 at the line start).
+TEST(LineCompose, RubyFitting)
 {
     const RubyCase cases[] = {
-        // Ruby longer by at most an em leaves the base alone.
-        {U"字", U"じじじ", {FS}, {0}, FS},
-        // Longer by more: the base takes the ruby's length, centred.
-        {U"字", U"じじじじじ", {25}, {7}, 25},
-        // Two base characters share the extra length exactly.
-        {U"漢字", U"かかかかかかかか", {15, 25}, {5, 10}, 40},
-        {U"漢字字", U"かかかかかかかかかか", {FS + 3, FS + 6, FS + 11}, {3, 6, 6}, 50},
+        {U"", U"字", U"じじ", U"", {FS}, {0}, FS, 0, false},
+        {U"あ", U"字", U"じじじ", U"あ", {FS + 1}, {1}, FS + 1, 2, false},
+        {U"漢", U"字", U"じじじ", U"漢", {FS + 5}, {3}, FS + 5, 0, false},
+        {U"", U"字", U"じじじ", U"", {FS + 3}, {0}, FS + 3, 0, false},
+        {U"", U"字", U"じじじじじ", U"漢", {FS + 15}, {0}, FS + 15, 0, false},
+        {U"あ", U"漢字", U"かかかかかか", U"あ", {FS + 2, FS + 4}, {2, 3}, 2 * FS + 6, 2, false},
+        {U"", U"漢字", U"かかかかかかかか", U"", {FS, 3 * FS - 2}, {0, 12}, 4 * FS - 2, 0, false},
+        // Two characters of reading for each base character.
+        {U"あ", U"東京", U"とうきょ", U"い", {FS, FS}, {0, 0}, 2 * FS, 0, true},
+        {U"あ", U"東京", U"とうき", U"い", {FS, FS}, {0, 0}, 2 * FS, 0, false},
     };
     for (const RubyCase &c : cases) {
-        LayoutFixture f(ConvWriter().line(0).ruby(c.base, c.ruby).end().finish(), 20, 5);
+        LayoutFixture f(ConvWriter().line(0).text(c.before).ruby(c.base, c.ruby).text(c.after).end().finish(), 20, 5);
         int32_t kind = 0;
         ASSERT_TRUE(readLine(f.ctx, &kind));
         ASSERT_EQ(f.ctx.line.rubies.size(), 1u);
+        const RubyItem &r = f.ctx.line.rubies[0];
         std::vector<int32_t> adv, off;
-        for (const CharItem &item : f.ctx.line.items) {
-            adv.push_back(item.advance);
-            off.push_back(item.offset);
+        for (int32_t i = r.firstBase; i < r.firstBase + r.baseCount; i++) {
+            adv.push_back(f.ctx.line.items[static_cast<size_t>(i)].advance);
+            off.push_back(f.ctx.line.items[static_cast<size_t>(i)].offset);
         }
-        EXPECT_EQ(adv, c.advances) << utf8(c.ruby);
-        EXPECT_EQ(off, c.offsets) << utf8(c.ruby);
-        EXPECT_EQ(f.ctx.line.rubies[0].span, c.span);
-        EXPECT_EQ(f.ctx.line.rubies[0].length, static_cast<int32_t>(c.ruby.size()) * FS / 2);
+        const std::string name = utf8(c.before + U"|" + c.base + U"《" + c.ruby + U"》|" + c.after);
+        EXPECT_EQ(adv, c.advances) << name;
+        EXPECT_EQ(off, c.offsets) << name;
+        EXPECT_EQ(r.span, c.span) << name;
+        EXPECT_EQ(r.lead, c.lead) << name;
+        EXPECT_EQ(r.mono, c.mono) << name;
+        EXPECT_EQ(r.length, static_cast<int32_t>(c.ruby.size()) * FS / 2);
     }
 }
 

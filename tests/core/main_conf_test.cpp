@@ -274,6 +274,22 @@ TEST_F(MainConf, WriteThenReadBack)
     EXPECT_EQ(shortcutKeyOf(1101), 0xFF53u);
 }
 
+// What the environment dialog can leave: every key cleared, and a tool
+// whose template is 10,000 characters long.
+TEST_F(MainConf, ClearedKeysAndALongToolComeBack)
+{
+    applyDefaultShortcuts();
+    clearShortcutKeys();
+    const std::string slot = "Long\t" + std::string(10000, 'x') + "%\t65477";
+    str_set(&readerState->tools[0], slot.c_str());
+    ASSERT_TRUE(writeMainConf(dir.c_str(), MainConfWrite {}, nullptr));
+    restart();
+    read();
+    EXPECT_EQ(shortcutKeyOf(1000), 0u);
+    EXPECT_EQ(shortcutKeyOf(1100), 0u);
+    EXPECT_EQ(readerState->tools[0].c_str(), slot);
+}
+
 std::string recentGroupOf(const std::string &text)
 {
     const size_t start = text.find("[recentfile]\n");

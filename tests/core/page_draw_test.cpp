@@ -339,7 +339,15 @@ TEST(PageDraw, RubyPlaces)
     } cases[] = {
         {"centred", {{U"あ", U""}, {U"字", U"じじじ"}}, {8, 13, 18}},
         {"spread", {{U"漢字", U"じ"}}, {7}},
-        {"touching", {{U"あ", U""}, {U"字", U"じじじ"}, {U"字", U"じじじ"}}, {10, 15, 20, 25, 30, 35}},
+        // Each reading reaches beside あ or past the line end but not beside
+        // the other ruby's base: the bases make room, the readings stay on them.
+        {"touching", {{U"あ", U""}, {U"字", U"じじじ"}, {U"字", U"じじじ"}}, {8, 13, 18, 23, 28, 33}},
+        {"mono", {{U"あ", U""}, {U"東京", U"とうきょ"}}, {10, 15, 20, 25}},
+        {"mono justified inside", {{U"東京", U"とう"}}, {2, 12}},
+        {"mono over three", {{U"漢字漢", U"かんじ"}}, {2, 12, 22}},
+        {"group", {{U"漢字", U"かんじ"}}, {1, 8, 14}},
+        {"group far shorter", {{U"漢字漢字漢字", U"かん"}}, {0, 55}},
+        {"column head", {{U"暁", U"あかつき"}}, {0, 5, 10, 15}},
     };
     for (const Case &c : cases) {
         ConvWriter w;
@@ -360,6 +368,30 @@ TEST(PageDraw, RubyPlaces)
             }
         EXPECT_EQ(ys, c.ys) << c.name;
     }
+}
+
+// A longer reading whose base is moved to the head of the next column
+// starts at the top with its base, though the kana before it would have
+// taken part of it; the base makes that room after it, so the reading
+// reaches beside い only as far as it would have.
+TEST(PageDraw, RubyAtAColumnHeadStartsAtTheTop)
+{
+    DrawFixture f(
+        ConvWriter().line(0).text(U"あいうえおかきくけこ").ruby(U"暁", U"あかつき").text(U"い").end().finish());
+    f.draw();
+    std::vector<int> ruby;
+    int base = -1, next = -1;
+    for (const Call &call : g_calls) {
+        if (call.flags & VGLYPH_RUBY) {
+            EXPECT_EQ(call.x, f.column(1) + FS);
+            ruby.push_back(call.y - DrawFixture::TOP);
+        } else if (call.x == f.column(1)) {
+            (call.cp == U'暁' ? base : next) = call.y - DrawFixture::TOP;
+        }
+    }
+    EXPECT_EQ(ruby, (std::vector<int> {0, 5, 10, 15}));
+    EXPECT_EQ(base, 0);
+    EXPECT_EQ(next, 4 * FS / 2 - 2); // the reading's end, less half a ruby em
 }
 
 // A base of twelve on columns of ten is broken where it fills the column:

@@ -27,29 +27,33 @@ struct Box {
 // One single page of a document in the notation, drawn in black on white.
 class GlyphPage : public ::testing::Test {
 protected:
-    void draw(const std::string &source)
+    void draw(const std::string &source, int32_t charspace = 0)
     {
         RealFonts &fonts = realFonts();
         ASSERT_NE(fonts.style.fontMain, nullptr);
         stream_ = coretest::parseRaw(coretest::utf16be(source));
         ASSERT_FALSE(stream_.empty());
         fonts.prepare(ctx_, reinterpret_cast<const uint8_t *>(stream_.data()), stream_.size(), list_.widthCache, 1);
-        ctx_.style.coltext = 0x000000;
+        LayoutStyle st = ctx_.style;
+        st.coltext = 0x000000;
+        st.charspace = charspace;
+        initLayoutContext(ctx_, st, ctx_.fonts, ctx_.ops);
         layoutDocumentWith(&list_, ctx_, LayoutProgress());
         int w = 0, h = 0;
         stylePageSize(&fonts.style, &w, &h);
+        h = std::max(h, st.mgtop + ctx_.pageHeight + st.mgbottom);
         pb_ = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
         pixbuf_fill_box(pb_, 0, 0, w, h, pixbuf_rgb_to_pixel(pb_, PAPER));
         ctx_.target = pb_;
         drawPageOrSpreadWith(ctx_, &list_, nullptr);
     }
     // Each text a source line of its own, so line n is column n.
-    template <size_t N> void drawLines(const char *(&lines)[N])
+    template <size_t N> void drawLines(const char *(&lines)[N], int32_t charspace = 0)
     {
         std::string source;
         for (const char *line : lines)
             source += std::string(line) + "\r\n";
-        draw(source);
+        draw(source, charspace);
     }
     void TearDown() override { pixbuf_free(pb_); }
 
@@ -90,6 +94,45 @@ protected:
                 n += ((c >> 16) & 0xFF) != (c & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF);
             }
         return n;
+    }
+
+    // Rows of ink in the text column of line n and in the ruby lane beside it.
+    bool textRow(int n, int y) const { return inked(column(n), y, ctx_.fs, 1).width() > 0; }
+    Box rubyInk(int n) const
+    {
+        return inked(column(n) + ctx_.fs + 1, top(), ctx_.pitch - ctx_.fs - 1, ctx_.pageHeight);
+    }
+    long rubyWeight(int n) const
+    {
+        return weight(column(n) + ctx_.fs + 1, top(), ctx_.pitch - ctx_.fs - 1, ctx_.pageHeight);
+    }
+    // From a row inside a glyph of the text column, the last inked row of
+    // the glyph before it and the first of the glyph after it.
+    int inkEndBefore(int n, int y) const
+    {
+        while (y > top() && textRow(n, y))
+            y--;
+        while (y > top() && !textRow(n, y))
+            y--;
+        return y;
+    }
+    int inkStartAfter(int n, int y) const
+    {
+        const int end = top() + ctx_.pageHeight;
+        while (y < end && textRow(n, y))
+            y++;
+        while (y < end && !textRow(n, y))
+            y++;
+        return y;
+    }
+    // Whether columns n and m of the page hold the same pixels.
+    bool sameColumns(int n, int m) const
+    {
+        for (int y = top(); y < top() + ctx_.pageHeight; y++)
+            for (int x = 0; x < ctx_.pitch; x++)
+                if (rgb(column(n) + x, y) != rgb(column(m) + x, y))
+                    return false;
+        return true;
     }
 
     std::string stream_;
@@ -199,18 +242,23 @@ TEST_F(GlyphPage, TateChuYokoStaysInsideTheColumn)
 }
 
 // A run of line characters is one unbroken stroke down the column.
-TEST_F(GlyphPage, DashRunsHaveNoSeams)
+// The same with characters spaced apart: the space between the dashes is
+// stroke too.
+class DashRuns : public GlyphPage, public ::testing::WithParamInterface<int32_t> { };
+
+TEST_P(DashRuns, HaveNoSeams)
 {
+    const int32_t charspace = GetParam();
     const char *lines[] = {"あ――い", "あ──い", "あ━━い", "あ——い"};
     const uint32_t dashes[] = {0x2015, 0x2500, 0x2501, 0x2014};
-    drawLines(lines);
+    drawLines(lines, charspace);
     const int fs = ctx_.fs;
     for (int n = 0; n < 4; n++) {
         SCOPED_TRACE(lines[n]);
         const int x = column(n);
-        const int y = top() + fs; // below あ
+        const int y = top() + fs + charspace; // below あ
         const uint32_t pair[] = {dashes[n], dashes[n]};
-        const int length = vfont_chars_advance(realFonts().style.fontMain, pair, 2, 0);
+        const int length = vfont_chars_advance(realFonts().style.fontMain, pair, 2, 0) + charspace;
         ASSERT_GT(length, fs);
         // The stroke's column: the darkest one over the dashes.
         int stroke = x;
@@ -229,6 +277,127 @@ TEST_F(GlyphPage, DashRunsHaveNoSeams)
             gaps += rgb(stroke, j) == PAPER;
         EXPECT_EQ(gaps, 0);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterSpace, DashRuns, ::testing::Values(0, 3));
+
+// Which characters join is the style's list: without ― the space between
+// two of them stays; with ー in it, ーー is one stroke.
+TEST_F(GlyphPage, DashListOfTheStyle)
+{
+    const int32_t charspace = 3;
+    auto gaps = [&](int n, uint32_t cp) {
+        const int fs = ctx_.fs;
+        const int y = top() + fs + charspace;
+        const uint32_t pair[] = {cp, cp};
+        const int length = vfont_chars_advance(realFonts().style.fontMain, pair, 2, 0) + charspace;
+        int best = column(n), most = -1;
+        for (int i = column(n); i < column(n) + fs; i++)
+            if (weight(i, y, 1, length) > most) {
+                most = static_cast<int>(weight(i, y, 1, length));
+                best = i;
+            }
+        int blank = 0;
+        for (int j = y; j < y + length; j++)
+            blank += rgb(best, j) == PAPER;
+        return blank;
+    };
+    Style &style = realFonts().style;
+    const StyleSet kept = style.dashes;
+    styleSetFromText(&style.dashes, "ー");
+    draw("あ――い\r\nあーーい\r\n", charspace);
+    style.dashes = kept;
+    EXPECT_GE(gaps(0, 0x2015), charspace);
+    EXPECT_EQ(gaps(1, 0x30FC), 0);
+}
+
+// A reading longer than its base reaches beside kana (か) and leaves room
+// beside kanji (漢) by spacing the base instead.
+TEST_F(GlyphPage, RubyReachesBesideKanaNotKanji)
+{
+    const char *lines[] = {"か字《じじじ》か", "漢｜字《じじじ》漢"};
+    drawLines(lines);
+    const int fs = ctx_.fs;
+    for (int n = 0; n < 2; n++) {
+        SCOPED_TRACE(lines[n]);
+        const int middle = top() + fs + fs / 2; // inside 字
+        ASSERT_TRUE(textRow(n, middle));
+        const int before = inkEndBefore(n, middle), after = inkStartAfter(n, middle);
+        const Box ruby = rubyInk(n);
+        ASSERT_GT(ruby.height(), 0);
+        if (n == 0) {
+            EXPECT_LE(ruby.y1, before);
+            EXPECT_GE(ruby.y2, after);
+        } else {
+            EXPECT_GT(ruby.y1, before);
+            EXPECT_LT(ruby.y2, after);
+        }
+    }
+}
+
+// Two long readings side by side keep apart and each stays by its base: as
+// much ink as two single ones, none of it beside the kana around them.
+TEST_F(GlyphPage, AdjacentLongReadingsDoNotOverlap)
+{
+    const char *lines[] = {"あ字《じじじ》字《じじじ》あ", "あ字《じじじ》あ"};
+    drawLines(lines);
+    const int fs = ctx_.fs;
+    ASSERT_GT(rubyWeight(1), 0);
+    EXPECT_EQ(rubyWeight(0), 2 * rubyWeight(1));
+    const Box ruby = rubyInk(0);
+    const int half = ctx_.fonts.fsRuby / 2;
+    EXPECT_GE(ruby.y1, top() + fs - half);
+    EXPECT_LE(ruby.y2, inkStartAfter(0, inkStartAfter(0, top() + fs + fs / 2)) + half);
+}
+
+// At the head of a column a long reading starts at the top, and its base
+// stays where it would stand without ruby.
+TEST_F(GlyphPage, LongReadingAtAColumnHeadStartsAtTheTop)
+{
+    const char *lines[] = {"暁《アカトキ》の", "暁の"};
+    drawLines(lines);
+    int base = top(), plain = top();
+    while (!textRow(0, base))
+        base++;
+    while (!textRow(1, plain))
+        plain++;
+    EXPECT_EQ(base, plain);
+    const Box ruby = rubyInk(0);
+    ASSERT_GT(ruby.height(), 0);
+    EXPECT_LE(ruby.y1, top() + 2);
+    EXPECT_GE(ruby.y1, top());
+}
+
+// Digits by themselves go across the column as a marked group would; a
+// longer number, with or without a point, is drawn as the same text marked
+// sideways.
+TEST_F(GlyphPage, NumbersAcrossOrSideways)
+{
+    const char *lines[] = {
+        "第12回",     "第［＃縦中横］12［＃縦中横終わり］回",     "第1回",    "第［＃縦中横］1［＃縦中横終わり］回",
+        "あ310.00円", "あ［＃横組み］310.00［＃横組み終わり］円", "あ3.14円", "あ［＃横組み］3.14［＃横組み終わり］円",
+        "第123回",    "第［＃横組み］123［＃横組み終わり］回"};
+    drawLines(lines);
+    for (int n = 0; n < 10; n += 2) {
+        SCOPED_TRACE(lines[n]);
+        EXPECT_GT(weight(column(n), top(), ctx_.fs, 2 * ctx_.fs), 0);
+        EXPECT_TRUE(sameColumns(n, n + 1));
+    }
+}
+
+// A marked group of four keeps all four in one cell inside the column.
+TEST_F(GlyphPage, MarkedGroupOfFourIsOneCell)
+{
+    const char *lines[] = {"西暦［＃縦中横］2024［＃縦中横終わり］年"};
+    drawLines(lines);
+    const int fs = ctx_.fs;
+    const int x = column(0);
+    EXPECT_GT(weight(x, top() + 2 * fs, fs, fs), 0);
+    EXPECT_GT(weight(x, top() + 3 * fs, fs, fs), 0);                             // 年
+    EXPECT_EQ(inked(x - fs / 2, top() + 4 * fs, ctx_.pitch, 4 * fs).width(), 0); // nothing after it
+    const Box all = inked(x - fs / 2, top(), ctx_.pitch, 4 * fs);
+    EXPECT_GE(all.x1, x);
+    EXPECT_LT(all.x2, x + fs);
 }
 
 } // namespace

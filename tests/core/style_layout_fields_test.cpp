@@ -151,10 +151,16 @@ TEST_P(StyleLayoutSpacing, ChangesTheLayoutAndAsksForANewOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StyleLayoutSpacing,
-    ::testing::Values(SpacingCase {"CharSpace", ConvWriter().para(0, std::u32string(60, U'a')).finish(),
-                                   [](Style *s) { s->charspace = 5; }},
-                      SpacingCase {"LineSpace", ConvWriter().line(0).cmd(5).text(U"あ").end().finish(),
-                                   [](Style *s) { s->linespace = 50; }}),
+    ::testing::Values(
+        SpacingCase {"CharSpace", ConvWriter().para(0, std::u32string(60, U'a')).finish(),
+                     [](Style *s) { s->charspace = 5; }},
+        SpacingCase {"LineSpace", ConvWriter().line(0).cmd(5).text(U"あ").end().finish(),
+                     [](Style *s) { s->linespace = 50; }},
+        // Three digits go across the column instead of sideways.
+        SpacingCase {"TcyDigits", ConvWriter().para(0, U"あ123い").finish(), [](Style *s) { s->tcydigits = 3; }},
+        // A reading no longer reaches beside the dashes around its base.
+        SpacingCase {"Dashes", ConvWriter().line(0).text(U"―").ruby(U"字", U"じじじ").text(U"―").end().finish(),
+                     [](Style *s) { s->dashes.state = StyleSet::NONE; }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 int pageCount(const Style &style, const std::vector<uint8_t> &doc)

@@ -192,6 +192,49 @@ TEST(ToolEntry, SplitsTheThreeFields)
     EXPECT_FALSE(parseToolEntry(nullptr, &t));
 }
 
+TEST(ToolEntry, FormattedSlotsReadBackAsTheyWere)
+{
+    // A template of 10,000 characters with a trailing "%" and unknown
+    // placeholders is kept as typed; the expansion deals with it.
+    std::string longCommand;
+    while (longCommand.size() < 9999)
+        longCommand += "%x%f ";
+    longCommand.resize(9999);
+    longCommand += '%';
+    const struct {
+        ToolEntry tool;
+        const char *slot; // none: not compared
+    } cases[] = {
+        {{"Edit", "vi +%l %f", 0xFFC5}, "Edit\tvi +%l %f\t65477"},
+        {{"No key", "less %f", 0}, "No key\tless %f\t0"},
+        {{"エディタ", "gedit %f +%l", 0x20044}, "エディタ\tgedit %f +%l\t131140"},
+        {{"Long", longCommand, 0x42}, nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::string slot = formatToolEntry(c.tool);
+        if (c.slot) {
+            EXPECT_EQ(slot, c.slot);
+        }
+        ToolEntry back;
+        ASSERT_TRUE(parseToolEntry(slot.c_str(), &back)) << slot;
+        EXPECT_EQ(back.name, c.tool.name);
+        EXPECT_EQ(back.command, c.tool.command);
+        EXPECT_EQ(back.key, c.tool.key);
+    }
+}
+
+TEST(ToolEntry, TabsAndLineBreaksCannotSplitASlot)
+{
+    const ToolEntry tool {"a\tb\nc", "echo 1\t2\r\n3", 0x20041};
+    const std::string slot = formatToolEntry(tool);
+    EXPECT_EQ(slot, "a b c\techo 1 2  3\t131137");
+    ToolEntry back;
+    ASSERT_TRUE(parseToolEntry(slot.c_str(), &back));
+    EXPECT_EQ(back.key, 0x20041u);
+    // Bits above the key code are no part of it.
+    EXPECT_EQ(formatToolEntry({"n", "c", 0x7FF00041}), "n\tc\t65");
+}
+
 TEST(ToolEntry, UsedSlotsEndAtTheFirstEmptyOne)
 {
     Str slots[READER_TOOLS] {};

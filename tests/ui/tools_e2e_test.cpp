@@ -13,60 +13,17 @@
 #include "reader/core/tool_command.h"
 #include "tests/base/child_states.h"
 #include "tests/ui/reader_run.h"
+#include "tests/ui/tool_recorder.h"
 
 namespace {
 
 using e2e::Reader;
+using e2e::recordedRuns;
+using e2e::recorderScript;
 using e2e::server;
 using e2e::TempHome;
 
 constexpr uint32_t KEY_F8 = 0xFFC5, KEY_F9 = 0xFFC6;
-
-// Three pages: lines 0-4, 6-10 and 12 (lines 5 and 11 break the page).
-std::string bookText()
-{
-    std::string text;
-    for (int page = 0; page < 3; page++) {
-        if (page > 0)
-            text += "［＃改ページ］\n";
-        for (int i = 0; i < (page < 2 ? 5 : 1); i++)
-            text += "吾輩は猫である。\n";
-    }
-    return text;
-}
-
-// A script that stores each of its arguments in a file of a new directory
-// runs/<pid>, made whole at once by a rename.
-std::string recorderScript(const std::string &runs)
-{
-    const std::string script = runs + ".sh";
-    e2e::writeFile(script, "#!/bin/sh\n"
-                           "d=" +
-                               shellQuote(runs.c_str()) +
-                               "/$$\n"
-                               "mkdir -p \"$d.part\" || exit 1\n"
-                               "i=0\n"
-                               "for a; do printf '%s' \"$a\" > \"$d.part/$i\"; i=$((i+1)); done\n"
-                               "mv \"$d.part\" \"$d\"\n");
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    std::filesystem::create_directories(runs);
-    return script;
-}
-
-// The arguments of each finished run of the recorder.
-std::vector<std::vector<std::string>> recordedRuns(const std::string &runs)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const auto &e : std::filesystem::directory_iterator(runs)) {
-        if (e.path().extension() == ".part")
-            continue;
-        std::vector<std::string> args;
-        for (int i = 0; std::filesystem::exists(e.path() / std::to_string(i)); i++)
-            args.push_back(e2e::readFile((e.path() / std::to_string(i)).string()));
-        out.push_back(args);
-    }
-    return out;
-}
 
 int filesIn(const std::string &dir)
 {
@@ -90,7 +47,7 @@ TEST(ToolsRun, HostilePathReachesTheToolAsOneArgument)
     TempHome home;
     ASSERT_FALSE(std::filesystem::exists("pwned"));
     const std::string book = home.dir + "/books/a b's $(touch pwned) `touch pwned`\nnext line.txt";
-    e2e::writeFile(book, bookText());
+    e2e::writeFile(book, e2e::threePageBook());
     const std::string runs = home.dir + "/runs";
     const std::string script = recorderScript(runs);
     // The tool starts in HOME, where anything the path smuggled in would
@@ -130,7 +87,7 @@ TEST(ToolsRun, FiftyToolsThatEndAtOnceLeaveNoZombie)
     NEED_XVFB();
     TempHome home;
     const std::string book = home.dir + "/books/book.txt";
-    e2e::writeFile(book, bookText());
+    e2e::writeFile(book, e2e::threePageBook());
     const std::string marks = home.dir + "/marks";
     std::filesystem::create_directories(marks);
     // Each run leaves a file named after its shell and ends.

@@ -77,4 +77,22 @@ TEST_F(Tools, RunOnlyWithADocumentAndANonEmptyCommand)
     EXPECT_EQ(e2e::readFile(out), cwd + "/relative book.txt|1|CP932");
 }
 
+// A command the shell cannot find starts a shell that ends at once: the
+// reader takes no notice, reaps it, and runs the next tool as before.
+TEST_F(Tools, ACommandThatDoesNotExistBreaksNothing)
+{
+    e2e::TempHome dir;
+    ReaderState *rs = readerState;
+    const std::string out = dir.dir + "/after";
+    str_set(&rs->tools[0], "Missing\tyomite-no-such-command-here %f\t0");
+    str_set(&rs->tools[1], ("Touch\t: > " + shellQuote(out.c_str()) + "\t0").c_str());
+    str_set(&rs->filePath, "/tmp/book.txt");
+    rs->document.reset(static_cast<uint8_t *>(mem_alloc(1)));
+    runTool(0);
+    ASSERT_TRUE(e2e::waitFor([] { return process_running_count() == 0; }));
+    runTool(1);
+    EXPECT_TRUE(e2e::waitFor([&] { return std::filesystem::exists(out); }));
+    EXPECT_TRUE(e2e::waitFor([] { return process_running_count() == 0; }));
+}
+
 } // namespace

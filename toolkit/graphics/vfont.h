@@ -18,6 +18,7 @@ enum : uint32_t {
     VGLYPH_THIRDWIDTH = 0x08,
     VGLYPH_NLC = 0x10,
     VGLYPH_BELOW = 0x20,
+    VGLYPH_LINE = 0x40, // drawn as a line character, though not one of the built-in ones
     VGLYPH_SUBSTITUTED = 0x10000,
     VGLYPH_BITMAP = 0x20000,
 };
@@ -73,7 +74,7 @@ void vfont_set_synthetic_bold(Font *font, bool on);
 // Line characters (dashes and horizontal rules) are drawn as one stroke down
 // the column that fills the character's whole advance, so that a run of them
 // shows no seam; without a vertical form in the font such a character is
-// turned, as a sideways one is.
+// turned, as a sideways one is. VGLYPH_LINE makes any character one.
 bool vfont_is_line_char(uint32_t cp);
 
 bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out);

@@ -172,7 +172,7 @@ bool vfont_load_char(Font *font, uint32_t cp, uint32_t flags, VGlyph *out)
             g = glyph_map_lookup(data->ruby_map.get(), static_cast<uint16_t>(g));
     }
     Placement place;
-    place.fill = vfont_is_line_char(cp);
+    place.fill = (flags & VGLYPH_LINE) || vfont_is_line_char(cp);
     place.turn = sideways ? !vertical_form : place.fill && !vertical_form;
     return load_glyph(font, g, flags, place, out);
 }
