@@ -65,7 +65,8 @@ bool convTextHasOperands(uint8_t command)
     case CMD_EMPHASIS:
     case CMD_SIDE_LINE:
     case CMD_SMALL:
-    case CMD_LINE_CHARS: return true;
+    case CMD_LINE_CHARS:
+    case CMD_LARGE: return true;
     default: return false;
     }
 }

@@ -66,6 +66,16 @@ enum ConvTextCommand : uint8_t {
     CMD_LINE_CHARS_END = 107,
     CMD_FRAME = 108, // a ruled box around the text that follows
     CMD_FRAME_END = 109,
+    CMD_LARGE = 110, // a = steps larger (255: one); larger inline forms too
+    CMD_LARGE_END = 111,
+    CMD_GOTHIC = 112, // the gothic (sans-serif) face
+    CMD_GOTHIC_END = 113,
+    CMD_ITALIC = 114, // slanted characters
+    CMD_ITALIC_END = 115,
+    CMD_WARICHU = 116, // a split note: two lines of small text in one column
+    CMD_WARICHU_END = 117,
+    CMD_CAPTION = 118, // the caption of an illustration
+    CMD_CAPTION_END = 119,
 };
 
 constexpr uint8_t CT_NO_OPERAND = 255;

@@ -3,6 +3,7 @@
 #include "reader/core/style_screen.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "reader/core/char_class_table.h"
 #include "toolkit/base/alloc.h"
@@ -13,6 +14,8 @@ void initLayoutContext(LayoutContext &ctx, const LayoutStyle &style, const Layou
     ctx.style = style;
     ctx.fonts = fonts;
     ctx.boldWidthCache.clear(); // of other fonts
+    for (std::vector<uint8_t> &cache : ctx.faceWidthCaches)
+        cache.clear();
     if (!ctx.fonts.emphasis) {
         ctx.fonts.emphasis = ctx.fonts.ruby;
         ctx.fonts.fsEmphasis = ctx.fonts.fsRuby;
@@ -86,14 +89,54 @@ Font *itemFont(const LayoutContext &ctx, const CharItem &item)
 {
     if (item.flags & ITEM_SMALL)
         return ctx.fonts.ruby;
-    return (item.flags & ITEM_BOLD) ? ctx.fonts.bold : ctx.fonts.main;
+    const bool bold = item.flags & ITEM_BOLD;
+    if ((item.face & FACE_LARGE) && ctx.fonts.fsLarge > 0) {
+        Font *large = bold ? ctx.fonts.largeBold : ctx.fonts.large;
+        if (large)
+            return large;
+    }
+    if ((item.face & FACE_GOTHIC) && ctx.fonts.gothic)
+        return ctx.fonts.gothic;
+    if ((item.face & FACE_ITALIC) && !bold && ctx.fonts.italic)
+        return ctx.fonts.italic;
+    return bold ? ctx.fonts.bold : ctx.fonts.main;
 }
 
 int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item)
 {
     if (item.flags & ITEM_SMALL)
         return ctx.fonts.fsRuby;
+    if ((item.face & FACE_LARGE) && ctx.fonts.fsLarge > 0)
+        return ctx.fonts.fsLarge;
     return (item.flags & ITEM_BOLD) ? ctx.fonts.fsBold : ctx.fonts.fsMain;
+}
+
+uint8_t *itemWidthCache(LayoutContext &ctx, const CharItem &item)
+{
+    if (item.flags & ITEM_SMALL)
+        return nullptr;
+    const Font *font = itemFont(ctx, item);
+    if (font == ctx.fonts.main)
+        return ctx.widthCache;
+    std::vector<uint8_t> *cache = nullptr;
+    if (font == ctx.fonts.bold)
+        cache = &ctx.boldWidthCache;
+    const Font *faces[] = {ctx.fonts.large, ctx.fonts.largeBold, ctx.fonts.gothic, ctx.fonts.italic};
+    for (size_t i = 0; !cache && i < std::size(faces); i++)
+        if (font == faces[i])
+            cache = &ctx.faceWidthCaches[i];
+    if (!cache)
+        return nullptr;
+    if (cache->empty())
+        cache->assign(0x10000 / 8, 0);
+    return cache->data();
+}
+
+int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item)
+{
+    if ((item.face & FACE_LARGE) && !(item.flags & ITEM_SMALL))
+        return std::max(ctx.fs, ctx.fonts.fsLarge);
+    return ctx.fs;
 }
 
 namespace {
@@ -151,6 +194,7 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     st.compress = style->compress != 0;
     st.justify = style->justify != 0;
     st.boldHeadings = style->boldheadings != 0;
+    st.largeHeadings = style->largeheadings != 0;
     st.tcyDigits = style->tcydigits;
     st.dashes = sortedSet(style, STYLE_DASHES);
     LayoutFonts fonts;
@@ -164,6 +208,11 @@ void initLayoutContextFromStyle(LayoutContext &ctx, const Style *style, Font *ke
     fonts.fsBold = emSize(fonts.bold);
     fonts.fsInfo = emSize(fonts.info);
     fonts.fsEmphasis = emSize(fonts.emphasis);
+    fonts.large = style->fontLarge;
+    fonts.largeBold = style->fontLargeBold;
+    fonts.gothic = style->fontGothic;
+    fonts.italic = style->fontItalic;
+    fonts.fsLarge = fonts.large ? emSize(fonts.large) : 0;
     initLayoutContext(ctx, st, fonts, ops);
 
     int count = 0;

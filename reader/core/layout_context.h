@@ -35,10 +35,11 @@ struct LayoutStyle {
     uint8_t dakuten = 4;
     int32_t mgleft = 30, mgtop = 30, mgright = 30, mgbottom = 30;
     uint32_t coltext = 0x000000, colruby = 0x300909, colinfo = 0x244D26;
-    bool compress = true;     // punctuation compression
-    bool justify = true;      // columns inside a paragraph end at the foot
-    bool boldHeadings = true; // large and medium headings in the bold face
-    int32_t tcyDigits = 2;    // longest digit run set across the column by itself
+    bool compress = true;      // punctuation compression
+    bool justify = true;       // columns inside a paragraph end at the foot
+    bool boldHeadings = true;  // large and medium headings in the bold face
+    bool largeHeadings = true; // large and medium headings in the larger size
+    int32_t tcyDigits = 2;     // longest digit run set across the column by itself
     // Dash-like characters, sorted: runs of them are drawn as one stroke.
     std::vector<uint32_t> dashes = layoutDefaultDashes();
 };
@@ -50,7 +51,14 @@ struct LayoutFonts {
     Font *bold = nullptr;
     Font *emphasis = nullptr; // the kenten font, or the ruby font without it
     Font *info = nullptr;
+    // The larger size of the main and bold faces, the gothic face (none:
+    // the main face) and the slanted main face (none: upright).
+    Font *large = nullptr;
+    Font *largeBold = nullptr;
+    Font *gothic = nullptr;
+    Font *italic = nullptr;
     int32_t fsMain = 0, fsRuby = 0, fsBold = 0, fsEmphasis = 0, fsInfo = 0;
+    int32_t fsLarge = 0; // 0: no larger size, large text is set at fsMain
 };
 
 // The glyph and pixel operations layout and drawing go through. The normal
@@ -88,10 +96,16 @@ constexpr uint8_t ITEM_HEADING_START = 0x20; // first character of a heading
 constexpr uint8_t ITEM_SMALL = 0x40;         // set small, in the ruby face
 constexpr uint8_t ITEM_FRAMED = 0x80;        // inside a ruled box
 
+// Faces of an item besides bold and small.
+constexpr uint8_t FACE_LARGE = 0x01;
+constexpr uint8_t FACE_GOTHIC = 0x02;
+constexpr uint8_t FACE_ITALIC = 0x04;
+
 // Places of a small character across its column.
 constexpr uint8_t SMALL_CENTRE = 0;
 constexpr uint8_t SMALL_LEFT = 1;  // kanbun return marks
 constexpr uint8_t SMALL_RIGHT = 2; // kanbun reading kana
+constexpr uint8_t SMALL_SPLIT = 3; // a split note: on the right line, its pair on the left
 
 // Characters a horizontal-in-vertical group holds: room for any run a book
 // marks by hand, with the item still 56 bytes.
@@ -112,8 +126,12 @@ struct CharItem {
     uint8_t emphasis = 0;
     uint8_t sideLine = 0;
     uint8_t smallPlace = SMALL_CENTRE; // where a small character stands in its column
+    uint8_t face = 0;                  // FACE_*
     uint8_t groupCount = 0;
     char group[GROUP_CAPACITY] = {};
+    // A split note (割り注) sets two small characters side by side: cp on
+    // the right line, pair on the left (0: none).
+    int32_t pair = 0;
 };
 
 struct RubyItem {
@@ -193,6 +211,7 @@ struct ComposedLine {
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;
     int32_t pastX = 0;
+    bool hasLarge = false;                              // some item is set in the larger size
 };
 
 // A composed line that continues on the next page, with the cursor it was
@@ -213,6 +232,8 @@ struct LayoutContext {
     // The same for the bold face, kept for one run (bold headings are few
     // but would each ask the face).
     std::vector<uint8_t> boldWidthCache;
+    // The same for the larger sizes, the gothic and the slanted face.
+    std::vector<uint8_t> faceWidthCaches[4];
 
     // Style metrics and fonts, fixed for the run.
     LayoutStyle style;
@@ -247,6 +268,12 @@ struct LayoutContext {
     const TextSpan *highlights = nullptr;
     size_t highlightCount = 0;
     uint32_t highlightColour = 0;
+    // The ruled box around a block's columns drawn so far on the page: it
+    // is drawn once the block ends or the page is done.
+    struct FrameBox {
+        bool open = false;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    } frameBox;
 
     // The text cursor, the line being composed and what the page's lines set.
     TextCursor cursor;
@@ -305,3 +332,17 @@ bool isDash(const LayoutContext &ctx, uint32_t cp);
 // Font of an item: bold or main.
 Font *itemFont(const LayoutContext &ctx, const CharItem &item);
 int32_t itemFontSize(const LayoutContext &ctx, const CharItem &item);
+// The width cache of the item's font, made on first use; none for small
+// items and a font of no cache.
+uint8_t *itemWidthCache(LayoutContext &ctx, const CharItem &item);
+// How far left of 0 the last column of a page may reach: a column of larger
+// characters grows to the left of its place, and still counts as on the page.
+inline int32_t wideReach(const LayoutContext &ctx)
+{
+    return ctx.fonts.fsLarge > ctx.fs ? ctx.fonts.fsLarge - ctx.fs : 0;
+}
+// Whether a cell or ruby at column x stands on the page.
+inline bool columnOnPage(const LayoutContext &ctx, int32_t x) { return x >= -wideReach(ctx) && x < ctx.pageWidth; }
+// Width across the column of an item's cell: the larger size for large
+// items, the main font's size for all others.
+int32_t itemCellWidth(const LayoutContext &ctx, const CharItem &item);

@@ -13,6 +13,24 @@
 
 namespace {
 
+// Sizes and faces: each end command clears its own form only.
+void formCommand(LayoutContext &ctx, uint8_t cmd)
+{
+    uint8_t &forms = ctx.cursor.state.forms;
+    switch (cmd) {
+    case CMD_LARGE_END: forms &= static_cast<uint8_t>(~FORM_LARGE); break;
+    case CMD_GOTHIC: forms |= FORM_GOTHIC; break;
+    case CMD_GOTHIC_END: forms &= static_cast<uint8_t>(~FORM_GOTHIC); break;
+    case CMD_ITALIC: forms |= FORM_ITALIC; break;
+    case CMD_ITALIC_END: forms &= static_cast<uint8_t>(~FORM_ITALIC); break;
+    case CMD_WARICHU: forms |= FORM_WARICHU; break;
+    case CMD_WARICHU_END: forms &= static_cast<uint8_t>(~FORM_WARICHU); break;
+    case CMD_CAPTION: forms |= FORM_CAPTION; break;
+    case CMD_CAPTION_END: forms &= static_cast<uint8_t>(~FORM_CAPTION); break;
+    default: break;
+    }
+}
+
 void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
 {
     switch (cmd) {
@@ -48,7 +66,7 @@ void commandWithoutOperands(LayoutContext &ctx, uint8_t cmd)
     case CMD_FRAME_END: ctx.cursor.state.flags &= static_cast<uint8_t>(~TEXT_FRAMED); break;
     case CMD_EMPHASIS_END: ctx.line.emphasis = 0; break;
     case CMD_SIDE_LINE_END: ctx.line.sideLine = 0; break;
-    default: break;
+    default: formCommand(ctx, cmd); break;
     }
 }
 
@@ -72,6 +90,7 @@ void commandWithOperands(LayoutContext &ctx, uint8_t cmd, uint8_t a, uint8_t b)
     case CMD_SIDE_LINE: ctx.line.sideLine = a; break;
     case CMD_SMALL: ctx.cursor.state.flags |= TEXT_SMALL; break;
     case CMD_LINE_CHARS: ctx.cursor.state.lineChars = a == CT_NO_OPERAND ? 0 : a; break;
+    case CMD_LARGE: ctx.cursor.state.forms |= FORM_LARGE; break;
     default: break;
     }
 }

@@ -6,6 +6,7 @@
 #include "reader/core/headings.h"
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
+#include "reader/core/line_forms.h"
 #include "reader/core/ruby_fit.h"
 #include "reader/core/line_resume.h"
 #include "toolkit/graphics/vfont.h"
@@ -83,15 +84,9 @@ void measureItem(LayoutContext &ctx, CharItem &item)
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_SIDEWAYS);
     } else if (item.flags & ITEM_SMALL) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, VGLYPH_RUBY);
-    } else if (cp > 0xFFFF || !ctx.widthCache) {
+    } else if (uint8_t *cache = cp <= 0xFFFF && ctx.widthCache ? itemWidthCache(ctx, item) : nullptr; !cache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t *cache = ctx.widthCache;
-        if (item.flags & ITEM_BOLD) {
-            if (ctx.boldWidthCache.empty())
-                ctx.boldWidthCache.assign(0x10000 / 8, 0);
-            cache = ctx.boldWidthCache.data();
-        }
         uint8_t &byte = cache[cp >> 3];
         const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
         if (byte & bit) {
@@ -125,6 +120,7 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
             item.flags |= ITEM_SMALL;
         if (ctx.cursor.state.flags & TEXT_FRAMED)
             item.flags |= ITEM_FRAMED;
+        applyForms(ctx, item);
         if (ctx.line.kanbun)
             item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
         item.emphasis = ctx.line.emphasis;
@@ -245,6 +241,7 @@ void finishLine(LayoutContext &ctx)
 
     for (CharItem &item : items)
         measureItem(ctx, item);
+    pairSplitNotes(ctx);
     fitRubies(ctx);
     for (CharItem &item : items) {
         item.naturalAdvance = item.advance;
@@ -256,6 +253,7 @@ void clearLine(LayoutContext &ctx)
 {
     resumeLineClear(ctx);
     ctx.line.pastFrom = SIZE_MAX;
+    ctx.line.hasLarge = false;
     ctx.line.items.clear();
     ctx.line.rubies.clear();
     ctx.line.rubyChars.clear();

@@ -8,6 +8,7 @@
 #include "reader/core/line_break.h"
 #include "reader/core/ruby_fit.h"
 #include "reader/core/line_resume.h"
+#include "reader/core/line_wide.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
 
     int32_t result = 0;
     bool resultSet = false;
+    int32_t columnExtra = 0; // of the column last placed
     while (s < n) {
         if (!resultSet && x < 0) {
             result = wraps;
@@ -182,17 +184,21 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         // Columns that an earlier page showed stay right of this one: a
         // centring shift must not bring them back into view.
         const int32_t columnX = wraps < skip ? x : x - shift;
+        const size_t stop = end.hang ? last + 2 : last + 1;
+        // A column of larger characters grows to the left; those columns
+        // of an earlier page keep the plain width, so that this page's
+        // first column stands where that page's next one would have.
+        columnExtra = wraps < skip || !ctx.line.hasLarge ? 0 : wideColumnExtra(ctx, s, stop);
         int32_t y = y0;
         for (size_t i = s; i <= last; i++) {
             CharItem &item = items[i];
-            item.x = columnX;
+            item.x = columnExtra ? columnX - centredIn(ctx, item, columnExtra) : columnX;
             item.y = y + ctx.cellExtra[i - s];
             y += item.advance + cs;
         }
-        const size_t stop = end.hang ? last + 2 : last + 1;
         if (end.hang) {
             CharItem &mark = items[last + 1];
-            mark.x = columnX;
+            mark.x = columnX - centredIn(ctx, mark, columnExtra);
             mark.y = y + ctx.cellExtra[last - s];
         }
         for (size_t i = s; i < stop; i++) {
@@ -203,7 +209,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         }
         s = stop;
         if (s < n) {
-            x -= ctx.pitch;
+            x -= ctx.pitch + columnExtra;
             y0 = ctx.line.indentRest;
             wraps++;
             // Past the page after this one nothing of the line is drawn
@@ -218,6 +224,6 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
     }
     if (s >= n)
         placeLineAllPlaced(ctx);
-    *nextX = x - ctx.pitch;
+    *nextX = x - ctx.pitch - columnExtra;
     return result;
 }

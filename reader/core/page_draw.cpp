@@ -99,22 +99,30 @@ void paintItems(LayoutContext &ctx)
     const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? static_cast<uint32_t>(VGLYPH_NLC) : 0u;
     for (size_t i = 0; i < items.size(); i++) {
         const CharItem &item = items[i];
-        if (item.x < 0)
+        if (item.x < -wideReach(ctx))
             break;
         if (item.x >= ctx.pageWidth)
             continue;
         Font *font = itemFont(ctx, item);
         const bool small = item.flags & ITEM_SMALL;
+        const int32_t cell = itemCellWidth(ctx, item);
         // A small character stands in the middle of the column, a kanbun
-        // mark to one side.
+        // mark to one side, a split note's two lines either side of the
+        // middle.
         int32_t x = ctx.originX + item.x;
         if (small)
             x += item.smallPlace == SMALL_LEFT    ? 0
                  : item.smallPlace == SMALL_RIGHT ? ctx.fs - ctx.fonts.fsRuby
+                 : item.smallPlace == SMALL_SPLIT ? ctx.fs / 2
                                                   : (ctx.fs - ctx.fonts.fsRuby) / 2;
         const int32_t y = ctx.originY + item.y;
+        if (item.pair) {
+            const uint32_t pair = static_cast<uint32_t>(item.pair);
+            ctx.ops->drawChars(font, ctx.target, x - ctx.fonts.fsRuby, y + item.offset, &pair, 1, ctx.style.coltext,
+                               nlc | VGLYPH_RUBY);
+        }
         if (item.kind == ITEM_GROUP) {
-            ctx.ops->drawTcy(font, ctx.target, x + (ctx.fs - item.groupWidth) / 2, y, item.group, item.groupCount,
+            ctx.ops->drawTcy(font, ctx.target, x + (cell - item.groupWidth) / 2, y, item.group, item.groupCount,
                              ctx.style.coltext, 0);
         } else if ((ctx.style.flags & STYLE_STRAIGHT_LINES) && isHorizontalLine(item)) {
             // Joined to the next line character of the column, over the
@@ -122,7 +130,7 @@ void paintItems(LayoutContext &ctx)
             int32_t length = item.advance;
             if (i + 1 < items.size() && isHorizontalLine(items[i + 1]) && !(items[i + 1].flags & ITEM_WRAPPED))
                 length = items[i + 1].y - item.y;
-            ctx.ops->vline(ctx.target, x + ctx.fs / 2, y, length, ctx.textPixel);
+            ctx.ops->vline(ctx.target, x + cell / 2, y, length, ctx.textPixel);
         } else {
             const uint32_t cp = static_cast<uint32_t>(item.cp);
             const uint32_t flags = nlc | (item.kind == ITEM_SIDEWAYS ? static_cast<uint32_t>(VGLYPH_SIDEWAYS) : 0u) |
@@ -135,7 +143,7 @@ void paintItems(LayoutContext &ctx)
             drawVoicedMark(ctx, item, font, x, y + item.offset, 0);
         const int32_t emphasis = item.emphasis & MARK_KIND;
         if (emphasis >= 1 && emphasis <= 9 && ctx.fonts.emphasis) {
-            const int32_t markX = (item.emphasis & MARK_LEFT) ? x - ctx.fonts.fsEmphasis : x + ctx.fs;
+            const int32_t markX = (item.emphasis & MARK_LEFT) ? x - ctx.fonts.fsEmphasis : x + cell;
             ctx.ops->drawTextU32(ctx.fonts.emphasis, ctx.target, markX, y + (item.advance - ctx.fonts.fsEmphasis) / 2,
                                  EMPHASIS_MARKS[emphasis - 1], ctx.style.coltext);
         }
@@ -153,7 +161,9 @@ void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
     LineVisitor visitor;
     visitor.placed = paintLine;
     PageWalk walk;
+    ctx.frameBox = LayoutContext::FrameBox();
     walkPage(ctx, page, page.shift, WALK_READ_AGAIN, visitor, &walk);
+    closeFrameBox(ctx);
     if (walk.illustration)
         drawIllustration(ctx);
 }

@@ -17,8 +17,11 @@ void alignBottom(LayoutContext &ctx);
 void paintItems(LayoutContext &ctx);
 // Side lines along the right edge of the columns.
 void paintSideLines(LayoutContext &ctx);
-// Ruled boxes around the framed items of each column.
+// Ruled boxes: around the framed items of each column, or one box around
+// all the columns of framed lines.
 void paintFrames(LayoutContext &ctx);
+// Draws the box around the framed lines met so far, if any.
+void closeFrameBox(LayoutContext &ctx);
 // Whether the item is one of the style's dash-like characters, upright.
 bool isDashItem(const LayoutContext &ctx, const CharItem &item);
 // After item i, a dash drawn at x with these glyph flags: the space down to

@@ -13,6 +13,7 @@
 #include "reader/core/zip_member.h"
 #include "toolkit/base/local_path.h"
 #include "toolkit/base/str.h"
+#include "toolkit/base/unicode.h"
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/image_draw.h"
 
@@ -77,10 +78,48 @@ SharedImage loadIllustration(const LayoutContext &ctx, const std::string &name)
                                 [&]() -> Image * { return image_load_file(path.c_str(), 24, 0); });
 }
 
+// The caption of the illustration whose record is at `at`: the text of a
+// caption form that follows it on its source line or begins the next one;
+// empty without one. At most MOST_CAPTION characters are taken.
+constexpr size_t MOST_CAPTION = 200;
+
+std::string captionAfter(const LayoutContext &ctx, size_t at)
+{
+    const uint8_t *const end = ctx.doc + ctx.docSize;
+    ConvTextRecord rec;
+    const uint8_t *p = convTextRead(ctx.doc + at, end, &rec);
+    bool inCaption = false;
+    int lineStarts = 0;
+    size_t taken = 0;
+    std::string text;
+    while (p && p < end) {
+        p = convTextRead(p, end, &rec);
+        if (!p || rec.type == CT_END || (rec.type == CT_LINE_START && ++lineStarts > 1))
+            break;
+        const bool chars = rec.type == CT_TEXT16 || rec.type == CT_TEXT32 || rec.type == CT_RUBY;
+        if (rec.type == CT_COMMAND && rec.command == CMD_CAPTION) {
+            inCaption = true;
+        } else if ((rec.type == CT_COMMAND && rec.command == CMD_CAPTION_END) ||
+                   (rec.type == CT_LINE_END && inCaption)) {
+            break;
+        } else if (chars && !inCaption) {
+            break; // text that is no caption comes first
+        } else if (chars) {
+            for (size_t i = 0; i < rec.count && taken < MOST_CAPTION; i++, taken++) {
+                char u8[4];
+                const int len = utf8_encode(convTextChar(rec, i), u8, 4);
+                if (len > 0)
+                    text.append(u8, static_cast<size_t>(len));
+            }
+        }
+    }
+    return text;
+}
+
 // In place of an illustration that cannot be shown: a thin frame over the
-// page's text area with the file name in its middle, so the reader sees
-// that a picture stood here.
-void drawMissingIllustration(LayoutContext &ctx, const std::string &name)
+// page's text area with the caption, or the file name without one, in its
+// middle, so the reader sees that a picture stood here.
+void drawMissingIllustration(LayoutContext &ctx, const std::string &caption)
 {
     const int32_t inset = ctx.fs / 2;
     const int32_t x0 = ctx.originX + inset, y0 = ctx.originY + inset;
@@ -94,11 +133,20 @@ void drawMissingIllustration(LayoutContext &ctx, const std::string &name)
         ctx.ops->setPixel(ctx.target, x, y0, pixel);
         ctx.ops->setPixel(ctx.target, x, y0 + h - 1, pixel);
     }
-    if (!ctx.fonts.info || name.empty())
+    if (!ctx.fonts.info || caption.empty())
         return;
-    const int32_t textWidth = ctx.ops->textWidth(ctx.fonts.info, name.c_str());
+    // A caption wider than the frame loses characters at its end.
+    std::string text = caption;
+    int32_t textWidth = ctx.ops->textWidth(ctx.fonts.info, text.c_str());
+    while (textWidth > w - 4 && !text.empty()) {
+        size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80)
+            cut--;
+        text.resize(cut);
+        textWidth = ctx.ops->textWidth(ctx.fonts.info, text.c_str());
+    }
     const int32_t tx = x0 + std::max(2, (w - textWidth) / 2);
-    ctx.ops->drawText(ctx.fonts.info, ctx.target, tx, y0 + h / 2, name.c_str(), ctx.style.colinfo);
+    ctx.ops->drawText(ctx.fonts.info, ctx.target, tx, y0 + h / 2, text.c_str(), ctx.style.colinfo);
 }
 
 } // namespace
@@ -130,7 +178,8 @@ void drawIllustration(LayoutContext &ctx)
     const std::string name(rec.name, strnlen(rec.name, rec.nameSize - 1u));
     SharedImage image = illustrationNameAllowed(name) ? loadIllustration(ctx, name) : nullptr;
     if (!image) {
-        drawMissingIllustration(ctx, name);
+        const std::string caption = captionAfter(ctx, ctx.illustration);
+        drawMissingIllustration(ctx, caption.empty() ? name : caption);
         return;
     }
     Box box {0, 0, image->width, image->height};

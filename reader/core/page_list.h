@@ -14,6 +14,7 @@ struct TextState {
     uint8_t indentRest = 0;  // block indent of continuation lines
     uint8_t raise = 0;       // block bottom raise (0 when off)
     uint8_t lineChars = 0;   // block line length in characters (0 when off)
+    uint8_t forms = 0;       // FORM_LARGE, FORM_GOTHIC, FORM_ITALIC, FORM_WARICHU, FORM_CAPTION
     bool operator==(const TextState &) const = default;
 };
 
@@ -21,6 +22,13 @@ constexpr uint8_t TEXT_SIDEWAYS = 0x01;
 constexpr uint8_t TEXT_BOLD = 0x02;
 constexpr uint8_t TEXT_SMALL = 0x04;  // small characters (the ruby face)
 constexpr uint8_t TEXT_FRAMED = 0x08; // inside a ruled box
+
+// Sizes and faces that carry across lines until their end command.
+constexpr uint8_t FORM_LARGE = 0x01;   // the larger size
+constexpr uint8_t FORM_GOTHIC = 0x02;  // the gothic face
+constexpr uint8_t FORM_ITALIC = 0x04;  // slanted
+constexpr uint8_t FORM_WARICHU = 0x08; // a split note, two small lines a column
+constexpr uint8_t FORM_CAPTION = 0x10; // an illustration's caption, set small
 
 constexpr int32_t PAGE_BLANK = 0x01;
 

@@ -192,7 +192,7 @@ void placeRuby(LayoutContext &ctx)
 void paintRuby(LayoutContext &ctx)
 {
     for (const RubyItem &r : ctx.line.rubies) {
-        if (r.x < 0)
+        if (r.x < -wideReach(ctx))
             break;
         // A ruby whose base begins on the right page of the spread was drawn
         // there in full.
@@ -200,20 +200,22 @@ void paintRuby(LayoutContext &ctx)
             continue;
         const uint8_t side = ctx.line.items[static_cast<size_t>(r.firstBase)].sideLine;
         const int32_t extra = side && !(side & MARK_LEFT) ? 2 : 0; // clear of a right side line
+        // Beside the base's cell, which a larger character widens.
+        const int32_t cell = itemCellWidth(ctx, ctx.line.items[static_cast<size_t>(r.firstBase)]);
         for (int32_t j = 0; j < r.count; j++) {
             const RubyPlace &p = ctx.line.rubyPlaces[static_cast<size_t>(r.text + j)];
             int32_t drawX = p.x;
-            bool visible = p.x >= 0 && p.x < ctx.pageWidth;
+            bool visible = columnOnPage(ctx, p.x);
             // On the right page of a spread, the part left of it goes on
             // over the gap onto the left page.
-            if (p.x < 0 && ctx.position == PAGE_RIGHT && p.x >= -ctx.pageWidth) {
+            if (p.x < -wideReach(ctx) && ctx.position == PAGE_RIGHT && p.x >= -ctx.pageWidth) {
                 drawX = p.x - ctx.style.pagespace;
                 visible = true;
             }
             if (!visible)
                 continue;
             const uint32_t cp = ctx.line.rubyChars[static_cast<size_t>(r.text + j)];
-            ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + ctx.fs + extra, ctx.originY + p.y, &cp,
+            ctx.ops->drawChars(ctx.fonts.ruby, ctx.target, ctx.originX + drawX + cell + extra, ctx.originY + p.y, &cp,
                                1, ctx.style.colruby, VGLYPH_RUBY);
         }
     }

@@ -56,11 +56,11 @@ void paintSideLines(LayoutContext &ctx)
         // justification put between them too.
         const CharItem &first = items[i];
         const int32_t length = items[j - 1].y + items[j - 1].advance - first.y;
-        if (first.x >= 0 && first.x < ctx.pageWidth) {
+        if (columnOnPage(ctx, first.x)) {
             const int32_t x = ctx.originX + first.x, y = ctx.originY + first.y;
             const int32_t lineKind = kind & MARK_KIND;
             if (!(kind & MARK_LEFT))
-                drawSideLine(ctx, lineKind, x + ctx.fs, y, length);
+                drawSideLine(ctx, lineKind, x + itemCellWidth(ctx, first), y, length);
             if (kind & (MARK_LEFT | MARK_BOTH_SIDES))
                 drawSideLine(ctx, lineKind, x - 4, y, length); // clear of the glyph, the wave inside
         }

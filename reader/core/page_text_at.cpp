@@ -12,7 +12,7 @@
 
 namespace {
 
-bool onPage(const LayoutContext &ctx, const CharItem &item) { return item.x >= 0 && item.x < ctx.pageWidth; }
+bool onPage(const LayoutContext &ctx, const CharItem &item) { return columnOnPage(ctx, item.x); }
 
 struct ShowsSearch {
     size_t offset = 0;
@@ -76,7 +76,7 @@ void findPoint(void *user, LayoutContext &ctx, const PlacedLine &)
     const int32_t gap = ctx.pitch - ctx.fs;
     for (size_t i = 0; i < items.size(); i++) {
         const CharItem &item = items[i];
-        if (!onPage(ctx, item) || s->x < item.x - gap || s->x >= item.x + ctx.fs)
+        if (!onPage(ctx, item) || s->x < item.x - gap || s->x >= item.x + itemCellWidth(ctx, item))
             continue;
         if (item.y <= s->y) {
             s->span = itemText(ctx, i);

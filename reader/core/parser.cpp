@@ -123,8 +123,8 @@ constexpr Entry TABLE_G[] = {
     {U"行右小書き終わり", CMD_SMALL_END, 0, 0},
     {U"行左小書き", CMD_SMALL, FIXED, 1},
     {U"行左小書き終わり", CMD_SMALL_END, 0, 0},
-    {U"割り注", CMD_SMALL, FIXED, 1},
-    {U"割り注終わり", CMD_SMALL_END, 0, 0},
+    {U"割り注", CMD_WARICHU, 0, 0},
+    {U"割り注終わり", CMD_WARICHU_END, 0, 0},
     {U"ページの左右中央に", CMD_CENTER_PAGE, STANDALONE, 0},
     {U"*字詰め", CMD_LINE_CHARS, 0, 0},
     {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
@@ -171,6 +171,21 @@ constexpr Entry TABLE_G[] = {
     {U"両側に波線終わり", CMD_SIDE_LINE_END, 0, 0},
     {U"下線", CMD_SIDE_LINE, FIXED, 1 | MARK_LEFT},
     {U"下線終わり", CMD_SIDE_LINE_END, 0, 0},
+    // Sizes and faces.
+    {U"*段階大きな文字", CMD_LARGE, 0, 0},
+    {U"大きな文字終わり", CMD_LARGE_END, 0, 0},
+    {U"大文字", CMD_LARGE, FIXED, 2},
+    {U"大文字終わり", CMD_LARGE_END, 0, 0},
+    {U"中文字", CMD_LARGE, FIXED, 1},
+    {U"中文字終わり", CMD_LARGE_END, 0, 0},
+    {U"ゴシック体", CMD_GOTHIC, 0, 0},
+    {U"ゴシック体終わり", CMD_GOTHIC_END, 0, 0},
+    {U"斜体", CMD_ITALIC, 0, 0},
+    {U"斜体終わり", CMD_ITALIC_END, 0, 0},
+    {U"イタリック体", CMD_ITALIC, 0, 0},
+    {U"イタリック体終わり", CMD_ITALIC_END, 0, 0},
+    {U"キャプション", CMD_CAPTION, 0, 0},
+    {U"キャプション終わり", CMD_CAPTION_END, 0, 0},
 };
 
 constexpr Entry TABLE_P[] = {
@@ -195,21 +210,31 @@ constexpr Entry TABLE_B[] = {
     {U"*段階小さな文字", CMD_SMALL, STANDALONE, 0},
     {U"*字詰め", CMD_LINE_CHARS, STANDALONE, 0},
     {U"罫囲み", CMD_FRAME, STANDALONE, 0},
-    {U"割り注", CMD_SMALL, STANDALONE | FIXED, 1},
+    {U"割り注", CMD_WARICHU, STANDALONE, 0},
     {U"窓大見出し", CMD_HEADING, STANDALONE | FIXED, 1},
     {U"窓中見出し", CMD_HEADING, STANDALONE | FIXED, 2},
     {U"窓小見出し", CMD_HEADING, STANDALONE | FIXED, 3},
+    {U"*段階大きな文字", CMD_LARGE, STANDALONE, 0},
+    {U"大文字", CMD_LARGE, STANDALONE | FIXED, 2},
+    {U"中文字", CMD_LARGE, STANDALONE | FIXED, 1},
+    {U"ゴシック体", CMD_GOTHIC, STANDALONE, 0},
+    {U"斜体", CMD_ITALIC, STANDALONE, 0},
+    {U"イタリック体", CMD_ITALIC, STANDALONE, 0},
+    {U"キャプション", CMD_CAPTION, STANDALONE, 0},
 };
 
 constexpr Entry TABLE_E[] = {
-    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},    {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
-    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},      {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
-    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},          {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0},   {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},   {U"字詰め終わり", CMD_LINE_CHARS_END, STANDALONE, 0},
-    {U"罫囲み終わり", CMD_FRAME_END, STANDALONE, 0},       {U"割り注終わり", CMD_SMALL_END, STANDALONE, 0},
-    {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0}, {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0},
-    {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"横組み終わり", CMD_SIDEWAYS_END, STANDALONE, 0},     {U"字下げ終わり", CMD_INDENT_END, STANDALONE, 0},
+    {U"地付き終わり", CMD_BOTTOM_END, STANDALONE, 0},       {U"字上げ終わり", CMD_BOTTOM_END, STANDALONE, 0},
+    {U"太字終わり", CMD_BOLD_END, STANDALONE, 0},           {U"大見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"中見出し終わり", CMD_HEADING_END, STANDALONE, 0},    {U"小見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"小さな文字終わり", CMD_SMALL_END, STANDALONE, 0},    {U"字詰め終わり", CMD_LINE_CHARS_END, STANDALONE, 0},
+    {U"罫囲み終わり", CMD_FRAME_END, STANDALONE, 0},        {U"割り注終わり", CMD_WARICHU_END, STANDALONE, 0},
+    {U"窓大見出し終わり", CMD_HEADING_END, STANDALONE, 0},  {U"窓中見出し終わり", CMD_HEADING_END, STANDALONE, 0},
+    {U"窓小見出し終わり", CMD_HEADING_END, STANDALONE, 0},  {U"大きな文字終わり", CMD_LARGE_END, STANDALONE, 0},
+    {U"大文字終わり", CMD_LARGE_END, STANDALONE, 0},        {U"中文字終わり", CMD_LARGE_END, STANDALONE, 0},
+    {U"ゴシック体終わり", CMD_GOTHIC_END, STANDALONE, 0},   {U"斜体終わり", CMD_ITALIC_END, STANDALONE, 0},
+    {U"イタリック体終わり", CMD_ITALIC_END, STANDALONE, 0}, {U"キャプション終わり", CMD_CAPTION_END, STANDALONE, 0},
 };
 
 constexpr Entry TABLE_T[] = {
@@ -266,6 +291,14 @@ constexpr Entry TABLE_T[] = {
     {U"の左に波線", CMD_SIDE_LINE, FIXED, 5 | MARK_LEFT},
     {U"の両側に波線", CMD_SIDE_LINE, FIXED, 5 | MARK_BOTH_SIDES},
     {U"に下線", CMD_SIDE_LINE, FIXED, 1 | MARK_LEFT},
+    {U"は*段階大きな文字", CMD_LARGE, 0, 0},
+    {U"は大文字", CMD_LARGE, FIXED, 2},
+    {U"は中文字", CMD_LARGE, FIXED, 1},
+    {U"はゴシック体", CMD_GOTHIC, 0, 0},
+    {U"は斜体", CMD_ITALIC, 0, 0},
+    {U"はイタリック体", CMD_ITALIC, 0, 0},
+    {U"は割り注", CMD_WARICHU, 0, 0},
+    {U"はキャプション", CMD_CAPTION, 0, 0},
 };
 
 // The command that closes a command of TABLE_T around its target.
@@ -280,6 +313,11 @@ constexpr uint8_t endCommandOf(uint8_t command)
     case CMD_SIDE_LINE: return CMD_SIDE_LINE_END;
     case CMD_SMALL: return CMD_SMALL_END;
     case CMD_FRAME: return CMD_FRAME_END;
+    case CMD_LARGE: return CMD_LARGE_END;
+    case CMD_GOTHIC: return CMD_GOTHIC_END;
+    case CMD_ITALIC: return CMD_ITALIC_END;
+    case CMD_WARICHU: return CMD_WARICHU_END;
+    case CMD_CAPTION: return CMD_CAPTION_END;
     }
     return 0;
 }

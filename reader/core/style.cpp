@@ -191,6 +191,8 @@ constexpr StyleField FIELDS[] = {
     number("tcydigits", &Style::tcydigits, 2,      0,      3,      LAYOUT),
     // Read by the layout (ruby beside them) and by drawing (no seams).
     set(   "dashes",    &Style::dashes,   STYLE_FIELD_SET),
+    number("largeheadings", &Style::largeheadings, 1, 0, 1,      LAYOUT),
+    text(  "fontgothic", &Style::fontgothic, "",     LAYOUT, STYLE_RENEW_FONTS),
 };
 // clang-format on
 

@@ -50,19 +50,20 @@ struct StyleReplacePair {
 // The settings are the fields that styleFields() lists (below) with their
 // defaults and ranges; a new Style holds those defaults.
 struct Style {
-    int32_t chars;        // characters per line
-    int32_t lines;        // lines per page
-    int32_t charspace;    // extra pixels between characters (may be negative)
-    int32_t linespace;    // percent of the main font size
-    int32_t pagespace;    // pixels between the two pages of a spread
-    uint32_t flags;       // STYLE_TILE_BACKGROUND ... STYLE_PRINT_FORMS
-    uint8_t pages;        // 1 or 2
-    uint8_t dakuten;      // 0-5
-    uint8_t compress;     // 1: punctuation compression
-    uint8_t justify;      // 1: columns inside a paragraph end at the foot
-    uint8_t fit;          // 1: chars and lines follow the page view's size
-    uint8_t boldheadings; // 1: large and medium headings in the bold face
-    uint8_t tcydigits;    // longest run of digits set across the column (0-3)
+    int32_t chars;         // characters per line
+    int32_t lines;         // lines per page
+    int32_t charspace;     // extra pixels between characters (may be negative)
+    int32_t linespace;     // percent of the main font size
+    int32_t pagespace;     // pixels between the two pages of a spread
+    uint32_t flags;        // STYLE_TILE_BACKGROUND ... STYLE_PRINT_FORMS
+    uint8_t pages;         // 1 or 2
+    uint8_t dakuten;       // 0-5
+    uint8_t compress;      // 1: punctuation compression
+    uint8_t justify;       // 1: columns inside a paragraph end at the foot
+    uint8_t fit;           // 1: chars and lines follow the page view's size
+    uint8_t boldheadings;  // 1: large and medium headings in the bold face
+    uint8_t tcydigits;     // longest run of digits set across the column (0-3)
+    uint8_t largeheadings; // 1: large and medium headings in the larger size
     int32_t mgleft;
     int32_t mgtop;
     int32_t mgright;
@@ -80,11 +81,19 @@ struct Style {
     std::string fontbold;
     std::string fontinfo;
     std::string bkgndfile;
+    std::string fontgothic; // the gothic face's description; empty: the main face
     // Owned; created by styleCreateFonts and styleLoadBackground.
     Font *fontMain = nullptr;
     Font *fontRuby = nullptr;
     Font *fontBold = nullptr;
     Font *fontInfo = nullptr;
+    // Made from the descriptions above at the main font's size: the main and
+    // bold faces at the larger size, the gothic face (none without one) and
+    // the main face slanted.
+    Font *fontLarge = nullptr;
+    Font *fontLargeBold = nullptr;
+    Font *fontGothic = nullptr;
+    Font *fontItalic = nullptr;
     Image *bkgndImage = nullptr;
 
     Style();

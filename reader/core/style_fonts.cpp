@@ -12,6 +12,8 @@
 #include "toolkit/graphics/image.h"
 #include "toolkit/graphics/vfont.h"
 
+#include FT_GLYPH_H
+
 namespace {
 
 // The description with its size replaced by pixels.
@@ -68,6 +70,47 @@ Font *openInRange(Style *style, const char *key, const std::function<Font *(cons
     return open(text.c_str());
 }
 
+// The larger size of the main and bold faces: a quarter more than theirs.
+int largerPixels(int pixels) { return (pixels * 5 + 2) / 4; }
+
+// A slant of about 11 degrees: the top of each glyph leans to the right
+// by a fifth of its height over the baseline.
+constexpr FT_Fixed SLANT = 0x10000 / 5;
+
+void slantFont(Font *font)
+{
+    if (!font)
+        return;
+    FT_Matrix matrix = (font->draw_flags & FONTDRAW_MATRIX) ? font->matrix : FT_Matrix {0x10000, 0, 0, 0x10000};
+    FT_Matrix shear {0x10000, SLANT, 0, 0x10000};
+    FT_Matrix_Multiply(&shear, &matrix);
+    font->matrix = matrix;
+    font->draw_flags |= FONTDRAW_MATRIX;
+}
+
+// The faces made from the main, bold and gothic descriptions at the main
+// font's size: larger text, the gothic face and slanted text.
+void openFaceVariants(Style *style, FontSystem *readerFonts)
+{
+    if (!style->fontMain)
+        return;
+    const int pixels = font_get_pixel_size(style->fontMain);
+    auto open = [readerFonts](const std::string &text, int size) {
+        return vfont_open(readerFonts,
+                          styleResolveFontText(styleFontTextWithPixels(text.c_str(), size).c_str()).c_str(), false);
+    };
+    style->fontLarge = open(style->fontmain, largerPixels(pixels));
+    if (style->fontBold) {
+        style->fontLargeBold = open(style->fontbold, largerPixels(font_get_pixel_size(style->fontBold)));
+        if (vfont_same_face(style->fontLarge, style->fontLargeBold))
+            vfont_set_synthetic_bold(style->fontLargeBold, true);
+    }
+    if (!style->fontgothic.empty())
+        style->fontGothic = open(style->fontgothic, pixels);
+    style->fontItalic = open(style->fontmain, pixels);
+    slantFont(style->fontItalic);
+}
+
 } // namespace
 
 std::string styleFontTextWithPixels(const char *text, int pixels)
@@ -95,6 +138,7 @@ void styleCreateFonts(Style *style, const StyleFontEnv *env)
     if (vfont_same_face(style->fontMain, style->fontBold))
         vfont_set_synthetic_bold(style->fontBold, true);
     style->fontRuby = openInRange(style, "fontruby", pageFont(true));
+    openFaceVariants(style, readerFonts);
     FontSystem *infoFonts = env->infoFonts ? env->infoFonts : env->readerFonts;
     style->fontInfo =
         openInRange(style, "fontinfo", [infoFonts](const char *text) { return font_open_text(infoFonts, text); });
@@ -126,7 +170,8 @@ bool styleHasJapaneseFont(const Style *style)
 
 void styleFreeFonts(Style *style)
 {
-    for (Font **font : {&style->fontMain, &style->fontRuby, &style->fontBold, &style->fontInfo}) {
+    for (Font **font : {&style->fontMain, &style->fontRuby, &style->fontBold, &style->fontInfo, &style->fontLarge,
+                        &style->fontLargeBold, &style->fontGothic, &style->fontItalic}) {
         font_free(*font);
         *font = nullptr;
     }

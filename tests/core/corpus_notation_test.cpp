@@ -46,6 +46,29 @@ std::vector<std::string> linesOf(const std::string &text)
     return lines;
 }
 
+// Words of the annotations that change the page.
+const char *const LAYOUT_WORDS[] = {
+    "大きな文字", "小さな文字", "斜体",     "イタリック", "ゴシック", "太字",         "見出し", "字下げ",
+    "字上げ",     "地付き",     "字詰め",   "罫囲み",     "割り注",   "キャプション", "傍点",   "傍線",
+    "縦中横",     "横組み",     "改ページ", "改丁",       "改見開き", "小書き",       "小文字", "大文字",
+    "中文字",     "下線",       "鎖線",     "破線",       "波線",     "左右中央",
+};
+
+// For ［＃「target」…］: whether the text before the annotation on its line
+// ends with the target, so that the annotation could apply.
+bool targetEndsTextBefore(const std::string &line, const std::string &note)
+{
+    const std::string open = "［＃「";
+    if (note.rfind(open, 0) != 0)
+        return false;
+    const size_t close = note.find("」", open.size());
+    if (close == std::string::npos)
+        return false;
+    const std::string target = note.substr(open.size(), close - open.size());
+    const std::string before = line.substr(0, line.find(note));
+    return before.size() >= target.size() && before.compare(before.size() - target.size(), target.size(), target) == 0;
+}
+
 class CorpusNotation : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(CorpusNotation, UnknownAnnotationsAreListedWhereTheyStandAndTheLegendStays)
@@ -64,6 +87,15 @@ TEST_P(CorpusNotation, UnknownAnnotationsAreListedWhereTheyStandAndTheLegendStay
         // Editorial notes are understood as notes.
         EXPECT_EQ(u.text.find("底本では"), std::string::npos) << u.text;
         EXPECT_EQ(u.text.find("はママ］"), std::string::npos) << u.text;
+        // What is listed changes nothing on the page: no annotation of a
+        // layout form, unless it names a target that is not the text before
+        // it (a slip of the source that cannot be placed).
+        const std::string &line = lines[static_cast<size_t>(u.line)];
+        for (const char *word : LAYOUT_WORDS)
+            if (u.text.find(word) != std::string::npos) {
+                EXPECT_FALSE(targetEndsTextBefore(line, u.text)) << u.line << " " << u.text;
+                EXPECT_EQ(u.text.rfind("［＃「", 0), 0u) << u.line << " " << u.text;
+            }
     }
     // The legend at the head of the book: 「｜：ルビの付く文字列の始まりを特定する記号」.
     const std::string dump = convTextDump(doc.text.data.get(), doc.text.size);

@@ -4,16 +4,18 @@
 
 namespace {
 
-int fixedAdvance(Font *, const uint32_t *cps, int count, uint32_t flags)
+int fixedAdvance(Font *font, const uint32_t *cps, int count, uint32_t flags)
 {
+    // A font that tells its size (the larger one of a test) is that long.
+    const int size = font && font->pixel_size > 0 ? font->pixel_size : FS;
     int total = 0;
     for (int i = 0; i < count; i++) {
         if (flags & VGLYPH_RUBY)
             total += FS / 2;
         else if ((flags & VGLYPH_SIDEWAYS) && cps[i] < 0x80)
-            total += FS / 2;
+            total += size / 2;
         else
-            total += FS;
+            total += size;
     }
     return total;
 }

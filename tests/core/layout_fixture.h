@@ -95,7 +95,8 @@ private:
 };
 
 // Fixed metrics: every character is FS long, ASCII FS / 2 when sideways,
-// ruby characters FS / 2, groups FS / 2 per character.
+// ruby characters FS / 2, groups FS / 2 per character; a font whose
+// pixel_size is set has characters of that length instead.
 constexpr int32_t FS = 10;
 const GlyphOps *fixedGlyphOps();
 

@@ -32,6 +32,7 @@ struct Call {
     uint32_t cp;
     int x, y;
     uint32_t flags;
+    Font *font = nullptr;
 };
 std::vector<Call> g_calls;
 
@@ -40,13 +41,14 @@ void fill(PixBuf *pb, int x, int y, int w, int h, uint32_t rgb)
     pixbuf_fill_box(pb, x, y, w, h, pixbuf_rgb_to_pixel(pb, rgb));
 }
 
-int boxChars(Font *, PixBuf *pb, int x, int y, const uint32_t *cps, int count, uint32_t rgb, uint32_t flags)
+int boxChars(Font *font, PixBuf *pb, int x, int y, const uint32_t *cps, int count, uint32_t rgb, uint32_t flags)
 {
+    const int size = font && font->pixel_size > 0 ? font->pixel_size : FS;
     int total = 0;
     for (int i = 0; i < count; i++) {
-        const int adv = (flags & VGLYPH_RUBY) ? FS / 2 : FS;
-        g_calls.push_back({cps[i], x, y + total, flags});
-        fill(pb, x, y + total, (flags & VGLYPH_RUBY) ? FS / 2 : FS, adv, rgb);
+        const int adv = (flags & VGLYPH_RUBY) ? FS / 2 : size;
+        g_calls.push_back({cps[i], x, y + total, flags, font});
+        fill(pb, x, y + total, adv, adv, rgb);
         total += adv;
     }
     return total;
@@ -57,7 +59,7 @@ void boxTcy(Font *, PixBuf *pb, int x, int y, const char *, int count, uint32_t 
 }
 void boxU32(Font *, PixBuf *pb, int x, int y, uint32_t cp, uint32_t rgb)
 {
-    g_calls.push_back({cp, x, y, 0});
+    g_calls.push_back({cp, x, y, 0, nullptr});
     fill(pb, x, y, FS / 2, FS / 2, rgb);
 }
 int textWidth(Font *, const char *text) { return 5 * static_cast<int>(std::strlen(text)); }
@@ -77,6 +79,10 @@ const GlyphOps BOX_OPS = {
     advance, fixedGlyphOps()->tcyWidth, boxChars, boxTcy, boxU32, boxText, textWidth, vline, setPixel, toPixel};
 
 Font g_font; // never opened: the box operations only pass it along
+// The larger size, the gothic and the slanted face of the tests, told apart
+// by their addresses; the larger one is LARGE long.
+constexpr int LARGE = 15;
+Font g_large, g_gothic, g_italic;
 
 constexpr uint32_t WHITE = 0xFFFFFF, TEXT = 0x112233, INFO = 0x00AA00, RUBY = 0x880000;
 
@@ -105,6 +111,15 @@ struct DrawFixture : LayoutFixture {
         g_calls.clear();
     }
     ~DrawFixture() { pixbuf_free(pb); }
+    // The faces besides the four: the larger size and the other faces.
+    void useFaces()
+    {
+        g_large.pixel_size = LARGE;
+        ctx.fonts.large = ctx.fonts.largeBold = &g_large;
+        ctx.fonts.fsLarge = LARGE;
+        ctx.fonts.gothic = &g_gothic;
+        ctx.fonts.italic = &g_italic;
+    }
 
     uint32_t at(int x, int y) const { return pixbuf_read_rgb(pb, pixbuf_pixel_address(pb, x, y)); }
     // Pixels of a colour inside a rectangle.
@@ -552,11 +567,220 @@ TEST(PageDraw, GetaForAnExternalCharacterWithoutCode)
     EXPECT_EQ(g_calls[1].cp, 0x3013u);
 }
 
+// Where each character was drawn: column edge, row and face.
+struct Place {
+    uint32_t cp;
+    int dx, y; // from the left edge of column 0 of the fixture; from the text top
+    Font *font;
+    bool operator==(const Place &) const = default;
+};
+
+std::vector<Place> places(const DrawFixture &f)
+{
+    std::vector<Place> out;
+    for (const Call &c : g_calls)
+        out.push_back({c.cp, c.x - f.column(0), c.y - DrawFixture::TOP, c.font});
+    return out;
+}
+
+// Larger characters are measured and drawn in the larger size; their column
+// grows to the left by the difference, ordinary cells beside them stand in
+// its middle, and the next column moves left by as much.
+TEST(PageDraw, LargerTextWidensItsColumn)
+{
+    DrawFixture f(
+        ConvWriter().line(0).text(U"あ").cmd(110, 1).text(U"大大").cmd(111).text(U"い").end().para(1, U"う").finish());
+    f.useFaces();
+    f.draw();
+    constexpr int extra = LARGE - FS;
+    const int32_t pitch = f.ctx.pitch;
+    const std::vector<Place> want = {{U'あ', -(extra - extra / 2), 0, &g_font},
+                                     {U'大', -extra, FS, &g_large},
+                                     {U'大', -extra, FS + LARGE, &g_large},
+                                     {U'い', -(extra - extra / 2), FS + 2 * LARGE, &g_font},
+                                     {U'う', -pitch - extra, 0, &g_font}};
+    EXPECT_EQ(places(f), want);
+}
+
+// Ruby and side lines stand beside the wider cell of a larger character.
+TEST(PageDraw, RubyAndSideLineBesideALargerCharacter)
+{
+    DrawFixture f(ConvWriter().line(0).cmd(110, 1).cmd(24, 1).ruby(U"大", U"だい").cmd(25).cmd(111).end().finish());
+    f.useFaces();
+    f.draw();
+    constexpr int extra = LARGE - FS;
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[0].x - f.column(0), -extra);
+    for (size_t i = 1; i < 3; i++) {
+        EXPECT_NE(g_calls[i].flags & VGLYPH_RUBY, 0u);
+        EXPECT_GT(g_calls[i].x - f.column(0), -extra + LARGE); // clear of the cell and its side line
+    }
+    EXPECT_EQ(f.count(f.column(0) - extra + LARGE, DrawFixture::TOP, 1, LARGE, TEXT), LARGE);
+}
+
+// A wide column as the last one of the page reaches into the margin, and
+// is drawn there with its ruby: the layout counted it on this page.
+TEST(PageDraw, WideLastColumnIsDrawn)
+{
+    DrawFixture f(ConvWriter()
+                      .para(0, U"一")
+                      .para(1, U"二")
+                      .para(2, U"三")
+                      .line(3)
+                      .cmd(110, 1)
+                      .ruby(U"大", U"だ")
+                      .cmd(111)
+                      .end()
+                      .para(4, U"次")
+                      .finish());
+    f.useFaces();
+    f.draw();
+    ASSERT_EQ(f.column(3), 10); // the last column stands at the page's left edge
+    ASSERT_EQ(f.list.pages.size(), 2u);
+    ASSERT_EQ(g_calls.size(), 5u);
+    EXPECT_EQ(g_calls[3].cp, U'大');
+    EXPECT_EQ(g_calls[3].x, f.column(3) - (LARGE - FS));
+    EXPECT_EQ(g_calls[4].cp, U'だ');
+    EXPECT_EQ(g_calls[4].x, f.column(3) - (LARGE - FS) + LARGE);
+}
+
+TEST(PageDraw, LargeAndMediumHeadingsAreLargerWhenTheStyleSaysSo)
+{
+    for (bool larger : {true, false}) {
+        for (uint8_t level : {1, 2, 3}) {
+            DrawFixture f(ConvWriter().line(0).cmd(6, level).text(U"序").cmd(7).text(U"本").end().finish());
+            f.useFaces();
+            f.ctx.style.largeHeadings = larger;
+            f.draw();
+            ASSERT_EQ(g_calls.size(), 2u);
+            const bool large = larger && level <= 2;
+            EXPECT_EQ(g_calls[0].font, large ? &g_large : &g_font) << int(level);
+            EXPECT_EQ(g_calls[1].y - DrawFixture::TOP, large ? LARGE : FS) << int(level);
+            EXPECT_EQ(g_calls[1].font, &g_font);
+        }
+    }
+}
+
+// Gothic and slanted text in their faces; without those faces, the main one.
+TEST(PageDraw, GothicAndSlantedFaces)
+{
+    const std::vector<uint8_t> text = ConvWriter()
+                                          .line(0)
+                                          .cmd(112)
+                                          .text(U"ゴ")
+                                          .cmd(113)
+                                          .cmd(114)
+                                          .text(U"斜")
+                                          .end()
+                                          .para(1, U"続")
+                                          .line(2)
+                                          .cmd(115)
+                                          .text(U"並")
+                                          .end()
+                                          .finish();
+    DrawFixture f(text);
+    f.useFaces();
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 4u);
+    EXPECT_EQ(g_calls[0].font, &g_gothic);
+    EXPECT_EQ(g_calls[1].font, &g_italic);
+    EXPECT_EQ(g_calls[2].font, &g_italic); // slanted until its end command
+    EXPECT_EQ(g_calls[3].font, &g_font);
+    DrawFixture plain(text);
+    plain.draw();
+    for (const Call &c : g_calls)
+        EXPECT_EQ(c.font, &g_font);
+}
+
+// A split note: two lines of small text side by side in one column, the
+// first half of the note on the right, the rest on the left.
+TEST(PageDraw, SplitNoteOnTwoSmallLines)
+{
+    DrawFixture f(ConvWriter().line(0).text(U"本").cmd(116).text(U"一二三四五").cmd(117).text(U"末").end().finish());
+    f.draw();
+    const std::vector<Place> want = {{U'本', 0, 0, &g_font},
+                                     {U'四', 0, FS, &g_font},
+                                     {U'一', FS / 2, FS, &g_font},
+                                     {U'五', 0, FS + FS / 2, &g_font},
+                                     {U'二', FS / 2, FS + FS / 2, &g_font},
+                                     {U'三', FS / 2, FS + FS, &g_font},
+                                     {U'末', 0, FS + 3 * (FS / 2), &g_font}};
+    EXPECT_EQ(places(f), want);
+}
+
+// A split note that reaches into the next column is folded a column's part
+// at a time, so that each column reads its right line, then its left one.
+TEST(PageDraw, SplitNoteFoldsEachColumnsPart)
+{
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .text(U"一二三四五六七八九")
+                      .cmd(116)
+                      .text(U"あいうえおかきく")
+                      .cmd(117)
+                      .text(U"末")
+                      .end()
+                      .finish());
+    f.draw();
+    const int p = f.ctx.pitch;
+    std::vector<Place> got = places(f);
+    ASSERT_EQ(got.size(), 18u);
+    got.erase(got.begin(), got.begin() + 9);
+    const std::vector<Place> want = {
+        {U'う', 0, 90, &g_font},      {U'あ', FS / 2, 90, &g_font},     {U'え', 0, 95, &g_font},
+        {U'い', FS / 2, 95, &g_font}, {U'き', -p, 0, &g_font},          {U'お', -p + FS / 2, 0, &g_font},
+        {U'く', -p, 5, &g_font},      {U'か', -p + FS / 2, 5, &g_font}, {U'末', -p, 10, &g_font}};
+    EXPECT_EQ(got, want);
+}
+
+// Captions are set small.
+TEST(PageDraw, CaptionIsSmall)
+{
+    DrawFixture f(ConvWriter().line(0).cmd(118).text(U"図").cmd(119).text(U"本").end().finish());
+    f.draw();
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_NE(g_calls[0].flags & VGLYPH_RUBY, 0u);
+    EXPECT_EQ(g_calls[1].y - DrawFixture::TOP, FS / 2);
+    EXPECT_EQ(g_calls[1].flags & VGLYPH_RUBY, 0u);
+}
+
+// A framed block gets one box around all its columns, none between them;
+// text after the block is outside it.
+TEST(PageDraw, FramedBlockHasOneBoxAroundItsColumns)
+{
+    DrawFixture f(ConvWriter()
+                      .line(0)
+                      .cmd(108)
+                      .para(1, U"一二三四五六七八九十一二")
+                      .para(2, U"あい")
+                      .line(3)
+                      .cmd(109)
+                      .para(4, U"外")
+                      .finish());
+    f.draw();
+    // Columns 0 and 1 hold line 1, column 2 line 2; column 3 the text after.
+    const int left = f.column(2) - 2, right = f.column(0) + FS + 1;
+    const int top = DrawFixture::TOP - 2, bottom = DrawFixture::TOP + 10 * FS + 1;
+    EXPECT_EQ(f.count(left, top, 1, bottom - top + 1, TEXT), bottom - top + 1);
+    EXPECT_EQ(f.count(right, top, 1, bottom - top + 1, TEXT), bottom - top + 1);
+    EXPECT_EQ(f.count(left, top, right - left + 1, 1, TEXT), right - left + 1);
+    EXPECT_EQ(f.count(left, bottom, right - left + 1, 1, TEXT), right - left + 1);
+    // No line of a box between the columns, nor around the text after.
+    EXPECT_EQ(f.count(f.column(0) - 2, DrawFixture::TOP + 3 * FS, 1, FS, TEXT), 0);
+    EXPECT_EQ(f.count(f.column(1) + FS + 1, DrawFixture::TOP + 3 * FS, 1, FS, TEXT), 0);
+    EXPECT_EQ(f.count(f.column(3) - 2, DrawFixture::TOP, 1, FS, TEXT), 0);
+}
+
 // Hostile forms of the newer notation: the layout ends, and over all pages
 // every character of the text and of its rubies is drawn exactly once.
 TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
 {
-    const char *const sources[] = {
+    std::string longNote = "本文［＃割り注］";
+    for (int i = 0; i < 40; i++)
+        longNote += "割り注の文";
+    longNote += "［＃割り注終わり］本文";
+    const std::string sources[] = {
+        longNote, // longer than a page in one source line
         "［＃割り注］長い割り注が一ページより長く続く［＃改ページ］まだ割り注",
         "［＃ここから罫囲み］閉じない罫囲み\n次の行",
         "［＃ここから０字詰め］零\n字詰め［＃ここで字詰め終わり］",
@@ -566,8 +790,14 @@ TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
         "「a」［＃「「a」」は同行中見出し］［＃ここから２字下げ、０字詰め、ページの左右中央に］本文",
         "字［＃「字」に「注」の注記］［＃「字」に「注」の注記］重ねた注記",
         "e'［＃（ノ）］a`",
+        "［＃２段階大きな文字］閉じない大きな文字\n［＃大きな文字終わり］［＃大きな文字終わり］余分",
+        "［＃ここから割り注］一ページより長い割り注が次のページへ続いてもう一度続いてまだまだ続く",
+        "［＃ゴシック体］［＃斜体］入れ子［＃ゴシック体終わり］の［＃斜体終わり］書体",
+        "［＃ここから罫囲み］［＃ここから１段階大きな文字］大きく囲んだ長い行が次の行へ折り返す",
+        "見出し［＃「見出し」は大見出し］［＃割り注］割り注［＃大きな文字終わり］",
+        "図［＃「図」はキャプション］［＃キャプション終わり］［＃ここからキャプション］",
     };
-    for (const char *src : sources) {
+    for (const std::string &src : sources) {
         std::string source = src;
         for (int i = 0; i < 3; i++)
             source += "\n" + source;
@@ -590,6 +820,7 @@ TEST(PageDraw, BadNotationLosesNothingAndDrawsNothingTwice)
             p = next;
         }
         DrawFixture f(std::vector<uint8_t>(stream.begin(), stream.end()));
+        f.useFaces();
         f.layout();
         ASSERT_FALSE(f.list.pages.empty()) << src;
         f.ctx.target = f.pb;
@@ -690,6 +921,28 @@ TEST_F(IllustrationDraw, MissingOrRefusedDrawsAFrameWithTheName)
         for (const Call &call : g_calls)
             drawn |= call.cp == U'あ';
         EXPECT_FALSE(drawn) << name;
+    }
+}
+
+// With a caption on the next line the frame shows the caption, cut to the
+// frame's width, instead of the name; the caption itself follows as text.
+TEST_F(IllustrationDraw, MissingWithACaptionShowsTheCaption)
+{
+    for (const std::u32string caption : {U"図の説明", U"図の説明図の説明"}) {
+        DrawFixture f(
+            ConvWriter().line(0).illustration("missing.png").line(1).cmd(118).text(caption).cmd(119).end().finish());
+        const std::string path = book();
+        f.ctx.filePath = path.c_str();
+        f.ctx.viewFlags = 0;
+        f.draw();
+        const int x0 = 10 + FS / 2, y0 = 10 + FS / 2, w = 80 - FS, h = 100 - FS;
+        // Four characters of three bytes fit the frame (5 pixels a byte).
+        EXPECT_EQ(f.count(x0 + 1, y0 + 1, w - 2, h - 2, INFO), 5 * 12 * 6);
+        ASSERT_EQ(f.list.pages.size(), 2u);
+        g_calls.clear();
+        drawPageOrSpreadWith(f.ctx, &f.list, &f.list.pages[1]);
+        ASSERT_EQ(g_calls.size(), caption.size());
+        EXPECT_NE(g_calls[0].flags & VGLYPH_RUBY, 0u);
     }
 }
 

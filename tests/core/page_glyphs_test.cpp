@@ -180,6 +180,50 @@ TEST_F(GlyphPage, BoldInkIsHeavierThanRegular)
     EXPECT_EQ(weight(column(1), top() + 4 * fs + 1, fs, fs), 0);
 }
 
+// Slanted text leans right: its ink's top stands right of its foot, as
+// that of upright text does not.
+TEST_F(GlyphPage, SlantedTextLeansRight)
+{
+    draw("目\r\n目［＃「目」は斜体］\r\n");
+    const int fs = ctx_.fs;
+    // Mean x of the ink in a band of rows.
+    auto meanX = [&](int x, int y, int h) {
+        long sum = 0, n = 0;
+        for (int j = y; j < y + h; j++)
+            for (int i = x - fs / 2; i < x + fs + fs / 2; i++) {
+                const int d = darkness(i, j);
+                sum += long(d) * i;
+                n += d;
+            }
+        return n ? double(sum) / double(n) : 0.0;
+    };
+    const double upright = meanX(column(0), top(), fs / 3) - meanX(column(0), top() + 2 * fs / 3, fs / 3);
+    const double slanted = meanX(column(1), top(), fs / 3) - meanX(column(1), top() + 2 * fs / 3, fs / 3);
+    EXPECT_LT(std::abs(upright), fs / 20.0 + 0.5);
+    EXPECT_GT(slanted, fs / 10.0);
+}
+
+// Larger text is larger, and its column holds it: the next column's ink
+// stays clear of it.
+TEST_F(GlyphPage, LargerTextIsLargerAndItsColumnHoldsIt)
+{
+    draw("漢字\r\n［＃２段階大きな文字］漢字［＃大きな文字終わり］\r\n漢字\r\n");
+    const int fs = ctx_.fs;
+    const int large = ctx_.fonts.fsLarge;
+    ASSERT_GT(large, fs);
+    const Box plain = inked(column(0) - 2, top(), fs + 4, 2 * fs);
+    const Box big = inked(column(1) - (large - fs) - 2, top(), large + 4, 2 * large);
+    ASSERT_GT(plain.height(), 0);
+    EXPECT_GT(big.height() * 100, plain.height() * 115);
+    EXPECT_GT(big.width() * 100, plain.width() * 115);
+    // The wide column reaches left of the plain column's edge, and the next
+    // column (to its left) moved by as much, its ink clear of the wide one.
+    EXPECT_LT(big.x1, column(1));
+    const Box next = inked(column(2) - (large - fs) - 2, top(), fs + 4, 2 * fs);
+    ASSERT_GT(next.height(), 0);
+    EXPECT_LT(next.x2, big.x1);
+}
+
 // Digits set across the column, automatic or marked, never spill out of it.
 TEST_F(GlyphPage, TateChuYokoStaysInsideTheColumn)
 {

@@ -58,7 +58,9 @@ TEST(RealPage, RubyEmphasisAndHeading)
     const int fs = ctx.fs;
     const int top = ctx.style.mgtop;
     const int heading = ctx.style.mgleft + ctx.firstX;
-    const int body = heading - ctx.pitch;
+    // The heading is set larger: its column grows to the left.
+    ASSERT_GT(ctx.fonts.fsLarge, fs);
+    const int body = heading - ctx.pitch - (ctx.fonts.fsLarge - fs);
     const int side = ctx.pitch - fs - 1;                          // beside the column, up to the next one
     EXPECT_GT(ink(body, top, fs, 3 * fs), 0);                     // 吾輩は
     EXPECT_GT(ink(body + fs, top, side, 2 * fs), 0);              // わがはい beside 吾輩

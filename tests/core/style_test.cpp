@@ -351,7 +351,7 @@ TEST_F(StylesFile, WrittenStylesReadBackEqual)
               "linespace=80\npagespace=30\nflags=6\ndakuten=4\nmgleft=30\nmgright=30\nmgtop=30\nmgbottom=30\n"
               "coltext=0\ncolruby=300909\ncolinfo=244d26\ncolbkgnd=faf2e3\nfontmain=family=serif;size=14\n"
               "fontruby=family=serif;size=7\nfontbold=family=serif;size=14\nfontinfo=size=9\nbkgndfile=\nreplace=\n"
-              "compress=1\njustify=1\nfit=1\nboldheadings=1\ntcydigits=2\n");
+              "compress=1\njustify=1\nfit=1\nboldheadings=1\ntcydigits=2\nlargeheadings=1\nfontgothic=\n");
     EXPECT_NE(text.find("bkgndfile=/home/u/紙.png\nnohead=\nnobottom=\nhanging=\nnosep=\nreplace=\n"),
               std::string::npos);
 }
@@ -382,12 +382,13 @@ TEST_F(StylesFile, EveryFieldIsCopiedComparedWrittenAndRead)
         ASSERT_TRUE(styleLoad(&got, dir_.c_str(), changed.name.c_str()));
         expectEqual(got, changed);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> {
-                        "name",      "pages",   "chars",        "lines",     "charspace", "linespace", "pagespace",
-                        "flags",     "dakuten", "mgleft",       "mgright",   "mgtop",     "mgbottom",  "coltext",
-                        "colruby",   "colinfo", "colbkgnd",     "fontmain",  "fontruby",  "fontbold",  "fontinfo",
-                        "bkgndfile", "nohead",  "nobottom",     "hanging",   "nosep",     "replace",   "compress",
-                        "justify",   "fit",     "boldheadings", "tcydigits", "dashes"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string> {
+                  "name",      "pages",   "chars",        "lines",     "charspace", "linespace",     "pagespace",
+                  "flags",     "dakuten", "mgleft",       "mgright",   "mgtop",     "mgbottom",      "coltext",
+                  "colruby",   "colinfo", "colbkgnd",     "fontmain",  "fontruby",  "fontbold",      "fontinfo",
+                  "bkgndfile", "nohead",  "nobottom",     "hanging",   "nosep",     "replace",       "compress",
+                  "justify",   "fit",     "boldheadings", "tcydigits", "dashes",    "largeheadings", "fontgothic"}));
 }
 
 TEST_F(StylesFile, MissingKeysGetDefaultsWithTheTwoColourExceptions)

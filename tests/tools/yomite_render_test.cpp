@@ -72,10 +72,12 @@ TEST_F(RenderTool, ColumnsAreOneJsonObjectALine)
 {
     RenderRun r = run("--columns " + q(book_));
     ASSERT_EQ(r.status, 0) << r.err;
-    // The heading, then 14 lines of ruby on page 0, the last heading on page 1.
+    // The heading in the larger size, then 13 lines of ruby on page 0 (the
+    // heading's wider column leaves no room for a 14th); the last line of
+    // ruby and the last heading on page 1.
     const std::string first = r.out.substr(0, r.out.find('\n'));
-    EXPECT_EQ(first, "{\"page\":0,\"col\":0,\"line\":0,\"wrap\":false,\"length\":608,\"end\":57,\"hang\":false,"
-                     "\"cells\":[[0,19,\"第\"],[19,19,\"一\"],[38,19,\"章\"]],\"ruby\":[]}");
+    EXPECT_EQ(first, "{\"page\":0,\"col\":0,\"line\":0,\"wrap\":false,\"length\":608,\"end\":72,\"hang\":false,"
+                     "\"cells\":[[0,24,\"第\"],[24,24,\"一\"],[48,24,\"章\"]],\"ruby\":[]}");
     size_t lines = 0, rubies = 0;
     for (size_t at = 0; (at = r.out.find('\n', at)) != std::string::npos; at++)
         lines++;
@@ -84,7 +86,8 @@ TEST_F(RenderTool, ColumnsAreOneJsonObjectALine)
     EXPECT_EQ(lines, 16u);
     EXPECT_EQ(rubies, 14u);
     EXPECT_NE(r.out.find("[[13,0,1,\"わがはい\"]]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("{\"page\":1,\"col\":0,\"line\":15,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"page\":1,\"col\":0,\"line\":14,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"page\":1,\"col\":1,\"line\":15,"), std::string::npos) << r.out;
 }
 
 TEST_F(RenderTool, DrawsPagesAndSpreads)
