@@ -211,7 +211,7 @@ struct ComposedLine {
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;
     int32_t pastX = 0;
-    bool hasLarge = false;                              // some item is set in the larger size
+    bool hasLarge = false; // some item is set in the larger size
 };
 
 // A composed line that continues on the next page, with the cursor it was
