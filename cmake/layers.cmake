@@ -33,6 +33,11 @@ function(yomite_add_test_folder name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE ${YOMITE_GCC_FLOW_WARNINGS_NOT_ERRORS})
   endif()
+  # Test code carries line tables only, enough for the file and line of a
+  # failure's stack; its full debug information cost a third of its build.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${name} PRIVATE $<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>)
+  endif()
   target_compile_definitions(${name} PRIVATE
     YOMITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     YOMITE_BINARY_DIR="${PROJECT_BINARY_DIR}"
