@@ -23,6 +23,21 @@ function(yomite_add_test_folder name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # Parsing GoogleTest and the heavier standard headers once per program
+  # rather than once per file saves a good part of the suite's build time.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional>
+    <memory> <sstream> <string> <vector>)
+  # What the optimiser inlines changes with the precompiled headers, and
+  # with it GCC's false alarms inside the standard library: in test code
+  # they only warn (the sanitizer build checks the tests' bounds as they run).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE ${YOMITE_GCC_FLOW_WARNINGS_NOT_ERRORS})
+  endif()
+  # Test code carries line tables only, enough for the file and line of a
+  # failure's stack; its full debug information cost a third of its build.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${name} PRIVATE $<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>)
+  endif()
   target_compile_definitions(${name} PRIVATE
     YOMITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     YOMITE_BINARY_DIR="${PROJECT_BINARY_DIR}"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 
 #include "tests/backend/app_session.h"
 #include "tests/backend/x_client.h"
@@ -147,6 +148,36 @@ TEST_F(WindowProps, StateSavedAndAppliedInsideWorkArea)
     EXPECT_EQ(got.y, 0);
 }
 
+// Saved states may hold any numbers: the window comes out on the screen,
+// no larger than it, whatever was asked for.
+TEST_F(WindowProps, AbsurdSavedStatesStayOnTheScreen)
+{
+    const WindowState states[] = {
+        {INT_MAX, 0, 400, 300, 0, 0, WINDOW_STATE_POSITION},
+        {0, 0, INT_MAX, INT_MAX, 0, 0, WINDOW_STATE_POSITION},
+        {INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, 0, WINDOW_STATE_POSITION},
+        {INT_MAX, INT_MAX, INT_MAX, 1, 0, 0, WINDOW_STATE_POSITION},
+        {0, 0, INT_MAX, INT_MAX, INT_MAX, INT_MIN, WINDOW_STATE_POSITION | WINDOW_STATE_MAXIMIZED},
+    };
+    Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
+    ASSERT_NE(w, nullptr);
+    int area[4];
+    xwindow_work_area(area);
+    for (const WindowState &st : states) {
+        SCOPED_TRACE(testing::Message() << st.x << "," << st.y << "," << st.width << "," << st.height);
+        window_apply_state(w, &st);
+        XSync(g_xb->display, False);
+        EXPECT_GE(w->normalWidth, 1);
+        EXPECT_LE(w->normalWidth, area[2]);
+        EXPECT_GE(w->normalHeight, 1);
+        EXPECT_LE(w->normalHeight, area[3]);
+        EXPECT_GE(w->backend->normalX, area[0]);
+        EXPECT_LE(w->backend->normalX + w->normalWidth, area[0] + area[2]);
+        EXPECT_GE(w->backend->normalY, area[1]);
+        EXPECT_LE(w->backend->normalY + w->normalHeight, area[1] + area[3]);
+    }
+}
+
 TEST_F(WindowProps, MaximisedWindowGoesFullScreenButNotTheOtherWay)
 {
     Window *w = window_new(nullptr, 0, WINDOW_STYLE_DECORATED | WINDOW_STYLE_NO_IME);
@@ -225,6 +256,39 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScreenOutput, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool> &i) { return i.param ? "Shm" : "Plain"; });
 
 // --- start-up notification --------------------------------------------
+
+struct KeepCase {
+    int x, w;
+    long frameBefore, frameAfter;
+    int start, length;
+    int want;
+};
+
+class KeepInside : public testing::TestWithParam<KeepCase> { };
+
+// Positions, sizes, frames and areas at the ends of their ranges: the
+// result is defined (the sanitizer build checks it) and inside the area
+// wherever the window fits; a window larger than the area starts with it.
+TEST_P(KeepInside, BothAxesAtTheEndsOfTheRanges)
+{
+    const KeepCase &k = GetParam();
+    const long frame[4] = {k.frameBefore, k.frameAfter, k.frameBefore, k.frameAfter};
+    const int area[4] = {k.start, k.start, k.length, k.length};
+    int x = k.x, y = k.x;
+    xwindow_keep_inside(&x, &y, k.w, k.w, frame, area);
+    EXPECT_EQ(x, k.want);
+    EXPECT_EQ(y, k.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, KeepInside,
+    testing::Values(KeepCase {100, 300, 0, 0, 0, 1024, 100}, KeepCase {2000, 300, 4, 4, 0, 1024, 1024 - 308},
+                    KeepCase {INT_MAX, 400, 0, 0, 0, 1024, 1024 - 400}, KeepCase {INT_MIN, 400, 0, 0, 0, 1024, 0},
+                    KeepCase {0, INT_MAX, 0, 0, 0, 1024, 0}, KeepCase {INT_MAX, INT_MAX, 0, 0, 0, 1024, 0},
+                    KeepCase {500, 300, LONG_MAX, LONG_MAX, 0, 1024, 0},
+                    KeepCase {500, 300, -50, LONG_MIN, 0, 1024, 500},
+                    KeepCase {0, 300, 0, 0, INT_MAX - 10, INT_MAX, INT_MAX - 10},
+                    KeepCase {INT_MAX, 300, 0, 0, INT_MIN, INT_MAX, -300 - 1}, KeepCase {5, -10, 0, 0, 0, INT_MIN, 0}));
 
 TEST(StartupNotification, RemoveMessageEscapes)
 {

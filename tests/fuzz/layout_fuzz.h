@@ -10,9 +10,11 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "reader/core/layout_document.h"
@@ -82,12 +84,6 @@ inline ReaderState *setUpReader()
     return rs;
 }
 
-inline void drawAt(PageList *list, PixBuf *pb, Page *page)
-{
-    if (page)
-        drawPageOrSpread(list, pb, page);
-}
-
 // Lays out the document the state holds and draws the first two pages, the
 // last one and some found by line and by moving; then drops the document.
 inline void layOutAndDraw(ReaderState *rs, uint8_t shape)
@@ -115,12 +111,13 @@ inline void layOutAndDraw(ReaderState *rs, uint8_t shape)
         drawPageOrSpread(list, pb, nullptr);
     }
     // Pages are drawn by the same walk that laid them out: a few of them,
-    // reached in each way, are as good as all.
-    for (int32_t i = 0; i < list->pageCount && i < 2; i++)
-        drawAt(list, pb, pageAtIndex(list, i));
-    drawAt(list, pb, lastPage(list));
-    drawAt(list, pb, movePages(list, firstPage(list), 3));
-    drawAt(list, pb, pageAtLine(list, 2, false));
+    // reached in each way, are as good as all, and a page reached twice
+    // (most are, in a short document) is drawn once.
+    Page *reached[] = {pageAtIndex(list, 0), pageAtIndex(list, 1), lastPage(list), movePages(list, firstPage(list), 3),
+                       pageAtLine(list, 2, false)};
+    for (size_t i = 0; i < std::size(reached); i++)
+        if (reached[i] && std::find(reached, reached + i, reached[i]) == reached + i)
+            drawPageOrSpread(list, pb, reached[i]);
     pixbuf_free(pb);
     rs->document.reset();
     rs->documentSize = 0;

@@ -375,19 +375,13 @@ public:
         XSync(x_.d, False);
     }
 
-    // Closes the window and waits for the program to end. A close request
-    // that comes while a layout runs is dropped with the other input the
-    // layout's progress popup blocks, so it is sent again, as a user would
-    // click again; the exit status, or -1 when the program never ends.
+    // Closes the window with one request, even while a layout runs, and
+    // waits for the program to end; the exit status, or -1 when it never
+    // ends.
     int closeAndWait(XWin w, int timeout_ms = 10000)
     {
-        const long long end = nowMs() + timeout_ms;
-        while (nowMs() < end) {
-            close(w);
-            if (waitFor([&] { return !running(); }, 500))
-                return wait();
-        }
-        return wait(0);
+        close(w);
+        return wait(timeout_ms);
     }
 
 private:

@@ -1,5 +1,7 @@
 // Layout of nested boxes and grids: margins, spacing, padding, expansion,
 // minimum and initial sizes, hidden children; notification routing.
+#include <climits>
+
 #include "tests/widgets/gui_fixture.h"
 #include "toolkit/widgets/container.h"
 
@@ -171,5 +173,52 @@ TEST_F(LayoutTest, DestroyFromInsideDestroyFreesOnce)
     widget_destroy(box);
     EXPECT_EQ(win_->firstChild, nullptr);
 }
+
+// Box sizes, spacings and paddings at the ends of the int range: every sum
+// stays defined (the sanitizer build checks it) and children come out in
+// order with sizes of at least one pixel.
+struct ExtremeBox {
+    int kind;
+    int width, height, spacing, pad;
+};
+
+class ExtremeBoxes : public GuiTest, public testing::WithParamInterface<ExtremeBox> { };
+
+TEST_P(ExtremeBoxes, PlaceChildrenWithoutOverflow)
+{
+    const ExtremeBox &b = GetParam();
+    Container *box = hbox_new(win_, 0, 0, 0);
+    Widget *children[] = {leaf(box, 0xffff, 0xffff), leaf(box, 1, 1, LAYOUT_EXPAND_W | LAYOUT_FILL | LAYOUT_CENTER_V),
+                          leaf(box, 0xffff, 1, LAYOUT_EXPAND_H | LAYOUT_FILL_H | LAYOUT_ALIGN_RIGHT),
+                          leaf(box, 1, 0xffff, LAYOUT_FILL | LAYOUT_ALIGN_BOTTOM)};
+    for (Widget *c : children)
+        c->marginLeft = c->marginTop = c->marginRight = c->marginBottom = 0xffff;
+    app_recalc_hints();
+    box->width = b.width;
+    box->height = b.height;
+    LayoutParams lp {b.kind, 2, b.spacing, b.spacing, {b.pad, b.pad, b.pad, b.pad}};
+    g_app->flags |= APP_LAYOUT_PASS;
+    layout_place_children(box, &lp);
+    g_app->flags &= ~APP_LAYOUT_PASS;
+    const int main = b.kind == CONTAINER_HBOX ? 0 : 1;
+    int before = INT_MIN;
+    for (Widget *c : children) {
+        EXPECT_GE(c->width, 1);
+        EXPECT_GE(c->height, 1);
+        if (b.spacing >= 0 && b.pad >= 0) {
+            const int at = main ? c->y : c->x;
+            EXPECT_GE(at, before) << "children in order";
+            before = at;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ExtremeBoxes,
+                         testing::Values(ExtremeBox {CONTAINER_HBOX, INT_MAX, INT_MAX, 0, 0},
+                                         ExtremeBox {CONTAINER_VBOX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+                                         ExtremeBox {CONTAINER_HBOX, INT_MAX, 1, INT_MAX, 0},
+                                         ExtremeBox {CONTAINER_VBOX, 1, INT_MAX, 0, INT_MAX},
+                                         ExtremeBox {CONTAINER_HBOX, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+                                         ExtremeBox {CONTAINER_VBOX, INT_MAX, INT_MIN, INT_MIN, INT_MAX}));
 
 } // namespace

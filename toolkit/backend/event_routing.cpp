@@ -488,9 +488,11 @@ void route_window_deactivated(Window *win)
     send_focus(win, FocusReason::ACTIVATION, true);
 }
 
+// A close request is queued even while input is blocked: it is what stops
+// a long job such as a layout, whose window decides how to end it.
 void route_close_request(Window *win)
 {
-    if (!input_blocked() && !blocked_by_modal(win))
+    if (!blocked_by_modal(win))
         event_queue_add_simple(win, EVENT_CLOSE);
 }
 

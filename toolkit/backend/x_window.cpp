@@ -11,6 +11,7 @@
 #include "toolkit/backend/loop.h"
 #include "toolkit/backend/widget_core.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/int_range.h"
 
 namespace {
 
@@ -344,21 +345,25 @@ void window_get_state_op(Window *w, WindowState *st)
 
 void window_apply_state_op(Window *w, const WindowState *st)
 {
-    w->normalWidth = st->width;
-    w->normalHeight = st->height;
+    // A saved size beyond the work area shows nothing more and costs a
+    // window image of that size: it is cut to the work area.
+    int area[4];
+    xwindow_work_area(area);
+    const int width = std::clamp(st->width, 1, std::max(area[2], 1));
+    const int height = std::clamp(st->height, 1, std::max(area[3], 1));
+    w->normalWidth = width;
+    w->normalHeight = height;
     bool special = st->flags & (WINDOW_STATE_MAXIMIZED | WINDOW_STATE_FULLSCREEN);
     if (special) {
-        w->winWidth = w->width = std::max(st->width, 1);
-        w->winHeight = w->height = std::max(st->height, 1);
+        w->winWidth = w->width = width;
+        w->winHeight = w->height = height;
         window_resize_op(w, w->width, w->height);
     } else
-        window_resize(w, st->width, st->height);
+        window_resize(w, width, height);
     if (st->flags & WINDOW_STATE_POSITION) {
         int x = special ? st->normalX : st->x, y = special ? st->normalY : st->y;
         long ext[4];
-        int area[4];
         xwindow_frame_extents(w->backend->xwin, ext);
-        xwindow_work_area(area);
         xwindow_keep_inside(&x, &y, w->normalWidth, w->normalHeight, ext, area);
         if (!(w->winState & WINDOW_MAPPED)) {
             w->backend->pendingX = x;
@@ -651,21 +656,38 @@ void xwindow_work_area(int area[4])
                              &n) ||
         n < desk * 4 + 4)
         return;
-    for (int i = 0; i < 4; i++)
-        area[i] = static_cast<int>(wa[static_cast<size_t>(desk) * 4 + i]);
+    // Another client wrote these: a position that fits an int, a size of at
+    // least one pixel.
+    const long *v = &wa[static_cast<size_t>(desk) * 4];
+    area[0] = int_clamp(v[0]);
+    area[1] = int_clamp(v[1]);
+    area[2] = int_clamp(std::max(v[2], 1L));
+    area[3] = int_clamp(std::max(v[3], 1L));
 }
+
+namespace {
+
+// One axis of keeping a window inside an area. Saved positions and sizes,
+// frame extents and work areas all come from outside, so the sums are taken
+// in 64 bits; the result lies at or after the area start and never past
+// where it was asked to be, so it fits an int.
+int keep_axis_inside(int pos, int size, long frame_before, long frame_after, int start, int length)
+{
+    const int64_t frame = std::clamp<long>(frame_before, 0, INT_MAX) + std::clamp<long>(frame_after, 0, INT_MAX);
+    const int64_t extent = std::max(size, 0) + frame;
+    const int64_t end = int64_t {start} + std::max(length, 0);
+    int64_t p = pos;
+    if (p + extent > end)
+        p = end - extent;
+    return int_clamp(std::max<int64_t>(p, start));
+}
+
+} // namespace
 
 void xwindow_keep_inside(int *x, int *y, int w, int h, const long frame[4], const int area[4])
 {
-    int fw = static_cast<int>(frame[0] + frame[1]), fh = static_cast<int>(frame[2] + frame[3]);
-    if (*x + w + fw > area[0] + area[2])
-        *x = area[0] + area[2] - (w + fw);
-    if (*x < area[0])
-        *x = area[0];
-    if (*y + h + fh > area[1] + area[3])
-        *y = area[1] + area[3] - (h + fh);
-    if (*y < area[1])
-        *y = area[1];
+    *x = keep_axis_inside(*x, w, frame[0], frame[1], area[0], area[2]);
+    *y = keep_axis_inside(*y, h, frame[2], frame[3], area[1], area[3]);
 }
 
 void xbackend_fill_window_ops(BackendOps *ops)

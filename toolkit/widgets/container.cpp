@@ -5,6 +5,7 @@
 
 #include "toolkit/backend/app.h"
 #include "toolkit/graphics/theme_metrics.h"
+#include "toolkit/base/int_range.h"
 
 namespace {
 
@@ -141,11 +142,16 @@ void child_size(Widget *c, int avail_w, int avail_h, int *w, int *h)
     }
 }
 
+// A box's size may be whatever a saved window state asked for and its
+// children's hints whatever they report: the sums are taken in 64 bits and
+// every placed value is brought back into an int.
 void box_place(Widget *w, const LayoutParams *lp)
 {
     int main = lp->kind == CONTAINER_HBOX ? 0 : 1, cross = 1 - main;
-    int inner[2] = {std::max(w->width - lp->pad[0] - lp->pad[2], 1), std::max(w->height - lp->pad[1] - lp->pad[3], 1)};
-    int free_space = inner[main], expanders = 0, nvis = 0;
+    const int64_t inner[2] = {std::max<int64_t>(int64_t {w->width} - lp->pad[0] - lp->pad[2], 1),
+                              std::max<int64_t>(int64_t {w->height} - lp->pad[1] - lp->pad[3], 1)};
+    int64_t free_space = inner[main];
+    int expanders = 0, nvis = 0;
     Widget *last_expander = nullptr;
     for (Widget *c = w->firstChild; c; c = c->next) {
         if (!visible(c))
@@ -156,44 +162,45 @@ void box_place(Widget *w, const LayoutParams *lp)
             expanders++;
             last_expander = c;
         } else
-            free_space -= widget_layout_hint(c, main) + margins(c, main);
+            free_space -= int64_t {widget_layout_hint(c, main)} + margins(c, main);
     }
-    free_space = std::max(free_space, 0);
-    int share = expanders ? free_space / expanders : 0;
-    int last_share = free_space - (expanders - 1) * share;
-    int pos = lp->pad[main ? 1 : 0];
-    int cross_start = lp->pad[cross ? 1 : 0];
+    free_space = std::max<int64_t>(free_space, 0);
+    const int64_t share = expanders ? free_space / expanders : 0;
+    const int64_t last_share = free_space - (expanders - 1) * share;
+    int64_t pos = lp->pad[main ? 1 : 0];
+    const int64_t cross_start = lp->pad[cross ? 1 : 0];
     for (Widget *c = w->firstChild; c; c = c->next) {
-        int sz[2];
-        child_size(c, inner[0], inner[1], &sz[0], &sz[1]);
+        int asked[2];
+        child_size(c, int_clamp(inner[0]), int_clamp(inner[1]), &asked[0], &asked[1]);
+        int64_t sz[2] = {asked[0], asked[1]};
         // cross axis
-        int room = inner[cross] - margins(c, cross);
+        const int64_t room = inner[cross] - margins(c, cross);
         if ((c->layoutFlags & fill_bit(cross)) && sz[cross] < room)
             sz[cross] = room;
-        int coff = 0;
+        int64_t coff = 0;
         if (c->layoutFlags & centre_bit(cross))
             coff = (room - sz[cross]) / 2;
         else if (c->layoutFlags & end_bit(cross))
             coff = room - sz[cross];
-        coff = std::max(coff, 0);
+        coff = std::max<int64_t>(coff, 0);
         // main axis
-        int cell = sz[main];
+        int64_t cell = sz[main];
         if (visible(c) && (c->layoutFlags & expand_bits(main))) {
-            int s = c == last_expander ? last_share : share;
+            const int64_t s = c == last_expander ? last_share : share;
             cell = std::max(sz[main], s - margins(c, main));
             if (c->layoutFlags & fill_bit(main))
                 sz[main] = cell;
         }
-        int moff = 0;
+        int64_t moff = 0;
         if (c->layoutFlags & centre_bit(main))
             moff = (cell - sz[main]) / 2;
         else if (c->layoutFlags & end_bit(main))
             moff = cell - sz[main];
-        moff = std::max(moff, 0);
-        int p[2];
+        moff = std::max<int64_t>(moff, 0);
+        int64_t p[2];
         p[main] = pos + margin_before(c, main) + moff;
         p[cross] = cross_start + margin_before(c, cross) + coff;
-        widget_set_geometry(c, p[0], p[1], sz[0], sz[1]);
+        widget_set_geometry(c, int_clamp(p[0]), int_clamp(p[1]), int_clamp(sz[0]), int_clamp(sz[1]));
         if (visible(c))
             pos += cell + margins(c, main) + lp->spacing;
     }

@@ -5,6 +5,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/cursor.h"
 #include "toolkit/backend/loop.h"
+#include "toolkit/base/int_range.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/theme_colors.h"
@@ -19,8 +20,8 @@ void set_abs_subtree(Widget *w)
         if (c == w && (c->typeFlags & WIDGET_TYPE_WINDOW))
             continue;
         if (c->parent && !(c->typeFlags & WIDGET_TYPE_WINDOW)) {
-            c->absX = c->parent->absX + c->x;
-            c->absY = c->parent->absY + c->y;
+            c->absX = int_clamp(int64_t {c->parent->absX} + c->x);
+            c->absY = int_clamp(int64_t {c->parent->absY} + c->y);
         }
     }
 }
@@ -172,8 +173,8 @@ void widget_set_geometry(Widget *w, int x, int y, int width, int height)
         w->height = height;
         w->internalFlags |= WIDGET_INT_PLACED;
         if (w->parent && !(w->typeFlags & WIDGET_TYPE_WINDOW)) {
-            w->absX = w->parent->absX + x;
-            w->absY = w->parent->absY + y;
+            w->absX = int_clamp(int64_t {w->parent->absX} + x);
+            w->absY = int_clamp(int64_t {w->parent->absY} + y);
         }
         if (changed && w->onResized)
             w->onResized(w);
@@ -271,8 +272,8 @@ void widget_layout(Widget *w)
     app->flags |= APP_LAYOUT_PASS;
     for (Widget *c = w; c; c = widget_next_in(c, w)) {
         if (c != w && c->parent && !(c->typeFlags & WIDGET_TYPE_WINDOW)) {
-            c->absX = c->parent->absX + c->x;
-            c->absY = c->parent->absY + c->y;
+            c->absX = int_clamp(int64_t {c->parent->absX} + c->x);
+            c->absY = int_clamp(int64_t {c->parent->absY} + c->y);
         }
         if (c->onLayout)
             c->onLayout(c);
