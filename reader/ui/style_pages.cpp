@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "reader/core/style.h"
 #include "toolkit/backend/tr_access.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int TR_GROUP_STYLE = 4;
 constexpr int TR_DAKUTEN_CHOICES = 1205;
 constexpr int TR_CHARACTERS_HELP = 1305;
+constexpr int TR_DASHES = 1306;
 constexpr int SPACING = 6;
 // The width of the text fields, in digits.
 constexpr int TEXT_FIELD_CHARS = 28;
@@ -49,6 +51,7 @@ struct Binding {
     Bind bind;
     const char *key;
     int64_t min = 0, max = 0; // NUMBER
+    bool fieldRange = false;  // NUMBER: the field's own range, not min and max
     uint32_t mask = 0;        // CHECK, RADIO
     uint32_t value = 0;       // RADIO
     int checkId = 0;          // SET
@@ -58,6 +61,11 @@ struct Binding {
 constexpr Binding number(int id, const char *key, int64_t min, int64_t max)
 {
     return {.id = id, .bind = Bind::NUMBER, .key = key, .min = min, .max = max};
+}
+// A number field that takes its field's range.
+constexpr Binding number(int id, const char *key)
+{
+    return {.id = id, .bind = Bind::NUMBER, .key = key, .fieldRange = true};
 }
 constexpr Binding check(int id, const char *key, uint32_t mask)
 {
@@ -93,6 +101,8 @@ constexpr Binding BINDINGS[] = {
     check( 1010, "compress",  1),
     check( 1011, "justify",   1),
     check( 1012, "boldheadings", 1),
+    number(1013, "tcydigits"),
+    check( 1014, "largeheadings", 1),
     // screen
     number(1101, "mgleft",    0,    1000),
     number(1102, "mgtop",     0,    1000),
@@ -108,6 +118,7 @@ constexpr Binding BINDINGS[] = {
     plain( 1201, Bind::FONT,   "fontruby"),
     plain( 1202, Bind::FONT,   "fontbold"),
     plain( 1203, Bind::FONT,   "fontinfo"),
+    plain( 1208, Bind::FONT,   "fontgothic"),
     plain( 1210, Bind::COLOUR, "coltext"),
     plain( 1211, Bind::COLOUR, "colruby"),
     plain( 1213, Bind::COLOUR, "colinfo"),
@@ -118,9 +129,16 @@ constexpr Binding BINDINGS[] = {
     set(   111,  "nobottom",  101, STYLE_NOBOTTOM),
     set(   112,  "hanging",   102, STYLE_HANGING_SET),
     set(   113,  "nosep",     103, STYLE_NOSEP),
+    set(   115,  "dashes",    104, STYLE_DASHES),
     plain( 114,  Bind::LIST,  "replace"),
 };
 // clang-format on
+
+// The least and greatest value of a number field.
+std::pair<int64_t, int64_t> rangeOf(const Binding &b, const StyleField &f)
+{
+    return b.fieldRange ? std::pair(f.min, f.max) : std::pair(b.min, b.max);
+}
 
 template <class T> T *control(Widget *page, int id) { return widget_as<T>(widget_find_by_id(page, id)); }
 
@@ -152,8 +170,10 @@ void load(Widget *page, const Style *style, const Binding &b, const StyleField &
     const int64_t value = f.kind == STYLE_FIELD_DECIMAL || f.kind == STYLE_FIELD_HEX ? styleFieldNumber(style, f) : 0;
     switch (b.bind) {
     case Bind::NUMBER:
-        if (LineEdit *e = control<LineEdit>(page, b.id))
-            line_edit_set_number(e, int(std::clamp(value, b.min, b.max)));
+        if (LineEdit *e = control<LineEdit>(page, b.id)) {
+            const auto [min, max] = rangeOf(b, f);
+            line_edit_set_number(e, int(std::clamp(value, min, max)));
+        }
         break;
     case Bind::CHECK:
         if (CheckButton *c = control<CheckButton>(page, b.id))
@@ -216,8 +236,10 @@ void store(Widget *page, Style *style, const Binding &b, const StyleField &f)
         f.kind == STYLE_FIELD_DECIMAL || f.kind == STYLE_FIELD_HEX ? uint32_t(styleFieldNumber(style, f)) : 0;
     switch (b.bind) {
     case Bind::NUMBER:
-        if (LineEdit *e = control<LineEdit>(page, b.id))
-            storeNumber(style, f, std::clamp<int64_t>(line_edit_get_number(e), b.min, b.max));
+        if (LineEdit *e = control<LineEdit>(page, b.id)) {
+            const auto [min, max] = rangeOf(b, f);
+            storeNumber(style, f, std::clamp<int64_t>(line_edit_get_number(e), min, max));
+        }
         break;
     case Bind::CHECK:
         if (CheckButton *c = control<CheckButton>(page, b.id))
@@ -272,8 +294,10 @@ void numberField(Widget *parent, int id, int widthChars, const char *unit)
     if (!e)
         return;
     for (const Binding &b : BINDINGS)
-        if (b.id == id)
-            line_edit_set_number_range(e, int(b.min), int(b.max), 0);
+        if (const StyleField *f = b.id == id ? styleFieldOf(b.key) : nullptr) {
+            const auto [min, max] = rangeOf(b, *f);
+            line_edit_set_number_range(e, int(min), int(max), 0);
+        }
     line_edit_set_width_chars(e, widthChars);
     if (unit)
         line_edit_set_unit(e, unit);
@@ -307,6 +331,9 @@ void buildBasic(Widget *page)
     numberField(counts, 1004, 5, nullptr);
     numberField(counts, 1005, 8, "%");
     checks(page, 1006, 1012);
+    checks(page, 1014, 1014);
+    Container *digits = hbox_new(page, SPACING, 0, 0);
+    numberField(digits, 1013, 3, nullptr);
 }
 
 void buildScreen(Widget *page)
@@ -331,10 +358,12 @@ void buildScreen(Widget *page)
 void buildFonts(Widget *page)
 {
     Container *rows = grid(page, 3);
-    constexpr int COLOUR_OF[] = {1210, 1211, 0, 1213};
-    for (int i = 0; i < 4; i++) {
-        label(rows, 1200 + i);
-        FontButton *b = font_button_new(rows, 1200 + i, true);
+    // The gothic face beside the bold one: both are set at the text's size.
+    constexpr int FONT_ROWS[] = {1200, 1201, 1202, 1208, 1203};
+    constexpr int COLOUR_OF[] = {1210, 1211, 0, 0, 1213};
+    for (int i = 0; i < 5; i++) {
+        label(rows, FONT_ROWS[i]);
+        FontButton *b = font_button_new(rows, FONT_ROWS[i], true);
         if (b)
             b->layoutFlags |= LAYOUT_FILL_W;
         if (COLOUR_OF[i])
@@ -363,6 +392,8 @@ void buildCharacters(Widget *page)
         check_new(rows, STYLE_SET_CHECK_FIRST + i, LAYOUT_CENTER_V, 0, 0, text(1300 + i), false);
         textField(rows, STYLE_SET_FIELD_FIRST + i);
     }
+    check_new(rows, STYLE_DASHES_CHECK, LAYOUT_CENTER_V, 0, 0, text(TR_DASHES), false);
+    textField(rows, STYLE_DASHES_FIELD);
     label(rows, 1304);
     textField(rows, STYLE_REPLACE_FIELD);
     label_new(page, LAYOUT_FILL_W, 0, 0, text(TR_CHARACTERS_HELP));

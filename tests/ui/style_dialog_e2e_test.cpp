@@ -163,9 +163,10 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     retype("16");
     tabs(5);
     key(XK_space);
-    // The remaining three checks, OK, Cancel and the list lead to the tab
-    // bar; the fonts page's first control is the text font's button.
-    tabs(7);
+    // The remaining four checks, the digit run field, OK, Cancel and the
+    // list lead to the tab bar; the fonts page's first control is the text
+    // font's button.
+    tabs(9);
     keys({XK_Right, XK_Right});
     tabs(1);
     key(XK_space);
@@ -184,7 +185,7 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     // Back to the tab bar past the fonts page's controls, OK, Cancel and the
     // list; the screen page's background colour after four margins and the
     // spread's gap.
-    tabs(13);
+    tabs(14);
     key(XK_Left);
     tabs(6);
     key(XK_space);

@@ -1,13 +1,15 @@
 // The style dialog on Xvfb, driven through XTest: values typed beyond their
 // ranges, names refused with a message, the characters page's checks, a
-// background image that cannot be read, and what OK and Cancel leave in
-// styles.conf and in the current style.
+// background image that cannot be read, the digit run, heading size, dash
+// and gothic face fields, and what OK and Cancel leave in styles.conf and in
+// the current style.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "reader/core/style.h"
@@ -304,6 +306,89 @@ TEST_F(StyleDialogTest, OneFaceForAllFontsKeepsTheirSizes)
         EXPECT_NE(conf().find(std::string("\n") + key + "=family=IPAexMincho;"), std::string::npos) << key << conf();
     EXPECT_NE(conf().find("\nfontruby=family=IPAexMincho;size=7"), std::string::npos) << conf();
     EXPECT_NE(conf().find("\nfontinfo=family=IPAexMincho;size=9"), std::string::npos) << conf();
+}
+
+// The digit run, larger headings, dashes and gothic face fields: what the
+// file holds is shown and written back unchanged.
+TEST_F(StyleDialogTest, DigitsHeadingsDashesAndGothicFaceRoundTripThroughStylesConf)
+{
+    const char *gothic = "family=IPAexGothic;size=14;";
+    StyleRows rows;
+    styleRowsOpen(&rows, dir_.c_str(), nullptr);
+    Style *saved = styleRowsSelected(&rows);
+    saved->tcydigits = 1;
+    saved->largeheadings = 0;
+    styleSetFromText(&saved->dashes, "-=");
+    saved->fontgothic = gothic;
+    ASSERT_TRUE(styleRowsSave(&rows, dir_.c_str()));
+    styleCopy(&current_, saved);
+    script(
+        {start(), shown(STYLE_TCY_DIGITS_FIELD), fieldIs(STYLE_TCY_DIGITS_FIELD, "1", true),
+         [](Window *d) {
+             return !check_is_checked(widget_as<CheckButton>(widget_find_by_id(d, STYLE_LARGE_HEADINGS_CHECK)));
+         },
+         tab(STYLE_PAGE_FONTS), shown(STYLE_GOTHIC_FONT),
+         [gothic](Window *d) {
+             StrHolder shown;
+             font_button_get_text(widget_as<FontButton>(widget_find_by_id(d, STYLE_GOTHIC_FONT)), shown.get());
+             return std::string(shown.s.c_str()) == gothic;
+         },
+         tab(STYLE_PAGE_CHARACTERS), shown(STYLE_DASHES_CHECK), fieldIs(STYLE_DASHES_FIELD, "-=", true),
+         [](Window *d) { return check_is_checked(widget_as<CheckButton>(widget_find_by_id(d, STYLE_DASHES_CHECK))); },
+         driver_.click(DIALOG_ID_OK)});
+    EXPECT_EQ(run(), 0);
+    ASSERT_TRUE(script_done());
+    for (const std::string &line :
+         std::vector<std::string> {"tcydigits=1", "largeheadings=0", "dashes=-=", std::string("fontgothic=") + gothic})
+        EXPECT_TRUE(has(line)) << line << " in\n" << conf();
+    EXPECT_EQ(current_.fontgothic, gothic);
+}
+
+// A change of each of them lays the book out again; a digit run typed
+// beyond its range is kept inside it.
+TEST_F(StyleDialogTest, DigitsHeadingsDashesAndGothicFaceEachAskForANewLayout)
+{
+    const std::string builtInDashes = styleDefaultSetText(STYLE_DASHES);
+    struct Case {
+        const char *name;
+        std::vector<DialogStep> steps;
+        std::string line;
+        std::function<bool(const Style &)> applied;
+    };
+    const Case cases[] = {
+        {"digits", typeInto(STYLE_TCY_DIGITS_FIELD, "9"), "tcydigits=3",
+         [](const Style &s) { return s.tcydigits == 3; }},
+        {"headings",
+         {shown(STYLE_LARGE_HEADINGS_CHECK), driver_.click(STYLE_LARGE_HEADINGS_CHECK)},
+         "largeheadings=0",
+         [](const Style &s) { return s.largeheadings == 0; }},
+        {"dashes",
+         join(
+             {{tab(STYLE_PAGE_CHARACTERS), shown(STYLE_DASHES_CHECK), fieldIs(STYLE_DASHES_FIELD, builtInDashes, false),
+               driver_.click(STYLE_DASHES_CHECK), fieldIs(STYLE_DASHES_FIELD, builtInDashes, true)},
+              typeInto(STYLE_DASHES_FIELD, "-")}),
+         "dashes=-", [](const Style &s) { return s.dashes.chars == std::vector<uint32_t> {'-'}; }},
+        {"gothic",
+         {tab(STYLE_PAGE_FONTS), shown(STYLE_GOTHIC_FONT),
+          [](Window *d) {
+              font_button_set_text(widget_as<FontButton>(widget_find_by_id(d, STYLE_GOTHIC_FONT)),
+                                   "family=IPAexGothic;size=14");
+              return true;
+          }},
+         "fontgothic=family=IPAexGothic;size=14;",
+         [](const Style &s) { return s.fontgothic == "family=IPAexGothic;size=14;"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir_ + "/styles.conf");
+        styleInitDefault(&current_, "default");
+        std::vector<DialogStep> steps = join({{start()}, c.steps, {driver_.click(DIALOG_ID_OK)}});
+        script(std::move(steps));
+        EXPECT_EQ(run(), STYLE_DIALOG_REDRAW | STYLE_DIALOG_RELAYOUT);
+        ASSERT_TRUE(script_done());
+        EXPECT_TRUE(has(c.line)) << conf();
+        EXPECT_TRUE(c.applied(current_));
+    }
 }
 
 } // namespace
