@@ -80,6 +80,9 @@ void showPage(StyleDialogRun *run, StylePage page)
     run->shown = page;
     run->page = buildStylePage(run->pageArea, page);
     loadPage(run);
+    // Pages differ in width (the characters page has the long set
+    // fields): the dialog grows to hold the page shown, never shrinks.
+    widget_grow_to_hint(run->dialog);
     widget_relayout(run->dialog);
 }
 

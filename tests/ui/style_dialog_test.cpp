@@ -216,6 +216,20 @@ TEST_F(StyleDialogTest, AddRenameCopyMoveAndDeleteThroughTheToolBarAndTheListKey
     EXPECT_EQ(current_.chars, 40);
 }
 
+TEST_F(StyleDialogTest, EveryPageFitsInTheDialog)
+{
+    // The dialog is sized for the first page; a wider page makes it grow.
+    const auto fits = [](Window *d) {
+        app_recalc_hints();
+        return d->width >= d->hintWidth && d->height >= d->hintHeight;
+    };
+    script({start(), shown(STYLE_CHARS_FIELD), fits, tab(STYLE_PAGE_CHARACTERS), shown(STYLE_SET_CHECK_FIRST), fits,
+            tab(STYLE_PAGE_FONTS), shown(STYLE_MAIN_FONT), fits, tab(STYLE_PAGE_SCREEN), shown(STYLE_BACKGROUND_COLOUR),
+            fits, driver_.click(DIALOG_ID_CANCEL)});
+    EXPECT_EQ(run(), 0);
+    ASSERT_TRUE(script_done());
+}
+
 TEST_F(StyleDialogTest, AnUncheckedSetShowsTheBuiltInOneAndIsSavedAsTheDefault)
 {
     const std::string builtIn = styleDefaultSetText(STYLE_NOHEAD);
