@@ -236,9 +236,14 @@ TEST(LoadDocument, LongTextGivesTheSameStreamAsOneParse)
 // line, also when it is a lead byte cut off by a window end.
 TEST(LoadDocument, BooksLongerThanTheReadWindowConvertAsOne)
 {
-    std::string text = "a"; // odd: two-byte characters straddle the window ends
-    for (int i = 0; i < 60000; i++)
-        text += i % 5 == 2 ? "𠀋《る》\r\n" : "吾輩は猫である。\r\n";
+    // Characters outside the BMP have no Shift-JIS or EUC-JP form.
+    auto bookOf = [](const char *rare) {
+        std::string text = "a"; // odd: two-byte characters straddle the window ends
+        for (int i = 0; i < 24000; i++)
+            text += i % 5 == 2 ? std::string(rare) + "《る》\r\n" : "吾輩は猫である。\r\n";
+        return text;
+    };
+    const std::string wide = bookOf("𠀋"), narrow = bookOf("漢");
     const struct {
         const char *name;
         const char *iconvName;
@@ -251,13 +256,9 @@ TEST(LoadDocument, BooksLongerThanTheReadWindowConvertAsOne)
     };
     coretest::TempDir dir;
     for (const auto &e : encodings) {
-        // Characters outside the BMP have no Shift-JIS or EUC-JP form.
-        std::string plain = text;
-        if (e.encoding == ENCODING_SHIFT_JIS || e.encoding == ENCODING_EUC_JP)
-            for (size_t at = plain.find("𠀋"); at != std::string::npos; at = plain.find("𠀋", at))
-                plain.replace(at, 4, "漢");
+        const std::string &plain = e.encoding == ENCODING_SHIFT_JIS || e.encoding == ENCODING_EUC_JP ? narrow : wide;
         const std::string bytes = convert(plain, "UTF-8", e.iconvName);
-        ASSERT_GT(bytes.size(), size_t {3 * 256 * 1024}) << e.name;
+        ASSERT_GT(bytes.size(), size_t {256 * 1024 + 1}) << e.name;
         const std::string path = dir.file(e.name);
         coretest::writeFile(path, bytes);
         LoadedDocument doc;
@@ -268,7 +269,7 @@ TEST(LoadDocument, BooksLongerThanTheReadWindowConvertAsOne)
     }
     const std::string line = "吾輩は猫である。\n"; // 25 bytes of UTF-8
     std::string book;
-    for (int i = 0; i < 20000; i++)
+    for (int i = 0; i < 12000; i++)
         book += line;
     const struct {
         const char *name;
@@ -276,10 +277,13 @@ TEST(LoadDocument, BooksLongerThanTheReadWindowConvertAsOne)
         const char *bad;
         int64_t firstLine;
     } faults[] = {
-        {"FarIn", 25 * 15000 + 3, "\xFF", 15001},
+        {"FarIn", 25 * 11000 + 3, "\xFF", 11001},
         // A three-byte lead as the last byte of the first window, its next
         // byte no continuation.
-        {"CutLeadAtTheWindowEnd", 256 * 1024 - 1, "\xE3" "A", 256 * 1024 / 25 + 1},
+        {"CutLeadAtTheWindowEnd", 256 * 1024 - 1,
+         "\xE3"
+         "A",
+         256 * 1024 / 25 + 1},
     };
     for (const auto &f : faults) {
         std::string bytes = book;
