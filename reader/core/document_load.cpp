@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "reader/core/encoding.h"
+#include "reader/core/source_bytes.h"
 #include "reader/core/zip_member.h"
 #include "toolkit/base/charset.h"
 #include "toolkit/base/file.h"
@@ -52,23 +54,19 @@ LoadReason reasonOfZipFailure(ZipFailure why)
     }
 }
 
-// Empty files and files of 2 GiB or more are refused by file_read_all.
-LoadReason readWholeFile(const char *path, MemBlock *data, size_t *size)
+// Opens a plain file to be read a piece at a time. Empty files and files of
+// 2 GiB or more are refused.
+LoadReason openPlainFile(const char *path, FilePieces *file)
 {
-    uint8_t *block = nullptr;
-    int64_t n = 0;
     FileOpenFailure why = FILE_OPEN_OK;
-    switch (file_read_all(path, 0, &block, &n, &why)) {
-    case RESULT_OK: break;
+    switch (file_pieces_open(file, path, &why)) {
+    case RESULT_OK: return LOAD_REASON_NONE;
     case RESULT_CANNOT_OPEN: return reasonOfOpenFailure(why);
     case RESULT_EMPTY: return LOAD_REASON_EMPTY;
     case RESULT_TOO_LARGE: return LOAD_REASON_TOO_LARGE;
     case RESULT_NO_MEMORY: return LOAD_REASON_NO_MEMORY;
     default: return LOAD_REASON_READ_ERROR;
     }
-    data->reset(block);
-    *size = static_cast<size_t>(n);
-    return LOAD_REASON_NONE;
 }
 
 struct ConvClose {
@@ -125,50 +123,96 @@ size_t invalidSequenceLength(int encoding, const uint8_t *b, size_t left)
     return n;
 }
 
-// The human line number (from 1) of byte offset at.
-int64_t lineOfOffset(const uint8_t *bytes, size_t at, int encoding)
+// The human line number (from 1) of byte offset at: line ends before it,
+// a CR followed by an LF counting once. The source is read a piece at a
+// time; a byte that cannot be read counts as no line end.
+int64_t lineOfOffset(const SourceBytes &src, size_t at, int encoding)
 {
     const bool wide = encoding == ENCODING_UTF16LE || encoding == ENCODING_UTF16BE;
+    const size_t step = wide ? 2 : 1;
     const size_t low = encoding == ENCODING_UTF16BE ? 1 : 0;
+    constexpr size_t SPAN = 64 * 1024; // even: UTF-16 units stay whole
+    constexpr size_t OVERLAP = 4;      // the bytes of the next unit
+    std::vector<uint8_t> piece(SPAN + OVERLAP);
     int64_t line = 1;
-    for (size_t i = wide ? low : 0; i < at; i += wide ? 2 : 1) {
-        const bool high0 = !wide || bytes[i + 1 - 2 * low] == 0;
-        if (!high0)
-            continue;
-        if (bytes[i] == '\n')
-            line++;
-        else if (bytes[i] == '\r' && !(i + (wide ? 2 : 1) < at && bytes[i + (wide ? 2 : 1)] == '\n'))
-            line++;
+    bool afterCr = false; // the unit before was a CR
+    for (size_t base = 0; base < at; base += SPAN) {
+        const size_t n = std::min(SPAN + OVERLAP, src.size() - std::min(src.size(), base));
+        if (!src.read(base, piece.data(), n))
+            break;
+        auto byteAt = [&](size_t i) { return i >= base && i - base < n ? piece[i - base] : uint8_t {0xFF}; };
+        const size_t end = std::min(at, base + SPAN);
+        for (size_t i = base + (wide ? low : 0); i < end; i += step) {
+            const uint8_t b = byteAt(i);
+            if (afterCr && b != '\n')
+                line++;
+            afterCr = false;
+            const bool high0 = !wide || byteAt(i + 1 - 2 * low) == 0;
+            if (!high0)
+                continue;
+            if (b == '\n')
+                line++;
+            else if (b == '\r')
+                afterCr = true;
+        }
     }
-    return line;
+    return afterCr ? line + 1 : line;
 }
 
-// Converts the bytes to code points a block at a time and hands each block
-// to sink (block, filled, last), which returns the code points it used; the
-// rest starts the next block. With replace, what cannot be converted
-// becomes U+FFFD and is counted in *bad; without, it fails the conversion.
+// Converts the source to code points a block at a time and hands each block
+// to sink (block, kept, filled, last, stop), which returns the code points
+// it used; the rest starts the next block. The source is read a window at a
+// time, so only the window is held. With replace, what cannot be converted
+// becomes U+FFFD and is counted in *bad; without, it fails the conversion,
+// as a source that cannot be read does (src.failed() tells them apart).
 template <typename Sink>
-bool convertBlocks(const uint8_t *bytes, size_t size, int encoding, bool replace, InvalidBytes *bad, Sink &&sink)
+bool convertBlocks(const SourceBytes &src, int encoding, bool replace, InvalidBytes *bad, Sink &&sink)
 {
     std::unique_ptr<void, ConvClose> cd(openToCodePoints(encodingConversionName(encoding)));
     if (!cd)
         return false;
     constexpr size_t BLOCK = DocumentParser::PIECE / 4; // code points
+    constexpr size_t WINDOW = 256 * 1024;               // source bytes
+    // Refilled below this: more than the longest sequence of any encoding,
+    // so a sequence is never judged on a cut-off part of it.
+    constexpr size_t LOW = 16;
     std::unique_ptr<uint32_t[]> block(new uint32_t[BLOCK]);
-    const char *in = reinterpret_cast<const char *>(bytes);
-    size_t inLeft = size;
+    std::unique_ptr<char[]> window(new char[WINDOW]);
+    const size_t size = src.size();
+    size_t windowAt = 0; // source offset of window[0]
+    const char *in = window.get();
+    size_t inLeft = 0;
+    auto offsetOf = [&](const char *p) { return windowAt + static_cast<size_t>(p - window.get()); };
+    auto allRead = [&] { return offsetOf(in) + inLeft == size; };
+    auto refill = [&] {
+        std::memmove(window.get(), in, inLeft);
+        windowAt = offsetOf(in);
+        in = window.get();
+        const size_t more = std::min(WINDOW - inLeft, size - windowAt - inLeft);
+        if (!src.read(windowAt + inLeft, reinterpret_cast<uint8_t *>(window.get()) + inLeft, more))
+            return false;
+        inLeft += more;
+        return true;
+    };
     size_t kept = 0; // code points the sink left for the next block
     for (;;) {
+        if (inLeft < LOW && !allRead() && !refill())
+            return false;
+        const bool flush = allRead();
         char *out = reinterpret_cast<char *>(block.get() + kept);
         size_t outLeft = (BLOCK - kept) * 4;
-        int r = conv_convert_step(cd.get(), &in, &inLeft, &out, &outLeft, true);
+        int r = conv_convert_step(cd.get(), &in, &inLeft, &out, &outLeft, flush);
+        if (r == 0 && !flush)
+            r = 1; // the rest of a sequence is in the next window
         if (r < 0) {
             if (!replace)
+                return false;
+            if (inLeft < LOW && !allRead() && !refill())
                 return false;
             if (outLeft >= 4) {
                 const auto *at = reinterpret_cast<const uint8_t *>(in);
                 if (bad->count++ == 0)
-                    bad->firstLine = lineOfOffset(bytes, static_cast<size_t>(at - bytes), encoding);
+                    bad->firstLine = lineOfOffset(src, offsetOf(in), encoding);
                 const size_t skip = std::max<size_t>(1, invalidSequenceLength(encoding, at, inLeft));
                 in += skip;
                 inLeft -= skip;
@@ -186,8 +230,7 @@ bool convertBlocks(const uint8_t *bytes, size_t size, int encoding, bool replace
                 if (block[i] > 0x10FFFF || block[i] - 0xD800 < 0x800) {
                     block[i] = 0xFFFD;
                     if (bad->count++ == 0)
-                        bad->firstLine = lineOfOffset(
-                            bytes, static_cast<size_t>(in - reinterpret_cast<const char *>(bytes)), encoding);
+                        bad->firstLine = lineOfOffset(src, offsetOf(in), encoding);
                 }
             }
         }
@@ -203,9 +246,10 @@ bool convertBlocks(const uint8_t *bytes, size_t size, int encoding, bool replace
     return true;
 }
 
-LoadResult convertAndParse(const uint8_t *bytes, size_t size, int encoding, ConvTextBlock *text, bool replace,
-                           InvalidBytes *bad, std::vector<UnknownAnnotation> *unknown)
+LoadResult convertAndParse(const SourceBytes &src, int encoding, ConvTextBlock *text, bool replace, InvalidBytes *bad,
+                           std::vector<UnknownAnnotation> *unknown)
 {
+    const size_t size = src.size();
     DocumentParser parser;
     if (unknown)
         unknown->clear(); // of an earlier attempt
@@ -216,8 +260,7 @@ LoadResult convertAndParse(const uint8_t *bytes, size_t size, int encoding, Conv
     parser.collectUnknown(unknown);
     if (size > 0) {
         const bool converted = convertBlocks(
-            bytes, size, encoding, replace, bad,
-            [&](uint32_t *block, size_t kept, size_t filled, bool last, bool *stop) {
+            src, encoding, replace, bad, [&](uint32_t *block, size_t kept, size_t filled, bool last, bool *stop) {
                 const size_t used = parser.feedCodePoints(block, filled, last);
                 // The parser checks what it reads; what follows the end of
                 // the text is checked here.
@@ -225,16 +268,16 @@ LoadResult convertAndParse(const uint8_t *bytes, size_t size, int encoding, Conv
                 return used;
             });
         if (!converted)
-            return LOAD_CONVERT_FAILED;
+            return src.failed() ? LOAD_READ_FAILED : LOAD_CONVERT_FAILED;
     }
     return parser.finish(text) ? LOAD_OK : LOAD_READ_FAILED;
 }
 
 // The sequences of the bytes that do not convert in the encoding.
-int64_t countInvalid(const uint8_t *bytes, size_t size, int encoding)
+int64_t countInvalid(const SourceBytes &src, int encoding)
 {
     InvalidBytes bad;
-    const bool converted = convertBlocks(bytes, size, encoding, true, &bad,
+    const bool converted = convertBlocks(src, encoding, true, &bad,
                                          [](uint32_t *, size_t, size_t filled, bool, bool *) { return filled; });
     return converted ? bad.count : INT64_MAX;
 }
@@ -252,11 +295,15 @@ bool hasUtf16Mark(const uint8_t *b, size_t size)
     return size >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0xFF && b[1] == 0xFE));
 }
 
-LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding, ConvTextBlock *text, InvalidBytes *bad,
+LoadResult convertWithFallback(const SourceBytes &src, int *encoding, ConvTextBlock *text, InvalidBytes *bad,
                                std::vector<UnknownAnnotation> *unknown)
 {
-    const int detected = detectEncoding(bytes, size);
-    LoadResult result = convertAndParse(bytes, size, detected, text, false, bad, unknown);
+    uint8_t head[ENCODING_DETECT_BYTES];
+    const size_t headSize = std::min(src.size(), sizeof head);
+    if (!src.read(0, head, headSize))
+        return LOAD_READ_FAILED;
+    const int detected = detectEncoding(head, headSize);
+    LoadResult result = convertAndParse(src, detected, text, false, bad, unknown);
     if (result != LOAD_CONVERT_FAILED) {
         *encoding = detected;
         return result;
@@ -264,7 +311,7 @@ LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding,
     for (int candidate : FALLBACK_ORDER) {
         if (candidate == detected)
             continue;
-        result = convertAndParse(bytes, size, candidate, text, false, bad, unknown);
+        result = convertAndParse(src, candidate, text, false, bad, unknown);
         if (result != LOAD_CONVERT_FAILED) {
             *encoding = candidate;
             return result;
@@ -273,12 +320,12 @@ LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding,
     // No encoding holds every byte: the one that loses fewest opens, its
     // bad bytes as U+FFFD. UTF-16 only when the text is marked as such.
     const bool wide = detected == ENCODING_UTF16LE || detected == ENCODING_UTF16BE;
-    int best = wide && !hasUtf16Mark(bytes, size) ? -1 : detected;
-    int64_t fewest = best >= 0 ? countInvalid(bytes, size, best) : INT64_MAX;
+    int best = wide && !hasUtf16Mark(head, headSize) ? -1 : detected;
+    int64_t fewest = best >= 0 ? countInvalid(src, best) : INT64_MAX;
     for (int candidate : FALLBACK_ORDER) {
         if (candidate == best)
             continue;
-        const int64_t n = countInvalid(bytes, size, candidate);
+        const int64_t n = countInvalid(src, candidate);
         if (n < fewest) {
             fewest = n;
             best = candidate;
@@ -287,7 +334,7 @@ LoadResult convertWithFallback(const uint8_t *bytes, size_t size, int *encoding,
     if (best < 0)
         return LOAD_CONVERT_FAILED;
     *bad = InvalidBytes();
-    result = convertAndParse(bytes, size, best, text, true, bad, unknown);
+    result = convertAndParse(src, best, text, true, bad, unknown);
     if (result != LOAD_CONVERT_FAILED)
         *encoding = best;
     return result;
@@ -318,23 +365,29 @@ LoadResult loadDocument(const char *path, int encoding, LoadedDocument *out, Loa
         why = LOAD_REASON_NOT_IN_ENCODING;
         return LOAD_CONVERT_FAILED;
     }
+    // A zip member is taken out whole; a plain file is read a piece at a
+    // time as it is converted, so its bytes never sit beside the text.
     MemBlock raw;
     size_t rawSize = 0;
+    FilePieces file;
     const bool zip = startsAsZip(path);
     if (zip) {
         ZipFailure failure = ZIP_OK;
         if (!readZipMember(path, nullptr, &raw, &rawSize, &failure))
             why = reasonOfZipFailure(failure);
     } else {
-        why = readWholeFile(path, &raw, &rawSize);
+        why = openPlainFile(path, &file);
     }
     if (why != LOAD_REASON_NONE)
         return LOAD_READ_FAILED;
+    const SourceBytes src = zip ? SourceBytes(raw.get(), rawSize) : SourceBytes(&file);
     ConvTextBlock text;
     InvalidBytes bad;
-    const LoadResult result = encoding < 0 ? convertWithFallback(raw.get(), rawSize, &encoding, &text, &bad, unknown)
-                                           : convertAndParse(raw.get(), rawSize, encoding, &text, false, &bad, unknown);
-    if (result == LOAD_CONVERT_FAILED)
+    const LoadResult result = encoding < 0 ? convertWithFallback(src, &encoding, &text, &bad, unknown)
+                                           : convertAndParse(src, encoding, &text, false, &bad, unknown);
+    if (src.failed())
+        why = LOAD_REASON_READ_ERROR;
+    else if (result == LOAD_CONVERT_FAILED)
         why = encoding < 0 ? LOAD_REASON_NO_ENCODING_FITS : LOAD_REASON_NOT_IN_ENCODING;
     else if (result != LOAD_OK)
         why = LOAD_REASON_NO_MEMORY;

@@ -9,6 +9,7 @@ namespace {
 
 // Detection looks at the characters that start in the first 1,024 bytes.
 constexpr size_t DETECT_SPAN = 1024;
+static_assert(DETECT_SPAN + 8 <= ENCODING_DETECT_BYTES);
 
 const char *const CONVERSION_NAMES[ENCODING_COUNT] = {
     "CP932", "EUC-JP", "UTF-8", "UTF-16LE", "UTF-16BE",

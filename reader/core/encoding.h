@@ -32,6 +32,9 @@ int encodingFromDisplayName(const char *name);
 // Picks the encoding of a document from its first bytes (byte-order marks,
 // then UTF-8, Shift-JIS and EUC-JP tests over about the first 1,024 bytes).
 int detectEncoding(const uint8_t *bytes, size_t size);
+// detectEncoding reads no further than this many bytes: the first 1,024 and
+// the rest of a character that starts among them.
+constexpr size_t ENCODING_DETECT_BYTES = 1024 + 8;
 
 struct ConvertedText {
     MemBlock data; // UTF-16BE without terminator; empty for empty input

@@ -136,6 +136,44 @@ TEST_F(FileTest, WritingModesStillCreateFiles)
     EXPECT_TRUE(file_is_regular(path.c_str()));
 }
 
+// A file read in pieces: any piece at any offset, the same refusals as a
+// whole read, and a file that shrinks after it was opened gives a short
+// read rather than bytes it no longer has.
+TEST_F(FileTest, Pieces)
+{
+    const std::string data = write("data", "0123456789");
+    FilePieces file;
+    ASSERT_EQ(file_pieces_open(&file, data.c_str()), RESULT_OK);
+    EXPECT_EQ(file.size, 10);
+    char buf[10] = {};
+    ASSERT_EQ(file_pieces_read(file, 3, buf, 4), RESULT_OK);
+    EXPECT_EQ(std::string(buf, 4), "3456");
+    ASSERT_EQ(file_pieces_read(file, 0, buf, 10), RESULT_OK);
+    EXPECT_EQ(std::string(buf, 10), "0123456789");
+    EXPECT_EQ(file_pieces_read(file, 8, buf, 3), RESULT_TOO_SHORT);
+    EXPECT_EQ(file_pieces_read(file, -1, buf, 1), RESULT_READ_ERROR);
+    std::filesystem::resize_file(data, 5);
+    EXPECT_EQ(file_pieces_read(file, 3, buf, 4), RESULT_TOO_SHORT);
+
+    const std::string empty = write("empty", "");
+    const struct {
+        std::string path;
+        int code;
+        FileOpenFailure why;
+    } refusals[] = {
+        {empty, RESULT_EMPTY, FILE_OPEN_OK},
+        {dir + "/missing", RESULT_CANNOT_OPEN, FILE_OPEN_NOT_FOUND},
+        {dir, RESULT_CANNOT_OPEN, FILE_OPEN_DIRECTORY},
+    };
+    for (const auto &r : refusals) {
+        FilePieces refused;
+        FileOpenFailure why = FILE_OPEN_OTHER;
+        EXPECT_EQ(file_pieces_open(&refused, r.path.c_str(), &why), r.code) << r.path;
+        EXPECT_EQ(why, r.why) << r.path;
+        EXPECT_EQ(refused.fd, -1) << r.path;
+    }
+}
+
 TEST_F(FileTest, ReadHead)
 {
     std::string path = write("head", "RUVTR...");

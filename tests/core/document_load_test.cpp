@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "reader/core/document_load.h"
 #include "reader/core/encoding.h"
@@ -227,6 +228,76 @@ TEST(LoadDocument, LongTextGivesTheSameStreamAsOneParse)
     ASSERT_EQ(loadDocument(path.c_str(), ENCODING_UTF8, &doc), LOAD_OK);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(doc.text.data.get()), doc.text.size),
               coretest::parseRaw(coretest::utf16be(text)));
+}
+
+// A plain file is read a window of 256 KiB at a time while it converts.
+// Characters that straddle the window ends, in every encoding, read as if
+// the file were whole, and a bad byte far into the book is found on its own
+// line, also when it is a lead byte cut off by a window end.
+TEST(LoadDocument, BooksLongerThanTheReadWindowConvertAsOne)
+{
+    // Characters outside the BMP have no Shift-JIS or EUC-JP form.
+    auto bookOf = [](const char *rare) {
+        std::string text = "a"; // odd: two-byte characters straddle the window ends
+        for (int i = 0; i < 24000; i++)
+            text += i % 5 == 2 ? std::string(rare) + "《る》\r\n" : "吾輩は猫である。\r\n";
+        return text;
+    };
+    const std::string wide = bookOf("𠀋"), narrow = bookOf("漢");
+    const struct {
+        const char *name;
+        const char *iconvName;
+        int encoding;
+    } encodings[] = {
+        {"Utf8", "UTF-8", ENCODING_UTF8},
+        {"ShiftJis", "CP932", ENCODING_SHIFT_JIS},
+        {"EucJp", "EUC-JP", ENCODING_EUC_JP},
+        {"Utf16Le", "UTF-16LE", ENCODING_UTF16LE},
+    };
+    coretest::TempDir dir;
+    for (const auto &e : encodings) {
+        const std::string &plain = e.encoding == ENCODING_SHIFT_JIS || e.encoding == ENCODING_EUC_JP ? narrow : wide;
+        const std::string bytes = convert(plain, "UTF-8", e.iconvName);
+        ASSERT_GT(bytes.size(), size_t {256 * 1024 + 1}) << e.name;
+        const std::string path = dir.file(e.name);
+        coretest::writeFile(path, bytes);
+        LoadedDocument doc;
+        ASSERT_EQ(loadDocument(path.c_str(), e.encoding, &doc), LOAD_OK) << e.name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(doc.text.data.get()), doc.text.size),
+                  coretest::parseRaw(coretest::utf16be(plain)))
+            << e.name;
+    }
+    const std::string line = "吾輩は猫である。\n"; // 25 bytes of UTF-8
+    std::string book;
+    for (int i = 0; i < 12000; i++)
+        book += line;
+    const struct {
+        const char *name;
+        size_t at;
+        const char *bad;
+        int64_t firstLine;
+    } faults[] = {
+        {"FarIn", 25 * 11000 + 3, "\xFF", 11001},
+        // A three-byte lead as the last byte of the first window, its next
+        // byte no continuation.
+        {"CutLeadAtTheWindowEnd", 256 * 1024 - 1,
+         "\xE3"
+         "A",
+         256 * 1024 / 25 + 1},
+    };
+    for (const auto &f : faults) {
+        std::string bytes = book;
+        bytes.replace(f.at, std::strlen(f.bad), f.bad);
+        const std::string path = dir.file(f.name);
+        coretest::writeFile(path, bytes);
+        LoadedDocument doc;
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK) << f.name;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(doc.encoding, ENCODING_UTF8) << f.name;
+        EXPECT_GE(doc.invalid.count, 1) << f.name;
+        EXPECT_EQ(doc.invalid.firstLine, f.firstLine) << f.name;
+    }
 }
 
 TEST(LoadDocument, Messages)

@@ -90,14 +90,41 @@ int open_read(const char *path, int *code, FileOpenFailure *why = nullptr)
     return fd;
 }
 
+// open_read and the file's size, refused at FILE_SIZE_LIMIT: the
+// descriptor, or -1 with *code set (RESULT_TOO_LARGE among them).
+int open_sized(const char *path, int64_t *size, int *code, FileOpenFailure *why)
+{
+    if (why)
+        *why = FILE_OPEN_OK;
+    Fd fd(open_read(path, code, why));
+    if (fd.fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd.fd, &st) != 0) {
+        *code = RESULT_READ_ERROR;
+        return -1;
+    }
+    if (st.st_size >= FILE_SIZE_LIMIT) {
+        *code = RESULT_TOO_LARGE;
+        return -1;
+    }
+    *size = st.st_size;
+    const int kept = fd.fd;
+    fd.fd = -1;
+    return kept;
+}
+
 bool is_read_mode(const char *mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
-// Reads n bytes; RESULT_OK, RESULT_READ_ERROR or RESULT_TOO_SHORT.
-int read_full(int fd, uint8_t *buf, int64_t n)
+// Reads n bytes, from the file position or, when offset is not negative,
+// from offset; RESULT_OK, RESULT_READ_ERROR or RESULT_TOO_SHORT.
+int read_full(int fd, uint8_t *buf, int64_t n, int64_t offset = -1)
 {
     int64_t done = 0;
     while (done < n) {
-        ssize_t r = ::read(fd, buf + done, static_cast<size_t>(n - done));
+        const auto want = static_cast<size_t>(n - done);
+        ssize_t r = offset < 0 ? ::read(fd, buf + done, want)
+                               : ::pread(fd, buf + done, want, static_cast<off_t>(offset + done));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -151,18 +178,11 @@ int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size, Fi
 {
     *data = nullptr;
     *size = 0;
-    if (why)
-        *why = FILE_OPEN_OK;
+    int64_t n = 0;
     int code = RESULT_OK;
-    Fd fd(open_read(path, &code, why));
+    Fd fd(open_sized(path, &n, &code, why));
     if (fd.fd < 0)
         return code;
-    struct stat st;
-    if (fstat(fd.fd, &st) != 0)
-        return RESULT_READ_ERROR;
-    int64_t n = st.st_size;
-    if (n >= FILE_SIZE_LIMIT)
-        return RESULT_TOO_LARGE;
     if (n <= 0) {
         if (!(flags & FILE_READ_ALLOW_EMPTY))
             return RESULT_EMPTY;
@@ -193,6 +213,36 @@ int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size, Fi
     *data = buf;
     *size = total;
     return RESULT_OK;
+}
+
+FilePieces::~FilePieces()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int file_pieces_open(FilePieces *file, const char *path, FileOpenFailure *why)
+{
+    int64_t n = 0;
+    int code = RESULT_OK;
+    Fd fd(open_sized(path, &n, &code, why));
+    if (fd.fd < 0)
+        return code;
+    if (n <= 0)
+        return RESULT_EMPTY;
+    if (file->fd >= 0)
+        ::close(file->fd);
+    file->fd = fd.fd;
+    file->size = n;
+    fd.fd = -1;
+    return RESULT_OK;
+}
+
+int file_pieces_read(const FilePieces &file, int64_t offset, void *buf, int64_t n)
+{
+    if (file.fd < 0 || offset < 0 || n < 0)
+        return RESULT_READ_ERROR;
+    return read_full(file.fd, static_cast<uint8_t *>(buf), n, offset);
 }
 
 int file_read_head(const char *path, void *buf, int64_t n)

@@ -52,6 +52,25 @@ int file_read_all(const char *path, int flags, uint8_t **data, int64_t *size, Fi
 // Reads exactly the first n bytes; RESULT_TOO_SHORT when the file is shorter.
 int file_read_head(const char *path, void *buf, int64_t n);
 
+// A regular file read a piece at a time, at any offset, so that a large
+// file never has to be held whole; the descriptor closes with the object.
+struct FilePieces {
+    int fd = -1;
+    int64_t size = 0; // bytes when opened
+    FilePieces() = default;
+    FilePieces(const FilePieces &) = delete;
+    FilePieces &operator=(const FilePieces &) = delete;
+    ~FilePieces();
+};
+
+// Opens path for file_pieces_read. Codes as file_read_all: RESULT_CANNOT_OPEN
+// (why tells the reason), RESULT_EMPTY, RESULT_TOO_LARGE (2 GiB or more),
+// RESULT_READ_ERROR, RESULT_NO_MEMORY.
+int file_pieces_open(FilePieces *file, const char *path, FileOpenFailure *why = nullptr);
+// Reads exactly n bytes at offset: RESULT_OK, RESULT_TOO_SHORT when the file
+// ends first (it shrank), RESULT_READ_ERROR.
+int file_pieces_read(const FilePieces &file, int64_t offset, void *buf, int64_t n);
+
 // A whole text file read for walking its lines.
 struct TextLines {
     uint8_t *data;  // zero-terminated contents
