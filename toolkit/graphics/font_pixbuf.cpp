@@ -63,7 +63,7 @@ void pixbuf_draw_glyph_bitmap(PixBuf *pb, int x, int y, const FT_Bitmap *bitmap,
     case FT_PIXEL_MODE_GRAY:
         for (int r = 0; r < rows; r++) {
             const uint8_t *p = row(r);
-            pixbuf_blend_span(pb, x, y + r, colour, p, p, p, 1, width);
+            pixbuf_blend_grey_span(pb, x, y + r, colour, p, width);
         }
         break;
     case FT_PIXEL_MODE_LCD:
