@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
@@ -21,7 +22,8 @@ enum : uint8_t {
 };
 
 struct Font {
-    FT_Face face = nullptr; // owned
+    FT_Face face = nullptr;         // owned
+    std::shared_ptr<FontFile> file; // the face's memory, shared with other faces of the file
     FontSystem *system = nullptr;
     void *ext = nullptr;
     void (*ext_free)(void *ext) = nullptr;

@@ -10,7 +10,9 @@ FontSystem *font_system_new()
         FcFini();
         return nullptr;
     }
-    return new FontSystem {library};
+    auto *fs = new FontSystem;
+    fs->library = library;
+    return fs;
 }
 
 void font_system_free(FontSystem *fs)
