@@ -218,7 +218,8 @@ TEST_F(FontFace, FileFaces)
     EXPECT_EQ(static_cast<int>(faces.size()), n);
 }
 
-// Faces of one file share one mapping of it while any of them is open; a
+// Faces of one file share one mapping of it while any of them is open, in
+// any font system; a
 // file replaced at the same path is mapped afresh, and files that cannot be
 // opened or mapped open no font.
 TEST_F(FontFace, FacesShareTheirFile)
@@ -237,7 +238,9 @@ TEST_F(FontFace, FacesShareTheirFile)
     EXPECT_NE(a->face, b->face);
     EXPECT_STREQ(b->face->family_name, "VTest Vrt2");
     a.reset();
-    FontPtr c(font_open_file(fs_, path.c_str(), 0));
+    FontSystem *other = font_system_new();
+    ASSERT_NE(other, nullptr);
+    FontPtr c(font_open_file(other, path.c_str(), 0));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->file, b->file);
 
@@ -252,12 +255,12 @@ TEST_F(FontFace, FacesShareTheirFile)
     b.reset();
     c.reset();
     d.reset();
+    font_system_free(other);
 
     std::filesystem::resize_file(path, 0);
     EXPECT_EQ(font_open_file(fs_, path.c_str(), 0), nullptr);
     EXPECT_EQ(font_open_file(fs_, dir, 0), nullptr);
     EXPECT_EQ(font_open_file(fs_, (std::string(dir) + "/absent.ttf").c_str(), 0), nullptr);
-    EXPECT_TRUE(fs_->files.empty()); // files no font holds are forgotten
     std::filesystem::remove_all(dir);
 }
 

@@ -15,6 +15,8 @@
 #include "toolkit/graphics/font_match.h"
 #include "toolkit/graphics/font_system.h"
 
+struct FontFile;
+
 enum : uint8_t {
     FONTDRAW_BGR = 0x01,
     FONTDRAW_EMBOLDEN = 0x02,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/graphics/font_file.h"
 #include "toolkit/graphics/font_handles.h"
 #include "toolkit/graphics/font_path.h"
 #include "toolkit/graphics/theme_metrics.h"
@@ -99,7 +100,7 @@ Font *font_open_face(FontSystem *fs, const char *path, int32_t index)
     std::string local;
     if (!fs || !path || !font_path_to_locale(path, &local))
         return nullptr;
-    std::shared_ptr<FontFile> file = font_file_share(&fs->files, local);
+    std::shared_ptr<FontFile> file = font_file_share(local);
     if (!file)
         return nullptr;
     FT_Face face = nullptr;

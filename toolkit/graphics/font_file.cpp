@@ -1,5 +1,8 @@
-// Font files mapped once per font system and shared by their faces.
+// Font files mapped once per process and shared by their faces.
 #include "toolkit/graphics/font_file.h"
+
+#include <map>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -7,6 +10,11 @@
 #include <unistd.h>
 
 namespace {
+
+// The files mapped so far, by locale path; an entry lives as long as a face
+// holds it. Fonts may be opened from more than one thread.
+std::mutex table_lock;
+std::map<std::string, std::weak_ptr<FontFile>> table;
 
 long long modified_ns(const struct stat &st)
 {
@@ -44,26 +52,27 @@ FontFile::~FontFile()
         munmap(const_cast<unsigned char *>(data), size);
 }
 
-std::shared_ptr<FontFile> font_file_share(FontFileTable *table, const std::string &local_path)
+std::shared_ptr<FontFile> font_file_share(const std::string &local_path)
 {
     const int fd = open(local_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st;
     std::shared_ptr<FontFile> file;
+    std::lock_guard<std::mutex> hold(table_lock);
     if (fstat(fd, &st) == 0) {
-        auto found = table->find(local_path);
-        if (found != table->end())
+        auto found = table.find(local_path);
+        if (found != table.end())
             file = found->second.lock();
         if (!file || !same_file(*file, st)) {
             file = map_file(fd, st);
             if (file)
-                (*table)[local_path] = file;
+                table[local_path] = file;
         }
     }
     close(fd);
     // Forget the files that no face holds any more.
-    for (auto it = table->begin(); it != table->end();)
-        it = it->second.expired() ? table->erase(it) : std::next(it);
+    for (auto it = table.begin(); it != table.end();)
+        it = it->second.expired() ? table.erase(it) : std::next(it);
     return file;
 }

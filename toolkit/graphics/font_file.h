@@ -1,10 +1,9 @@
-// Font files mapped once per font system and shared by every face opened
-// from them, so that a second set of fonts from the same file neither maps
-// it again nor faults its pages in again.
+// Font files mapped once per process and shared by every face opened from
+// them, in any font system, so that a second set of fonts from the same file
+// neither maps it again nor faults its pages in again.
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -24,11 +23,7 @@ struct FontFile {
     ~FontFile();
 };
 
-// The files mapped so far, by locale path; an entry lives as long as a face
-// holds it.
-using FontFileTable = std::map<std::string, std::weak_ptr<FontFile>>;
-
 // The mapping of the file at a locale path: the one already shared when the
 // file is unchanged since (same inode, size and modification time), else a
 // new one. None when the file cannot be opened, is empty or cannot be mapped.
-std::shared_ptr<FontFile> font_file_share(FontFileTable *table, const std::string &local_path);
+std::shared_ptr<FontFile> font_file_share(const std::string &local_path);

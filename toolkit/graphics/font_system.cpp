@@ -10,9 +10,7 @@ FontSystem *font_system_new()
         FcFini();
         return nullptr;
     }
-    auto *fs = new FontSystem;
-    fs->library = library;
-    return fs;
+    return new FontSystem {library};
 }
 
 void font_system_free(FontSystem *fs)

@@ -4,11 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "toolkit/graphics/font_file.h"
-
 struct FontSystem {
-    FT_Library library = nullptr;
-    FontFileTable files; // the font files its faces are opened from
+    FT_Library library;
 };
 
 FontSystem *font_system_new();
