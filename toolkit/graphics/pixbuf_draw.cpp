@@ -159,6 +159,17 @@ void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, c
     }
 }
 
+void pixbuf_prefetch_box(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    Rect v;
+    if (!pixbuf_visible_rect(pb, x, y, w, h, &v))
+        return;
+    for (int32_t row = v.y1; row <= v.y2; row++) {
+        __builtin_prefetch(at(pb, v.x1, row), 1);
+        __builtin_prefetch(at(pb, v.x2, row) + pb->bytes_per_pixel - 1, 1);
+    }
+}
+
 void pixbuf_hline(PixBuf *pb, int32_t x, int32_t y, int32_t w, uint32_t pixel)
 {
     Rect v;
