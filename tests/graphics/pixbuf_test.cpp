@@ -159,6 +159,10 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
         int v = static_cast<int>((seed >> 16) % 5);
         cov[i] = static_cast<uint8_t>(v == 0 ? 0 : v == 1 ? 255 : (seed >> 8) & 0xFF);
     }
+    std::vector<uint8_t> grey(cov);
+    for (size_t i = 0; i < grey.size(); i++)
+        if (i % 13 < 9)
+            grey[i] = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PixelFormat f {};
@@ -188,6 +192,13 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
             for (int i = 0; i < n; i++)
                 if (p[i])
                     pixbuf_blend_pixel(single.get(), x + 5 + i, y, 0x00FF00, p[i]);
+            // A grey glyph row with runs of clear pixels long enough to be
+            // stepped over together.
+            const uint8_t *g = grey.data() + (y + 2);
+            pixbuf_blend_grey_span(span.get(), x + 2, y, 0x3050F0, g, n + 4);
+            for (int i = 0; i < n + 4; i++)
+                if (g[i])
+                    pixbuf_blend_pixel(single.get(), x + 2 + i, y, 0x3050F0, g[i]);
         }
         const size_t bytes = static_cast<size_t>(span->bytes_per_line) * span->height;
         EXPECT_EQ(std::memcmp(span->pixels, single->pixels, bytes), 0);

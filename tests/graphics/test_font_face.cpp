@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "tests/graphics/font_test_support.h"
@@ -214,6 +216,52 @@ TEST_F(FontFace, FileFaces)
     int n = font_list_file_faces(fs_, noto.c_str(), collect, &faces);
     EXPECT_GE(n, 2);
     EXPECT_EQ(static_cast<int>(faces.size()), n);
+}
+
+// Faces of one file share one mapping of it while any of them is open, in
+// any font system; a
+// file replaced at the same path is mapped afresh, and files that cannot be
+// opened or mapped open no font.
+TEST_F(FontFace, FacesShareTheirFile)
+{
+    char dir[] = "/tmp/font-file-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/face.ttf";
+    auto copy = [&](const char *name) {
+        std::filesystem::copy_file(test_font(name), path, std::filesystem::copy_options::overwrite_existing);
+    };
+    copy("vtest-vrt2.ttf");
+    FontPtr a(font_open_file(fs_, path.c_str(), 0));
+    FontPtr b(font_open_file(fs_, path.c_str(), 0));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->file, b->file);
+    EXPECT_NE(a->face, b->face);
+    EXPECT_STREQ(b->face->family_name, "VTest Vrt2");
+    a.reset();
+    FontSystem *other = font_system_new();
+    ASSERT_NE(other, nullptr);
+    FontPtr c(font_open_file(other, path.c_str(), 0));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->file, b->file);
+
+    // Replaced while b and c still use the old file: a new font gets the new one.
+    std::filesystem::remove(path);
+    copy("vtest-novrt2.ttf");
+    FontPtr d(font_open_file(fs_, path.c_str(), 0));
+    ASSERT_TRUE(d);
+    EXPECT_NE(d->file, b->file);
+    EXPECT_STREQ(d->face->family_name, "VTest NoVrt2");
+    EXPECT_STREQ(b->face->family_name, "VTest Vrt2");
+    b.reset();
+    c.reset();
+    d.reset();
+    font_system_free(other);
+
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(font_open_file(fs_, path.c_str(), 0), nullptr);
+    EXPECT_EQ(font_open_file(fs_, dir, 0), nullptr);
+    EXPECT_EQ(font_open_file(fs_, (std::string(dir) + "/absent.ttf").c_str(), 0), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 // Records what text drawing hands to the callbacks.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
@@ -14,6 +15,8 @@
 #include "toolkit/graphics/font_match.h"
 #include "toolkit/graphics/font_system.h"
 
+struct FontFile;
+
 enum : uint8_t {
     FONTDRAW_BGR = 0x01,
     FONTDRAW_EMBOLDEN = 0x02,
@@ -21,7 +24,8 @@ enum : uint8_t {
 };
 
 struct Font {
-    FT_Face face = nullptr; // owned
+    FT_Face face = nullptr;         // owned
+    std::shared_ptr<FontFile> file; // the face's memory, shared with other faces of the file
     FontSystem *system = nullptr;
     void *ext = nullptr;
     void (*ext_free)(void *ext) = nullptr;

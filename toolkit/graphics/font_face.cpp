@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/graphics/font_file.h"
 #include "toolkit/graphics/font_handles.h"
 #include "toolkit/graphics/font_path.h"
 #include "toolkit/graphics/theme_metrics.h"
@@ -99,11 +100,15 @@ Font *font_open_face(FontSystem *fs, const char *path, int32_t index)
     std::string local;
     if (!fs || !path || !font_path_to_locale(path, &local))
         return nullptr;
+    std::shared_ptr<FontFile> file = font_file_share(local);
+    if (!file)
+        return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(fs->library, local.c_str(), index, &face) != 0)
+    if (FT_New_Memory_Face(fs->library, file->data, static_cast<FT_Long>(file->size), index, &face) != 0)
         return nullptr;
     Font *font = new Font;
     font->face = face;
+    font->file = std::move(file);
     font->system = fs;
     font->dpi = theme_font_dpi();
     return font;

@@ -52,6 +52,12 @@ void pixbuf_draw_glyph_bitmap(PixBuf *pb, int x, int y, const FT_Bitmap *bitmap,
     };
     const uint32_t colour = target->colour;
     switch (bm.pixel_mode) {
+    case FT_PIXEL_MODE_GRAY: pixbuf_prefetch_box(pb, x, y, width, rows); break;
+    case FT_PIXEL_MODE_LCD: pixbuf_prefetch_box(pb, x, y, width / 3, rows); break;
+    case FT_PIXEL_MODE_LCD_V: pixbuf_prefetch_box(pb, x, y, width, rows / 3); break;
+    default: break;
+    }
+    switch (bm.pixel_mode) {
     case FT_PIXEL_MODE_MONO:
         for (int r = 0; r < rows; r++) {
             const uint8_t *p = row(r);
@@ -63,7 +69,7 @@ void pixbuf_draw_glyph_bitmap(PixBuf *pb, int x, int y, const FT_Bitmap *bitmap,
     case FT_PIXEL_MODE_GRAY:
         for (int r = 0; r < rows; r++) {
             const uint8_t *p = row(r);
-            pixbuf_blend_span(pb, x, y + r, colour, p, p, p, 1, width);
+            pixbuf_blend_grey_span(pb, x, y + r, colour, p, width);
         }
         break;
     case FT_PIXEL_MODE_LCD:

@@ -146,6 +146,14 @@ void pixbuf_blend_pixel_lcd(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colou
 // is left alone. 32-bit 0xRRGGBB buffers in normal mode take a direct path.
 void pixbuf_blend_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *red, const uint8_t *green,
                        const uint8_t *blue, int step, int32_t n);
+// pixbuf_blend_span with one coverage for all three channels (a grey glyph
+// row): the same pixels, found faster.
+void pixbuf_blend_grey_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *coverage, int32_t n);
+// Asks the processor to fetch the visible part of a box ahead of drawing
+// into it: a glyph's rows lie a whole buffer line apart, and fetching them
+// all at once costs little more than waiting for the first. Pixels are not
+// changed.
+void pixbuf_prefetch_box(const PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, int32_t h);
 void pixbuf_hline(PixBuf *pixbuf, int32_t x, int32_t y, int32_t w, uint32_t pixel);
 void pixbuf_vline(PixBuf *pixbuf, int32_t x, int32_t y, int32_t h, uint32_t pixel);
 void pixbuf_line(PixBuf *pixbuf, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pixel);

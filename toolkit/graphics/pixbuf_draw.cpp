@@ -19,6 +19,30 @@ uint32_t mix(uint32_t d, uint32_t s, int a)
 
 int coverage(int a) { return a < 0 ? 0 : a > 255 ? 255 : a; }
 
+// Where the channels of a 32-bit 0x00RRGGBB pixel lie in memory, in either
+// byte order, and the colour's channels.
+struct Rgb32Layout {
+    int at_r, at_g, at_b, at_pad;
+    int sr, sg, sb;
+};
+
+// False when spans must go pixel by pixel: not 32-bit 0xRRGGBB, or drawing
+// in a mode other than plain stores.
+bool rgb32_layout(const PixBuf *pb, uint32_t colour, Rgb32Layout *l)
+{
+    if (pb->bytes_per_pixel != 4 || !pb->format.packed_rgb || pb->put != pb->store_fn)
+        return false;
+    const bool msb = pb->format.byte_order == PIXEL_MSB_FIRST;
+    *l = Rgb32Layout {msb ? 1 : 2,
+                      msb ? 2 : 1,
+                      msb ? 3 : 0,
+                      msb ? 0 : 3,
+                      static_cast<int>((colour >> 16) & 0xFF),
+                      static_cast<int>((colour >> 8) & 0xFF),
+                      static_cast<int>(colour & 0xFF)};
+    return true;
+}
+
 } // namespace
 
 void pixbuf_set_pixel(PixBuf *pb, int32_t x, int32_t y, uint32_t pixel)
@@ -63,18 +87,14 @@ void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const 
     green += first;
     blue += first;
     const int32_t count = v.x2 - v.x1 + 1;
-    if (pb->bytes_per_pixel != 4 || !pb->format.packed_rgb || pb->put != pb->store_fn) {
+    Rgb32Layout l;
+    if (!rgb32_layout(pb, colour, &l)) {
         for (int32_t i = 0; i < count; i++, red += step, green += step, blue += step)
             if (*red | *green | *blue)
                 pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, *red, *green, *blue);
         return;
     }
-    // 0x00RRGGBB in either byte order: the bytes of the channels and the pad.
-    const bool msb = pb->format.byte_order == PIXEL_MSB_FIRST;
-    const int at_r = msb ? 1 : 2, at_g = msb ? 2 : 1, at_b = msb ? 3 : 0, at_pad = msb ? 0 : 3;
-    const int sr = static_cast<int>((colour >> 16) & 0xFF);
-    const int sg = static_cast<int>((colour >> 8) & 0xFF);
-    const int sb = static_cast<int>(colour & 0xFF);
+    const int at_r = l.at_r, at_g = l.at_g, at_b = l.at_b, at_pad = l.at_pad, sr = l.sr, sg = l.sg, sb = l.sb;
     uint8_t *p = at(pb, v.x1, v.y1);
     for (int32_t i = 0; i < count; i++, p += 4, red += step, green += step, blue += step) {
         const int cr = *red, cg = *green, cb = *blue;
@@ -87,6 +107,66 @@ void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const 
         p[at_g] = static_cast<uint8_t>(dg + (sg - dg) * cg / 255);
         p[at_b] = static_cast<uint8_t>(db + (sb - db) * cb / 255);
         p[at_pad] = 0;
+    }
+}
+
+void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *cov, int32_t n)
+{
+    Rect v;
+    if (n < 1 || !pixbuf_visible_rect(pb, x, y, n, 1, &v))
+        return;
+    cov += v.x1 - (static_cast<int64_t>(x) + pb->origin_x);
+    const int32_t count = v.x2 - v.x1 + 1;
+    Rgb32Layout l;
+    if (!rgb32_layout(pb, colour, &l)) {
+        for (int32_t i = 0; i < count; i++)
+            if (cov[i])
+                pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, cov[i], cov[i], cov[i]);
+        return;
+    }
+    const int at_r = l.at_r, at_g = l.at_g, at_b = l.at_b, at_pad = l.at_pad, sr = l.sr, sg = l.sg, sb = l.sb;
+    // A fully covered pixel becomes the colour itself: mix() gives
+    // d + (s - d) * 255 / 255 = s exactly.
+    uint8_t solid[4];
+    solid[at_r] = static_cast<uint8_t>(sr);
+    solid[at_g] = static_cast<uint8_t>(sg);
+    solid[at_b] = static_cast<uint8_t>(sb);
+    solid[at_pad] = 0;
+    uint8_t *p = at(pb, v.x1, v.y1);
+    int32_t i = 0;
+    while (i < count) {
+        // Glyph rows are mostly empty: step over eight clear pixels at once.
+        if (i + 8 <= count) {
+            uint64_t eight;
+            std::memcpy(&eight, cov + i, sizeof eight);
+            if (!eight) {
+                i += 8;
+                continue;
+            }
+        }
+        const int c = cov[i];
+        uint8_t *q = p + static_cast<size_t>(i) * 4;
+        if (c == 255) {
+            std::memcpy(q, solid, 4);
+        } else if (c) {
+            const int dr = q[at_r], dg = q[at_g], db = q[at_b];
+            q[at_r] = static_cast<uint8_t>(dr + (sr - dr) * c / 255);
+            q[at_g] = static_cast<uint8_t>(dg + (sg - dg) * c / 255);
+            q[at_b] = static_cast<uint8_t>(db + (sb - db) * c / 255);
+            q[at_pad] = 0;
+        }
+        i++;
+    }
+}
+
+void pixbuf_prefetch_box(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    Rect v;
+    if (!pixbuf_visible_rect(pb, x, y, w, h, &v))
+        return;
+    for (int32_t row = v.y1; row <= v.y2; row++) {
+        __builtin_prefetch(at(pb, v.x1, row), 1);
+        __builtin_prefetch(at(pb, v.x2, row) + pb->bytes_per_pixel - 1, 1);
     }
 }
 
