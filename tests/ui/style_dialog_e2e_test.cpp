@@ -98,6 +98,17 @@ protected:
             key(k);
     }
     void tabs(int n) { keys(std::vector<KeySym>(size_t(n), XK_Tab)); }
+    // Turns the tab bar to the next page with k and waits until the dialog
+    // shows it: the page is built from a notification that follows the
+    // key, so keys sent before it is drawn could reach the old page.
+    void turnPage(XWin dialog, KeySym k)
+    {
+        int width = 0, height = 0;
+        r_->geometry(dialog, &width, &height);
+        const e2e::Image before = r_->grab(dialog, 0, 0, width, height);
+        key(k);
+        EXPECT_TRUE(r_->waitImage(dialog, 0, 0, before, false, nullptr, 8000)) << "the page did not change";
+    }
     void type(const std::string &text)
     {
         for (char c : text)
@@ -167,7 +178,8 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     // list lead to the tab bar; the fonts page's first control is the text
     // font's button.
     tabs(9);
-    keys({XK_Right, XK_Right});
+    turnPage(dialog, XK_Right);
+    turnPage(dialog, XK_Right);
     tabs(1);
     key(XK_space);
     XWin fonts = enter("フォントの選択");
@@ -186,7 +198,7 @@ TEST_F(StyleDialogRun, ANewStyleIsMadeShownAsRenderedThenRenamedAndDeleted)
     // list; the screen page's background colour after four margins and the
     // spread's gap.
     tabs(14);
-    key(XK_Left);
+    turnPage(dialog, XK_Left);
     tabs(6);
     key(XK_space);
     ASSERT_NE(enter("色の選択"), 0u);
