@@ -205,6 +205,43 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
     }
 }
 
+// Every pair of channel value and coverage, for colours at the ends and
+// inside the range, blended by a grey span in both byte orders, equals
+// pixbuf_blend_pixel; pixels of coverage 0 keep all their bytes, pad
+// included. Rows run as one permutation of the coverages and as runs of
+// clear, full and partial pixels.
+TEST(PixBuf, GreySpanBlendsEveryValueLikeSinglePixels)
+{
+    std::vector<uint8_t> spread(256), runs(256);
+    for (int x = 0; x < 256; x++) {
+        spread[x] = static_cast<uint8_t>(x * 167);
+        const int run = (x / 5) % 4;
+        runs[x] = static_cast<uint8_t>(run == 0 ? 0 : run == 1 ? 255 : x * 89 + 1);
+    }
+    for (int order : {PIXEL_LSB_FIRST, PIXEL_MSB_FIRST})
+        for (uint32_t colour : {0x000000u, 0xFFFFFFu, 0x3050F0u, 0x7F8081u})
+            for (const std::vector<uint8_t> *cov : {&spread, &runs}) {
+                SCOPED_TRACE(testing::Message() << order << " " << std::hex << colour);
+                PixelFormat f {};
+                ASSERT_TRUE(pixel_format_init(&f, 24, 4, 0xFF0000, 0xFF00, 0xFF, order));
+                PixBufPtr span(pixbuf_new_format(256, 256, 0, &f));
+                PixBufPtr single(pixbuf_new_format(256, 256, 0, &f));
+                ASSERT_TRUE(span && single);
+                for (PixBuf *pb : {span.get(), single.get()})
+                    for (int y = 0; y < 256; y++)
+                        for (int j = 0; j < 256 * 4; j++)
+                            pb->pixels[y * pb->bytes_per_line + j] = static_cast<uint8_t>(y * 7 + j * 13);
+                for (int y = 0; y < 256; y++) {
+                    pixbuf_blend_grey_span(span.get(), 0, y, colour, cov->data(), 256);
+                    for (int x = 0; x < 256; x++)
+                        if ((*cov)[x])
+                            pixbuf_blend_pixel(single.get(), x, y, colour, (*cov)[x]);
+                }
+                const size_t bytes = static_cast<size_t>(span->bytes_per_line) * span->height;
+                EXPECT_EQ(std::memcmp(span->pixels, single->pixels, bytes), 0);
+            }
+}
+
 TEST(PixBuf, Lines)
 {
     struct Case {

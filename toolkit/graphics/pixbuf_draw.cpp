@@ -1,6 +1,10 @@
 // Pixels, blended pixels, straight lines and rectangles.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "toolkit/graphics/pixbuf.h"
 
 namespace {
@@ -42,6 +46,53 @@ bool rgb32_layout(const PixBuf *pb, uint32_t colour, Rgb32Layout *l)
                       static_cast<int>(colour & 0xFF)};
     return true;
 }
+
+#if defined(__SSE2__)
+// Four 32-bit pixels blended towards one colour, each by its own coverage,
+// with the arithmetic of the scalar loop: d + (s - d) * c / 255 per channel,
+// the quotient truncated towards zero. |s - d| * c is at most 65025, so it
+// fits an unsigned 16-bit lane, and for every t up to 65535
+// t / 255 == (t * 0x8081) >> 23. Pixels of coverage 0 keep all four bytes;
+// the others get a zero pad byte.
+struct GreyBlend4 {
+    __m128i colour;   // the colour's channels in 16-bit lanes, two pixels
+    __m128i pad_mask; // 0xFF in the pad byte of each of four pixels
+
+    GreyBlend4(const uint8_t solid[4], int at_pad)
+    {
+        uint32_t px;
+        std::memcpy(&px, solid, 4);
+        colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(px)), _mm_setzero_si128());
+        uint8_t pad[4] = {0, 0, 0, 0};
+        pad[at_pad] = 0xFF;
+        std::memcpy(&px, pad, 4);
+        pad_mask = _mm_set1_epi32(static_cast<int>(px));
+    }
+
+    __m128i half(__m128i d, __m128i c) const
+    {
+        const __m128i above = _mm_cmpgt_epi16(d, colour); // s - d < 0
+        const __m128i diff = _mm_sub_epi16(colour, d);
+        const __m128i size = _mm_sub_epi16(_mm_xor_si128(diff, above), above);
+        const __m128i t = _mm_mullo_epi16(size, c);
+        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(q, above), above));
+    }
+
+    void blend(uint8_t *p, uint32_t cov4) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i c = _mm_cvtsi32_si128(static_cast<int>(cov4));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c); // each coverage in the four bytes of its pixel
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
+        const __m128i clear_pad = _mm_andnot_si128(_mm_cmpeq_epi8(c, zero), pad_mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_andnot_si128(clear_pad, _mm_packus_epi16(lo, hi)));
+    }
+};
+#endif
 
 } // namespace
 
@@ -134,6 +185,9 @@ void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, c
     solid[at_pad] = 0;
     uint8_t *p = at(pb, v.x1, v.y1);
     int32_t i = 0;
+#if defined(__SSE2__)
+    const GreyBlend4 four(solid, at_pad);
+#endif
     while (i < count) {
         // Glyph rows are mostly empty: step over eight clear pixels at once.
         if (i + 8 <= count) {
@@ -144,6 +198,16 @@ void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, c
                 continue;
             }
         }
+#if defined(__SSE2__)
+        if (i + 4 <= count) {
+            uint32_t cov4;
+            std::memcpy(&cov4, cov + i, sizeof cov4);
+            if (cov4)
+                four.blend(p + static_cast<size_t>(i) * 4, cov4);
+            i += 4;
+            continue;
+        }
+#endif
         const int c = cov[i];
         uint8_t *q = p + static_cast<size_t>(i) * 4;
         if (c == 255) {
