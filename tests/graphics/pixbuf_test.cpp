@@ -130,8 +130,8 @@ TEST(PixBuf, BlendOutsideTheClipReadsButDoesNotWrite)
     EXPECT_EQ(rgb_at(pb.get(), 3, 0), 0xC8C8C8u);
 }
 
-// The span blend paints exactly what pixbuf_blend_pixel_lcd paints pixel by
-// pixel: its direct path (32-bit 0xRRGGBB in either byte order) and the
+// The span and grey box blends paint exactly what pixbuf_blend_pixel_lcd
+// paints pixel by pixel: their direct path (32-bit 0xRRGGBB in either byte order) and the
 // general one (other formats, XOR mode), with clipping, an origin and spans
 // that stick out of the buffer.
 TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
@@ -200,6 +200,19 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
                 if (g[i])
                     pixbuf_blend_pixel(single.get(), x + 2 + i, y, 0x3050F0, g[i]);
         }
+        // Grey glyph boxes sticking out of the clip on either side, rows
+        // stored top down and bottom up.
+        constexpr int BOX_W = 13, BOX_H = 7, BOX_PITCH = 16;
+        ASSERT_GE(grey.size(), static_cast<size_t>(BOX_PITCH * BOX_H));
+        for (int64_t pitch : {BOX_PITCH, -BOX_PITCH})
+            for (auto [bx, by] : {std::pair {-5, -3}, std::pair {9, 2}}) {
+                const uint8_t *top = pitch > 0 ? grey.data() : grey.data() + (BOX_H - 1) * BOX_PITCH;
+                pixbuf_blend_grey_box(span.get(), bx, by, 0x20C0A0, top, pitch, BOX_W, BOX_H);
+                for (int r = 0; r < BOX_H; r++)
+                    for (int i = 0; i < BOX_W; i++)
+                        if (const uint8_t g = top[r * pitch + i])
+                            pixbuf_blend_pixel(single.get(), bx + i, by + r, 0x20C0A0, g);
+            }
         const size_t bytes = static_cast<size_t>(span->bytes_per_line) * span->height;
         EXPECT_EQ(std::memcmp(span->pixels, single->pixels, bytes), 0);
     }

@@ -1,4 +1,5 @@
 // Pixels, blended pixels, straight lines and rectangles.
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -161,6 +162,80 @@ void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const 
     }
 }
 
+namespace {
+
+// The direct grey blend of 32-bit 0xRRGGBB rows towards one colour.
+struct GreyRows {
+    Rgb32Layout l;
+    // A fully covered pixel becomes the colour itself: mix() gives
+    // d + (s - d) * 255 / 255 = s exactly.
+    std::array<uint8_t, 4> solid;
+#if defined(__SSE2__)
+    GreyBlend4 four;
+#endif
+
+    static std::array<uint8_t, 4> solid_of(const Rgb32Layout &l)
+    {
+        std::array<uint8_t, 4> s {};
+        s[l.at_r] = static_cast<uint8_t>(l.sr);
+        s[l.at_g] = static_cast<uint8_t>(l.sg);
+        s[l.at_b] = static_cast<uint8_t>(l.sb);
+        return s;
+    }
+
+    explicit GreyRows(const Rgb32Layout &layout)
+        : l(layout),
+          solid(solid_of(layout))
+#if defined(__SSE2__)
+          ,
+          four(solid.data(), layout.at_pad)
+#endif
+    {
+    }
+
+    // Blends `count` visible pixels from p by the coverages from cov.
+    void blend(uint8_t *p, const uint8_t *cov, int32_t count) const
+    {
+        const int at_r = l.at_r, at_g = l.at_g, at_b = l.at_b, at_pad = l.at_pad, sr = l.sr, sg = l.sg, sb = l.sb;
+        int32_t i = 0;
+        while (i < count) {
+            // Glyph rows are mostly empty: step over eight clear pixels at once.
+            if (i + 8 <= count) {
+                uint64_t eight;
+                std::memcpy(&eight, cov + i, sizeof eight);
+                if (!eight) {
+                    i += 8;
+                    continue;
+                }
+            }
+#if defined(__SSE2__)
+            if (i + 4 <= count) {
+                uint32_t cov4;
+                std::memcpy(&cov4, cov + i, sizeof cov4);
+                if (cov4)
+                    four.blend(p + static_cast<size_t>(i) * 4, cov4);
+                i += 4;
+                continue;
+            }
+#endif
+            const int c = cov[i];
+            uint8_t *q = p + static_cast<size_t>(i) * 4;
+            if (c == 255) {
+                std::memcpy(q, solid.data(), 4);
+            } else if (c) {
+                const int dr = q[at_r], dg = q[at_g], db = q[at_b];
+                q[at_r] = static_cast<uint8_t>(dr + (sr - dr) * c / 255);
+                q[at_g] = static_cast<uint8_t>(dg + (sg - dg) * c / 255);
+                q[at_b] = static_cast<uint8_t>(db + (sb - db) * c / 255);
+                q[at_pad] = 0;
+            }
+            i++;
+        }
+    }
+};
+
+} // namespace
+
 void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *cov, int32_t n)
 {
     Rect v;
@@ -175,52 +250,29 @@ void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, c
                 pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, cov[i], cov[i], cov[i]);
         return;
     }
-    const int at_r = l.at_r, at_g = l.at_g, at_b = l.at_b, at_pad = l.at_pad, sr = l.sr, sg = l.sg, sb = l.sb;
-    // A fully covered pixel becomes the colour itself: mix() gives
-    // d + (s - d) * 255 / 255 = s exactly.
-    uint8_t solid[4];
-    solid[at_r] = static_cast<uint8_t>(sr);
-    solid[at_g] = static_cast<uint8_t>(sg);
-    solid[at_b] = static_cast<uint8_t>(sb);
-    solid[at_pad] = 0;
-    uint8_t *p = at(pb, v.x1, v.y1);
-    int32_t i = 0;
-#if defined(__SSE2__)
-    const GreyBlend4 four(solid, at_pad);
-#endif
-    while (i < count) {
-        // Glyph rows are mostly empty: step over eight clear pixels at once.
-        if (i + 8 <= count) {
-            uint64_t eight;
-            std::memcpy(&eight, cov + i, sizeof eight);
-            if (!eight) {
-                i += 8;
-                continue;
-            }
-        }
-#if defined(__SSE2__)
-        if (i + 4 <= count) {
-            uint32_t cov4;
-            std::memcpy(&cov4, cov + i, sizeof cov4);
-            if (cov4)
-                four.blend(p + static_cast<size_t>(i) * 4, cov4);
-            i += 4;
-            continue;
-        }
-#endif
-        const int c = cov[i];
-        uint8_t *q = p + static_cast<size_t>(i) * 4;
-        if (c == 255) {
-            std::memcpy(q, solid, 4);
-        } else if (c) {
-            const int dr = q[at_r], dg = q[at_g], db = q[at_b];
-            q[at_r] = static_cast<uint8_t>(dr + (sr - dr) * c / 255);
-            q[at_g] = static_cast<uint8_t>(dg + (sg - dg) * c / 255);
-            q[at_b] = static_cast<uint8_t>(db + (sb - db) * c / 255);
-            q[at_pad] = 0;
-        }
-        i++;
+    GreyRows(l).blend(at(pb, v.x1, v.y1), cov, count);
+}
+
+void pixbuf_blend_grey_box(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *cov, int64_t pitch,
+                           int32_t w, int32_t h)
+{
+    Rect v;
+    Rgb32Layout l;
+    if (!cov || !pixbuf_visible_rect(pb, x, y, w, h, &v))
+        return;
+    if (!rgb32_layout(pb, colour, &l)) {
+        for (int32_t r = 0; r < h; r++)
+            pixbuf_blend_grey_span(pb, x, y + r, colour, cov + r * pitch, w);
+        return;
     }
+    const int64_t left = static_cast<int64_t>(x) + pb->origin_x;
+    const int64_t top = static_cast<int64_t>(y) + pb->origin_y;
+    const int32_t count = v.x2 - v.x1 + 1;
+    const GreyRows rows(l);
+    const uint8_t *c = cov + (v.y1 - top) * pitch + (v.x1 - left);
+    uint8_t *p = at(pb, v.x1, v.y1);
+    for (int32_t row = v.y1; row <= v.y2; row++, c += pitch, p += pb->bytes_per_line)
+        rows.blend(p, c, count);
 }
 
 void pixbuf_prefetch_box(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h)
