@@ -130,8 +130,8 @@ TEST(PixBuf, BlendOutsideTheClipReadsButDoesNotWrite)
     EXPECT_EQ(rgb_at(pb.get(), 3, 0), 0xC8C8C8u);
 }
 
-// The span blend paints exactly what pixbuf_blend_pixel_lcd paints pixel by
-// pixel: its direct path (32-bit 0xRRGGBB in either byte order) and the
+// The span and grey box blends paint exactly what pixbuf_blend_pixel_lcd
+// paints pixel by pixel: their direct path (32-bit 0xRRGGBB in either byte order) and the
 // general one (other formats, XOR mode), with clipping, an origin and spans
 // that stick out of the buffer.
 TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
@@ -200,9 +200,59 @@ TEST(PixBuf, BlendSpanPaintsLikeSinglePixels)
                 if (g[i])
                     pixbuf_blend_pixel(single.get(), x + 2 + i, y, 0x3050F0, g[i]);
         }
+        // Grey glyph boxes sticking out of the clip on either side, rows
+        // stored top down and bottom up.
+        constexpr int BOX_W = 13, BOX_H = 7, BOX_PITCH = 16;
+        ASSERT_GE(grey.size(), static_cast<size_t>(BOX_PITCH * BOX_H));
+        for (int64_t pitch : {BOX_PITCH, -BOX_PITCH})
+            for (auto [bx, by] : {std::pair {-5, -3}, std::pair {9, 2}}) {
+                const uint8_t *top = pitch > 0 ? grey.data() : grey.data() + (BOX_H - 1) * BOX_PITCH;
+                pixbuf_blend_grey_box(span.get(), bx, by, 0x20C0A0, top, pitch, BOX_W, BOX_H);
+                for (int r = 0; r < BOX_H; r++)
+                    for (int i = 0; i < BOX_W; i++)
+                        if (const uint8_t g = top[r * pitch + i])
+                            pixbuf_blend_pixel(single.get(), bx + i, by + r, 0x20C0A0, g);
+            }
         const size_t bytes = static_cast<size_t>(span->bytes_per_line) * span->height;
         EXPECT_EQ(std::memcmp(span->pixels, single->pixels, bytes), 0);
     }
+}
+
+// Every pair of channel value and coverage, for colours at the ends and
+// inside the range, blended by a grey span in both byte orders, equals
+// pixbuf_blend_pixel; pixels of coverage 0 keep all their bytes, pad
+// included. Rows run as one permutation of the coverages and as runs of
+// clear, full and partial pixels.
+TEST(PixBuf, GreySpanBlendsEveryValueLikeSinglePixels)
+{
+    std::vector<uint8_t> spread(256), runs(256);
+    for (int x = 0; x < 256; x++) {
+        spread[x] = static_cast<uint8_t>(x * 167);
+        const int run = (x / 5) % 4;
+        runs[x] = static_cast<uint8_t>(run == 0 ? 0 : run == 1 ? 255 : x * 89 + 1);
+    }
+    for (int order : {PIXEL_LSB_FIRST, PIXEL_MSB_FIRST})
+        for (uint32_t colour : {0x000000u, 0xFFFFFFu, 0x3050F0u, 0x7F8081u})
+            for (const std::vector<uint8_t> *cov : {&spread, &runs}) {
+                SCOPED_TRACE(testing::Message() << order << " " << std::hex << colour);
+                PixelFormat f {};
+                ASSERT_TRUE(pixel_format_init(&f, 24, 4, 0xFF0000, 0xFF00, 0xFF, order));
+                PixBufPtr span(pixbuf_new_format(256, 256, 0, &f));
+                PixBufPtr single(pixbuf_new_format(256, 256, 0, &f));
+                ASSERT_TRUE(span && single);
+                for (PixBuf *pb : {span.get(), single.get()})
+                    for (int y = 0; y < 256; y++)
+                        for (int j = 0; j < 256 * 4; j++)
+                            pb->pixels[y * pb->bytes_per_line + j] = static_cast<uint8_t>(y * 7 + j * 13);
+                for (int y = 0; y < 256; y++) {
+                    pixbuf_blend_grey_span(span.get(), 0, y, colour, cov->data(), 256);
+                    for (int x = 0; x < 256; x++)
+                        if ((*cov)[x])
+                            pixbuf_blend_pixel(single.get(), x, y, colour, (*cov)[x]);
+                }
+                const size_t bytes = static_cast<size_t>(span->bytes_per_line) * span->height;
+                EXPECT_EQ(std::memcmp(span->pixels, single->pixels, bytes), 0);
+            }
 }
 
 TEST(PixBuf, Lines)

@@ -66,12 +66,7 @@ void pixbuf_draw_glyph_bitmap(PixBuf *pb, int x, int y, const FT_Bitmap *bitmap,
                     pixbuf_set_pixel(pb, x + c, y + r, target->pixel);
         }
         break;
-    case FT_PIXEL_MODE_GRAY:
-        for (int r = 0; r < rows; r++) {
-            const uint8_t *p = row(r);
-            pixbuf_blend_grey_span(pb, x, y + r, colour, p, width);
-        }
-        break;
+    case FT_PIXEL_MODE_GRAY: pixbuf_blend_grey_box(pb, x, y, colour, row(0), pitch, width, rows); break;
     case FT_PIXEL_MODE_LCD:
         for (int r = 0; r < rows; r++) {
             const uint8_t *p = row(r);

@@ -149,6 +149,11 @@ void pixbuf_blend_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, co
 // pixbuf_blend_span with one coverage for all three channels (a grey glyph
 // row): the same pixels, found faster.
 void pixbuf_blend_grey_span(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *coverage, int32_t n);
+// pixbuf_blend_grey_span for each row of a w x h grey bitmap whose rows lie
+// `pitch` bytes apart from its top row at `coverage` (a negative pitch for
+// rows stored bottom up), clipped once for the whole box.
+void pixbuf_blend_grey_box(PixBuf *pixbuf, int32_t x, int32_t y, uint32_t colour, const uint8_t *coverage,
+                           int64_t pitch, int32_t w, int32_t h);
 // Asks the processor to fetch the visible part of a box ahead of drawing
 // into it: a glyph's rows lie a whole buffer line apart, and fetching them
 // all at once costs little more than waiting for the first. Pixels are not

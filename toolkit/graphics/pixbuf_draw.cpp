@@ -1,5 +1,10 @@
 // Pixels, blended pixels, straight lines and rectangles.
+#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "toolkit/graphics/pixbuf.h"
 
@@ -42,6 +47,53 @@ bool rgb32_layout(const PixBuf *pb, uint32_t colour, Rgb32Layout *l)
                       static_cast<int>(colour & 0xFF)};
     return true;
 }
+
+#if defined(__SSE2__)
+// Four 32-bit pixels blended towards one colour, each by its own coverage,
+// with the arithmetic of the scalar loop: d + (s - d) * c / 255 per channel,
+// the quotient truncated towards zero. |s - d| * c is at most 65025, so it
+// fits an unsigned 16-bit lane, and for every t up to 65535
+// t / 255 == (t * 0x8081) >> 23. Pixels of coverage 0 keep all four bytes;
+// the others get a zero pad byte.
+struct GreyBlend4 {
+    __m128i colour;   // the colour's channels in 16-bit lanes, two pixels
+    __m128i pad_mask; // 0xFF in the pad byte of each of four pixels
+
+    GreyBlend4(const uint8_t solid[4], int at_pad)
+    {
+        uint32_t px;
+        std::memcpy(&px, solid, 4);
+        colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(px)), _mm_setzero_si128());
+        uint8_t pad[4] = {0, 0, 0, 0};
+        pad[at_pad] = 0xFF;
+        std::memcpy(&px, pad, 4);
+        pad_mask = _mm_set1_epi32(static_cast<int>(px));
+    }
+
+    __m128i half(__m128i d, __m128i c) const
+    {
+        const __m128i above = _mm_cmpgt_epi16(d, colour); // s - d < 0
+        const __m128i diff = _mm_sub_epi16(colour, d);
+        const __m128i size = _mm_sub_epi16(_mm_xor_si128(diff, above), above);
+        const __m128i t = _mm_mullo_epi16(size, c);
+        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(q, above), above));
+    }
+
+    void blend(uint8_t *p, uint32_t cov4) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i c = _mm_cvtsi32_si128(static_cast<int>(cov4));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c); // each coverage in the four bytes of its pixel
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
+        const __m128i clear_pad = _mm_andnot_si128(_mm_cmpeq_epi8(c, zero), pad_mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_andnot_si128(clear_pad, _mm_packus_epi16(lo, hi)));
+    }
+};
+#endif
 
 } // namespace
 
@@ -110,6 +162,80 @@ void pixbuf_blend_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const 
     }
 }
 
+namespace {
+
+// The direct grey blend of 32-bit 0xRRGGBB rows towards one colour.
+struct GreyRows {
+    Rgb32Layout l;
+    // A fully covered pixel becomes the colour itself: mix() gives
+    // d + (s - d) * 255 / 255 = s exactly.
+    std::array<uint8_t, 4> solid;
+#if defined(__SSE2__)
+    GreyBlend4 four;
+#endif
+
+    static std::array<uint8_t, 4> solid_of(const Rgb32Layout &l)
+    {
+        std::array<uint8_t, 4> s {};
+        s[l.at_r] = static_cast<uint8_t>(l.sr);
+        s[l.at_g] = static_cast<uint8_t>(l.sg);
+        s[l.at_b] = static_cast<uint8_t>(l.sb);
+        return s;
+    }
+
+    explicit GreyRows(const Rgb32Layout &layout)
+        : l(layout),
+          solid(solid_of(layout))
+#if defined(__SSE2__)
+          ,
+          four(solid.data(), layout.at_pad)
+#endif
+    {
+    }
+
+    // Blends `count` visible pixels from p by the coverages from cov.
+    void blend(uint8_t *p, const uint8_t *cov, int32_t count) const
+    {
+        const int at_r = l.at_r, at_g = l.at_g, at_b = l.at_b, at_pad = l.at_pad, sr = l.sr, sg = l.sg, sb = l.sb;
+        int32_t i = 0;
+        while (i < count) {
+            // Glyph rows are mostly empty: step over eight clear pixels at once.
+            if (i + 8 <= count) {
+                uint64_t eight;
+                std::memcpy(&eight, cov + i, sizeof eight);
+                if (!eight) {
+                    i += 8;
+                    continue;
+                }
+            }
+#if defined(__SSE2__)
+            if (i + 4 <= count) {
+                uint32_t cov4;
+                std::memcpy(&cov4, cov + i, sizeof cov4);
+                if (cov4)
+                    four.blend(p + static_cast<size_t>(i) * 4, cov4);
+                i += 4;
+                continue;
+            }
+#endif
+            const int c = cov[i];
+            uint8_t *q = p + static_cast<size_t>(i) * 4;
+            if (c == 255) {
+                std::memcpy(q, solid.data(), 4);
+            } else if (c) {
+                const int dr = q[at_r], dg = q[at_g], db = q[at_b];
+                q[at_r] = static_cast<uint8_t>(dr + (sr - dr) * c / 255);
+                q[at_g] = static_cast<uint8_t>(dg + (sg - dg) * c / 255);
+                q[at_b] = static_cast<uint8_t>(db + (sb - db) * c / 255);
+                q[at_pad] = 0;
+            }
+            i++;
+        }
+    }
+};
+
+} // namespace
+
 void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *cov, int32_t n)
 {
     Rect v;
@@ -124,39 +250,29 @@ void pixbuf_blend_grey_span(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, c
                 pixbuf_blend_pixel_lcd(pb, v.x1 + i - pb->origin_x, y, colour, cov[i], cov[i], cov[i]);
         return;
     }
-    const int at_r = l.at_r, at_g = l.at_g, at_b = l.at_b, at_pad = l.at_pad, sr = l.sr, sg = l.sg, sb = l.sb;
-    // A fully covered pixel becomes the colour itself: mix() gives
-    // d + (s - d) * 255 / 255 = s exactly.
-    uint8_t solid[4];
-    solid[at_r] = static_cast<uint8_t>(sr);
-    solid[at_g] = static_cast<uint8_t>(sg);
-    solid[at_b] = static_cast<uint8_t>(sb);
-    solid[at_pad] = 0;
-    uint8_t *p = at(pb, v.x1, v.y1);
-    int32_t i = 0;
-    while (i < count) {
-        // Glyph rows are mostly empty: step over eight clear pixels at once.
-        if (i + 8 <= count) {
-            uint64_t eight;
-            std::memcpy(&eight, cov + i, sizeof eight);
-            if (!eight) {
-                i += 8;
-                continue;
-            }
-        }
-        const int c = cov[i];
-        uint8_t *q = p + static_cast<size_t>(i) * 4;
-        if (c == 255) {
-            std::memcpy(q, solid, 4);
-        } else if (c) {
-            const int dr = q[at_r], dg = q[at_g], db = q[at_b];
-            q[at_r] = static_cast<uint8_t>(dr + (sr - dr) * c / 255);
-            q[at_g] = static_cast<uint8_t>(dg + (sg - dg) * c / 255);
-            q[at_b] = static_cast<uint8_t>(db + (sb - db) * c / 255);
-            q[at_pad] = 0;
-        }
-        i++;
+    GreyRows(l).blend(at(pb, v.x1, v.y1), cov, count);
+}
+
+void pixbuf_blend_grey_box(PixBuf *pb, int32_t x, int32_t y, uint32_t colour, const uint8_t *cov, int64_t pitch,
+                           int32_t w, int32_t h)
+{
+    Rect v;
+    Rgb32Layout l;
+    if (!cov || !pixbuf_visible_rect(pb, x, y, w, h, &v))
+        return;
+    if (!rgb32_layout(pb, colour, &l)) {
+        for (int32_t r = 0; r < h; r++)
+            pixbuf_blend_grey_span(pb, x, y + r, colour, cov + r * pitch, w);
+        return;
     }
+    const int64_t left = static_cast<int64_t>(x) + pb->origin_x;
+    const int64_t top = static_cast<int64_t>(y) + pb->origin_y;
+    const int32_t count = v.x2 - v.x1 + 1;
+    const GreyRows rows(l);
+    const uint8_t *c = cov + (v.y1 - top) * pitch + (v.x1 - left);
+    uint8_t *p = at(pb, v.x1, v.y1);
+    for (int32_t row = v.y1; row <= v.y2; row++, c += pitch, p += pb->bytes_per_line)
+        rows.blend(p, c, count);
 }
 
 void pixbuf_prefetch_box(const PixBuf *pb, int32_t x, int32_t y, int32_t w, int32_t h)
