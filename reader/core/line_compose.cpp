@@ -72,6 +72,20 @@ bool isAutomaticGroup(const LayoutContext &ctx, const std::vector<CharItem> &ite
     return n <= 2 && all([](uint32_t cp) { return cp == '!' || cp == '?'; });
 }
 
+// The advance of an upright character of a font with a width cache: its
+// bit is set once the character was measured a full em.
+int32_t cachedAdvance(LayoutContext &ctx, uint8_t *cache, Font *font, int32_t fs, uint32_t cp)
+{
+    uint8_t &byte = cache[cp >> 3];
+    const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
+    if (byte & bit)
+        return fs;
+    const int32_t advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
+    if (advance == fs)
+        byte |= bit;
+    return advance;
+}
+
 void measureItem(LayoutContext &ctx, CharItem &item)
 {
     Font *font = itemFont(ctx, item);
@@ -87,15 +101,22 @@ void measureItem(LayoutContext &ctx, CharItem &item)
     } else if (uint8_t *cache = cp <= 0xFFFF && ctx.widthCache ? itemWidthCache(ctx, item) : nullptr; !cache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t &byte = cache[cp >> 3];
-        const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
-        if (byte & bit) {
-            item.advance = fs;
-        } else {
-            item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
-            if (item.advance == fs)
-                byte |= bit;
-        }
+        item.advance = cachedAdvance(ctx, cache, font, fs, cp);
+    }
+}
+
+// Measures the items of the line. Most are upright characters of the main
+// face, whose font, size and width cache are known without asking.
+void measureItems(LayoutContext &ctx)
+{
+    const int32_t fsMain = ctx.fonts.fsMain;
+    for (CharItem &item : ctx.line.items) {
+        const uint32_t cp = static_cast<uint32_t>(item.cp);
+        if (item.kind == ITEM_UPRIGHT && !(item.flags & (ITEM_SMALL | ITEM_BOLD)) && item.face == 0 && cp <= 0xFFFF &&
+            ctx.widthCache)
+            item.advance = cachedAdvance(ctx, ctx.widthCache, ctx.fonts.main, fsMain, cp);
+        else
+            measureItem(ctx, item);
     }
 }
 
@@ -193,54 +214,57 @@ void finishLine(LayoutContext &ctx)
 {
     std::vector<CharItem> &items = ctx.line.items;
     const size_t n = items.size();
-    // Automatic groups and sideways runs. Deleted items map to the group
-    // that absorbed them, so that ruby bases stay right.
-    std::vector<int32_t> map(n);
-    std::vector<CharItem> out;
-    out.reserve(n);
+    // Automatic groups and sideways runs, made in place from the first ASCII
+    // item on. Deleted items map to the group that absorbed them, so that
+    // ruby bases stay right.
     size_t i = 0;
-    while (i < n) {
-        CharItem &item = items[i];
-        if (!isAsciiItem(item)) {
-            map[i] = static_cast<int32_t>(out.size());
-            out.push_back(item);
-            i++;
-            continue;
-        }
-        size_t end = i;
-        while (end < n && isAsciiItem(items[end]))
-            end++;
-        if (isAutomaticGroup(ctx, items, i, end)) {
-            CharItem group = item;
-            group.kind = ITEM_GROUP;
-            group.groupCount = static_cast<uint8_t>(end - i);
-            for (size_t k = i; k < end; k++) {
-                group.group[k - i] = static_cast<char>(items[k].cp);
-                group.flags |= items[k].flags & ITEM_HEADING_START;
-                map[k] = static_cast<int32_t>(out.size());
+    while (i < n && !isAsciiItem(items[i]))
+        i++;
+    if (i < n) {
+        std::vector<int32_t> map(n);
+        for (size_t k = 0; k < i; k++)
+            map[k] = static_cast<int32_t>(k);
+        size_t out = i;
+        while (i < n) {
+            if (!isAsciiItem(items[i])) {
+                map[i] = static_cast<int32_t>(out);
+                items[out++] = items[i++];
+                continue;
             }
-            out.push_back(group);
-            i = end;
-            continue;
+            size_t end = i;
+            while (end < n && isAsciiItem(items[end]))
+                end++;
+            if (isAutomaticGroup(ctx, items, i, end)) {
+                CharItem group = items[i];
+                group.kind = ITEM_GROUP;
+                group.groupCount = static_cast<uint8_t>(end - i);
+                for (size_t k = i; k < end; k++) {
+                    group.group[k - i] = static_cast<char>(items[k].cp);
+                    group.flags |= items[k].flags & ITEM_HEADING_START;
+                    map[k] = static_cast<int32_t>(out);
+                }
+                items[out++] = group;
+                i = end;
+                continue;
+            }
+            for (; i < end; i++) {
+                items[i].kind = ITEM_SIDEWAYS;
+                map[i] = static_cast<int32_t>(out);
+                items[out++] = items[i];
+            }
         }
-        for (; i < end; i++) {
-            items[i].kind = ITEM_SIDEWAYS;
-            map[i] = static_cast<int32_t>(out.size());
-            out.push_back(items[i]);
+        if (out != n) {
+            for (RubyItem &r : ctx.line.rubies) {
+                const int32_t first = map[static_cast<size_t>(r.firstBase)];
+                const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
+                r.firstBase = first;
+                r.baseCount = last - first + 1;
+            }
+            items.resize(out);
         }
     }
-    if (out.size() != n) {
-        for (RubyItem &r : ctx.line.rubies) {
-            const int32_t first = map[static_cast<size_t>(r.firstBase)];
-            const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
-            r.firstBase = first;
-            r.baseCount = last - first + 1;
-        }
-    }
-    items.swap(out);
 
-    for (CharItem &item : items)
-        measureItem(ctx, item);
+    measureItems(ctx);
     pairSplitNotes(ctx);
     fitRubies(ctx);
     for (CharItem &item : items) {
