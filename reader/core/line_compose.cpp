@@ -120,56 +120,77 @@ void measureItems(LayoutContext &ctx)
     }
 }
 
+// What every item of a run starts as: the flags, faces and marks that the
+// text state and the line's commands give all its characters alike.
+CharItem runItem(LayoutContext &ctx)
+{
+    CharItem item;
+    if (ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0)
+        item.flags |= ITEM_BOTTOM;
+    // Large and medium headings are set bold.
+    if ((ctx.cursor.state.flags & TEXT_BOLD) ||
+        (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
+        item.flags |= ITEM_BOLD;
+    if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
+        item.flags |= ITEM_SMALL;
+    if (ctx.cursor.state.flags & TEXT_FRAMED)
+        item.flags |= ITEM_FRAMED;
+    applyForms(ctx, item);
+    if (ctx.line.kanbun)
+        item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
+    item.emphasis = ctx.line.emphasis;
+    item.sideLine = ctx.line.sideLine;
+    if (ctx.cursor.state.flags & TEXT_SIDEWAYS)
+        item.kind = ITEM_SIDEWAYS;
+    return item;
+}
+
 } // namespace
 
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
               CharSource source)
 {
-    const size_t runStart = ctx.line.items.size();
-    const bool raised = ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0;
-    for (int32_t k = 0; k < count; k++) {
-        CharItem item;
-        item.cp = static_cast<int32_t>(cps[k]);
-        item.source = source.first + static_cast<size_t>(k) * source.stride;
-        if (raised)
-            item.flags |= ITEM_BOTTOM;
-        // Large and medium headings are set bold.
-        if ((ctx.cursor.state.flags & TEXT_BOLD) ||
-            (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
-            item.flags |= ITEM_BOLD;
-        if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
-            item.flags |= ITEM_SMALL;
-        if (ctx.cursor.state.flags & TEXT_FRAMED)
-            item.flags |= ITEM_FRAMED;
-        applyForms(ctx, item);
-        if (ctx.line.kanbun)
-            item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
-        item.emphasis = ctx.line.emphasis;
-        item.sideLine = ctx.line.sideLine;
-        if (headingAddChar(ctx, cps[k]))
-            item.flags |= ITEM_HEADING_START;
-        if (ctx.cursor.state.flags & TEXT_SIDEWAYS) {
-            item.kind = ITEM_SIDEWAYS;
-        } else if (ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY && cps[k] <= 0x7E) {
-            if (ctx.line.tcyState == 1) {
-                item.kind = ITEM_GROUP;
-                item.groupCount = 1;
-                item.group[0] = static_cast<char>(cps[k]);
-                ctx.line.tcyItem = static_cast<int32_t>(ctx.line.items.size());
-            } else if (ctx.line.tcyItem >= 0) {
-                CharItem &group = ctx.line.items[static_cast<size_t>(ctx.line.tcyItem)];
-                group.group[group.groupCount++] = static_cast<char>(cps[k]);
-                group.flags |= item.flags & ITEM_HEADING_START;
-                ctx.line.tcyState++;
-                continue;
-            }
-            ctx.line.tcyState++;
+    std::vector<CharItem> &items = ctx.line.items;
+    const size_t runStart = items.size();
+    const CharItem proto = runItem(ctx);
+    const bool grouping = proto.kind != ITEM_SIDEWAYS && ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY;
+    if (!grouping && !headingCollecting(ctx)) {
+        // The whole run takes the item as it is.
+        items.resize(runStart + static_cast<size_t>(std::max(count, 0)), proto);
+        CharItem *run = items.data() + runStart;
+        for (int32_t k = 0; k < count; k++) {
+            run[k].cp = static_cast<int32_t>(cps[k]);
+            run[k].source = source.first + static_cast<size_t>(k) * source.stride;
         }
-        ctx.line.items.push_back(item);
+    } else {
+        for (int32_t k = 0; k < count; k++) {
+            CharItem item = proto;
+            item.cp = static_cast<int32_t>(cps[k]);
+            item.source = source.first + static_cast<size_t>(k) * source.stride;
+            if (headingAddChar(ctx, cps[k]))
+                item.flags |= ITEM_HEADING_START;
+            if (item.kind != ITEM_SIDEWAYS && ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY &&
+                cps[k] <= 0x7E) {
+                if (ctx.line.tcyState == 1) {
+                    item.kind = ITEM_GROUP;
+                    item.groupCount = 1;
+                    item.group[0] = static_cast<char>(cps[k]);
+                    ctx.line.tcyItem = static_cast<int32_t>(ctx.line.items.size());
+                } else if (ctx.line.tcyItem >= 0) {
+                    CharItem &group = ctx.line.items[static_cast<size_t>(ctx.line.tcyItem)];
+                    group.group[group.groupCount++] = static_cast<char>(cps[k]);
+                    group.flags |= item.flags & ITEM_HEADING_START;
+                    ctx.line.tcyState++;
+                    continue;
+                }
+                ctx.line.tcyState++;
+            }
+            ctx.line.items.push_back(item);
+        }
     }
 
     // Replacements, then the combining conventions.
-    for (size_t i = runStart; i < ctx.line.items.size(); i++)
+    for (size_t i = runStart; !ctx.replace.empty() && i < ctx.line.items.size(); i++)
         ctx.line.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.line.items[i].cp)));
     for (size_t i = runStart; i < ctx.line.items.size(); i++) {
         CharItem &item = ctx.line.items[i];
