@@ -285,6 +285,10 @@ struct LayoutContext {
     std::vector<uint8_t> breakRules;
     std::vector<CellSpace> cellSpaces;
     std::vector<int32_t> cellExtra;
+    // Placing a line that runs on past the page stops at the page's end
+    // (the layout, which only needs where the next page begins) rather than
+    // placing the next page's columns too for drawing.
+    bool placeToPageEnd = false;
 
     // Heading collection (full layout only).
     PageList *headingTarget = nullptr;

@@ -234,7 +234,9 @@ bool layoutPage(LayoutContext &ctx, Page &s, Page &next)
     LineVisitor visitor;
     visitor.placed = recordHeadings;
     PageWalk walk;
+    ctx.placeToPageEnd = true;
     walkPage(ctx, walked, 0, WALK_KEEP_LINE, visitor, &walk);
+    ctx.placeToPageEnd = false;
     s.shift = walk.shift;
     if (walk.blankNext)
         next.flags |= PAGE_BLANK;

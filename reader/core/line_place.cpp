@@ -159,6 +159,11 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             resultSet = true;
             if (wraps > 0)
                 resumeLineStart(ctx, wraps, s, raisedFrom);
+            // The next page goes on from this column, which no change has
+            // touched yet; nothing needs the places of the cells past it
+            // unless a heading on them needs its page.
+            if (wraps > 0 && ctx.placeToPageEnd && ctx.lineHeadings.empty())
+                break;
         }
         resumeLineNote(ctx, s + 1);
         if (s > 0) {
