@@ -179,14 +179,19 @@ void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t ga
         return;
     // extra[k] first holds the space added before cell k, then the sum of
     // those up to it. A place beside punctuation: after a closing mark or
-    // before an opening one.
+    // before an opening one. The places between the cells are those outside
+    // a word, a digit run or a ruby base while there are such places.
+    const std::vector<uint8_t> &rules = ctx.breakRules;
     auto aroundPunctuation = [&](size_t k) {
         const size_t i = begin + k;
         return classOf(ctx, items[i - 1]) == PUNCT_CLOSING || classOf(ctx, items[i]) == PUNCT_OPENING;
     };
-    size_t marks = 0;
-    for (size_t k = 1; k < count; k++)
+    auto inUnit = [&](size_t k) { return begin + k < rules.size() && rules[begin + k] == BREAK_INSIDE_UNIT; };
+    size_t marks = 0, places = 0;
+    for (size_t k = 1; k < count; k++) {
         marks += aroundPunctuation(k);
+        places += !inUnit(k);
+    }
     int32_t rest = gap;
     if (marks > 0) {
         const int32_t cap = ctx.fs / 2;
@@ -197,22 +202,11 @@ void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t ga
                 extra[k] += share.next();
         rest -= first;
     }
-    if (rest > 0) {
-        // Between the cells, but not inside a word, a digit run or a ruby
-        // base while there are other places.
-        const std::vector<uint8_t> &rules = ctx.breakRules;
-        auto inUnit = [&](size_t k) { return begin + k < rules.size() && rules[begin + k] == BREAK_INSIDE_UNIT; };
-        size_t places = 0;
-        for (size_t k = 1; k < count; k++)
-            places += !inUnit(k);
-        const bool anywhere = places == 0;
-        if (anywhere)
-            places = count - 1;
-        EvenShare share(rest, places);
-        for (size_t k = 1; k < count; k++)
-            if (anywhere || !inUnit(k))
-                extra[k] += share.next();
-    }
-    for (size_t k = 1; k < count; k++)
+    const bool anywhere = places == 0;
+    EvenShare share(rest, anywhere ? count - 1 : places);
+    for (size_t k = 1; k < count; k++) {
+        if (rest > 0 && (anywhere || !inUnit(k)))
+            extra[k] += share.next();
         extra[k] += extra[k - 1];
+    }
 }

@@ -31,6 +31,10 @@ uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
     return (it != ctx.replace.end() && it->first == cp) ? it->second : cp;
 }
 
+// Whether a character takes part in a combining convention: the voiced
+// marks join the character before, a slash the backslash after it.
+bool mayCombine(uint32_t cp) { return cp == VOICED_MARK || cp == SEMIVOICED_MARK || cp == FULL_SLASH; }
+
 // Removes an item that was merged into another one.
 void eraseItem(LayoutContext &ctx, size_t i, size_t into)
 {
@@ -192,7 +196,10 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
     // Replacements, then the combining conventions.
     for (size_t i = runStart; !ctx.replace.empty() && i < ctx.line.items.size(); i++)
         ctx.line.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.line.items[i].cp)));
-    for (size_t i = runStart; i < ctx.line.items.size(); i++) {
+    size_t i = runStart;
+    while (i < items.size() && !mayCombine(static_cast<uint32_t>(items[i].cp)))
+        i++;
+    for (; i < ctx.line.items.size(); i++) {
         CharItem &item = ctx.line.items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && i > 0 && item.kind != ITEM_GROUP) {
