@@ -287,7 +287,8 @@ struct LayoutContext {
     std::vector<int32_t> cellExtra;
     // Placing a line that runs on past the page stops at the page's end
     // (the layout, which only needs where the next page begins) rather than
-    // placing the next page's columns too for drawing.
+    // placing the next page's columns too for drawing; the x it gives for
+    // the next source line is then only known to lie past the page.
     bool placeToPageEnd = false;
 
     // Heading collection (full layout only).
