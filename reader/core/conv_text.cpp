@@ -259,3 +259,14 @@ uint32_t convTextChar(const ConvTextRecord &rec, size_t i)
 }
 
 uint32_t convTextRubyChar(const ConvTextRecord &rec, size_t i) { return load<uint32_t>(rec.ruby + 4 * i); }
+
+void convTextChars(const ConvTextRecord &rec, uint32_t *out)
+{
+    if (rec.type == CT_TEXT16) {
+        for (size_t i = 0; i < rec.count; i++)
+            out[i] = load<uint16_t>(rec.chars + 2 * i);
+    } else {
+        for (size_t i = 0; i < rec.count; i++)
+            out[i] = load<uint32_t>(rec.chars + 4 * i);
+    }
+}

@@ -130,3 +130,5 @@ const uint8_t *convTextRead(const uint8_t *pos, const uint8_t *end, ConvTextReco
 // Character i of a record 3, 4 or 5 base, and ruby character i of record 5.
 uint32_t convTextChar(const ConvTextRecord &rec, size_t i);
 uint32_t convTextRubyChar(const ConvTextRecord &rec, size_t i);
+// All count characters of a record 3, 4 or 5 base, into out.
+void convTextChars(const ConvTextRecord &rec, uint32_t *out);

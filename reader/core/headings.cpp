@@ -7,9 +7,14 @@
 #include "reader/core/layout_context.h"
 #include "toolkit/base/unicode.h"
 
+bool headingCollecting(const LayoutContext &ctx)
+{
+    return ctx.headingTarget && ctx.collecting && ctx.cursor.headingLevel != 0;
+}
+
 bool headingAddChar(LayoutContext &ctx, uint32_t cp)
 {
-    if (!ctx.headingTarget || !ctx.collecting || ctx.cursor.headingLevel == 0)
+    if (!headingCollecting(ctx))
         return false;
     bool first = false;
     if (ctx.headingBufLevel == 0) {

@@ -8,6 +8,8 @@ struct LayoutContext;
 // Maximum number of characters kept of one heading.
 constexpr int32_t HEADING_MAX_CHARS = 256;
 
+// Whether the characters read now belong to a heading being collected.
+bool headingCollecting(const LayoutContext &ctx);
 // Adds a character of a heading in progress; true when it is the heading's
 // first character.
 bool headingAddChar(LayoutContext &ctx, uint32_t cp);

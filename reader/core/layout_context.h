@@ -285,6 +285,11 @@ struct LayoutContext {
     std::vector<uint8_t> breakRules;
     std::vector<CellSpace> cellSpaces;
     std::vector<int32_t> cellExtra;
+    // Placing a line that runs on past the page stops at the page's end
+    // (the layout, which only needs where the next page begins) rather than
+    // placing the next page's columns too for drawing; the x it gives for
+    // the next source line is then only known to lie past the page.
+    bool placeToPageEnd = false;
 
     // Heading collection (full layout only).
     PageList *headingTarget = nullptr;

@@ -174,8 +174,7 @@ bool readLine(LayoutContext &ctx, int32_t *breakKind)
         case CT_TEXT32:
         case CT_RUBY:
             chars.resize(rec.count);
-            for (size_t i = 0; i < rec.count; i++)
-                chars[i] = convTextChar(rec, i);
+            convTextChars(rec, chars.data());
             if (rec.type == CT_RUBY) {
                 ruby.resize(rec.rubyCount);
                 for (size_t i = 0; i < rec.rubyCount; i++)
@@ -234,7 +233,9 @@ bool layoutPage(LayoutContext &ctx, Page &s, Page &next)
     LineVisitor visitor;
     visitor.placed = recordHeadings;
     PageWalk walk;
+    ctx.placeToPageEnd = true;
     walkPage(ctx, walked, 0, WALK_KEEP_LINE, visitor, &walk);
+    ctx.placeToPageEnd = false;
     s.shift = walk.shift;
     if (walk.blankNext)
         next.flags |= PAGE_BLANK;

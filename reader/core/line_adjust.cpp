@@ -90,23 +90,26 @@ void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces)
     spaces.assign(items.size(), CellSpace());
     if (!ctx.style.compress)
         return;
+    // One pass: a cell's own spaces are set before the pair it ends is
+    // looked at, and that pair changes only the trail of the cell before
+    // and the lead of this one.
+    PunctuationClass prev = PUNCT_OTHER;
     for (size_t i = 0; i < items.size(); i++) {
-        const PunctuationClass c = classOf(ctx, items[i]);
-        if (c == PUNCT_OTHER)
+        const PunctuationClass cur = classOf(ctx, items[i]);
+        if (cur == PUNCT_OTHER) {
+            prev = cur;
             continue;
+        }
         const int32_t half = halfSpace(ctx, items[i]);
-        if (c == PUNCT_OPENING)
+        if (cur == PUNCT_OPENING)
             spaces[i].lead = half;
         else
             spaces[i].trail = half;
-    }
-    for (size_t i = 1; i < items.size(); i++) {
-        const PunctuationClass prev = classOf(ctx, items[i - 1]);
-        const PunctuationClass cur = classOf(ctx, items[i]);
-        if (spaces[i - 1].trail > 0 && (cur == PUNCT_CLOSING || spaces[i].lead > 0))
+        if (i > 0 && spaces[i - 1].trail > 0 && (cur == PUNCT_CLOSING || spaces[i].lead > 0))
             removeTrail(items[i - 1], spaces[i - 1]);
         else if (spaces[i].lead > 0 && prev == PUNCT_OPENING)
             removeLead(items[i], spaces[i]);
+        prev = cur;
     }
 }
 
@@ -135,6 +138,38 @@ int32_t squeezeCells(LayoutContext &ctx, std::vector<CellSpace> &spaces, size_t 
     return taken;
 }
 
+namespace {
+
+// Hands out total pixels over places one at a time, so that after the
+// k-th place exactly total * k / places (rounded down) are given: the
+// quotient and remainder are carried from place to place instead of
+// dividing at each one.
+class EvenShare {
+public:
+    EvenShare(int32_t total, size_t places)
+        : places_(static_cast<int64_t>(places)), step_(total / places_), rest_(total % places_)
+    {
+    }
+    int32_t next()
+    {
+        int64_t share = step_;
+        carried_ += rest_;
+        if (carried_ >= places_) {
+            carried_ -= places_;
+            share++;
+        }
+        return static_cast<int32_t>(share);
+    }
+
+private:
+    int64_t places_;
+    int64_t step_;
+    int64_t rest_;
+    int64_t carried_ = 0;
+};
+
+} // namespace
+
 void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t gap, std::vector<int32_t> &extra)
 {
     const std::vector<CharItem> &items = ctx.line.items;
@@ -142,58 +177,36 @@ void justifyCells(const LayoutContext &ctx, size_t begin, size_t end, int32_t ga
     extra.assign(count, 0);
     if (count < 2 || gap <= 0)
         return;
-    // Space added before each cell after the first.
-    std::vector<int32_t> before(count, 0);
-    size_t marks = 0;
+    // extra[k] first holds the space added before cell k, then the sum of
+    // those up to it. A place beside punctuation: after a closing mark or
+    // before an opening one. The places between the cells are those outside
+    // a word, a digit run or a ruby base while there are such places.
+    const std::vector<uint8_t> &rules = ctx.breakRules;
     auto aroundPunctuation = [&](size_t k) {
         const size_t i = begin + k;
         return classOf(ctx, items[i - 1]) == PUNCT_CLOSING || classOf(ctx, items[i]) == PUNCT_OPENING;
     };
-    for (size_t k = 1; k < count; k++)
+    auto inUnit = [&](size_t k) { return begin + k < rules.size() && rules[begin + k] == BREAK_INSIDE_UNIT; };
+    size_t marks = 0, places = 0;
+    for (size_t k = 1; k < count; k++) {
         marks += aroundPunctuation(k);
+        places += !inUnit(k);
+    }
     int32_t rest = gap;
     if (marks > 0) {
         const int32_t cap = ctx.fs / 2;
         const int32_t first = std::min<int64_t>(rest, static_cast<int64_t>(cap) * static_cast<int64_t>(marks));
-        int32_t given = 0;
-        size_t seen = 0;
-        for (size_t k = 1; k < count; k++) {
-            if (!aroundPunctuation(k))
-                continue;
-            seen++;
-            const int32_t upTo = static_cast<int32_t>(static_cast<int64_t>(first) * static_cast<int64_t>(seen) /
-                                                      static_cast<int64_t>(marks));
-            before[k] += upTo - given;
-            given = upTo;
-        }
+        EvenShare share(first, marks);
+        for (size_t k = 1; k < count; k++)
+            if (aroundPunctuation(k))
+                extra[k] += share.next();
         rest -= first;
     }
-    if (rest > 0) {
-        // Between the cells, but not inside a word, a digit run or a ruby
-        // base while there are other places.
-        const std::vector<uint8_t> &rules = ctx.breakRules;
-        auto inUnit = [&](size_t k) { return begin + k < rules.size() && rules[begin + k] == BREAK_INSIDE_UNIT; };
-        size_t places = 0;
-        for (size_t k = 1; k < count; k++)
-            places += !inUnit(k);
-        const bool anywhere = places == 0;
-        if (anywhere)
-            places = count - 1;
-        int32_t given = 0;
-        size_t seen = 0;
-        for (size_t k = 1; k < count; k++) {
-            if (!anywhere && inUnit(k))
-                continue;
-            seen++;
-            const int32_t upTo = static_cast<int32_t>(static_cast<int64_t>(rest) * static_cast<int64_t>(seen) /
-                                                      static_cast<int64_t>(places));
-            before[k] += upTo - given;
-            given = upTo;
-        }
-    }
-    int32_t sum = 0;
-    for (size_t k = 0; k < count; k++) {
-        sum += before[k];
-        extra[k] = sum;
+    const bool anywhere = places == 0;
+    EvenShare share(rest, anywhere ? count - 1 : places);
+    for (size_t k = 1; k < count; k++) {
+        if (rest > 0 && (anywhere || !inUnit(k)))
+            extra[k] += share.next();
+        extra[k] += extra[k - 1];
     }
 }

@@ -44,17 +44,26 @@ bool canHang(const LayoutContext &ctx, uint32_t cp)
     return (ctx.style.flags & STYLE_HANGING) && (charClass(ctx, cp) & CHAR_HANGING);
 }
 
+namespace {
+
+// Whether an item of code point cp and class c may not end a vertical
+// line, the item of code point next following it when there is one.
+bool endsNot(uint32_t cp, uint8_t c, bool hasNext, uint32_t next)
+{
+    if (cp == REPEAT_UPPER || cp == REPEAT_UPPER_VOICED || (c & CHAR_NOBOTTOM))
+        return true;
+    return hasNext && (c & CHAR_NOSEP) && next == cp;
+}
+
+} // namespace
+
 bool cannotEndLine(const LayoutContext &ctx, int32_t i)
 {
     const std::vector<CharItem> &items = ctx.line.items;
-    const uint32_t cp = static_cast<uint32_t>(items[static_cast<size_t>(i)].cp);
-    if (cp == REPEAT_UPPER || cp == REPEAT_UPPER_VOICED)
-        return true;
-    const uint8_t c = charClass(ctx, cp);
-    if (c & CHAR_NOBOTTOM)
-        return true;
-    return static_cast<size_t>(i) + 1 < items.size() && (c & CHAR_NOSEP) &&
-           static_cast<uint32_t>(items[static_cast<size_t>(i) + 1].cp) == cp;
+    const size_t k = static_cast<size_t>(i);
+    const uint32_t cp = static_cast<uint32_t>(items[k].cp);
+    const bool hasNext = k + 1 < items.size();
+    return endsNot(cp, charClass(ctx, cp), hasNext, hasNext ? static_cast<uint32_t>(items[k + 1].cp) : 0);
 }
 
 void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules)
@@ -62,13 +71,18 @@ void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules)
     const std::vector<CharItem> &items = ctx.line.items;
     const size_t n = items.size();
     rules.assign(n, BREAK_ALLOWED);
+    // Each item's class is looked up once, and kept for the break after it.
+    uint8_t prevClass = n > 0 ? charClass(ctx, static_cast<uint32_t>(items[0].cp)) : 0;
     for (size_t i = 1; i < n; i++) {
         const CharItem &prev = items[i - 1];
         const CharItem &item = items[i];
-        if (cannotStartLine(ctx, static_cast<uint32_t>(item.cp)) || cannotEndLine(ctx, static_cast<int32_t>(i - 1)))
+        const uint32_t cp = static_cast<uint32_t>(item.cp);
+        const uint8_t c = charClass(ctx, cp);
+        if ((c & CHAR_NOHEAD) || endsNot(static_cast<uint32_t>(prev.cp), prevClass, true, cp))
             rules[i] = BREAK_PROHIBITED;
         else if ((isWordChar(prev) && isWordChar(item)) || (isDigitCell(prev) && isDigitCell(item)))
             rules[i] = BREAK_INSIDE_UNIT;
+        prevClass = c;
     }
     for (const RubyItem &r : ctx.line.rubies) {
         const size_t first = static_cast<size_t>(std::max(r.firstBase, 0));

@@ -31,6 +31,10 @@ uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
     return (it != ctx.replace.end() && it->first == cp) ? it->second : cp;
 }
 
+// Whether a character takes part in a combining convention: the voiced
+// marks join the character before, a slash the backslash after it.
+bool mayCombine(uint32_t cp) { return cp == VOICED_MARK || cp == SEMIVOICED_MARK || cp == FULL_SLASH; }
+
 // Removes an item that was merged into another one.
 void eraseItem(LayoutContext &ctx, size_t i, size_t into)
 {
@@ -72,6 +76,20 @@ bool isAutomaticGroup(const LayoutContext &ctx, const std::vector<CharItem> &ite
     return n <= 2 && all([](uint32_t cp) { return cp == '!' || cp == '?'; });
 }
 
+// The advance of an upright character of a font with a width cache: its
+// bit is set once the character was measured a full em.
+int32_t cachedAdvance(LayoutContext &ctx, uint8_t *cache, Font *font, int32_t fs, uint32_t cp)
+{
+    uint8_t &byte = cache[cp >> 3];
+    const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
+    if (byte & bit)
+        return fs;
+    const int32_t advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
+    if (advance == fs)
+        byte |= bit;
+    return advance;
+}
+
 void measureItem(LayoutContext &ctx, CharItem &item)
 {
     Font *font = itemFont(ctx, item);
@@ -87,16 +105,48 @@ void measureItem(LayoutContext &ctx, CharItem &item)
     } else if (uint8_t *cache = cp <= 0xFFFF && ctx.widthCache ? itemWidthCache(ctx, item) : nullptr; !cache) {
         item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
     } else {
-        uint8_t &byte = cache[cp >> 3];
-        const uint8_t bit = static_cast<uint8_t>(1u << (cp & 7));
-        if (byte & bit) {
-            item.advance = fs;
-        } else {
-            item.advance = ctx.ops->charsAdvance(font, &cp, 1, 0);
-            if (item.advance == fs)
-                byte |= bit;
-        }
+        item.advance = cachedAdvance(ctx, cache, font, fs, cp);
     }
+}
+
+// Measures the items of the line. Most are upright characters of the main
+// face, whose font, size and width cache are known without asking.
+void measureItems(LayoutContext &ctx)
+{
+    const int32_t fsMain = ctx.fonts.fsMain;
+    for (CharItem &item : ctx.line.items) {
+        const uint32_t cp = static_cast<uint32_t>(item.cp);
+        if (item.kind == ITEM_UPRIGHT && !(item.flags & (ITEM_SMALL | ITEM_BOLD)) && item.face == 0 && cp <= 0xFFFF &&
+            ctx.widthCache)
+            item.advance = cachedAdvance(ctx, ctx.widthCache, ctx.fonts.main, fsMain, cp);
+        else
+            measureItem(ctx, item);
+    }
+}
+
+// What every item of a run starts as: the flags, faces and marks that the
+// text state and the line's commands give all its characters alike.
+CharItem runItem(LayoutContext &ctx)
+{
+    CharItem item;
+    if (ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0)
+        item.flags |= ITEM_BOTTOM;
+    // Large and medium headings are set bold.
+    if ((ctx.cursor.state.flags & TEXT_BOLD) ||
+        (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
+        item.flags |= ITEM_BOLD;
+    if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
+        item.flags |= ITEM_SMALL;
+    if (ctx.cursor.state.flags & TEXT_FRAMED)
+        item.flags |= ITEM_FRAMED;
+    applyForms(ctx, item);
+    if (ctx.line.kanbun)
+        item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
+    item.emphasis = ctx.line.emphasis;
+    item.sideLine = ctx.line.sideLine;
+    if (ctx.cursor.state.flags & TEXT_SIDEWAYS)
+        item.kind = ITEM_SIDEWAYS;
+    return item;
 }
 
 } // namespace
@@ -104,53 +154,52 @@ void measureItem(LayoutContext &ctx, CharItem &item)
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
               CharSource source)
 {
-    const size_t runStart = ctx.line.items.size();
-    const bool raised = ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0;
-    for (int32_t k = 0; k < count; k++) {
-        CharItem item;
-        item.cp = static_cast<int32_t>(cps[k]);
-        item.source = source.first + static_cast<size_t>(k) * source.stride;
-        if (raised)
-            item.flags |= ITEM_BOTTOM;
-        // Large and medium headings are set bold.
-        if ((ctx.cursor.state.flags & TEXT_BOLD) ||
-            (ctx.style.boldHeadings && ctx.cursor.headingLevel >= 1 && ctx.cursor.headingLevel <= 2))
-            item.flags |= ITEM_BOLD;
-        if ((ctx.cursor.state.flags & TEXT_SMALL) || ctx.line.kanbun)
-            item.flags |= ITEM_SMALL;
-        if (ctx.cursor.state.flags & TEXT_FRAMED)
-            item.flags |= ITEM_FRAMED;
-        applyForms(ctx, item);
-        if (ctx.line.kanbun)
-            item.smallPlace = ctx.line.kanbun == CMD_KAERITEN ? SMALL_LEFT : SMALL_RIGHT;
-        item.emphasis = ctx.line.emphasis;
-        item.sideLine = ctx.line.sideLine;
-        if (headingAddChar(ctx, cps[k]))
-            item.flags |= ITEM_HEADING_START;
-        if (ctx.cursor.state.flags & TEXT_SIDEWAYS) {
-            item.kind = ITEM_SIDEWAYS;
-        } else if (ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY && cps[k] <= 0x7E) {
-            if (ctx.line.tcyState == 1) {
-                item.kind = ITEM_GROUP;
-                item.groupCount = 1;
-                item.group[0] = static_cast<char>(cps[k]);
-                ctx.line.tcyItem = static_cast<int32_t>(ctx.line.items.size());
-            } else if (ctx.line.tcyItem >= 0) {
-                CharItem &group = ctx.line.items[static_cast<size_t>(ctx.line.tcyItem)];
-                group.group[group.groupCount++] = static_cast<char>(cps[k]);
-                group.flags |= item.flags & ITEM_HEADING_START;
-                ctx.line.tcyState++;
-                continue;
-            }
-            ctx.line.tcyState++;
+    std::vector<CharItem> &items = ctx.line.items;
+    const size_t runStart = items.size();
+    const CharItem proto = runItem(ctx);
+    const bool grouping = proto.kind != ITEM_SIDEWAYS && ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY;
+    if (!grouping && !headingCollecting(ctx)) {
+        // The whole run takes the item as it is.
+        items.resize(runStart + static_cast<size_t>(std::max(count, 0)), proto);
+        CharItem *run = items.data() + runStart;
+        for (int32_t k = 0; k < count; k++) {
+            run[k].cp = static_cast<int32_t>(cps[k]);
+            run[k].source = source.first + static_cast<size_t>(k) * source.stride;
         }
-        ctx.line.items.push_back(item);
+    } else {
+        for (int32_t k = 0; k < count; k++) {
+            CharItem item = proto;
+            item.cp = static_cast<int32_t>(cps[k]);
+            item.source = source.first + static_cast<size_t>(k) * source.stride;
+            if (headingAddChar(ctx, cps[k]))
+                item.flags |= ITEM_HEADING_START;
+            if (item.kind != ITEM_SIDEWAYS && ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY &&
+                cps[k] <= 0x7E) {
+                if (ctx.line.tcyState == 1) {
+                    item.kind = ITEM_GROUP;
+                    item.groupCount = 1;
+                    item.group[0] = static_cast<char>(cps[k]);
+                    ctx.line.tcyItem = static_cast<int32_t>(ctx.line.items.size());
+                } else if (ctx.line.tcyItem >= 0) {
+                    CharItem &group = ctx.line.items[static_cast<size_t>(ctx.line.tcyItem)];
+                    group.group[group.groupCount++] = static_cast<char>(cps[k]);
+                    group.flags |= item.flags & ITEM_HEADING_START;
+                    ctx.line.tcyState++;
+                    continue;
+                }
+                ctx.line.tcyState++;
+            }
+            ctx.line.items.push_back(item);
+        }
     }
 
     // Replacements, then the combining conventions.
-    for (size_t i = runStart; i < ctx.line.items.size(); i++)
+    for (size_t i = runStart; !ctx.replace.empty() && i < ctx.line.items.size(); i++)
         ctx.line.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.line.items[i].cp)));
-    for (size_t i = runStart; i < ctx.line.items.size(); i++) {
+    size_t i = runStart;
+    while (i < items.size() && !mayCombine(static_cast<uint32_t>(items[i].cp)))
+        i++;
+    for (; i < ctx.line.items.size(); i++) {
         CharItem &item = ctx.line.items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && i > 0 && item.kind != ITEM_GROUP) {
@@ -193,54 +242,57 @@ void finishLine(LayoutContext &ctx)
 {
     std::vector<CharItem> &items = ctx.line.items;
     const size_t n = items.size();
-    // Automatic groups and sideways runs. Deleted items map to the group
-    // that absorbed them, so that ruby bases stay right.
-    std::vector<int32_t> map(n);
-    std::vector<CharItem> out;
-    out.reserve(n);
+    // Automatic groups and sideways runs, made in place from the first ASCII
+    // item on. Deleted items map to the group that absorbed them, so that
+    // ruby bases stay right.
     size_t i = 0;
-    while (i < n) {
-        CharItem &item = items[i];
-        if (!isAsciiItem(item)) {
-            map[i] = static_cast<int32_t>(out.size());
-            out.push_back(item);
-            i++;
-            continue;
-        }
-        size_t end = i;
-        while (end < n && isAsciiItem(items[end]))
-            end++;
-        if (isAutomaticGroup(ctx, items, i, end)) {
-            CharItem group = item;
-            group.kind = ITEM_GROUP;
-            group.groupCount = static_cast<uint8_t>(end - i);
-            for (size_t k = i; k < end; k++) {
-                group.group[k - i] = static_cast<char>(items[k].cp);
-                group.flags |= items[k].flags & ITEM_HEADING_START;
-                map[k] = static_cast<int32_t>(out.size());
+    while (i < n && !isAsciiItem(items[i]))
+        i++;
+    if (i < n) {
+        std::vector<int32_t> map(n);
+        for (size_t k = 0; k < i; k++)
+            map[k] = static_cast<int32_t>(k);
+        size_t out = i;
+        while (i < n) {
+            if (!isAsciiItem(items[i])) {
+                map[i] = static_cast<int32_t>(out);
+                items[out++] = items[i++];
+                continue;
             }
-            out.push_back(group);
-            i = end;
-            continue;
+            size_t end = i;
+            while (end < n && isAsciiItem(items[end]))
+                end++;
+            if (isAutomaticGroup(ctx, items, i, end)) {
+                CharItem group = items[i];
+                group.kind = ITEM_GROUP;
+                group.groupCount = static_cast<uint8_t>(end - i);
+                for (size_t k = i; k < end; k++) {
+                    group.group[k - i] = static_cast<char>(items[k].cp);
+                    group.flags |= items[k].flags & ITEM_HEADING_START;
+                    map[k] = static_cast<int32_t>(out);
+                }
+                items[out++] = group;
+                i = end;
+                continue;
+            }
+            for (; i < end; i++) {
+                items[i].kind = ITEM_SIDEWAYS;
+                map[i] = static_cast<int32_t>(out);
+                items[out++] = items[i];
+            }
         }
-        for (; i < end; i++) {
-            items[i].kind = ITEM_SIDEWAYS;
-            map[i] = static_cast<int32_t>(out.size());
-            out.push_back(items[i]);
+        if (out != n) {
+            for (RubyItem &r : ctx.line.rubies) {
+                const int32_t first = map[static_cast<size_t>(r.firstBase)];
+                const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
+                r.firstBase = first;
+                r.baseCount = last - first + 1;
+            }
+            items.resize(out);
         }
     }
-    if (out.size() != n) {
-        for (RubyItem &r : ctx.line.rubies) {
-            const int32_t first = map[static_cast<size_t>(r.firstBase)];
-            const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
-            r.firstBase = first;
-            r.baseCount = last - first + 1;
-        }
-    }
-    items.swap(out);
 
-    for (CharItem &item : items)
-        measureItem(ctx, item);
+    measureItems(ctx);
     pairSplitNotes(ctx);
     fitRubies(ctx);
     for (CharItem &item : items) {

@@ -159,6 +159,11 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             resultSet = true;
             if (wraps > 0)
                 resumeLineStart(ctx, wraps, s, raisedFrom);
+            // The next page goes on from this column, which no change has
+            // touched yet; nothing needs the places of the cells past it
+            // unless a heading on them needs its page.
+            if (wraps > 0 && ctx.placeToPageEnd && ctx.lineHeadings.empty())
+                break;
         }
         resumeLineNote(ctx, s + 1);
         if (s > 0) {
@@ -194,19 +199,17 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             CharItem &item = items[i];
             item.x = columnExtra ? columnX - centredIn(ctx, item, columnExtra) : columnX;
             item.y = y + ctx.cellExtra[i - s];
+            item.flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
             y += item.advance + cs;
         }
         if (end.hang) {
             CharItem &mark = items[last + 1];
             mark.x = columnX - centredIn(ctx, mark, columnExtra);
             mark.y = y + ctx.cellExtra[last - s];
+            mark.flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
         }
-        for (size_t i = s; i < stop; i++) {
-            if (i == s && s > 0)
-                items[i].flags |= ITEM_WRAPPED;
-            else
-                items[i].flags &= static_cast<uint8_t>(~ITEM_WRAPPED);
-        }
+        if (s > 0)
+            items[s].flags |= ITEM_WRAPPED;
         s = stop;
         if (s < n) {
             x -= ctx.pitch + columnExtra;

@@ -88,6 +88,29 @@ TEST(ConvTextFormat, OutputFitsTheInitialEstimate)
     EXPECT_LE(parseRaw(u16).size(), u16.size() * 2);
 }
 
+TEST(ConvTextReader, RunsDecodeWholeAsCharacterByCharacter)
+{
+    // Narrow, wide and ruby base runs, decoded at once and one at a time.
+    for (const char *source : {"あいう", "a𠮟b", "漢字《かんじ》"}) {
+        SCOPED_TRACE(source);
+        const std::string s = parseRaw(utf16be(source));
+        const uint8_t *p = reinterpret_cast<const uint8_t *>(s.data());
+        const uint8_t *end = p + s.size();
+        ConvTextRecord r;
+        int runs = 0;
+        while ((p = convTextRead(p, end, &r)) && r.type != CT_END) {
+            if (r.type < CT_TEXT16 || r.type > CT_RUBY)
+                continue;
+            runs++;
+            std::vector<uint32_t> whole(r.count);
+            convTextChars(r, whole.data());
+            for (size_t i = 0; i < r.count; i++)
+                EXPECT_EQ(whole[i], convTextChar(r, i)) << i;
+        }
+        EXPECT_EQ(runs, 1);
+    }
+}
+
 TEST(ConvTextReader, SkipsUnknownTypesAndStopsAtCutRecords)
 {
     std::string s = rec(2) + bytesOf<int32_t>(7) + rec(42) + rec(6) + "\x10" + rec(0);
