@@ -42,6 +42,7 @@ struct LayoutStyle {
     int32_t tcyDigits = 2;     // longest digit run set across the column by itself
     // Dash-like characters, sorted: runs of them are drawn as one stroke.
     std::vector<uint32_t> dashes = layoutDefaultDashes();
+    bool operator==(const LayoutStyle &) const = default;
 };
 
 // The fonts of a page and their em sizes.
@@ -59,6 +60,7 @@ struct LayoutFonts {
     Font *italic = nullptr;
     int32_t fsMain = 0, fsRuby = 0, fsBold = 0, fsEmphasis = 0, fsInfo = 0;
     int32_t fsLarge = 0; // 0: no larger size, large text is set at fsMain
+    bool operator==(const LayoutFonts &) const = default;
 };
 
 // The glyph and pixel operations layout and drawing go through. The normal
@@ -176,6 +178,8 @@ struct TextCursor {
 // column the next page begins with: that page goes on from there rather
 // than placing every earlier column again. The cells placed beyond that
 // column had their spaces changed; their values before are kept here.
+// Drawing keeps a second one for the column the drawn page begins with, so
+// that the same page can be drawn again from there.
 struct LineResume {
     bool valid = false;
     int32_t column = 0;                // columns before it (the next page's skip)
@@ -207,6 +211,9 @@ struct ComposedLine {
     int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
     LineResume resume;                                  // set by placing a line that runs past the page
+    LineResume pageStart;                               // drawing: the drawn page's first column
+    size_t placedFrom = 0; // first item the last placing gave a place (0, or where it resumed)
+    int8_t allFramed = -1; // every item is framed (-1: not yet known)
     // Items from pastFrom on were last given the place of cells past the
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;

@@ -253,6 +253,8 @@ void clearLine(LayoutContext &ctx)
 {
     resumeLineClear(ctx);
     ctx.line.pastFrom = SIZE_MAX;
+    ctx.line.placedFrom = 0;
+    ctx.line.allFramed = -1;
     ctx.line.hasLarge = false;
     ctx.line.items.clear();
     ctx.line.rubies.clear();

@@ -146,6 +146,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         raisedFrom = firstRaisedItem(items);
         x += skip * ctx.pitch;
     }
+    ctx.line.placedFrom = s;
     ColumnFiller filler(ctx, raisedFrom);
     const int32_t cs = ctx.style.charspace;
     const size_t n = items.size();
@@ -160,6 +161,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             if (wraps > 0)
                 resumeLineStart(ctx, wraps, s, raisedFrom);
         }
+        resumeLineAtColumn(ctx, wraps, skip, s, raisedFrom);
         resumeLineNote(ctx, s + 1);
         if (s > 0) {
             trimLeadingSpace(ctx, ctx.cellSpaces, s);

@@ -25,6 +25,7 @@ void clearPageList(PageList *list)
         return;
     list->pages.clear();
     list->headings.clear();
+    list->drawnLine.reset();
     list->pageCount = 0;
     for (int32_t &c : list->headingCounts)
         c = 0;

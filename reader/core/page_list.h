@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct Heading {
 
 constexpr size_t WIDTH_CACHE_BYTES = 8192;
 
+struct DrawnLine;
+
 struct PageList {
     int32_t pageCount = 0;
     int32_t headingCounts[3] = {0, 0, 0};
@@ -64,6 +67,11 @@ struct PageList {
     // Pages per view the list was laid out for (1 or 2); the lookups apply
     // the two-page adjustment when it is 2.
     int32_t pagesPerView = 1;
+    // Drawing: the last source line drawn that spans pages, composed and
+    // placed, so that turning pages inside it does not compose it again.
+    // Dropped when the list is cleared or laid out again; a cache, so
+    // drawing from a list it may not change still keeps it.
+    mutable std::shared_ptr<DrawnLine> drawnLine;
 };
 
 PageList *createPageList();

@@ -104,13 +104,17 @@ void walkPage(LayoutContext &ctx, const Page &page, int32_t shift, WalkKeep keep
             if (visitor.placed)
                 visitor.placed(visitor.user, ctx, placed);
             x = nextX;
+            const bool continued = firstLine && placed.skip > 0;
             firstLine = false;
             if (x < 0) {
-                if (skip > 0 && keep == WALK_KEEP_LINE)
+                if (keep != WALK_READ_AGAIN && (skip > 0 || (continued && keep == WALK_KEEP_LONG_LINE)))
                     keepLine(ctx, walk->lineStart);
                 break;
             }
-            clearLine(ctx);
+            if (continued && keep == WALK_KEEP_LONG_LINE)
+                keepLine(ctx, walk->lineStart);
+            else
+                clearLine(ctx);
         }
     }
     clearLine(ctx);
