@@ -227,18 +227,91 @@ void drawMiddlePage(benchmark::State &state, const uint8_t *text, size_t size, S
     pixbuf_free(pb);
 }
 
-// Drawing the middle page of the 400,000-character line.
+// The 400,000-character line as a ConvText block, or an error reported.
+bool longLineText(benchmark::State &state, LoadedDocument &doc, ConvTextBlock &text)
+{
+    if (!open(LARGEST_BOOK, &doc, state))
+        return false;
+    if (!convertLines(bookText(doc, LONG_LINE_CHARS), LONG_LINE_CHARS, &text)) {
+        state.SkipWithError("cannot convert the text");
+        return false;
+    }
+    return true;
+}
+
+// Draws the page at index with a fresh drawing context, as the reader does.
+void drawListPage(PageList &list, PixBuf *pb, const uint8_t *text, size_t size, Style &style, int32_t index)
+{
+    LayoutContext draw;
+    initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+    setLayoutText(draw, text, size, list.widthCache);
+    draw.target = pb;
+    drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+}
+
+// Drawing the middle page of the 400,000-character line, again and again.
 void BM_DrawPageInLongLine(benchmark::State &state)
 {
     LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state))
-        return;
     ConvTextBlock text;
-    if (!convertLines(bookText(doc, LONG_LINE_CHARS), LONG_LINE_CHARS, &text)) {
-        state.SkipWithError("cannot convert the text");
+    if (!longLineText(state, doc, text))
         return;
-    }
     drawMiddlePage(state, text.data.get(), text.size, fonts().style);
+}
+
+// The first page drawn inside the long line (after opening or a jump to
+// it): nothing of the line is kept from an earlier drawing.
+void BM_DrawFirstPageInLongLine(benchmark::State &state)
+{
+    LoadedDocument doc;
+    ConvTextBlock text;
+    if (!longLineText(state, doc, text))
+        return;
+    Style &style = fonts().style;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.drawnLine.reset();
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        state.ResumeTiming();
+        drawListPage(list, pb, text.data.get(), text.size, style, list.pageCount / 2);
+    }
+    pixbuf_free(pb);
+}
+
+// Turning pages inside the long line: the next page each time, from its
+// middle on (back to the middle at the end of the line).
+void BM_TurnPagesInLongLine(benchmark::State &state)
+{
+    LoadedDocument doc;
+    ConvTextBlock text;
+    if (!longLineText(state, doc, text))
+        return;
+    Style &style = fonts().style;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    const int32_t middle = list.pageCount / 2;
+    int32_t index = middle;
+    drawListPage(list, pb, text.data.get(), text.size, style, index);
+    for (auto _ : state) {
+        index = index + 1 < list.pageCount - 1 ? index + 1 : middle;
+        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        drawListPage(list, pb, text.data.get(), text.size, style, index);
+    }
+    pixbuf_free(pb);
 }
 
 void BM_DrawSpread(benchmark::State &state)
@@ -359,6 +432,8 @@ BENCHMARK(BM_LayoutLargestBookFreshFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOneLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPageInLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFirstPageInLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnPagesInLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadsInTurn)->Unit(benchmark::kMillisecond);
