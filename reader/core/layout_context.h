@@ -214,6 +214,11 @@ struct ComposedLine {
     LineResume pageStart;                               // drawing: the drawn page's first column
     size_t placedFrom = 0; // first item the last placing gave a place (0, or where it resumed)
     int8_t allFramed = -1; // every item is framed (-1: not yet known)
+    // Set by composing: every item has its natural advance and offset, and
+    // the first bottom-aligned item (SIZE_MAX: not known), so that placing
+    // a line the first time need not walk it for them.
+    bool atNatural = false;
+    size_t firstRaised = SIZE_MAX;
     // Items from pastFrom on were last given the place of cells past the
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;

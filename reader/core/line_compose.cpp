@@ -2,6 +2,7 @@
 #include "reader/core/line_compose.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "reader/core/headings.h"
 #include "reader/core/conv_text.h"
@@ -9,6 +10,7 @@
 #include "reader/core/line_forms.h"
 #include "reader/core/ruby_fit.h"
 #include "reader/core/line_resume.h"
+#include "reader/core/line_room.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -99,11 +101,80 @@ void measureItem(LayoutContext &ctx, CharItem &item)
     }
 }
 
+// Automatic groups and sideways runs, formed in place (an item moves only
+// to a lower index, so what is still to be read stays as it was), each
+// item measured once it is settled. Deleted items map to the group that
+// absorbed them, so that ruby bases stay right. True when some item belongs
+// to a split note.
+bool groupAndMeasure(LayoutContext &ctx)
+{
+    std::vector<CharItem> &items = ctx.line.items;
+    const size_t n = items.size();
+    std::vector<int32_t> map; // made when the first item is absorbed
+    size_t out = 0;
+    bool split = false;
+    auto settle = [&](const CharItem &item) {
+        if (&items[out] != &item)
+            items[out] = item;
+        split |= items[out].smallPlace == SMALL_SPLIT;
+        measureItem(ctx, items[out]);
+        out++;
+    };
+    size_t i = 0;
+    while (i < n) {
+        if (!isAsciiItem(items[i])) {
+            if (!map.empty())
+                map[i] = static_cast<int32_t>(out);
+            settle(items[i]);
+            i++;
+            continue;
+        }
+        size_t end = i;
+        while (end < n && isAsciiItem(items[end]))
+            end++;
+        if (isAutomaticGroup(ctx, items, i, end)) {
+            CharItem group = items[i];
+            group.kind = ITEM_GROUP;
+            group.groupCount = static_cast<uint8_t>(end - i);
+            if (end - i > 1 && map.empty()) {
+                map.resize(n);
+                std::iota(map.begin(), map.begin() + static_cast<std::ptrdiff_t>(i), 0);
+            }
+            for (size_t k = i; k < end; k++) {
+                group.group[k - i] = static_cast<char>(items[k].cp);
+                group.flags |= items[k].flags & ITEM_HEADING_START;
+                if (!map.empty())
+                    map[k] = static_cast<int32_t>(out);
+            }
+            settle(group);
+            i = end;
+            continue;
+        }
+        for (; i < end; i++) {
+            items[i].kind = ITEM_SIDEWAYS;
+            if (!map.empty())
+                map[i] = static_cast<int32_t>(out);
+            settle(items[i]);
+        }
+    }
+    if (out != n) {
+        for (RubyItem &r : ctx.line.rubies) {
+            const int32_t first = map[static_cast<size_t>(r.firstBase)];
+            const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
+            r.firstBase = first;
+            r.baseCount = last - first + 1;
+        }
+        items.resize(out);
+    }
+    return split;
+}
+
 } // namespace
 
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
               CharSource source)
 {
+    lineRoomFor(ctx, static_cast<size_t>(std::max(count, 0)));
     const size_t runStart = ctx.line.items.size();
     const bool raised = ctx.cursor.state.raise != 0 || ctx.line.singleRaise != 0;
     for (int32_t k = 0; k < count; k++) {
@@ -191,62 +262,19 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
 
 void finishLine(LayoutContext &ctx)
 {
-    std::vector<CharItem> &items = ctx.line.items;
-    const size_t n = items.size();
-    // Automatic groups and sideways runs. Deleted items map to the group
-    // that absorbed them, so that ruby bases stay right.
-    std::vector<int32_t> map(n);
-    std::vector<CharItem> out;
-    out.reserve(n);
-    size_t i = 0;
-    while (i < n) {
-        CharItem &item = items[i];
-        if (!isAsciiItem(item)) {
-            map[i] = static_cast<int32_t>(out.size());
-            out.push_back(item);
-            i++;
-            continue;
-        }
-        size_t end = i;
-        while (end < n && isAsciiItem(items[end]))
-            end++;
-        if (isAutomaticGroup(ctx, items, i, end)) {
-            CharItem group = item;
-            group.kind = ITEM_GROUP;
-            group.groupCount = static_cast<uint8_t>(end - i);
-            for (size_t k = i; k < end; k++) {
-                group.group[k - i] = static_cast<char>(items[k].cp);
-                group.flags |= items[k].flags & ITEM_HEADING_START;
-                map[k] = static_cast<int32_t>(out.size());
-            }
-            out.push_back(group);
-            i = end;
-            continue;
-        }
-        for (; i < end; i++) {
-            items[i].kind = ITEM_SIDEWAYS;
-            map[i] = static_cast<int32_t>(out.size());
-            out.push_back(items[i]);
-        }
-    }
-    if (out.size() != n) {
-        for (RubyItem &r : ctx.line.rubies) {
-            const int32_t first = map[static_cast<size_t>(r.firstBase)];
-            const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
-            r.firstBase = first;
-            r.baseCount = last - first + 1;
-        }
-    }
-    items.swap(out);
-
-    for (CharItem &item : items)
-        measureItem(ctx, item);
-    pairSplitNotes(ctx);
+    if (groupAndMeasure(ctx))
+        pairSplitNotes(ctx);
     fitRubies(ctx);
-    for (CharItem &item : items) {
+    std::vector<CharItem> &items = ctx.line.items;
+    ctx.line.firstRaised = items.size();
+    for (size_t i = 0; i < items.size(); i++) {
+        CharItem &item = items[i];
         item.naturalAdvance = item.advance;
         item.naturalOffset = item.offset;
+        if ((item.flags & ITEM_BOTTOM) && ctx.line.firstRaised == items.size())
+            ctx.line.firstRaised = i;
     }
+    ctx.line.atNatural = true;
 }
 
 void clearLine(LayoutContext &ctx)
@@ -255,6 +283,8 @@ void clearLine(LayoutContext &ctx)
     ctx.line.pastFrom = SIZE_MAX;
     ctx.line.placedFrom = 0;
     ctx.line.allFramed = -1;
+    ctx.line.atNatural = false;
+    ctx.line.firstRaised = SIZE_MAX;
     ctx.line.hasLarge = false;
     ctx.line.items.clear();
     ctx.line.rubies.clear();

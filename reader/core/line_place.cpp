@@ -137,16 +137,19 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         y0 = ctx.line.indentRest;
     } else {
         resumeLineClear(ctx);
-        for (CharItem &item : items) {
-            item.advance = item.naturalAdvance;
-            item.offset = item.naturalOffset;
+        if (!ctx.line.atNatural) {
+            for (CharItem &item : items) {
+                item.advance = item.naturalAdvance;
+                item.offset = item.naturalOffset;
+            }
         }
         lineBreakRules(ctx, ctx.breakRules);
         compressPunctuation(ctx, ctx.cellSpaces);
-        raisedFrom = firstRaisedItem(items);
+        raisedFrom = ctx.line.firstRaised <= items.size() ? ctx.line.firstRaised : firstRaisedItem(items);
         x += skip * ctx.pitch;
     }
     ctx.line.placedFrom = s;
+    ctx.line.atNatural = false;
     ColumnFiller filler(ctx, raisedFrom);
     const int32_t cs = ctx.style.charspace;
     const size_t n = items.size();
