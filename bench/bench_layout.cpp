@@ -239,15 +239,39 @@ bool longLineText(benchmark::State &state, LoadedDocument &doc, ConvTextBlock &t
     return true;
 }
 
-// Draws the page at index with a fresh drawing context, as the reader does.
-void drawListPage(PageList &list, PixBuf *pb, const uint8_t *text, size_t size, Style &style, int32_t index)
-{
-    LayoutContext draw;
-    initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-    setLayoutText(draw, text, size, list.widthCache);
-    draw.target = pb;
-    drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
-}
+// The long line laid out under the default style, and a buffer of a page.
+struct LongLinePages {
+    LoadedDocument doc;
+    ConvTextBlock text;
+    PageList list;
+    PixBuf *pb = nullptr;
+    int w = 0, h = 0;
+
+    bool open(benchmark::State &state)
+    {
+        if (!longLineText(state, doc, text))
+            return false;
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        stylePageSize(&fonts().style, &w, &h);
+        pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        return pb != nullptr;
+    }
+    ~LongLinePages() { pixbuf_free(pb); }
+    void clear() { pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, fonts().style.colbkgnd)); }
+    // Draws the page at index with a fresh drawing context, as the reader
+    // does.
+    void draw(int32_t index)
+    {
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(draw, text.data.get(), text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+    }
+};
 
 // Drawing the middle page of the 400,000-character line, again and again.
 void BM_DrawPageInLongLine(benchmark::State &state)
@@ -263,55 +287,33 @@ void BM_DrawPageInLongLine(benchmark::State &state)
 // it): nothing of the line is kept from an earlier drawing.
 void BM_DrawFirstPageInLongLine(benchmark::State &state)
 {
-    LoadedDocument doc;
-    ConvTextBlock text;
-    if (!longLineText(state, doc, text))
+    LongLinePages line;
+    if (!line.open(state))
         return;
-    Style &style = fonts().style;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     for (auto _ : state) {
         state.PauseTiming();
-        list.drawnLine.reset();
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        line.list.drawnLine.reset();
+        line.clear();
         state.ResumeTiming();
-        drawListPage(list, pb, text.data.get(), text.size, style, list.pageCount / 2);
+        line.draw(line.list.pageCount / 2);
     }
-    pixbuf_free(pb);
 }
 
 // Turning pages inside the long line: the next page each time, from its
 // middle on (back to the middle at the end of the line).
 void BM_TurnPagesInLongLine(benchmark::State &state)
 {
-    LoadedDocument doc;
-    ConvTextBlock text;
-    if (!longLineText(state, doc, text))
+    LongLinePages line;
+    if (!line.open(state))
         return;
-    Style &style = fonts().style;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    const int32_t middle = list.pageCount / 2;
+    const int32_t middle = line.list.pageCount / 2;
     int32_t index = middle;
-    drawListPage(list, pb, text.data.get(), text.size, style, index);
+    line.draw(index);
     for (auto _ : state) {
-        index = index + 1 < list.pageCount - 1 ? index + 1 : middle;
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
-        drawListPage(list, pb, text.data.get(), text.size, style, index);
+        index = index + 1 < line.list.pageCount - 1 ? index + 1 : middle;
+        line.clear();
+        line.draw(index);
     }
-    pixbuf_free(pb);
 }
 
 void BM_DrawSpread(benchmark::State &state)

@@ -48,6 +48,14 @@ std::vector<std::string> books()
 constexpr size_t DRAW_ALL_BELOW = 20000;
 constexpr size_t SAMPLE_STEP = 40;
 
+// Lays the document out with the real fonts, pages per view as given.
+void layOutWithRealFonts(const LoadedDocument &doc, uint8_t pages, PageList &list)
+{
+    LayoutContext ctx;
+    realFonts().prepare(ctx, doc.text.data.get(), doc.text.size, list.widthCache, pages);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+}
+
 // The book of the case, opened; the case skips without the corpus.
 class CorpusBook : public ::testing::TestWithParam<std::string> {
 protected:
@@ -69,9 +77,7 @@ TEST_P(CorpusBook, LaysOutAndDraws)
     for (uint8_t pages : {1, 2}) {
         SCOPED_TRACE(pages == 1 ? "one page" : "two pages");
         PageList list;
-        LayoutContext ctx;
-        fonts.prepare(ctx, doc.text.data.get(), doc.text.size, list.widthCache, pages);
-        layoutDocumentWith(&list, ctx, LayoutProgress());
+        layOutWithRealFonts(doc, pages, list);
         ASSERT_GT(list.pageCount, 0);
         ASSERT_EQ(list.pageCount, static_cast<int32_t>(list.pages.size()));
         for (size_t i = 0; i < list.pages.size(); i++) {
@@ -209,9 +215,7 @@ TEST(CorpusLongLine, PagesDrawLikeTheWholeLine)
     for (uint8_t pages : {1, 2}) {
         SCOPED_TRACE(pages == 1 ? "one page" : "two pages");
         PageList list;
-        LayoutContext ctx;
-        fonts.prepare(ctx, doc.text.data.get(), doc.text.size, list.widthCache, pages);
-        layoutDocumentWith(&list, ctx, LayoutProgress());
+        layOutWithRealFonts(doc, pages, list);
         const size_t n = list.pages.size();
         ASSERT_GT(n, 100u);
         int w = 0, h = 0;
