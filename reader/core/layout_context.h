@@ -276,6 +276,9 @@ struct LayoutContext {
     // Origin of the page being drawn and its place: -1 single, 0 right, 1 left.
     int32_t originX = 0, originY = 0;
     int32_t position = -1;
+    // Drawing a page that begins inside a source line: the line's first item
+    // on it, as laying out found it (SIZE_MAX: not known).
+    size_t pageFirstItem = SIZE_MAX;
     // Text drawn over a coloured box: spans of stream offsets in order.
     const TextSpan *highlights = nullptr;
     size_t highlightCount = 0;

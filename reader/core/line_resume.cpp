@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/line_adjust.h"
+#include "reader/core/line_break.h"
 
 namespace {
 
@@ -42,6 +44,28 @@ bool usable(const LayoutContext &ctx, const LineResume &r, int32_t skip, int32_t
         return false;
     // Drawing shows the items from the column on only.
     return !ctx.target || !rubyCrosses(ctx, r.first);
+}
+
+// Drawing a page whose first column laying out found at item first, with
+// no kept state for it: the items from there on stand as composed (no
+// earlier column changes them unless a ruby base runs across), so placing
+// can begin there once the line's rules and spaces are made.
+bool startAtItem(LayoutContext &ctx, int32_t skip, int32_t x, size_t first)
+{
+    std::vector<CharItem> &items = ctx.line.items;
+    if (!ctx.target || skip <= 0 || x < 0 || first == 0 || first >= items.size() ||
+        ctx.line.firstRaised > items.size() || rubyCrosses(ctx, first))
+        return false;
+    resumeLineClear(ctx);
+    if (!ctx.line.atNatural) {
+        for (CharItem &item : items) {
+            item.advance = item.naturalAdvance;
+            item.offset = item.naturalOffset;
+        }
+    }
+    lineBreakRules(ctx, ctx.breakRules);
+    compressPunctuation(ctx, ctx.cellSpaces);
+    return true;
 }
 
 void restore(LayoutContext &ctx, const LineResume &r)
@@ -90,6 +114,10 @@ bool resumeLinePlacing(LayoutContext &ctx, int32_t skip, int32_t x, size_t *firs
         }
     } else if (usable(ctx, page, skip, x)) {
         restore(ctx, page);
+    } else if (startAtItem(ctx, skip, x, ctx.pageFirstItem)) {
+        *first = ctx.pageFirstItem;
+        *raisedFrom = ctx.line.firstRaised;
+        return true;
     } else {
         return false;
     }

@@ -198,13 +198,20 @@ void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *
     ctx.headingTarget = nullptr;
     ctx.textPixel = ctx.ops->rgbToPixel(ctx.target, ctx.style.coltext);
     drawnLineTake(list, ctx);
+    // A page that begins inside a line is placed from the item laying out
+    // found it begins with.
+    auto drawOf = [&](const Page &p, int32_t position) {
+        ctx.pageFirstItem = pageFirstItem(list, &p);
+        drawPage(ctx, p, position);
+        ctx.pageFirstItem = SIZE_MAX;
+    };
     if (ctx.style.pages != 2) {
-        drawPage(ctx, *page, PAGE_SINGLE);
+        drawOf(*page, PAGE_SINGLE);
     } else {
-        drawPage(ctx, *page, PAGE_RIGHT);
+        drawOf(*page, PAGE_RIGHT);
         const size_t i = static_cast<size_t>(page - list->pages.data());
         if (i + 1 < list->pages.size())
-            drawPage(ctx, list->pages[i + 1], PAGE_LEFT);
+            drawOf(list->pages[i + 1], PAGE_LEFT);
     }
     drawnLineGive(list, ctx);
 }

@@ -56,6 +56,13 @@ constexpr size_t WIDTH_CACHE_BYTES = 8192;
 
 struct DrawnLine;
 
+// A page that begins inside a source line: the index of the line's first
+// item on it, so that drawing can place the line from there.
+struct PageLineStart {
+    int32_t page = 0;
+    size_t firstItem = 0;
+};
+
 struct PageList {
     int32_t pageCount = 0;
     int32_t headingCounts[3] = {0, 0, 0};
@@ -72,6 +79,8 @@ struct PageList {
     // Dropped when the list is cleared or laid out again; a cache, so
     // drawing from a list it may not change still keeps it.
     mutable std::shared_ptr<DrawnLine> drawnLine;
+    // The pages that begin inside a source line, by page index.
+    std::vector<PageLineStart> lineStarts;
 };
 
 PageList *createPageList();
@@ -86,4 +95,7 @@ Page *lastPage(PageList *list);
 // Moves n views forward (n > 0) or back, stopping at either end.
 Page *movePages(PageList *list, Page *page, int32_t n);
 int32_t pageIndexOf(const Page *page);
+// The first item of the page's source line on it, for a page that begins
+// inside a line; SIZE_MAX for others.
+size_t pageFirstItem(const PageList *list, const Page *page);
 int32_t pageLineOf(const Page *page);

@@ -29,6 +29,14 @@ BreakAction pageBreakAction(int32_t kind, bool twoPages, int32_t index, bool emp
 
 void keepLine(LayoutContext &ctx, const TextCursor &from)
 {
+    // Laying out: the next page begins inside this line, at the column the
+    // kept state is for.
+    if (ctx.headingTarget && !ctx.target && ctx.line.resume.valid) {
+        std::vector<PageLineStart> &starts = ctx.headingTarget->lineStarts;
+        const int32_t next = ctx.pageCounter + 1;
+        if (starts.empty() || starts.back().page < next)
+            starts.push_back({next, ctx.line.resume.first});
+    }
     resumeLineHandOver(ctx);
     ctx.kept.valid = true;
     ctx.kept.from = from;

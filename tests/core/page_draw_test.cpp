@@ -1039,6 +1039,16 @@ struct LongLineDraw : DrawFixture {
         drawPageOrSpreadWith(draw, &list, &list.pages[i]);
         return pixels();
     }
+    // The same through a copy of the list that keeps no line.
+    std::vector<uint8_t> unkept(size_t i)
+    {
+        clear();
+        LayoutContext draw = fresh();
+        PageList copy = list;
+        copy.drawnLine.reset();
+        drawPageOrSpreadWith(draw, &copy, &copy.pages[i]);
+        return pixels();
+    }
     // The same with every page composing and placing its lines afresh.
     std::vector<uint8_t> afresh(size_t i)
     {
@@ -1142,18 +1152,18 @@ TEST(PageDrawLongLine, KeptLineIsDroppedWhenTheTextStyleOrFontsChange)
     // Another text: the kept line is not used for it.
     std::vector<uint8_t> other = longLineText(24, false, false);
     setLayoutText(f.ctx, other.data(), other.size(), f.list.widthCache);
-    EXPECT_EQ(f.kept(mid), f.afresh(mid));
+    EXPECT_EQ(f.kept(mid), f.unkept(mid));
     setLayoutText(f.ctx, f.doc.data(), f.doc.size(), f.list.widthCache);
 
     // A style with other colours composes the same line but draws it in
     // them; a font of another size composes another line.
     f.kept(mid);
     f.ctx.style.coltext = 0x445566;
-    EXPECT_EQ(f.kept(mid), f.afresh(mid));
+    EXPECT_EQ(f.kept(mid), f.unkept(mid));
     g_large.pixel_size = 20;
     f.kept(mid);
     f.ctx.fonts.main = &g_large;
-    EXPECT_EQ(f.kept(mid), f.afresh(mid));
+    EXPECT_EQ(f.kept(mid), f.unkept(mid));
     g_large.pixel_size = LARGE;
 
     // Laying out again and clearing the list drop it.
