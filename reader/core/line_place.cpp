@@ -136,15 +136,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         wraps = skip;
         y0 = ctx.line.indentRest;
     } else {
-        resumeLineClear(ctx);
-        if (!ctx.line.atNatural) {
-            for (CharItem &item : items) {
-                item.advance = item.naturalAdvance;
-                item.offset = item.naturalOffset;
-            }
-        }
-        lineBreakRules(ctx, ctx.breakRules);
-        compressPunctuation(ctx, ctx.cellSpaces);
+        resumeLineAfresh(ctx);
         raisedFrom = ctx.line.firstRaised <= items.size() ? ctx.line.firstRaised : firstRaisedItem(items);
         x += skip * ctx.pitch;
     }

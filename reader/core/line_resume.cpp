@@ -56,15 +56,7 @@ bool startAtItem(LayoutContext &ctx, int32_t skip, int32_t x, size_t first)
     if (!ctx.target || skip <= 0 || x < 0 || first == 0 || first >= items.size() ||
         ctx.line.firstRaised > items.size() || rubyCrosses(ctx, first))
         return false;
-    resumeLineClear(ctx);
-    if (!ctx.line.atNatural) {
-        for (CharItem &item : items) {
-            item.advance = item.naturalAdvance;
-            item.offset = item.naturalOffset;
-        }
-    }
-    lineBreakRules(ctx, ctx.breakRules);
-    compressPunctuation(ctx, ctx.cellSpaces);
+    resumeLineAfresh(ctx);
     return true;
 }
 
@@ -125,6 +117,19 @@ bool resumeLinePlacing(LayoutContext &ctx, int32_t skip, int32_t x, size_t *firs
     *first = page.valid ? page.first : next.first;
     *raisedFrom = page.valid ? page.raisedFrom : next.raisedFrom;
     return true;
+}
+
+void resumeLineAfresh(LayoutContext &ctx)
+{
+    resumeLineClear(ctx);
+    if (!ctx.line.atNatural) {
+        for (CharItem &item : ctx.line.items) {
+            item.advance = item.naturalAdvance;
+            item.offset = item.naturalOffset;
+        }
+    }
+    lineBreakRules(ctx, ctx.breakRules);
+    compressPunctuation(ctx, ctx.cellSpaces);
 }
 
 void resumeLineStart(LayoutContext &ctx, int32_t column, size_t first, size_t raisedFrom)

@@ -14,6 +14,10 @@ struct LayoutContext;
 // line's break rules and cell spaces. Sets the first item of the column and
 // the first raised item. False when the line must be placed from its start.
 bool resumeLinePlacing(LayoutContext &ctx, int32_t skip, int32_t x, size_t *first, size_t *raisedFrom);
+// Placing the line from its start: forgets the kept states, gives every
+// item its composed advance and offset and makes the line's break rules
+// and cell spaces.
+void resumeLineAfresh(LayoutContext &ctx);
 // Starts keeping the state of the column at item first, the first column
 // off the page, with column columns before it.
 void resumeLineStart(LayoutContext &ctx, int32_t column, size_t first, size_t raisedFrom);
