@@ -227,18 +227,93 @@ void drawMiddlePage(benchmark::State &state, const uint8_t *text, size_t size, S
     pixbuf_free(pb);
 }
 
-// Drawing the middle page of the 400,000-character line.
+// The 400,000-character line as a ConvText block, or an error reported.
+bool longLineText(benchmark::State &state, LoadedDocument &doc, ConvTextBlock &text)
+{
+    if (!open(LARGEST_BOOK, &doc, state))
+        return false;
+    if (!convertLines(bookText(doc, LONG_LINE_CHARS), LONG_LINE_CHARS, &text)) {
+        state.SkipWithError("cannot convert the text");
+        return false;
+    }
+    return true;
+}
+
+// The long line laid out under the default style, and a buffer of a page.
+struct LongLinePages {
+    LoadedDocument doc;
+    ConvTextBlock text;
+    PageList list;
+    PixBuf *pb = nullptr;
+    int w = 0, h = 0;
+
+    bool open(benchmark::State &state)
+    {
+        if (!longLineText(state, doc, text))
+            return false;
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        stylePageSize(&fonts().style, &w, &h);
+        pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        return pb != nullptr;
+    }
+    ~LongLinePages() { pixbuf_free(pb); }
+    void clear() { pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, fonts().style.colbkgnd)); }
+    // Draws the page at index with a fresh drawing context, as the reader
+    // does.
+    void draw(int32_t index)
+    {
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(draw, text.data.get(), text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+    }
+};
+
+// Drawing the middle page of the 400,000-character line, again and again.
 void BM_DrawPageInLongLine(benchmark::State &state)
 {
     LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state))
-        return;
     ConvTextBlock text;
-    if (!convertLines(bookText(doc, LONG_LINE_CHARS), LONG_LINE_CHARS, &text)) {
-        state.SkipWithError("cannot convert the text");
+    if (!longLineText(state, doc, text))
         return;
-    }
     drawMiddlePage(state, text.data.get(), text.size, fonts().style);
+}
+
+// The first page drawn inside the long line (after opening or a jump to
+// it): nothing of the line is kept from an earlier drawing.
+void BM_DrawFirstPageInLongLine(benchmark::State &state)
+{
+    LongLinePages line;
+    if (!line.open(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        line.list.drawnLine.reset();
+        line.clear();
+        state.ResumeTiming();
+        line.draw(line.list.pageCount / 2);
+    }
+}
+
+// Turning pages inside the long line: the next page each time, from its
+// middle on (back to the middle at the end of the line).
+void BM_TurnPagesInLongLine(benchmark::State &state)
+{
+    LongLinePages line;
+    if (!line.open(state))
+        return;
+    const int32_t middle = line.list.pageCount / 2;
+    int32_t index = middle;
+    line.draw(index);
+    for (auto _ : state) {
+        index = index + 1 < line.list.pageCount - 1 ? index + 1 : middle;
+        line.clear();
+        line.draw(index);
+    }
 }
 
 void BM_DrawSpread(benchmark::State &state)
@@ -359,6 +434,8 @@ BENCHMARK(BM_LayoutLargestBookFreshFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOneLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPageInLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFirstPageInLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnPagesInLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadsInTurn)->Unit(benchmark::kMillisecond);

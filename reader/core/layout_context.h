@@ -42,6 +42,7 @@ struct LayoutStyle {
     int32_t tcyDigits = 2;     // longest digit run set across the column by itself
     // Dash-like characters, sorted: runs of them are drawn as one stroke.
     std::vector<uint32_t> dashes = layoutDefaultDashes();
+    bool operator==(const LayoutStyle &) const = default;
 };
 
 // The fonts of a page and their em sizes.
@@ -59,6 +60,7 @@ struct LayoutFonts {
     Font *italic = nullptr;
     int32_t fsMain = 0, fsRuby = 0, fsBold = 0, fsEmphasis = 0, fsInfo = 0;
     int32_t fsLarge = 0; // 0: no larger size, large text is set at fsMain
+    bool operator==(const LayoutFonts &) const = default;
 };
 
 // The glyph and pixel operations layout and drawing go through. The normal
@@ -176,6 +178,8 @@ struct TextCursor {
 // column the next page begins with: that page goes on from there rather
 // than placing every earlier column again. The cells placed beyond that
 // column had their spaces changed; their values before are kept here.
+// Drawing keeps a second one for the column the drawn page begins with, so
+// that the same page can be drawn again from there.
 struct LineResume {
     bool valid = false;
     int32_t column = 0;                // columns before it (the next page's skip)
@@ -207,6 +211,14 @@ struct ComposedLine {
     int32_t length = 0;                                 // the column length, set by placing
     bool raised = false;                                // a bottom raise is in force for the line
     LineResume resume;                                  // set by placing a line that runs past the page
+    LineResume pageStart;                               // drawing: the drawn page's first column
+    size_t placedFrom = 0; // first item the last placing gave a place (0, or where it resumed)
+    int8_t allFramed = -1; // every item is framed (-1: not yet known)
+    // Set by composing: every item has its natural advance and offset, and
+    // the first bottom-aligned item (SIZE_MAX: not known), so that placing
+    // a line the first time need not walk it for them.
+    bool atNatural = false;
+    size_t firstRaised = SIZE_MAX;
     // Items from pastFrom on were last given the place of cells past the
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;
@@ -264,6 +276,9 @@ struct LayoutContext {
     // Origin of the page being drawn and its place: -1 single, 0 right, 1 left.
     int32_t originX = 0, originY = 0;
     int32_t position = -1;
+    // Drawing a page that begins inside a source line: the line's first item
+    // on it, as laying out found it (SIZE_MAX: not known).
+    size_t pageFirstItem = SIZE_MAX;
     // Text drawn over a coloured box: spans of stream offsets in order.
     const TextSpan *highlights = nullptr;
     size_t highlightCount = 0;

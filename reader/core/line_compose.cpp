@@ -9,6 +9,7 @@
 #include "reader/core/line_forms.h"
 #include "reader/core/ruby_fit.h"
 #include "reader/core/line_resume.h"
+#include "reader/core/line_room.h"
 #include "toolkit/graphics/vfont.h"
 
 namespace {
@@ -154,6 +155,7 @@ CharItem runItem(LayoutContext &ctx)
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
               CharSource source)
 {
+    lineRoomFor(ctx, static_cast<size_t>(std::max(count, 0)));
     std::vector<CharItem> &items = ctx.line.items;
     const size_t runStart = items.size();
     const CharItem proto = runItem(ctx);
@@ -295,16 +297,25 @@ void finishLine(LayoutContext &ctx)
     measureItems(ctx);
     pairSplitNotes(ctx);
     fitRubies(ctx);
-    for (CharItem &item : items) {
+    ctx.line.firstRaised = items.size();
+    for (size_t i = 0; i < items.size(); i++) {
+        CharItem &item = items[i];
         item.naturalAdvance = item.advance;
         item.naturalOffset = item.offset;
+        if ((item.flags & ITEM_BOTTOM) && ctx.line.firstRaised == items.size())
+            ctx.line.firstRaised = i;
     }
+    ctx.line.atNatural = true;
 }
 
 void clearLine(LayoutContext &ctx)
 {
     resumeLineClear(ctx);
     ctx.line.pastFrom = SIZE_MAX;
+    ctx.line.placedFrom = 0;
+    ctx.line.allFramed = -1;
+    ctx.line.atNatural = false;
+    ctx.line.firstRaised = SIZE_MAX;
     ctx.line.hasLarge = false;
     ctx.line.items.clear();
     ctx.line.rubies.clear();

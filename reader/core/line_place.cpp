@@ -136,16 +136,12 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         wraps = skip;
         y0 = ctx.line.indentRest;
     } else {
-        resumeLineClear(ctx);
-        for (CharItem &item : items) {
-            item.advance = item.naturalAdvance;
-            item.offset = item.naturalOffset;
-        }
-        lineBreakRules(ctx, ctx.breakRules);
-        compressPunctuation(ctx, ctx.cellSpaces);
-        raisedFrom = firstRaisedItem(items);
+        resumeLineAfresh(ctx);
+        raisedFrom = ctx.line.firstRaised <= items.size() ? ctx.line.firstRaised : firstRaisedItem(items);
         x += skip * ctx.pitch;
     }
+    ctx.line.placedFrom = s;
+    ctx.line.atNatural = false;
     ColumnFiller filler(ctx, raisedFrom);
     const int32_t cs = ctx.style.charspace;
     const size_t n = items.size();
@@ -165,6 +161,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             if (wraps > 0 && ctx.placeToPageEnd && ctx.lineHeadings.empty())
                 break;
         }
+        resumeLineAtColumn(ctx, wraps, skip, s, raisedFrom);
         resumeLineNote(ctx, s + 1);
         if (s > 0) {
             trimLeadingSpace(ctx, ctx.cellSpaces, s);

@@ -8,6 +8,7 @@
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "toolkit/graphics/vfont.h"
+#include "reader/core/page_draw_cache.h"
 #include "reader/core/page_draw_steps.h"
 #include "reader/core/page_list.h"
 #include "reader/core/page_text.h"
@@ -69,16 +70,34 @@ void paintLine(void *, LayoutContext &ctx, const PlacedLine &)
 
 } // namespace
 
+PaintedRange paintedRange(const LayoutContext &ctx)
+{
+    const ComposedLine &line = ctx.line;
+    PaintedRange range;
+    range.end = std::min(line.pastFrom, line.items.size());
+    range.begin = std::min(line.placedFrom, range.end);
+    auto firstBaseFrom = [&](size_t i) {
+        return static_cast<size_t>(
+            std::lower_bound(line.rubies.begin(), line.rubies.end(), i,
+                             [](const RubyItem &r, size_t k) { return static_cast<size_t>(r.firstBase) < k; }) -
+            line.rubies.begin());
+    };
+    range.rubyBegin = range.begin > 0 ? firstBaseFrom(range.begin) : 0;
+    range.rubyEnd = range.end < line.items.size() ? firstBaseFrom(range.end) : line.rubies.size();
+    return range;
+}
+
 void alignBottom(LayoutContext &ctx)
 {
     if (!ctx.line.raised)
         return;
     std::vector<CharItem> &items = ctx.line.items;
     const int32_t limit = ctx.pageHeight - ctx.line.raise;
-    size_t start = 0;
-    while (start < items.size()) {
+    const PaintedRange range = paintedRange(ctx);
+    size_t start = range.begin;
+    while (start < range.end) {
         size_t end = start + 1;
-        while (end < items.size() && !(items[end].flags & ITEM_WRAPPED))
+        while (end < range.end && !(items[end].flags & ITEM_WRAPPED))
             end++;
         size_t first = start;
         while (first < end && !(items[first].flags & ITEM_BOTTOM))
@@ -97,7 +116,8 @@ void paintItems(LayoutContext &ctx)
 {
     const std::vector<CharItem> &items = ctx.line.items;
     const uint32_t nlc = (ctx.style.flags & STYLE_PRINT_FORMS) ? static_cast<uint32_t>(VGLYPH_NLC) : 0u;
-    for (size_t i = 0; i < items.size(); i++) {
+    const PaintedRange range = paintedRange(ctx);
+    for (size_t i = range.begin; i < range.end; i++) {
         const CharItem &item = items[i];
         if (item.x < -wideReach(ctx))
             break;
@@ -162,7 +182,7 @@ void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
     visitor.placed = paintLine;
     PageWalk walk;
     ctx.frameBox = LayoutContext::FrameBox();
-    walkPage(ctx, page, page.shift, WALK_READ_AGAIN, visitor, &walk);
+    walkPage(ctx, page, page.shift, WALK_KEEP_LONG_LINE, visitor, &walk);
     closeFrameBox(ctx);
     if (walk.illustration)
         drawIllustration(ctx);
@@ -177,12 +197,21 @@ void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *
     ctx.pageCount = list->pageCount;
     ctx.headingTarget = nullptr;
     ctx.textPixel = ctx.ops->rgbToPixel(ctx.target, ctx.style.coltext);
+    drawnLineTake(list, ctx);
+    // A page that begins inside a line is placed from the item laying out
+    // found it begins with.
+    auto drawOf = [&](const Page &p, int32_t position) {
+        ctx.pageFirstItem = pageFirstItem(list, &p);
+        drawPage(ctx, p, position);
+        ctx.pageFirstItem = SIZE_MAX;
+    };
     if (ctx.style.pages != 2) {
-        drawPage(ctx, *page, PAGE_SINGLE);
-        return;
+        drawOf(*page, PAGE_SINGLE);
+    } else {
+        drawOf(*page, PAGE_RIGHT);
+        const size_t i = static_cast<size_t>(page - list->pages.data());
+        if (i + 1 < list->pages.size())
+            drawOf(list->pages[i + 1], PAGE_LEFT);
     }
-    drawPage(ctx, *page, PAGE_RIGHT);
-    const size_t i = static_cast<size_t>(page - list->pages.data());
-    if (i + 1 < list->pages.size())
-        drawPage(ctx, list->pages[i + 1], PAGE_LEFT);
+    drawnLineGive(list, ctx);
 }

@@ -10,6 +10,16 @@ struct CharItem;
 struct Font;
 struct LayoutContext;
 
+// The items of the placed line that drawing looks at: from where placing
+// began (a long line resumed at the page's first column) to where it gave
+// up placing columns (past the next page), and the rubies whose bases
+// begin among them. A long line costs what its page holds.
+struct PaintedRange {
+    size_t begin = 0, end = 0;         // items
+    size_t rubyBegin = 0, rubyEnd = 0; // rubies
+};
+PaintedRange paintedRange(const LayoutContext &ctx);
+
 // Moves the bottom-aligned items of each vertical line down to the raised
 // bottom limit.
 void alignBottom(LayoutContext &ctx);

@@ -26,7 +26,9 @@ bool onPage(const LayoutContext &ctx, const CharItem &item) { return columnOnPag
 void extendFrameBox(LayoutContext &ctx)
 {
     LayoutContext::FrameBox &box = ctx.frameBox;
-    for (const CharItem &item : ctx.line.items) {
+    const PaintedRange range = paintedRange(ctx);
+    for (size_t i = range.begin; i < range.end; i++) {
+        const CharItem &item = ctx.line.items[i];
         if (!onPage(ctx, item))
             continue;
         const int32_t left = ctx.originX + item.x - 2;
@@ -60,20 +62,25 @@ void paintFrames(LayoutContext &ctx)
     // An empty line inside a block leaves its box open.
     if (items.empty())
         return;
-    if (std::all_of(items.begin(), items.end(), [](const CharItem &item) { return item.flags & ITEM_FRAMED; })) {
+    // Asked once for a line, which may be drawn page by page.
+    if (ctx.line.allFramed < 0)
+        ctx.line.allFramed =
+            std::all_of(items.begin(), items.end(), [](const CharItem &item) { return item.flags & ITEM_FRAMED; });
+    if (ctx.line.allFramed) {
         extendFrameBox(ctx);
         return;
     }
     closeFrameBox(ctx);
-    size_t i = 0;
-    while (i < items.size()) {
+    const PaintedRange range = paintedRange(ctx);
+    size_t i = range.begin;
+    while (i < range.end) {
         if (!(items[i].flags & ITEM_FRAMED)) {
             i++;
             continue;
         }
         size_t j = i + 1;
         int32_t cell = itemCellWidth(ctx, items[i]);
-        while (j < items.size() && (items[j].flags & ITEM_FRAMED) && !(items[j].flags & ITEM_WRAPPED)) {
+        while (j < range.end && (items[j].flags & ITEM_FRAMED) && !(items[j].flags & ITEM_WRAPPED)) {
             cell = std::max(cell, itemCellWidth(ctx, items[j]));
             j++;
         }

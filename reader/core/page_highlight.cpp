@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/page_draw_steps.h"
 #include "reader/core/page_text.h"
 #include "toolkit/graphics/pixbuf.h"
 
@@ -40,15 +41,16 @@ void paintHighlights(LayoutContext &ctx)
     // it shows around glyphs that fill their cells.
     const int32_t margin = std::clamp((ctx.pitch - ctx.fs) / 2, 0, 2);
     const uint32_t pixel = ctx.ops->rgbToPixel(ctx.target, ctx.highlightColour);
-    size_t i = 0;
-    while (i < items.size()) {
+    const PaintedRange range = paintedRange(ctx);
+    size_t i = range.begin;
+    while (i < range.end) {
         if (!highlighted(ctx, itemText(ctx, i))) {
             i++;
             continue;
         }
         // One box for the run of highlighted items in this column.
         size_t last = i;
-        while (last + 1 < items.size() && !(items[last + 1].flags & ITEM_WRAPPED) && items[last + 1].x == items[i].x &&
+        while (last + 1 < range.end && !(items[last + 1].flags & ITEM_WRAPPED) && items[last + 1].x == items[i].x &&
                highlighted(ctx, itemText(ctx, last + 1)))
             last++;
         const CharItem &first = items[i];

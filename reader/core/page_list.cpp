@@ -1,6 +1,8 @@
 // The page list and the lookups that find pages by index, line and step.
 #include "reader/core/page_list.h"
 
+#include <algorithm>
+
 namespace {
 
 // In two-page mode a page with an odd index is shown as the left page of the
@@ -25,6 +27,8 @@ void clearPageList(PageList *list)
         return;
     list->pages.clear();
     list->headings.clear();
+    list->drawnLine.reset();
+    list->lineStarts.clear();
     list->pageCount = 0;
     for (int32_t &c : list->headingCounts)
         c = 0;
@@ -92,5 +96,15 @@ Page *movePages(PageList *list, Page *page, int32_t n)
 }
 
 int32_t pageIndexOf(const Page *page) { return page ? page->index : 0; }
+
+size_t pageFirstItem(const PageList *list, const Page *page)
+{
+    if (!list || !page || page->skip <= 0)
+        return SIZE_MAX;
+    const std::vector<PageLineStart> &starts = list->lineStarts;
+    auto it = std::lower_bound(starts.begin(), starts.end(), page->index,
+                               [](const PageLineStart &s, int32_t index) { return s.page < index; });
+    return it != starts.end() && it->page == page->index ? it->firstItem : SIZE_MAX;
+}
 
 int32_t pageLineOf(const Page *page) { return page ? page->line : 0; }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ struct Heading {
 
 constexpr size_t WIDTH_CACHE_BYTES = 8192;
 
+struct DrawnLine;
+
+// A page that begins inside a source line: the index of the line's first
+// item on it, so that drawing can place the line from there.
+struct PageLineStart {
+    int32_t page = 0;
+    size_t firstItem = 0;
+};
+
 struct PageList {
     int32_t pageCount = 0;
     int32_t headingCounts[3] = {0, 0, 0};
@@ -64,6 +74,13 @@ struct PageList {
     // Pages per view the list was laid out for (1 or 2); the lookups apply
     // the two-page adjustment when it is 2.
     int32_t pagesPerView = 1;
+    // Drawing: the last source line drawn that spans pages, composed and
+    // placed, so that turning pages inside it does not compose it again.
+    // Dropped when the list is cleared or laid out again; a cache, so
+    // drawing from a list it may not change still keeps it.
+    mutable std::shared_ptr<DrawnLine> drawnLine;
+    // The pages that begin inside a source line, by page index.
+    std::vector<PageLineStart> lineStarts;
 };
 
 PageList *createPageList();
@@ -78,4 +95,7 @@ Page *lastPage(PageList *list);
 // Moves n views forward (n > 0) or back, stopping at either end.
 Page *movePages(PageList *list, Page *page, int32_t n);
 int32_t pageIndexOf(const Page *page);
+// The first item of the page's source line on it, for a page that begins
+// inside a line; SIZE_MAX for others.
+size_t pageFirstItem(const PageList *list, const Page *page);
 int32_t pageLineOf(const Page *page);

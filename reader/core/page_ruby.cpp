@@ -152,11 +152,20 @@ void setMono(const LayoutContext &ctx, const RubyItem &r, RubyPlace *p)
 void placeRuby(LayoutContext &ctx)
 {
     const std::vector<CharItem> &items = ctx.line.items;
+    std::vector<RubyItem> &rubies = ctx.line.rubies;
     std::vector<RubyPlace> &places = ctx.line.rubyPlaces;
-    places.assign(ctx.line.rubyChars.size(), RubyPlace {});
-    for (size_t j = 0; j < places.size(); j++)
-        places[j].advance = ctx.ops->charsAdvance(ctx.fonts.ruby, &ctx.line.rubyChars[j], 1, VGLYPH_RUBY);
-    for (RubyItem &r : ctx.line.rubies) {
+    const PaintedRange range = paintedRange(ctx);
+    if (range.rubyBegin >= range.rubyEnd)
+        return;
+    // Only the readings of the rubies drawn are placed.
+    const size_t textBegin = static_cast<size_t>(rubies[range.rubyBegin].text);
+    const size_t textEnd =
+        range.rubyEnd < rubies.size() ? static_cast<size_t>(rubies[range.rubyEnd].text) : ctx.line.rubyChars.size();
+    places.resize(ctx.line.rubyChars.size());
+    for (size_t j = textBegin; j < textEnd; j++)
+        places[j] = RubyPlace {0, 0, ctx.ops->charsAdvance(ctx.fonts.ruby, &ctx.line.rubyChars[j], 1, VGLYPH_RUBY)};
+    for (size_t k = range.rubyBegin; k < range.rubyEnd; k++) {
+        RubyItem &r = rubies[k];
         if (r.count < 1 || r.baseCount < 1)
             continue;
         RubyPlace *p = &places[static_cast<size_t>(r.text)];
@@ -178,12 +187,13 @@ void placeRuby(LayoutContext &ctx)
             setLonger(ctx, r, p, length);
     }
     // Readings that would still meet follow each other down the column.
-    for (size_t j = 1; j < places.size(); j++) {
+    for (size_t j = textBegin + 1; j < textEnd; j++) {
         const RubyPlace &prev = places[j - 1];
         if (places[j].x == prev.x && places[j].y < prev.y + prev.advance)
             places[j].y = prev.y + prev.advance;
     }
-    for (RubyItem &r : ctx.line.rubies) {
+    for (size_t k = range.rubyBegin; k < range.rubyEnd; k++) {
+        RubyItem &r = rubies[k];
         r.x = items[static_cast<size_t>(r.firstBase)].x;
         r.y = r.count > 0 ? places[static_cast<size_t>(r.text)].y : items[static_cast<size_t>(r.firstBase)].y;
     }
@@ -191,7 +201,9 @@ void placeRuby(LayoutContext &ctx)
 
 void paintRuby(LayoutContext &ctx)
 {
-    for (const RubyItem &r : ctx.line.rubies) {
+    const PaintedRange range = paintedRange(ctx);
+    for (size_t k = range.rubyBegin; k < range.rubyEnd; k++) {
+        const RubyItem &r = ctx.line.rubies[k];
         if (r.x < -wideReach(ctx))
             break;
         // A ruby whose base begins on the right page of the spread was drawn

@@ -42,15 +42,16 @@ void drawSideLine(LayoutContext &ctx, int32_t kind, int32_t x, int32_t y, int32_
 void paintSideLines(LayoutContext &ctx)
 {
     const std::vector<CharItem> &items = ctx.line.items;
-    size_t i = 0;
-    while (i < items.size()) {
+    const PaintedRange range = paintedRange(ctx);
+    size_t i = range.begin;
+    while (i < range.end) {
         const uint8_t kind = items[i].sideLine;
         if (kind == 0) {
             i++;
             continue;
         }
         size_t j = i + 1;
-        while (j < items.size() && items[j].sideLine == kind && !(items[j].flags & ITEM_WRAPPED))
+        while (j < range.end && items[j].sideLine == kind && !(items[j].flags & ITEM_WRAPPED))
             j++;
         // From the first cell to the end of the last: over the space that
         // justification put between them too.

@@ -29,6 +29,14 @@ BreakAction pageBreakAction(int32_t kind, bool twoPages, int32_t index, bool emp
 
 void keepLine(LayoutContext &ctx, const TextCursor &from)
 {
+    // Laying out: the next page begins inside this line, at the column the
+    // kept state is for.
+    if (ctx.headingTarget && !ctx.target && ctx.line.resume.valid) {
+        std::vector<PageLineStart> &starts = ctx.headingTarget->lineStarts;
+        const int32_t next = ctx.pageCounter + 1;
+        if (starts.empty() || starts.back().page < next)
+            starts.push_back({next, ctx.line.resume.first});
+    }
     resumeLineHandOver(ctx);
     ctx.kept.valid = true;
     ctx.kept.from = from;
@@ -104,13 +112,17 @@ void walkPage(LayoutContext &ctx, const Page &page, int32_t shift, WalkKeep keep
             if (visitor.placed)
                 visitor.placed(visitor.user, ctx, placed);
             x = nextX;
+            const bool continued = firstLine && placed.skip > 0;
             firstLine = false;
             if (x < 0) {
-                if (skip > 0 && keep == WALK_KEEP_LINE)
+                if (keep != WALK_READ_AGAIN && (skip > 0 || (continued && keep == WALK_KEEP_LONG_LINE)))
                     keepLine(ctx, walk->lineStart);
                 break;
             }
-            clearLine(ctx);
+            if (continued && keep == WALK_KEEP_LONG_LINE)
+                keepLine(ctx, walk->lineStart);
+            else
+                clearLine(ctx);
         }
     }
     clearLine(ctx);

@@ -38,6 +38,9 @@ struct PageWalk {
 enum WalkKeep : uint8_t {
     WALK_READ_AGAIN, // the next page reads the line again
     WALK_KEEP_LINE,  // the composed line is kept for the next page
+    // Drawing: besides, a line continued from the page before that ends on
+    // this one is kept, so that the page can be drawn again from it.
+    WALK_KEEP_LONG_LINE,
 };
 
 // Walks the page from its record with the given shift. The context's

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +48,14 @@ std::vector<std::string> books()
 constexpr size_t DRAW_ALL_BELOW = 20000;
 constexpr size_t SAMPLE_STEP = 40;
 
+// Lays the document out with the real fonts, pages per view as given.
+void layOutWithRealFonts(const LoadedDocument &doc, uint8_t pages, PageList &list)
+{
+    LayoutContext ctx;
+    realFonts().prepare(ctx, doc.text.data.get(), doc.text.size, list.widthCache, pages);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+}
+
 // The book of the case, opened; the case skips without the corpus.
 class CorpusBook : public ::testing::TestWithParam<std::string> {
 protected:
@@ -67,9 +77,7 @@ TEST_P(CorpusBook, LaysOutAndDraws)
     for (uint8_t pages : {1, 2}) {
         SCOPED_TRACE(pages == 1 ? "one page" : "two pages");
         PageList list;
-        LayoutContext ctx;
-        fonts.prepare(ctx, doc.text.data.get(), doc.text.size, list.widthCache, pages);
-        layoutDocumentWith(&list, ctx, LayoutProgress());
+        layOutWithRealFonts(doc, pages, list);
         ASSERT_GT(list.pageCount, 0);
         ASSERT_EQ(list.pageCount, static_cast<int32_t>(list.pages.size()));
         for (size_t i = 0; i < list.pages.size(); i++) {
@@ -175,5 +183,82 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusBook, ::testing::ValuesIn(books()), [](co
             c = '_';
     return n;
 });
+
+// A book whose body is one source line (its lines joined): a page drawn
+// through the list's kept line shows what composing and placing the whole
+// line for that page alone shows, at its start, middle and end, with the
+// ruby, emphasis marks and tate-chu-yoko of the book.
+TEST(CorpusLongLine, PagesDrawLikeTheWholeLine)
+{
+    const std::string source = coretest::readFile(corpusDir() + "/000740-49078_ruby_39540.txt");
+    if (source.empty())
+        GTEST_SKIP() << "no corpus at " << corpusDir();
+    // The title lines stay, the rest becomes one line.
+    std::string joined;
+    size_t pos = 0;
+    for (int line = 0; pos < source.size(); line++) {
+        size_t end = source.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = source.size();
+        joined.append(source, pos, end - pos);
+        if (line < 2)
+            joined += "\r\n";
+        pos = end + 2;
+    }
+    const std::string path = ::testing::TempDir() + "/long-line-" + std::to_string(getpid()) + ".txt";
+    coretest::writeFile(path, joined + "\r\n");
+    LoadedDocument doc;
+    ASSERT_EQ(loadDocument(path.c_str(), ENCODING_AUTO, &doc), LOAD_OK);
+    std::remove(path.c_str());
+
+    RealFonts &fonts = realFonts();
+    for (uint8_t pages : {1, 2}) {
+        SCOPED_TRACE(pages == 1 ? "one page" : "two pages");
+        PageList list;
+        layOutWithRealFonts(doc, pages, list);
+        const size_t n = list.pages.size();
+        ASSERT_GT(n, 100u);
+        int w = 0, h = 0;
+        stylePageSize(&fonts.style, &w, &h);
+        PixBuf *kept = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        PixBuf *fresh = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        auto pixels = [&](PixBuf *pb) {
+            return std::string(reinterpret_cast<const char *>(pb->pixels),
+                               static_cast<size_t>(pb->bytes_per_line) * pb->height);
+        };
+        // Three views from the start, the middle and the end on, one of
+        // them drawn twice, and a jump back.
+        std::vector<size_t> order;
+        for (size_t from : {size_t {3}, n / 2, n - 3 * pages})
+            for (size_t k = 0; k < 3; k++)
+                order.push_back(std::min(from + k * pages, n - 1) / pages * pages);
+        order.push_back(order.back());
+        order.push_back(n / 2 / pages * pages);
+        for (size_t i : order) {
+            ASSERT_GT(list.pages[i].skip + (i + 1 < n ? list.pages[i + 1].skip : 1), 0) << i;
+            pixbuf_fill_box(kept, 0, 0, w, h, pixbuf_rgb_to_pixel(kept, 0xFFFFFF));
+            pixbuf_fill_box(fresh, 0, 0, w, h, pixbuf_rgb_to_pixel(fresh, 0xFFFFFF));
+            LayoutContext draw;
+            fonts.prepare(draw, doc.text.data.get(), doc.text.size, list.widthCache, pages);
+            draw.target = kept;
+            drawPageOrSpreadWith(draw, &list, &list.pages[i]);
+            // Drawn from a copy of the list without the kept line, each page
+            // of the view on its own.
+            PageList alone = list;
+            alone.drawnLine.reset();
+            for (size_t k = 0; k < pages && i + k < n; k++) {
+                LayoutContext once;
+                fonts.prepare(once, doc.text.data.get(), doc.text.size, list.widthCache, pages);
+                once.target = fresh;
+                once.pageCount = list.pageCount;
+                once.textPixel = pixbuf_rgb_to_pixel(fresh, fonts.style.coltext);
+                drawPage(once, alone.pages[i + k], pages == 1 ? PAGE_SINGLE : k == 0 ? PAGE_RIGHT : PAGE_LEFT);
+            }
+            EXPECT_TRUE(pixels(kept) == pixels(fresh)) << "view at page " << i;
+        }
+        pixbuf_free(kept);
+        pixbuf_free(fresh);
+    }
+}
 
 } // namespace

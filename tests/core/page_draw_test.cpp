@@ -1006,4 +1006,176 @@ TEST_F(IllustrationDraw, LinksLeadingOutsideTheFolderAreRefused)
     std::filesystem::remove_all(elsewhere);
 }
 
+// A source line over many pages is composed once and kept with the list;
+// each page drawn from it must show what composing and placing the whole
+// line for that page alone shows.
+struct LongLineDraw : DrawFixture {
+    using DrawFixture::DrawFixture;
+    std::vector<uint8_t> pixels() const
+    {
+        std::vector<uint8_t> out;
+        for (uint32_t y = 0; y < pb->height; y++) {
+            const uint8_t *row = pb->pixels + static_cast<size_t>(y) * static_cast<size_t>(pb->bytes_per_line);
+            out.insert(out.end(), row, row + pb->width * static_cast<uint32_t>(pb->bytes_per_pixel));
+        }
+        return out;
+    }
+    void clear() { fill(pb, 0, 0, width, height, WHITE); }
+    // A drawing context as the reader makes one: the fixture's, without
+    // what laying out left in it.
+    LayoutContext fresh() const
+    {
+        LayoutContext draw = ctx;
+        draw.line = ComposedLine();
+        draw.kept = KeptLine();
+        draw.target = pb;
+        return draw;
+    }
+    // The view at page i through the list and its kept line.
+    std::vector<uint8_t> kept(size_t i)
+    {
+        clear();
+        LayoutContext draw = fresh();
+        drawPageOrSpreadWith(draw, &list, &list.pages[i]);
+        return pixels();
+    }
+    // The same through a copy of the list that keeps no line.
+    std::vector<uint8_t> unkept(size_t i)
+    {
+        clear();
+        LayoutContext draw = fresh();
+        PageList copy = list;
+        copy.drawnLine.reset();
+        drawPageOrSpreadWith(draw, &copy, &copy.pages[i]);
+        return pixels();
+    }
+    // The same with every page composing and placing its lines afresh.
+    std::vector<uint8_t> afresh(size_t i)
+    {
+        clear();
+        LayoutContext draw = fresh();
+        draw.pageCount = list.pageCount;
+        draw.textPixel = draw.ops->rgbToPixel(pb, draw.style.coltext);
+        if (draw.style.pages != 2) {
+            drawPage(draw, list.pages[i], PAGE_SINGLE);
+        } else {
+            drawPage(draw, list.pages[i], PAGE_RIGHT);
+            draw.kept = KeptLine();
+            if (i + 1 < list.pages.size())
+                drawPage(draw, list.pages[i + 1], PAGE_LEFT);
+        }
+        return pixels();
+    }
+};
+
+// One long source line holding ruby (readings longer than their bases,
+// bases over several columns), emphasis marks, tate-chu-yoko, automatic
+// groups, sideways words, side lines, framed text, dashes and punctuation
+// that compression and hanging act on; with a heading line before it and a
+// short line after it.
+std::vector<uint8_t> longLineText(int32_t repeats, bool raised, bool large)
+{
+    ConvWriter w;
+    w.para(0, U"見出し");
+    w.line(1);
+    if (raised)
+        w.cmd(CMD_BOTTOM_LINE, 3);
+    const std::u32string words[] = {U"あいうえお、", U"かきくけこ。「さし」", U"すせそ", U"たちつてと"};
+    for (int32_t k = 0; k < repeats; k++) {
+        w.text(words[k % 4]);
+        w.ruby(U"漢", U"かんじのよみ");
+        w.text(U"な");
+        w.cmd(CMD_EMPHASIS, static_cast<uint8_t>(1 + k % 3)).text(U"強めて").cmd(CMD_EMPHASIS_END);
+        w.cmd(CMD_TATECHUYOKO).text(U"12").cmd(CMD_TATECHUYOKO_END);
+        w.text(k % 3 == 0 ? U"に7の" : U"にabcの");
+        w.ruby(U"東西南北中央", U"とうざいなんぼくちゅうおう");
+        if (k % 4 == 3) // longer than a column: its base is broken
+            w.ruby(U"一二三四五六七八九十百千万", U"いちにさんしごろくしちはちくじゅうひゃくせんまん");
+        w.cmd(CMD_SIDE_LINE, 1).text(U"線を引く").cmd(CMD_SIDE_LINE_END);
+        if (large && k % 5 == 0)
+            w.cmd(CMD_LARGE, 1).text(U"大").cmd(CMD_LARGE_END);
+        w.cmd(CMD_FRAME).text(U"囲み").cmd(CMD_FRAME_END);
+        w.text(k % 2 ? U"――は、" : U"ま」。");
+    }
+    w.end().para(2, U"おわり");
+    return w.finish();
+}
+
+TEST(PageDrawLongLine, KeptLineDrawsLikeTheWholeLine)
+{
+    struct Case {
+        const char *name;
+        uint8_t pages;
+        bool raised, large;
+        int32_t charspace;
+    } cases[] = {
+        {"one page", 1, false, false, 0},        {"two pages", 2, false, false, 0},
+        {"raised bottom", 1, true, false, 0},    {"larger text, two pages", 2, false, true, 0},
+        {"character space", 1, false, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LongLineDraw f(longLineText(60, c.raised, c.large), c.pages, 6, c.charspace);
+        if (c.large)
+            f.useFaces();
+        f.layout();
+        const size_t n = f.list.pages.size();
+        ASSERT_GT(n, 30u);
+        ASSERT_GT(f.list.pages[n / 2].skip, 0);
+        const size_t step = c.pages;
+        // Turning forward through every view, then back, then jumps and a
+        // view drawn twice: the start, middle and end of the line included.
+        std::vector<size_t> order;
+        for (size_t i = 0; i < n; i += step)
+            order.push_back(i);
+        for (size_t i = n - (n - 1) % step - 1; i >= step; i -= step)
+            order.push_back(i - step);
+        const size_t mid = n / 2 / step * step;
+        for (size_t i : {mid, mid, step, mid + step, mid + step, mid, n - 1 - (n - 1) % step})
+            order.push_back(i);
+        for (size_t i : order) {
+            const std::vector<uint8_t> want = f.afresh(i);
+            ASSERT_EQ(f.kept(i), want) << "view at page " << i;
+        }
+    }
+}
+
+TEST(PageDrawLongLine, KeptLineIsDroppedWhenTheTextStyleOrFontsChange)
+{
+    LongLineDraw f(longLineText(20, false, false));
+    f.layout();
+    const size_t mid = f.list.pages.size() / 2;
+    ASSERT_GT(f.list.pages[mid].skip, 0);
+    f.kept(mid);
+    ASSERT_TRUE(f.list.drawnLine);
+
+    // Another text: the kept line is not used for it.
+    std::vector<uint8_t> other = longLineText(24, false, false);
+    setLayoutText(f.ctx, other.data(), other.size(), f.list.widthCache);
+    EXPECT_EQ(f.kept(mid), f.unkept(mid));
+    setLayoutText(f.ctx, f.doc.data(), f.doc.size(), f.list.widthCache);
+
+    // A style with other colours composes the same line but draws it in
+    // them; a font of another size composes another line.
+    f.kept(mid);
+    f.ctx.style.coltext = 0x445566;
+    EXPECT_EQ(f.kept(mid), f.unkept(mid));
+    g_large.pixel_size = 20;
+    f.kept(mid);
+    f.ctx.fonts.main = &g_large;
+    EXPECT_EQ(f.kept(mid), f.unkept(mid));
+    g_large.pixel_size = LARGE;
+
+    // Laying out again and clearing the list drop it.
+    f.ctx.fonts.main = &g_font;
+    f.kept(mid);
+    ASSERT_TRUE(f.list.drawnLine);
+    f.layout();
+    EXPECT_FALSE(f.list.drawnLine);
+    f.kept(mid);
+    ASSERT_TRUE(f.list.drawnLine);
+    clearPageList(&f.list);
+    EXPECT_FALSE(f.list.drawnLine);
+}
+
 } // namespace
