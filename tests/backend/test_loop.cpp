@@ -236,6 +236,36 @@ TEST_F(LoopTest, InputBlockedDropsKeysAndButtons)
     app_block_input(false);
 }
 
+// Deferred input is kept while blocked and comes afterwards in its order:
+// the key before the click, each press before its release.
+TEST_F(LoopTest, DeferredInputArrivesInOrderOnceDeferringEnds)
+{
+    XTestFakeMotionEvent(x_->d, 0, 150, 150, CurrentTime);
+    XSync(x_->d, False);
+    ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_POINTER) > 0; }));
+    rec_.events.clear();
+    app_block_input(true);
+    app_defer_input(true);
+    x_->tap(XK_a);
+    XTestFakeButtonEvent(x_->d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x_->d, 1, False, CurrentTime);
+    x_->sync(g_xb->display);
+    run_until(
+        win_, [] { return g_xb->deferredInput.size() >= 4; }, 1000);
+    EXPECT_TRUE(rec_.events.empty());
+    app_block_input(false);
+    app_defer_input(false);
+    ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_POINTER) >= 2; }));
+    std::vector<int> order;
+    for (const Rec &r : rec_.events)
+        if (r.type == EVENT_KEY_PRESS || r.type == EVENT_KEY_RELEASE || r.type == EVENT_POINTER)
+            order.push_back(r.type == EVENT_POINTER ? 100 + r.action : r.type);
+    const std::vector<int> want = {EVENT_KEY_PRESS, EVENT_KEY_RELEASE, 100 + static_cast<int>(PointerAction::PRESS),
+                                   100 + static_cast<int>(PointerAction::RELEASE)};
+    EXPECT_EQ(order, want);
+    EXPECT_TRUE(g_xb->deferredInput.empty());
+}
+
 TEST_F(LoopTest, ClicksDoubleClicksAndWheel)
 {
     XTestFakeMotionEvent(x_->d, 0, 110, 120, CurrentTime);

@@ -82,6 +82,34 @@ void wakeup()
 
 bool input_blocked() { return g_app->flags & APP_INPUT_BLOCKED; }
 
+bool is_user_input(int type)
+{
+    return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
+           type == MotionNotify;
+}
+
+// Held back while input is deferred; the input method sees it when it
+// comes back, so that a composed text keeps its order too.
+bool defer_input(const XEvent &ev)
+{
+    if (!(g_app->flags & APP_INPUT_DEFERRED) || !is_user_input(ev.type))
+        return false;
+    g_xb->deferredInput.push_back(ev);
+    return true;
+}
+
+// Deferred input goes back to the head of Xlib's queue, oldest first, so
+// that it is translated (auto-repeat pairs included) as if it came now.
+void restore_deferred_input()
+{
+    XBackend *xb = g_xb;
+    if ((g_app->flags & APP_INPUT_DEFERRED) || xb->deferredInput.empty())
+        return;
+    for (auto it = xb->deferredInput.rbegin(); it != xb->deferredInput.rend(); ++it)
+        XPutBackEvent(xb->display, &*it);
+    xb->deferredInput.clear();
+}
+
 void key_event(Window *win, XKeyEvent *xev, bool press, bool repeated)
 {
     KeyInput key {};
@@ -283,6 +311,8 @@ void translate(XEvent &ev)
             XRefreshKeyboardMapping(&ev.xmapping);
         return;
     }
+    if (defer_input(ev))
+        return;
     if (xime_filter(&ev))
         return;
     // Selection events are addressed to the leader window, no toolkit window.
@@ -307,6 +337,7 @@ void translate(XEvent &ev)
 void xloop_translate_pending()
 {
     Display *d = g_xb->display;
+    restore_deferred_input();
     while (XPending(d)) {
         XEvent ev;
         XNextEvent(d, &ev);

@@ -37,6 +37,15 @@ struct ProgressPopup : Window {
     void (*work)(ProgressPopup *);
     WorkerThread *thread;
     void *userData; // for the work function
+    // Milliseconds the work may take before the popup maps (0: at once):
+    // work that ends sooner shows no popup at all.
+    uint32_t showDelay;
+    // Where the popup maps, kept for a delayed show.
+    int showX, showY;
+    PopupAnchor showAnchor;
+    bool hasAnchor;
+    uint32_t showPlacement;
+    bool shown; // mapped by this run
 };
 
 ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style);
