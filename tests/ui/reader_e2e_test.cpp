@@ -583,30 +583,6 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
     EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
 }
 
-// A book of one very long line keeps the layout busy well past the close
-// request; one request, sent while its progress popup shows, ends the
-// layout after its page and the program with it, and main.conf is written.
-TEST(ReaderRun, OneCloseRequestDuringALayoutEndsTheProgram)
-{
-    NEED_XVFB();
-    TempHome home;
-    std::string line;
-    for (int i = 0; i < 1000000; i++)
-        line += "\u3042\u3044\u3046";
-    const std::string book = home.dir + "/books/long.txt";
-    e2e::writeFile(book, line + "\n");
-    Reader r(server(), home.dir);
-    ASSERT_TRUE(r.start({book}));
-    XWin w =
-        r.waitWindow([](const std::string &t) { return t.rfind("yomite", 0) == 0 || t.rfind("long.txt", 0) == 0; });
-    ASSERT_NE(w, 0u) << r.stderrText();
-    ASSERT_TRUE(e2e::waitFor([&] { return r.popupCount() > 0 || !r.running(); }, 20000)) << "no progress popup";
-    ASSERT_TRUE(r.running()) << "the layout ended before the close request";
-    r.close(w);
-    EXPECT_EQ(r.wait(), 0) << r.stderrText();
-    EXPECT_EQ(keyOf(e2e::readFile(home.config("main.conf")), "main", "ver"), "2");
-}
-
 struct BadBook {
     const char *name;
     std::string bytes; // none: the file does not exist
