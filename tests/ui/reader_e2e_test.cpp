@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <set>
 
 #include "tests/base/fifo_fixture.h"
@@ -581,6 +582,38 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
     EXPECT_EQ(firstColumnHead(full, PAPER), head);
     EXPECT_EQ(firstColumnHead(after, PAPER), head);
     EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
+}
+
+// The largest corpus book shows its first page while the rest is still
+// being laid out; two page turns pressed as soon as it shows are not lost:
+// they act once the layout is done (the title comes with its end), and the
+// place they lead to is saved.
+TEST(ReaderRun, PageTurnsPressedAsSoonAsTheFirstPageShowsAct)
+{
+    NEED_XVFB();
+    const std::string name = "001529-50685_ruby_67979.txt";
+    const std::string book = std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/" + name;
+    if (!std::ifstream(book))
+        GTEST_SKIP() << "the corpus is not beside the source tree (" << book << ")";
+    TempHome home;
+    {
+        Reader r(server(), home.dir);
+        ASSERT_TRUE(r.start({book}));
+        XWin w = r.waitWindow([](const std::string &t) { return !t.empty(); });
+        ASSERT_NE(w, 0u) << r.stderrText();
+        const PageArea a = pageArea(r, w);
+        ASSERT_TRUE(e2e::waitFor([&] { return hasText(grabPage(r, w, a)); })) << "no page shown";
+        r.focus(w);
+        r.tap(XK_Left);
+        r.tap(XK_Left);
+        ASSERT_NE(r.waitWindow([&](const std::string &t) { return t.rfind(name, 0) == 0; }), 0u);
+        settledPage(r, w, a);
+        r.close(w);
+        ASSERT_EQ(r.wait(), 0) << r.stderrText();
+    }
+    const std::string recent = keyOf(e2e::readFile(home.config("main.conf")), "recentfile", "0");
+    ASSERT_EQ(recent.rfind(book + "\t", 0), 0u) << recent;
+    EXPECT_GT(std::stoi(recent.substr(recent.rfind('\t') + 1)), 0) << recent;
 }
 
 struct BadBook {
