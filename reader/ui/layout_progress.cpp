@@ -22,8 +22,9 @@ namespace {
 constexpr int POPUP_MAX_WIDTH = 200;
 
 // The main thread lays pages out for the page to show at most this long;
-// a page further in waits for the whole layout.
+// the worker lays out the pages up to one further in.
 constexpr int64_t FIRST_PAGE_BUDGET_MS = 40;
+int64_t g_firstPageBudget = FIRST_PAGE_BUDGET_MS;
 
 // The rest of a layout maps its popup only when it keeps the user waiting
 // this long.
@@ -46,6 +47,8 @@ void *g_workerHookUser = nullptr;
 struct LayoutRun {
     LayoutContext ctx;
     DocumentLayout layout;
+    // While set, the worker stops once this page is laid out.
+    const LayoutWanted *stopAt = nullptr;
 };
 LayoutRun *g_run = nullptr;
 
@@ -59,17 +62,6 @@ void reportProgress(void *user, int32_t percent)
 }
 
 bool layoutCancelled(void *) { return g_cancelled.load(std::memory_order_relaxed); }
-
-void layoutRest(ProgressPopup *popup)
-{
-    if (g_workerHook)
-        g_workerHook(g_workerHookUser);
-    LayoutProgress progress;
-    progress.report = reportProgress;
-    progress.user = popup;
-    progress.cancelled = layoutCancelled;
-    while (layoutDocumentStep(g_run->layout, progress)) { }
-}
 
 // The page to show in the list laid out so far, once it is the page the
 // whole list would give; none before.
@@ -96,6 +88,25 @@ Page *wantedPage(PageList *list, const LayoutWanted &wanted)
     return page;
 }
 
+// Lays pages out until the run's stop page is there or the layout ends.
+void layoutPages(LayoutRun &run, const LayoutProgress &progress)
+{
+    while (layoutDocumentStep(run.layout, progress))
+        if (run.stopAt && wantedPage(run.layout.list, *run.stopAt))
+            return;
+}
+
+void layoutOnWorker(ProgressPopup *popup)
+{
+    if (!g_run->stopAt && g_workerHook)
+        g_workerHook(g_workerHookUser);
+    LayoutProgress progress;
+    progress.report = reportProgress;
+    progress.user = popup;
+    progress.cancelled = layoutCancelled;
+    layoutPages(*g_run, progress);
+}
+
 // Draws the page now, without the page number (the count is not known
 // yet), and keeps its pixels for the view while the rest is laid out.
 void showFirstPage(Page *page)
@@ -113,22 +124,35 @@ void showFirstPage(Page *page)
     pageViewKeepPixels(win->pageView);
 }
 
-// The rest of the layout on the worker; false when no thread could run it.
-bool runRest(Window *owner)
+// Lays pages out on the worker (up to the run's stop page, or to the end)
+// while the view shows what it kept, layoutInProgress set; in this thread
+// when there is no popup or no thread. The popup maps after a delay, at
+// once when an earlier part of the same layout showed it.
+void layoutWhileWaiting(Window *owner, LayoutRun &run, bool &popupShown)
 {
-    ProgressPopup *popup = progress_popup_new(sizeof(ProgressPopup), PROGRESS_FRAME | PROGRESS_PERCENT);
-    if (!popup)
-        return false;
-    const int widest = theme_px(POPUP_MAX_WIDTH);
-    const int ownerWidth = owner ? owner->width : widest;
-    popup->fixedHintWidth = static_cast<uint16_t>(std::clamp(std::min(widest, ownerWidth), 1, 0xffff));
-    popup->showDelay = POPUP_DELAY_MS;
-    progress_set_status(popup->bar, 0, 100, 0);
-    PopupAnchor anchor {0, 0, owner ? owner->width : 1, owner ? owner->height : 1};
-    g_lastReport = time_now_ms();
-    const bool ran = progress_popup_run(popup, owner, 0, 0, owner ? &anchor : nullptr, 0, layoutRest);
-    widget_destroy(popup);
-    return ran;
+    ReaderState *rs = readerState;
+    rs->layoutInProgress = 1;
+    ProgressPopup *popup =
+        g_app ? progress_popup_new(sizeof(ProgressPopup), PROGRESS_FRAME | PROGRESS_PERCENT) : nullptr;
+    bool ran = false;
+    if (popup) {
+        const int widest = theme_px(POPUP_MAX_WIDTH);
+        const int ownerWidth = owner ? owner->width : widest;
+        popup->fixedHintWidth = static_cast<uint16_t>(std::clamp(std::min(widest, ownerWidth), 1, 0xffff));
+        popup->showDelay = popupShown ? 0 : POPUP_DELAY_MS;
+        progress_set_status(popup->bar, 0, 100, run.layout.lastPercent > 0 ? run.layout.lastPercent : 0);
+        PopupAnchor anchor {0, 0, owner ? owner->width : 1, owner ? owner->height : 1};
+        g_lastReport = time_now_ms();
+        g_run = &run;
+        ran = progress_popup_run(popup, owner, 0, 0, owner ? &anchor : nullptr, 0, layoutOnWorker);
+        g_run = nullptr;
+        popupShown = popupShown || popup->shownOnce;
+        widget_destroy(popup);
+    }
+    // Without a popup or a thread the layout runs here, blocking.
+    if (!ran)
+        layoutPages(run, LayoutProgress());
+    rs->layoutInProgress = 0;
 }
 
 } // namespace
@@ -144,6 +168,8 @@ void setLayoutWorkerHook(void (*hook)(void *user), void *user)
     g_workerHook = hook;
     g_workerHookUser = user;
 }
+
+void setLayoutFirstPageBudget(int64_t ms) { g_firstPageBudget = ms < 0 ? FIRST_PAGE_BUDGET_MS : ms; }
 
 void runLayoutWithProgress(Window *owner, const LayoutWanted &wanted)
 {
@@ -161,22 +187,25 @@ void runLayoutWithProgress(Window *owner, const LayoutWanted &wanted)
         app_defer_input(true);
     DocumentLayout &layout = run->layout;
     layoutDocumentStart(layout, list, run->ctx);
-    const int64_t until = time_now_ms() + FIRST_PAGE_BUDGET_MS;
+    const int64_t until = time_now_ms() + g_firstPageBudget;
     Page *first = nullptr;
     while (!first && time_now_ms() < until && layoutDocumentStep(layout, LayoutProgress()))
         first = wantedPage(list, wanted);
+    bool popupShown = false;
+    if (!first && !layout.ended) {
+        // The page lies further in: the worker lays out up to it.
+        run->stopAt = &wanted;
+        layoutWhileWaiting(owner, *run, popupShown);
+        run->stopAt = nullptr;
+        if (!layout.ended)
+            first = wantedPage(list, wanted);
+    }
     if (!layout.ended) {
         // The vector grows under the worker: the shown page is kept by index.
         const int32_t shown = first ? first->index : -1;
         if (first && g_app)
             showFirstPage(first);
-        rs->layoutInProgress = 1;
-        g_run = run.get();
-        const bool ran = g_app && runRest(owner);
-        g_run = nullptr;
-        // Without a popup or a thread the rest runs here, blocking.
-        if (!ran)
-            while (layoutDocumentStep(layout, LayoutProgress())) { }
+        layoutWhileWaiting(owner, *run, popupShown);
         rs->currentPage = shown >= 0 && static_cast<size_t>(shown) < list->pages.size() ? &list->pages[shown] : nullptr;
         if (MainWindow *win = mainWindow())
             pageViewDropPixels(win->pageView);

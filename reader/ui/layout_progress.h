@@ -16,8 +16,9 @@ struct LayoutWanted {
 
 // Lays readerState's document out into its page list; layoutInProgress is
 // set while the worker runs. Once the pages up to the wanted one (and the
-// other page of its spread) are laid out, that page becomes the current page
-// and is drawn at once; the view keeps showing it while the rest is laid out
+// other page of its spread) are laid out, on this thread or, for a page
+// further in, on the worker, that page becomes the current page and is
+// drawn at once; the view keeps showing it while the rest is laid out
 // behind a progress popup over owner (may be none), which maps only when the
 // rest takes a while. Keys and clicks that come meanwhile are delivered
 // afterwards. The current page, if any, points into the finished list.
@@ -29,6 +30,10 @@ void runLayoutWithProgress(Window *owner, const LayoutWanted &wanted);
 // happens when no layout runs. Safe from any thread.
 void cancelLayoutInProgress();
 
-// Called on the layout worker before it lays out the rest of the document,
-// for tests that look at the window while the layout runs; none to remove.
+// Called on the layout worker before it lays out the rest of the document
+// (after the shown page), for tests that look at the window while the
+// layout runs; none to remove.
 void setLayoutWorkerHook(void (*hook)(void *user), void *user);
+// How long the main thread lays pages out for the page to show before the
+// worker takes over (-1: the normal 40 ms; tests set 0).
+void setLayoutFirstPageBudget(int64_t ms);

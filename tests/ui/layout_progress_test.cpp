@@ -70,6 +70,7 @@ protected:
     void TearDown() override
     {
         setLayoutWorkerHook(nullptr, nullptr);
+        setLayoutFirstPageBudget(-1);
         x_.reset();
         reader_.reset();
         session_.reset();
@@ -193,6 +194,52 @@ TEST_F(LayoutProgressTest, ReloadAndRelayoutShowTheirPageFirst)
     EXPECT_EQ(held.shownIndex, 3);
     EXPECT_EQ(index(), 3);
     EXPECT_EQ(readerState->pageList->pageCount, 6);
+}
+
+// With no time for it on the main thread, the worker lays out the pages up
+// to the one asked for, which is shown before the rest: by its line on
+// opening, by its index on reloading.
+TEST_F(LayoutProgressTest, PageFurtherInIsLaidOutByTheWorkerAndShownBeforeTheRest)
+{
+    openDocument(readerState->mainWindow, SAMPLE, -1, 0, false);
+    ASSERT_EQ(readerState->pageList->pageCount, 6);
+    const int32_t line = readerState->pageList->pages[4].line;
+    ASSERT_GT(line, readerState->pageList->pages[3].line);
+    setLayoutFirstPageBudget(0);
+    HeldWorker held {};
+    setLayoutWorkerHook(holdWorker, &held);
+    openDocument(readerState->mainWindow, SAMPLE, -1, line, false);
+    EXPECT_EQ(held.calls, 1);
+    EXPECT_EQ(held.shownIndex, 4);
+    EXPECT_EQ(held.pagesBefore, 5u);
+    EXPECT_EQ(index(), 4);
+
+    held = HeldWorker {};
+    openDocument(readerState->mainWindow, SAMPLE, -1, 2, true);
+    EXPECT_EQ(held.calls, 1);
+    EXPECT_EQ(held.shownIndex, 2);
+    EXPECT_EQ(held.pagesBefore, 3u);
+    EXPECT_EQ(index(), 2);
+    EXPECT_EQ(readerState->currentPage, &readerState->pageList->pages[2]);
+}
+
+// In two-page mode the left page of the spread is laid out before the
+// spread is shown.
+TEST_F(LayoutProgressTest, SpreadWaitsForItsLeftPage)
+{
+    readerState->style->pages = 2;
+    openDocument(readerState->mainWindow, SAMPLE, -1, 0, false);
+    ASSERT_EQ(readerState->pageList->pageCount, 6);
+    for (int64_t budget : {0, -1}) {
+        setLayoutFirstPageBudget(budget);
+        HeldWorker held {};
+        setLayoutWorkerHook(holdWorker, &held);
+        openDocument(readerState->mainWindow, SAMPLE, -1, 3, true);
+        EXPECT_EQ(held.calls, 1) << budget;
+        EXPECT_EQ(held.shownIndex, 2) << budget;
+        EXPECT_EQ(held.pagesBefore, 4u) << budget;
+        EXPECT_EQ(index(), 2) << budget;
+    }
 }
 
 TEST_F(LayoutProgressTest, CloseRequestDuringTheRestLeavesNoPages)

@@ -45,7 +45,8 @@ struct ProgressPopup : Window {
     PopupAnchor showAnchor;
     bool hasAnchor;
     uint32_t showPlacement;
-    bool shown; // mapped by this run
+    bool shown;     // mapped by this run
+    bool shownOnce; // mapped at some time during the last run
 };
 
 ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style);

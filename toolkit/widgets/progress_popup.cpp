@@ -31,6 +31,7 @@ void show_popup(ProgressPopup *p)
     g_app->ops.popup_show(p, p->showX, p->showY, w, h, p->hasAnchor ? &p->showAnchor : nullptr, p->showPlacement);
     widget_layout(p);
     p->shown = true;
+    p->shownOnce = true;
 }
 
 // The delayed show: the work is still running when the timer fires.
@@ -81,6 +82,7 @@ bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const Pop
         p->showAnchor = *anchor;
     p->showPlacement = placement;
     p->shown = false;
+    p->shownOnce = false;
     if (p->showDelay > 0) {
         p->onEvent = popup_event;
         timer_add(p, SHOW_TIMER, p->showDelay, nullptr);
