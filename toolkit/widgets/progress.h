@@ -50,8 +50,9 @@ struct ProgressPopup : Window {
 };
 
 ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style);
-// Show the popup, run work(popup) on a worker thread behind a nested loop
-// with input blocked, and return when the work function has returned.
+// Show the popup (after showDelay ms, if the work still runs then), run
+// work(popup) on a worker thread behind a nested loop with input blocked,
+// and return when the work function has returned.
 // False when the popup or the thread could not be started (nothing ran).
 bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
                         void (*work)(ProgressPopup *));
