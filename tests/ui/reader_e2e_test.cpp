@@ -616,6 +616,27 @@ TEST(ReaderRun, PageTurnsPressedAsSoonAsTheFirstPageShowsAct)
     EXPECT_GT(std::stoi(recent.substr(recent.rfind('\t') + 1)), 0) << recent;
 }
 
+// A close request sent as soon as the largest corpus book shows its first
+// page, while the rest may still be laid out, ends the program at once, and
+// main.conf is written.
+TEST(ReaderRun, CloseRequestAsSoonAsTheFirstPageShowsEndsTheProgram)
+{
+    NEED_XVFB();
+    const std::string book = std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/001529-50685_ruby_67979.txt";
+    if (!std::ifstream(book))
+        GTEST_SKIP() << "the corpus is not beside the source tree (" << book << ")";
+    TempHome home;
+    Reader r(server(), home.dir);
+    ASSERT_TRUE(r.start({book}));
+    XWin w = r.waitWindow([](const std::string &t) { return !t.empty(); });
+    ASSERT_NE(w, 0u) << r.stderrText();
+    const PageArea a = pageArea(r, w);
+    ASSERT_TRUE(e2e::waitFor([&] { return hasText(grabPage(r, w, a)); })) << "no page shown";
+    r.close(w);
+    EXPECT_EQ(r.wait(), 0) << r.stderrText();
+    EXPECT_EQ(keyOf(e2e::readFile(home.config("main.conf")), "main", "ver"), "2");
+}
+
 struct BadBook {
     const char *name;
     std::string bytes; // none: the file does not exist
