@@ -584,6 +584,37 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
     EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
 }
 
+const char *const LARGEST_BOOK = "001529-50685_ruby_67979.txt";
+
+std::string largestBook() { return std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/" + LARGEST_BOOK; }
+
+// Starts the reader with the book and waits until its window shows a page;
+// the window, or 0 with a test failure.
+XWin startShowingAPage(Reader &r, const std::string &book, PageArea *area)
+{
+    if (!r.start({book})) {
+        ADD_FAILURE() << "cannot start yomite";
+        return 0;
+    }
+    XWin w = r.waitWindow([](const std::string &t) { return !t.empty(); });
+    if (!w) {
+        ADD_FAILURE() << "no window\n" << r.stderrText();
+        return 0;
+    }
+    *area = pageArea(r, w);
+    if (!e2e::waitFor([&] { return hasText(grabPage(r, w, *area)); })) {
+        ADD_FAILURE() << "no page shown";
+        return 0;
+    }
+    return w;
+}
+
+#define NEED_LARGEST_BOOK()                                                                                            \
+    do {                                                                                                               \
+        if (!std::ifstream(largestBook()))                                                                             \
+            GTEST_SKIP() << "the corpus is not beside the source tree (" << largestBook() << ")";                      \
+    } while (0)
+
 // The largest corpus book shows its first page while the rest is still
 // being laid out; two page turns pressed as soon as it shows are not lost:
 // they act once the layout is done (the title comes with its end), and the
@@ -591,22 +622,18 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
 TEST(ReaderRun, PageTurnsPressedAsSoonAsTheFirstPageShowsAct)
 {
     NEED_XVFB();
-    const std::string name = "001529-50685_ruby_67979.txt";
-    const std::string book = std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/" + name;
-    if (!std::ifstream(book))
-        GTEST_SKIP() << "the corpus is not beside the source tree (" << book << ")";
+    NEED_LARGEST_BOOK();
+    const std::string book = largestBook();
     TempHome home;
     {
         Reader r(server(), home.dir);
-        ASSERT_TRUE(r.start({book}));
-        XWin w = r.waitWindow([](const std::string &t) { return !t.empty(); });
-        ASSERT_NE(w, 0u) << r.stderrText();
-        const PageArea a = pageArea(r, w);
-        ASSERT_TRUE(e2e::waitFor([&] { return hasText(grabPage(r, w, a)); })) << "no page shown";
+        PageArea a;
+        XWin w = startShowingAPage(r, book, &a);
+        ASSERT_NE(w, 0u);
         r.focus(w);
         r.tap(XK_Left);
         r.tap(XK_Left);
-        ASSERT_NE(r.waitWindow([&](const std::string &t) { return t.rfind(name, 0) == 0; }), 0u);
+        ASSERT_NE(r.waitWindow([](const std::string &t) { return t.rfind(LARGEST_BOOK, 0) == 0; }), 0u);
         settledPage(r, w, a);
         r.close(w);
         ASSERT_EQ(r.wait(), 0) << r.stderrText();
@@ -622,16 +649,12 @@ TEST(ReaderRun, PageTurnsPressedAsSoonAsTheFirstPageShowsAct)
 TEST(ReaderRun, CloseRequestAsSoonAsTheFirstPageShowsEndsTheProgram)
 {
     NEED_XVFB();
-    const std::string book = std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/001529-50685_ruby_67979.txt";
-    if (!std::ifstream(book))
-        GTEST_SKIP() << "the corpus is not beside the source tree (" << book << ")";
+    NEED_LARGEST_BOOK();
     TempHome home;
     Reader r(server(), home.dir);
-    ASSERT_TRUE(r.start({book}));
-    XWin w = r.waitWindow([](const std::string &t) { return !t.empty(); });
-    ASSERT_NE(w, 0u) << r.stderrText();
-    const PageArea a = pageArea(r, w);
-    ASSERT_TRUE(e2e::waitFor([&] { return hasText(grabPage(r, w, a)); })) << "no page shown";
+    PageArea a;
+    XWin w = startShowingAPage(r, largestBook(), &a);
+    ASSERT_NE(w, 0u);
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
     EXPECT_EQ(keyOf(e2e::readFile(home.config("main.conf")), "main", "ver"), "2");
