@@ -38,6 +38,9 @@ void wait_input(int timeout)
     }
 }
 
+// Held input waits for its turn once deferring has ended.
+bool deferred_input_due() { return !(g_app->flags & APP_INPUT_DEFERRED) && !g_xb->deferredInput.empty(); }
+
 void loop_wait()
 {
     int64_t ms = timer_next_wait_ms();
@@ -59,7 +62,9 @@ bool run_loop(LoopFrame *frame, bool wait)
             XFlush(xb->display);
         if (!frame->running || !wait)
             return frame->running;
-        if (!XPending(xb->display))
+        // Input held back until now is not on the connection: it would
+        // not wake the wait.
+        if (!XPending(xb->display) && !deferred_input_due())
             loop_wait();
     }
 }
@@ -103,7 +108,7 @@ bool defer_input(const XEvent &ev)
 void restore_deferred_input()
 {
     XBackend *xb = g_xb;
-    if ((g_app->flags & APP_INPUT_DEFERRED) || xb->deferredInput.empty())
+    if (!deferred_input_due())
         return;
     for (auto it = xb->deferredInput.rbegin(); it != xb->deferredInput.rend(); ++it)
         XPutBackEvent(xb->display, &*it);
