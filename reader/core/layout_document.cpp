@@ -5,10 +5,12 @@
 
 #include "reader/core/layout_context.h"
 #include "reader/core/layout_page.h"
-#include "reader/core/page_list.h"
 
-void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress &progress)
+void layoutDocumentStart(DocumentLayout &run, PageList *list, LayoutContext &ctx)
 {
+    run = DocumentLayout();
+    run.list = list;
+    run.ctx = &ctx;
     clearPageList(list);
     list->pagesPerView = ctx.style.pages == 2 ? 2 : 1;
     if (ctx.widthCache == list->widthCache)
@@ -19,32 +21,54 @@ void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress
     ctx.headingBufLevel = 0;
     ctx.headingText.clear();
     ctx.headingText.reserve(256);
+}
 
-    Page s;
-    Page next;
-    int32_t counter = 0;
-    int32_t lastPercent = -1;
-    for (;;) {
-        ctx.pageCounter = counter;
-        if (!layoutPage(ctx, s, next))
-            break;
-        s.index = counter;
-        // A page that neither is blank nor moves on would repeat for ever
-        // (no room for a single line): stop there.
-        const bool stuck = !(s.flags & PAGE_BLANK) && next.start == s.start && next.skip == s.skip &&
-                           next.state == s.state && next.flags == 0;
-        list->pages.push_back(s);
-        counter++;
-        if (stuck || (progress.cancelled && progress.cancelled(progress.user)))
-            break;
-        s = next;
-        if (progress.report && ctx.docSize > 0) {
-            const int32_t percent = static_cast<int32_t>(static_cast<double>(ctx.cursor.pos) / ctx.docSize * 100 + 0.5);
-            if (percent != lastPercent)
-                progress.report(progress.user, percent);
-            lastPercent = percent;
-        }
+bool layoutDocumentStep(DocumentLayout &run, const LayoutProgress &progress)
+{
+    if (run.ended)
+        return false;
+    LayoutContext &ctx = *run.ctx;
+    Page &s = run.page;
+    const Page &next = run.next;
+    ctx.pageCounter = run.counter;
+    if (!layoutPage(ctx, s, run.next)) {
+        run.ended = true;
+        return false;
     }
-    list->pageCount = counter;
-    ctx.headingTarget = nullptr;
+    s.index = run.counter;
+    // A page that neither is blank nor moves on would repeat for ever
+    // (no room for a single line): stop there.
+    const bool stuck = !(s.flags & PAGE_BLANK) && next.start == s.start && next.skip == s.skip &&
+                       next.state == s.state && next.flags == 0;
+    run.list->pages.push_back(s);
+    run.counter++;
+    if (stuck || (progress.cancelled && progress.cancelled(progress.user))) {
+        run.ended = true;
+        return false;
+    }
+    s = next;
+    if (progress.report && ctx.docSize > 0) {
+        const int32_t percent = static_cast<int32_t>(static_cast<double>(ctx.cursor.pos) / ctx.docSize * 100 + 0.5);
+        if (percent != run.lastPercent)
+            progress.report(progress.user, percent);
+        run.lastPercent = percent;
+    }
+    return true;
+}
+
+void layoutDocumentFinish(DocumentLayout &run)
+{
+    run.ended = true;
+    if (run.list)
+        run.list->pageCount = run.counter;
+    if (run.ctx)
+        run.ctx->headingTarget = nullptr;
+}
+
+void layoutDocumentWith(PageList *list, LayoutContext &ctx, const LayoutProgress &progress)
+{
+    DocumentLayout run;
+    layoutDocumentStart(run, list, ctx);
+    while (layoutDocumentStep(run, progress)) { }
+    layoutDocumentFinish(run);
 }

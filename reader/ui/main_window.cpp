@@ -326,14 +326,14 @@ void jumpToLine(int32_t line, bool exact)
         showPage(page);
 }
 
-void relayoutWithProgress()
+void relayoutWithProgress(const LayoutWanted &wanted)
 {
     ReaderState *rs = readerState;
     if (!rs || !rs->pageList)
         return;
     rs->currentPage = nullptr;
     fitPageToView();
-    runLayoutWithProgress(mainWindow());
+    runLayoutWithProgress(mainWindow(), wanted);
     resetSliderRange();
     // A close request that came during the layout ends the loop now.
     if (g_app && g_app->currentLoop && takePendingQuit())
@@ -346,7 +346,7 @@ void relayoutKeepingPosition()
     if (!rs || !rs->document)
         return;
     const int32_t line = rs->currentPage ? pageLineOf(rs->currentPage) : 0;
-    relayoutWithProgress();
+    relayoutWithProgress({false, line});
     if (Page *page = pageAtLine(rs->pageList, line, false)) {
         rs->currentPage = page;
         setSliderToCurrent();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "reader/ui/layout_progress.h"
 #include "toolkit/backend/widget.h"
 
 struct AccelTable;
@@ -60,7 +61,9 @@ bool fitPageToView();
 void fitWindowToPage();
 void movePage(int32_t code);
 void jumpToLine(int32_t line, bool exact);
-void relayoutWithProgress();
+// Lays the document out again; the wanted page is shown as soon as it is
+// laid out, and is the current page afterwards.
+void relayoutWithProgress(const LayoutWanted &wanted);
 void relayoutKeepingPosition();
 void redrawPage();
 void showPage(Page *page);

@@ -77,10 +77,10 @@ void openDocument(Window *window, const char *path, int encoding, int32_t positi
         rs->encoding = doc.encoding;
         addRecentFile(file.c_str(), doc.encoding, position);
         buildRecentMenu();
-        relayoutWithProgress();
+        relayoutWithProgress({false, position});
         page = pageAtLine(rs->pageList, position, false);
     } else {
-        relayoutWithProgress();
+        relayoutWithProgress({true, position});
         page = pageAtIndex(rs->pageList, position);
     }
     updateTitle();

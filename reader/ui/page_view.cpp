@@ -1,5 +1,7 @@
 #include "reader/ui/page_view.h"
 
+#include <memory>
+
 #include "reader/core/layout_reader.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/style.h"
@@ -13,9 +15,17 @@
 
 namespace {
 
+struct PixBufFree {
+    void operator()(PixBuf *pb) const { pixbuf_free(pb); }
+};
+
 struct PageView : Widget {
     int requestWidth, requestHeight;
     PageSelection selection;
+    // The pixels shown when the rest of a layout began: the view shows them
+    // while it runs, since drawing a page would read the fonts and the page
+    // list the layout is using.
+    std::unique_ptr<PixBuf, PixBufFree> kept;
 };
 
 void drawBackground(Widget *w, PixBuf *pb, const Style *style)
@@ -29,11 +39,27 @@ void drawBackground(Widget *w, PixBuf *pb, const Style *style)
     }
 }
 
+// While a layout runs: the kept pixels, over the background where the view
+// grew beyond them.
+void drawKeptPixels(PageView *v, PixBuf *pb, const Style *style)
+{
+    const PixBuf *kept = v->kept.get();
+    if (!kept)
+        return;
+    if (static_cast<uint32_t>(v->width) > kept->width || static_cast<uint32_t>(v->height) > kept->height)
+        drawBackground(v, pb, style);
+    pixbuf_blt(pb, 0, 0, kept, 0, 0, -1, -1);
+}
+
 void pageViewDraw(Widget *w, PixBuf *pb)
 {
     ReaderState *rs = readerState;
-    if (!rs || rs->layoutInProgress || !rs->style)
+    if (!rs || !rs->style)
         return;
+    if (rs->layoutInProgress) {
+        drawKeptPixels(static_cast<PageView *>(w), pb, rs->style);
+        return;
+    }
     drawBackground(w, pb, rs->style);
     if (!rs->document || !rs->currentPage)
         return;
@@ -95,6 +121,25 @@ int pageViewEvent(Widget *w, Event *ev)
 }
 
 } // namespace
+
+void pageViewKeepPixels(Widget *view)
+{
+    auto *v = static_cast<PageView *>(view);
+    const PixBuf *image = view && view->window ? view->window->image : nullptr;
+    if (!image || view->width < 1 || view->height < 1)
+        return;
+    v->kept.reset(
+        pixbuf_new_format(static_cast<uint32_t>(view->width), static_cast<uint32_t>(view->height), 0, &image->format));
+    if (v->kept)
+        pixbuf_blt(v->kept.get(), 0, 0, image, view->absX - image->origin_x, view->absY - image->origin_y, view->width,
+                   view->height);
+}
+
+void pageViewDropPixels(Widget *view)
+{
+    if (view)
+        static_cast<PageView *>(view)->kept.reset();
+}
 
 PageSelection *pageViewSelection(Widget *view) { return view ? &static_cast<PageView *>(view)->selection : nullptr; }
 

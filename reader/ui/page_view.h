@@ -11,6 +11,11 @@ Widget *createPageView(Widget *parent);
 // Sets the size the page view asks the layout for (1x1 normally).
 void setPageViewRequest(Widget *view, int width, int height);
 
+// Keeps a copy of what the view shows now; while a layout runs, the view
+// draws that copy instead of a page. pageViewDropPixels lets it go.
+void pageViewKeepPixels(Widget *view);
+void pageViewDropPixels(Widget *view);
+
 // Where the page area of pageWidth × pageHeight goes in a view of
 // viewWidth × viewHeight: centred when it fits; otherwise against the right
 // and top edges, where a vertical page begins, so what is cut off is the

@@ -236,6 +236,89 @@ TEST_F(LoopTest, InputBlockedDropsKeysAndButtons)
     app_block_input(false);
 }
 
+// Deferred input is kept while blocked and comes afterwards in its order:
+// the key before the click, each press before its release.
+TEST_F(LoopTest, DeferredInputArrivesInOrderOnceDeferringEnds)
+{
+    XTestFakeMotionEvent(x_->d, 0, 150, 150, CurrentTime);
+    XSync(x_->d, False);
+    ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_POINTER) > 0; }));
+    rec_.events.clear();
+    app_block_input(true);
+    app_defer_input(true);
+    x_->tap(XK_a);
+    XTestFakeButtonEvent(x_->d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x_->d, 1, False, CurrentTime);
+    x_->sync(g_xb->display);
+    run_until(
+        win_, [] { return g_xb->deferredInput.size() >= 4; }, 1000);
+    EXPECT_TRUE(rec_.events.empty());
+    app_block_input(false);
+    app_defer_input(false);
+    ASSERT_TRUE(run_until(win_, [this] { return rec_.count(EVENT_POINTER) >= 2; }));
+    std::vector<int> order;
+    for (const Rec &r : rec_.events)
+        if (r.type == EVENT_KEY_PRESS || r.type == EVENT_KEY_RELEASE || r.type == EVENT_POINTER)
+            order.push_back(r.type == EVENT_POINTER ? 100 + r.action : r.type);
+    const std::vector<int> want = {EVENT_KEY_PRESS, EVENT_KEY_RELEASE, 100 + static_cast<int>(PointerAction::PRESS),
+                                   100 + static_cast<int>(PointerAction::RELEASE)};
+    EXPECT_EQ(order, want);
+    EXPECT_TRUE(g_xb->deferredInput.empty());
+}
+
+// Input held back until a handler ends deferring comes through even when
+// nothing else arrives on the connection to wake the loop.
+std::atomic<bool> g_quitByKey {false};
+constexpr int END_DEFERRING_TIMER = 7;
+
+int end_deferring_then_quit_on_key(Widget *w, Event *ev)
+{
+    if (ev->type == EVENT_TIMER && static_cast<EventTimer *>(ev)->id == END_DEFERRING_TIMER) {
+        timer_remove(w, END_DEFERRING_TIMER);
+        app_defer_input(false);
+        return 1;
+    }
+    if (ev->type == EVENT_KEY_PRESS) {
+        g_quitByKey = true;
+        loop_quit();
+    }
+    return record_event(w, ev);
+}
+
+TEST_F(LoopTest, InputDeferredUntilAHandlerEndsItDoesNotWaitForMoreInput)
+{
+    app_defer_input(true);
+    x_->tap(XK_a);
+    x_->sync(g_xb->display);
+    ASSERT_TRUE(run_until(win_, [] { return g_xb->deferredInput.size() >= 2; }));
+    g_quitByKey = false;
+    win_->onEvent = end_deferring_then_quit_on_key;
+    timer_add(win_, END_DEFERRING_TIMER, 1, nullptr);
+    bool done = false; // under the toolkit lock
+    std::thread watchdog([&] {
+        for (int i = 0; i < 5000; i++) {
+            thread_lock();
+            const bool over = done;
+            thread_unlock();
+            if (over)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_lock();
+        loop_quit();
+        loop_wakeup();
+        thread_unlock();
+    });
+    app_run();
+    done = true;
+    thread_unlock();
+    watchdog.join();
+    thread_lock();
+    win_->onEvent = record_event;
+    app_defer_input(false);
+    EXPECT_TRUE(g_quitByKey) << "the held key waited for other input";
+}
+
 TEST_F(LoopTest, ClicksDoubleClicksAndWheel)
 {
     XTestFakeMotionEvent(x_->d, 0, 110, 120, CurrentTime);

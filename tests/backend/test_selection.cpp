@@ -144,9 +144,11 @@ protected:
         ASSERT_GT(pid, 0);
         children_.push_back(pid);
         Atom clipboard = x_->atom("CLIPBOARD");
+        // The server names the new owner before this connection has read
+        // the SelectionClear that tells the toolkit: wait for both.
         ASSERT_TRUE(run_until(win_, [&] {
             XWin owner = XGetSelectionOwner(x_->d, clipboard);
-            return owner != None && owner != g_xb->leader;
+            return owner != None && owner != g_xb->leader && !(g_xb->run & XRUN_CLIPBOARD_OWNER);
         }));
     }
 

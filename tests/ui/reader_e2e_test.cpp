@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <set>
 
 #include "tests/base/fifo_fixture.h"
@@ -583,25 +584,77 @@ TEST(ReaderRun, FullScreenByF11AndBackByEscape)
     EXPECT_EQ(r.closeAndWait(w), 0) << r.stderrText();
 }
 
-// A book of one very long line keeps the layout busy well past the close
-// request; one request, sent while its progress popup shows, ends the
-// layout after its page and the program with it, and main.conf is written.
-TEST(ReaderRun, OneCloseRequestDuringALayoutEndsTheProgram)
+const char *const LARGEST_BOOK = "001529-50685_ruby_67979.txt";
+
+std::string largestBook() { return std::string(YOMITE_SOURCE_DIR) + "/../shared/corpus/" + LARGEST_BOOK; }
+
+// Starts the reader with the book and waits until its window shows a page;
+// the window, or 0 with a test failure.
+XWin startShowingAPage(Reader &r, const std::string &book, PageArea *area)
+{
+    if (!r.start({book})) {
+        ADD_FAILURE() << "cannot start yomite";
+        return 0;
+    }
+    XWin w = r.waitWindow([](const std::string &t) { return !t.empty(); });
+    if (!w) {
+        ADD_FAILURE() << "no window\n" << r.stderrText();
+        return 0;
+    }
+    *area = pageArea(r, w);
+    if (!e2e::waitFor([&] { return hasText(grabPage(r, w, *area)); })) {
+        ADD_FAILURE() << "no page shown";
+        return 0;
+    }
+    return w;
+}
+
+#define NEED_LARGEST_BOOK()                                                                                            \
+    do {                                                                                                               \
+        if (!std::ifstream(largestBook()))                                                                             \
+            GTEST_SKIP() << "the corpus is not beside the source tree (" << largestBook() << ")";                      \
+    } while (0)
+
+// The largest corpus book shows its first page while the rest is still
+// being laid out; two page turns pressed as soon as it shows are not lost:
+// they act once the layout is done (the title comes with its end), and the
+// place they lead to is saved.
+TEST(ReaderRun, PageTurnsPressedAsSoonAsTheFirstPageShowsAct)
 {
     NEED_XVFB();
+    NEED_LARGEST_BOOK();
+    const std::string book = largestBook();
     TempHome home;
-    std::string line;
-    for (int i = 0; i < 1000000; i++)
-        line += "\u3042\u3044\u3046";
-    const std::string book = home.dir + "/books/long.txt";
-    e2e::writeFile(book, line + "\n");
+    {
+        Reader r(server(), home.dir);
+        PageArea a;
+        XWin w = startShowingAPage(r, book, &a);
+        ASSERT_NE(w, 0u);
+        r.focus(w);
+        r.tap(XK_Left);
+        r.tap(XK_Left);
+        ASSERT_NE(r.waitWindow([](const std::string &t) { return t.rfind(LARGEST_BOOK, 0) == 0; }), 0u);
+        settledPage(r, w, a);
+        r.close(w);
+        ASSERT_EQ(r.wait(), 0) << r.stderrText();
+    }
+    const std::string recent = keyOf(e2e::readFile(home.config("main.conf")), "recentfile", "0");
+    ASSERT_EQ(recent.rfind(book + "\t", 0), 0u) << recent;
+    EXPECT_GT(std::stoi(recent.substr(recent.rfind('\t') + 1)), 0) << recent;
+}
+
+// A close request sent as soon as the largest corpus book shows its first
+// page, while the rest may still be laid out, ends the program at once, and
+// main.conf is written.
+TEST(ReaderRun, CloseRequestAsSoonAsTheFirstPageShowsEndsTheProgram)
+{
+    NEED_XVFB();
+    NEED_LARGEST_BOOK();
+    TempHome home;
     Reader r(server(), home.dir);
-    ASSERT_TRUE(r.start({book}));
-    XWin w =
-        r.waitWindow([](const std::string &t) { return t.rfind("yomite", 0) == 0 || t.rfind("long.txt", 0) == 0; });
-    ASSERT_NE(w, 0u) << r.stderrText();
-    ASSERT_TRUE(e2e::waitFor([&] { return r.popupCount() > 0 || !r.running(); }, 20000)) << "no progress popup";
-    ASSERT_TRUE(r.running()) << "the layout ended before the close request";
+    PageArea a;
+    XWin w = startShowingAPage(r, largestBook(), &a);
+    ASSERT_NE(w, 0u);
     r.close(w);
     EXPECT_EQ(r.wait(), 0) << r.stderrText();
     EXPECT_EQ(keyOf(e2e::readFile(home.config("main.conf")), "main", "ver"), "2");

@@ -102,3 +102,56 @@ TEST_F(ProgressTest, PopupBlocksInputWhileWorkerRunsAndEndsWithIt)
 }
 
 } // namespace
+
+namespace {
+
+// With a show delay the popup maps only once the work has taken that long:
+// work that ends sooner shows none; longer work gets it mapped.
+std::atomic<bool> g_sawPopup {false};
+
+void waitForPopup(ProgressPopup *p)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        thread_lock();
+        const bool shown = p->shown && (p->stateFlags & WIDGET_STATE_VISIBLE);
+        thread_unlock();
+        if (shown || std::chrono::steady_clock::now() > end) {
+            g_sawPopup = shown;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void quickWork(ProgressPopup *p)
+{
+    thread_lock();
+    g_sawPopup = p->shown;
+    thread_unlock();
+}
+
+TEST_F(ProgressTest, DelayedPopupMapsOnlyForWorkThatTakesLonger)
+{
+    show(200, 100);
+    struct Case {
+        uint32_t delay;
+        void (*work)(ProgressPopup *);
+        bool shown;
+    };
+    const Case cases[] = {{60000, quickWork, false}, {1, waitForPopup, true}};
+    for (const Case &c : cases) {
+        ProgressPopup *p = progress_popup_new(0, PROGRESS_FRAME | PROGRESS_PERCENT);
+        ASSERT_NE(p, nullptr);
+        p->showDelay = c.delay;
+        g_sawPopup = !c.shown;
+        ASSERT_TRUE(progress_popup_run(p, win_, 20, 20, nullptr, POPUP_PLACE_AT_LEFT | POPUP_PLACE_AT_TOP, c.work));
+        EXPECT_EQ(g_sawPopup.load(), c.shown) << "delay " << c.delay;
+        EXPECT_FALSE(p->shown);
+        EXPECT_FALSE(timer_exists(p, 1));
+        EXPECT_FALSE(g_app->flags & APP_INPUT_BLOCKED);
+        widget_destroy(p);
+    }
+}
+
+} // namespace

@@ -212,3 +212,11 @@ void app_block_input(bool on)
     else
         g_app->flags &= ~APP_INPUT_BLOCKED;
 }
+
+void app_defer_input(bool on)
+{
+    if (on)
+        g_app->flags |= APP_INPUT_DEFERRED;
+    else
+        g_app->flags &= ~APP_INPUT_DEFERRED;
+}

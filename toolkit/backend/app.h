@@ -79,6 +79,7 @@ enum : uint32_t {
     APP_LAYOUT_PASS = 1u << 3,
     APP_POINTER_IN_BORDER = 1u << 4,
     APP_DEBUG_MODE = 1u << 5,
+    APP_INPUT_DEFERRED = 1u << 6,
 };
 
 struct FileDialogState {
@@ -155,6 +156,10 @@ int app_make_config_dir(const char *subpath);
 FontSystem *app_get_font_system();
 Font *app_get_default_font();
 void app_block_input(bool on);
+// While on, keys, buttons and pointer motion are held back instead of
+// routed (or dropped by app_block_input); once off, the loop delivers them
+// in the order they came.
+void app_defer_input(bool on);
 // The screen's work area (x, y, width, height): the part the window
 // manager leaves to windows, the whole screen without one.
 void app_work_area(int area[4]);

@@ -38,6 +38,9 @@ void wait_input(int timeout)
     }
 }
 
+// Held input waits for its turn once deferring has ended.
+bool deferred_input_due() { return !(g_app->flags & APP_INPUT_DEFERRED) && !g_xb->deferredInput.empty(); }
+
 void loop_wait()
 {
     int64_t ms = timer_next_wait_ms();
@@ -59,7 +62,9 @@ bool run_loop(LoopFrame *frame, bool wait)
             XFlush(xb->display);
         if (!frame->running || !wait)
             return frame->running;
-        if (!XPending(xb->display))
+        // Input held back until now is not on the connection: it would
+        // not wake the wait.
+        if (!XPending(xb->display) && !deferred_input_due())
             loop_wait();
     }
 }
@@ -81,6 +86,34 @@ void wakeup()
 }
 
 bool input_blocked() { return g_app->flags & APP_INPUT_BLOCKED; }
+
+bool is_user_input(int type)
+{
+    return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
+           type == MotionNotify;
+}
+
+// Held back while input is deferred; the input method sees it when it
+// comes back, so that a composed text keeps its order too.
+bool defer_input(const XEvent &ev)
+{
+    if (!(g_app->flags & APP_INPUT_DEFERRED) || !is_user_input(ev.type))
+        return false;
+    g_xb->deferredInput.push_back(ev);
+    return true;
+}
+
+// Deferred input goes back to the head of Xlib's queue, oldest first, so
+// that it is translated (auto-repeat pairs included) as if it came now.
+void restore_deferred_input()
+{
+    XBackend *xb = g_xb;
+    if (!deferred_input_due())
+        return;
+    for (auto it = xb->deferredInput.rbegin(); it != xb->deferredInput.rend(); ++it)
+        XPutBackEvent(xb->display, &*it);
+    xb->deferredInput.clear();
+}
 
 void key_event(Window *win, XKeyEvent *xev, bool press, bool repeated)
 {
@@ -283,6 +316,8 @@ void translate(XEvent &ev)
             XRefreshKeyboardMapping(&ev.xmapping);
         return;
     }
+    if (defer_input(ev))
+        return;
     if (xime_filter(&ev))
         return;
     // Selection events are addressed to the leader window, no toolkit window.
@@ -307,6 +342,7 @@ void translate(XEvent &ev)
 void xloop_translate_pending()
 {
     Display *d = g_xb->display;
+    restore_deferred_input();
     while (XPending(d)) {
         XEvent ev;
         XNextEvent(d, &ev);

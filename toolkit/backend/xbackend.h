@@ -98,6 +98,9 @@ struct XBackend {
     Atom imServer; // the selection of the server process, None for none
     XWin imServerOwner;
     Window *preedit;
+    // Keys, buttons and motion held back while input is deferred, in the
+    // order they came; they go back to the head of Xlib's queue after.
+    std::vector<XEvent> deferredInput;
 };
 
 enum : int {

@@ -37,11 +37,22 @@ struct ProgressPopup : Window {
     void (*work)(ProgressPopup *);
     WorkerThread *thread;
     void *userData; // for the work function
+    // Milliseconds the work may take before the popup maps (0: at once):
+    // work that ends sooner shows no popup at all.
+    uint32_t showDelay;
+    // Where the popup maps, kept for a delayed show.
+    int showX, showY;
+    PopupAnchor showAnchor;
+    bool hasAnchor;
+    uint32_t showPlacement;
+    bool shown;     // mapped by this run
+    bool shownOnce; // mapped at some time during the last run
 };
 
 ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style);
-// Show the popup, run work(popup) on a worker thread behind a nested loop
-// with input blocked, and return when the work function has returned.
+// Show the popup (after showDelay ms, if the work still runs then), run
+// work(popup) on a worker thread behind a nested loop with input blocked,
+// and return when the work function has returned.
 // False when the popup or the thread could not be started (nothing ran).
 bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const PopupAnchor *anchor, uint32_t placement,
                         void (*work)(ProgressPopup *));

@@ -22,6 +22,30 @@ template <class F> void locked(F f)
     thread_unlock();
 }
 
+constexpr int SHOW_TIMER = 1;
+
+// Maps the popup where the run was asked to show it, the bar at its hint size.
+void show_popup(ProgressPopup *p)
+{
+    int w = std::max(widget_layout_hint(p, 0), 1), h = std::max(widget_layout_hint(p, 1), 1);
+    g_app->ops.popup_show(p, p->showX, p->showY, w, h, p->hasAnchor ? &p->showAnchor : nullptr, p->showPlacement);
+    widget_layout(p);
+    p->shown = true;
+    p->shownOnce = true;
+}
+
+// The delayed show: the work is still running when the timer fires.
+int popup_event(Widget *w, Event *ev)
+{
+    if (ev->type != EVENT_TIMER || static_cast<EventTimer *>(ev)->id != SHOW_TIMER)
+        return 0;
+    auto *p = static_cast<ProgressPopup *>(w);
+    timer_remove(p, SHOW_TIMER);
+    if (p->thread && !p->shown)
+        show_popup(p);
+    return 1;
+}
+
 } // namespace
 
 ProgressPopup *progress_popup_new(uint32_t size, uint32_t progress_style)
@@ -51,9 +75,20 @@ bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const Pop
         return false;
     app_recalc_hints();
     p->owner = owner;
-    int w = std::max(widget_layout_hint(p, 0), 1), h = std::max(widget_layout_hint(p, 1), 1);
-    app->ops.popup_show(p, x, y, w, h, anchor, placement);
-    widget_layout(p);
+    p->showX = x;
+    p->showY = y;
+    p->hasAnchor = anchor != nullptr;
+    if (anchor)
+        p->showAnchor = *anchor;
+    p->showPlacement = placement;
+    p->shown = false;
+    p->shownOnce = false;
+    if (p->showDelay > 0) {
+        p->onEvent = popup_event;
+        timer_add(p, SHOW_TIMER, p->showDelay, nullptr);
+    } else {
+        show_popup(p);
+    }
     app_block_input(true);
     bool started = worker_start(p->thread);
     if (started) {
@@ -71,7 +106,10 @@ bool progress_popup_run(ProgressPopup *p, Widget *owner, int x, int y, const Pop
     thread_lock();
     worker_free(p->thread);
     p->thread = nullptr;
-    window_show(p, false);
+    timer_remove(p, SHOW_TIMER);
+    if (p->shown)
+        window_show(p, false);
+    p->shown = false;
     return started;
 }
 
