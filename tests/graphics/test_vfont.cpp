@@ -611,13 +611,18 @@ TEST_F(VFont, NotedGlyphsRenderAsTheFontDoes)
     };
     for (const RenderCase &c : cases) {
         SCOPED_TRACE(c.extra);
+        // A second font of the same face at another size, as ruby is.
+        const std::string small = std::string(c.extra) + ";size=-11";
         Font *reference = open(path, c.extra);
-        ASSERT_NE(reference, nullptr);
+        Font *small_reference = open(path, small.c_str(), true);
+        ASSERT_TRUE(reference && small_reference);
         apply_case(reference, c);
-        for (int threads : {1, 2, 4}) {
+        apply_case(small_reference, c);
+        // Twice with workers, the second time with the faces they kept.
+        for (int threads : {1, 2, 4, 4}) {
             SCOPED_TRACE(threads);
             Font *noted = open(path, c.extra);
-            Font *second = open(path, c.extra, true);
+            Font *second = open(path, small.c_str(), true);
             ASSERT_TRUE(noted && second);
             apply_case(noted, c);
             apply_case(second, c);
@@ -634,16 +639,18 @@ TEST_F(VFont, NotedGlyphsRenderAsTheFontDoes)
             EXPECT_EQ(vfont_cached_count(noted), 0u);
             vfont_render_noted_on(fonts, static_cast<int>(std::size(fonts)), threads);
             EXPECT_EQ(vfont_cached_count(noted), std::size(text) * std::size(forms));
+            EXPECT_EQ(vfont_cached_count(second), std::size(text) * std::size(forms));
             // Collecting has ended: a new miss is rendered at once.
             const VCachedGlyph *fresh = vfont_cached_char(noted, 0x4E00, 0);
             ASSERT_NE(fresh, nullptr);
             EXPECT_TRUE(fresh->loaded);
-            for (uint32_t flags : forms)
-                for (uint32_t cp : text) {
-                    const VCachedGlyph *want = vfont_cached_char(reference, cp, flags);
-                    EXPECT_TRUE(same_entry(vfont_cached_char(noted, cp, flags), want))
-                        << std::hex << cp << " flags " << flags;
-                }
+            for (auto [got, want] : {std::pair {noted, reference}, std::pair {second, small_reference}})
+                for (uint32_t flags : forms)
+                    for (uint32_t cp : text) {
+                        const VCachedGlyph *expected = vfont_cached_char(want, cp, flags);
+                        EXPECT_TRUE(same_entry(vfont_cached_char(got, cp, flags), expected))
+                            << std::hex << cp << " flags " << flags << " size " << want->pixel_size;
+                    }
         }
     }
 }
