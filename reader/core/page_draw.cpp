@@ -179,12 +179,13 @@ constexpr size_t WARM_GLYPH_COUNT = 256;
 // Drawing from cold fonts renders hundreds of glyphs, each once: a first
 // walk of the pages into a buffer of one pixel notes the glyphs the fonts'
 // caches miss, and they are rendered together on several threads before the
-// pages are drawn. Warm fonts draw at once.
+// pages are drawn. Warm fonts, and a process bound to one CPU, draw at once.
 void renderMissingGlyphs(LayoutContext &ctx, const PageList *list, const Page *page)
 {
     const LayoutFonts &f = ctx.fonts;
     Font *const fonts[] = {f.main, f.ruby, f.bold, f.emphasis, f.large, f.largeBold, f.gothic, f.italic};
-    if (ctx.ops != pageGlyphOps() || !f.main || vfont_cached_count(f.main) >= WARM_GLYPH_COUNT)
+    if (ctx.ops != pageGlyphOps() || !f.main || vfont_cached_count(f.main) >= WARM_GLYPH_COUNT ||
+        !vfont_renders_in_parallel())
         return;
     PixBuf *scratch = pixbuf_new(1, 1, 0);
     if (!scratch)

@@ -118,6 +118,9 @@ void vfont_collect_misses(Font *font, bool on);
 // collecting ends. A font whose face cannot be opened again renders its own
 // on the calling thread. The bitmaps are those the font renders itself.
 void vfont_render_noted(Font *const *fonts, int count);
+// False when the process may run on one CPU only: noted glyphs are then
+// rendered one after the other, and noting them first gains nothing.
+bool vfont_renders_in_parallel();
 // The number of characters the font's cache holds now.
 size_t vfont_cached_count(Font *font);
 

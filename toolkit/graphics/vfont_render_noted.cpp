@@ -249,6 +249,8 @@ int thread_count(size_t jobs)
 
 } // namespace
 
+bool vfont_renders_in_parallel() { return usable_cpus() > 1; }
+
 void vfont_render_noted(Font *const *fonts, int count) { vfont_render_noted_on(fonts, count, 0); }
 
 void vfont_render_noted_on(Font *const *fonts, int count, int threads)
