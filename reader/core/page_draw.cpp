@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
+#include "toolkit/graphics/pixbuf.h"
 #include "toolkit/graphics/vfont.h"
 #include "reader/core/page_draw_cache.h"
 #include "reader/core/page_draw_steps.h"
@@ -188,6 +190,38 @@ void drawPage(LayoutContext &ctx, const Page &page, int32_t position)
         drawIllustration(ctx);
 }
 
+namespace {
+
+// A font set whose main font's cache holds fewer glyphs than a page has is
+// taken as cold.
+constexpr size_t WARM_GLYPH_COUNT = 256;
+
+// Drawing from cold fonts renders hundreds of glyphs, each once: a first
+// walk of the pages into a buffer of one pixel notes the glyphs the fonts'
+// caches miss, and they are rendered together on several threads before the
+// pages are drawn. Warm fonts, and a process bound to one CPU, draw at once.
+template <typename DrawPages> void renderMissingGlyphs(LayoutContext &ctx, const DrawPages &drawPages)
+{
+    const LayoutFonts &f = ctx.fonts;
+    Font *const fonts[] = {f.main, f.ruby, f.bold, f.emphasis, f.large, f.largeBold, f.gothic, f.italic};
+    if (ctx.ops != pageGlyphOps() || !f.main || vfont_cached_count(f.main) >= WARM_GLYPH_COUNT ||
+        !vfont_renders_in_parallel())
+        return;
+    PixBuf *scratch = pixbuf_new(1, 1, 0);
+    if (!scratch)
+        return;
+    for (Font *font : fonts)
+        vfont_collect_misses(font, true);
+    PixBuf *target = ctx.target;
+    ctx.target = scratch;
+    drawPages();
+    ctx.target = target;
+    vfont_render_noted(fonts, static_cast<int>(std::size(fonts)));
+    pixbuf_free(scratch);
+}
+
+} // namespace
+
 void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *page)
 {
     if (!list || list->pages.empty() || !ctx.target)
@@ -205,13 +239,17 @@ void drawPageOrSpreadWith(LayoutContext &ctx, const PageList *list, const Page *
         drawPage(ctx, p, position);
         ctx.pageFirstItem = SIZE_MAX;
     };
-    if (ctx.style.pages != 2) {
-        drawOf(*page, PAGE_SINGLE);
-    } else {
-        drawOf(*page, PAGE_RIGHT);
-        const size_t i = static_cast<size_t>(page - list->pages.data());
-        if (i + 1 < list->pages.size())
-            drawOf(list->pages[i + 1], PAGE_LEFT);
-    }
+    auto drawPages = [&] {
+        if (ctx.style.pages != 2) {
+            drawOf(*page, PAGE_SINGLE);
+        } else {
+            drawOf(*page, PAGE_RIGHT);
+            const size_t i = static_cast<size_t>(page - list->pages.data());
+            if (i + 1 < list->pages.size())
+                drawOf(list->pages[i + 1], PAGE_LEFT);
+        }
+    };
+    renderMissingGlyphs(ctx, drawPages);
+    drawPages();
     drawnLineGive(list, ctx);
 }

@@ -12,6 +12,7 @@
 #include "tests/graphics/font_test_support.h"
 #include "toolkit/graphics/font_pixbuf.h"
 #include "toolkit/graphics/vfont.h"
+#include "toolkit/graphics/vfont_cache.h"
 
 namespace {
 
@@ -544,4 +545,132 @@ TEST_F(VFont, AdvanceCacheFollowsTheSize)
     EXPECT_EQ(vfont_tcy_width(f, "12", 2, 0), 50);
     // A character the font lacks measures as its missing glyph, each time.
     EXPECT_EQ(vfont_char_advance(f, 0xE000, 0), vfont_char_advance(f, 0xE000, 0));
+}
+
+namespace {
+
+// A font's settings for one rendering case, given to both fonts compared.
+struct RenderCase {
+    const char *extra;
+    bool slant;
+    bool embolden;
+    bool synthetic_bold;
+};
+
+void apply_case(Font *f, const RenderCase &c)
+{
+    if (c.slant) {
+        f->matrix = FT_Matrix {0x10000, 0x3800, 0, 0x10000};
+        f->draw_flags |= FONTDRAW_MATRIX;
+    }
+    if (c.embolden)
+        f->draw_flags |= FONTDRAW_EMBOLDEN;
+    vfont_set_synthetic_bold(f, c.synthetic_bold);
+}
+
+bool same_entry(const VCachedGlyph *a, const VCachedGlyph *b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->loaded != b->loaded)
+        return false;
+    if (!a->loaded)
+        return true;
+    const VGlyph &g = a->glyph, &h = b->glyph;
+    const FT_Bitmap &x = a->bitmap, &y = b->bitmap;
+    if (g.left != h.left || g.top != h.top || g.advance != h.advance || g.h_advance != h.h_advance ||
+        g.flags != h.flags || g.glyph != h.glyph || x.rows != y.rows || x.width != y.width || x.pitch != y.pitch ||
+        x.pixel_mode != y.pixel_mode || x.num_grays != y.num_grays)
+        return false;
+    const size_t bytes = static_cast<size_t>(x.pitch) * x.rows;
+    return bytes == 0 || (x.buffer && y.buffer && std::memcmp(x.buffer, y.buffer, bytes) == 0);
+}
+
+} // namespace
+
+// Glyphs noted while collecting misses and rendered together, by the font
+// itself and by workers with faces of their own, are exactly those the font
+// renders on a miss: in every hinting and rendering mode, slanted and
+// emboldened, upright, sideways, ruby and line forms.
+TEST_F(VFont, NotedGlyphsRenderAsTheFontDoes)
+{
+    std::string path = installed_font("Noto Serif CJK JP", "NotoSerifCJK");
+    if (path.empty())
+        path = test_font("vtest-vrt2.ttf");
+    const uint32_t text[] = {0x543E, 0x8F29, 0x306F, 0x732B, 0x3067, 0x3042, 0x308B, 0x3001, 0x3002, 0x30FC,
+                             0x2014, 0x300C, 0x300D, 'A',    'g',    '1',    0xFF08, 0xFF09, 0x6F22, 0x5B57};
+    const uint32_t forms[] = {0u, uint32_t(VGLYPH_SIDEWAYS), uint32_t(VGLYPH_RUBY), uint32_t(VGLYPH_LINE)};
+    const RenderCase cases[] = {
+        {"size=-19;rendering=0;hinting=0", false, false, false},
+        {"size=-19;rendering=1;hinting=1", false, false, false},
+        {"size=-21;rendering=1;hinting=3;autohint=1", true, false, false},
+        {"size=-19;rendering=2;hinting=1", false, true, false},
+        {"size=-23;rendering=3;hinting=2", true, false, true},
+        {"size=-19;rendering=4;hinting=0", false, false, true},
+        {"size=-17;rendering=5;hinting=3;lcdfilter=2", true, true, false},
+    };
+    for (const RenderCase &c : cases) {
+        SCOPED_TRACE(c.extra);
+        // A second font of the same face at another size, as ruby is.
+        const std::string small = std::string(c.extra) + ";size=-11";
+        Font *reference = open(path, c.extra);
+        Font *small_reference = open(path, small.c_str(), true);
+        ASSERT_TRUE(reference && small_reference);
+        apply_case(reference, c);
+        apply_case(small_reference, c);
+        // Twice with workers, the second time with the faces they kept.
+        for (int threads : {1, 2, 4, 4}) {
+            SCOPED_TRACE(threads);
+            Font *noted = open(path, c.extra);
+            Font *second = open(path, small.c_str(), true);
+            ASSERT_TRUE(noted && second);
+            apply_case(noted, c);
+            apply_case(second, c);
+            Font *const fonts[] = {noted, nullptr, second, noted};
+            for (Font *f : {noted, second})
+                vfont_collect_misses(f, true);
+            for (uint32_t flags : forms)
+                for (uint32_t cp : text)
+                    for (Font *f : {noted, second}) {
+                        const VCachedGlyph *miss = vfont_cached_char(f, cp, flags);
+                        ASSERT_NE(miss, nullptr);
+                        EXPECT_FALSE(miss->loaded);
+                    }
+            EXPECT_EQ(vfont_cached_count(noted), 0u);
+            vfont_render_noted_on(fonts, static_cast<int>(std::size(fonts)), threads);
+            EXPECT_EQ(vfont_cached_count(noted), std::size(text) * std::size(forms));
+            EXPECT_EQ(vfont_cached_count(second), std::size(text) * std::size(forms));
+            // Collecting has ended: a new miss is rendered at once.
+            const VCachedGlyph *fresh = vfont_cached_char(noted, 0x4E00, 0);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_TRUE(fresh->loaded);
+            for (auto [got, want] : {std::pair {noted, reference}, std::pair {second, small_reference}})
+                for (uint32_t flags : forms)
+                    for (uint32_t cp : text) {
+                        const VCachedGlyph *expected = vfont_cached_char(want, cp, flags);
+                        EXPECT_TRUE(same_entry(vfont_cached_char(got, cp, flags), expected))
+                            << std::hex << cp << " flags " << flags << " size " << want->pixel_size;
+                    }
+        }
+    }
+}
+
+// Turning collecting off forgets what was noted; rendering the noted glyphs
+// of fonts that noted nothing, or of no fonts, does nothing.
+TEST_F(VFont, CollectingOffForgetsTheNotedGlyphs)
+{
+    Font *f = open_test("vtest-vrt2.ttf");
+    ASSERT_NE(f, nullptr);
+    vfont_collect_misses(f, true);
+    const uint32_t cp = 0x30FC;
+    ASSERT_NE(vfont_cached_char(f, cp, 0), nullptr);
+    vfont_collect_misses(f, false);
+    Font *const fonts[] = {f};
+    vfont_render_noted(fonts, 1);
+    EXPECT_EQ(vfont_cached_count(f), 0u);
+    vfont_render_noted(nullptr, 0);
+    const VCachedGlyph *drawn = vfont_cached_char(f, cp, 0);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->loaded);
+    EXPECT_EQ(vfont_cached_count(f), 1u);
 }

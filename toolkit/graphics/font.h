@@ -23,6 +23,15 @@ enum : uint8_t {
     FONTDRAW_MATRIX = 0x04,
 };
 
+// The size last set on a font's face, kept so that another face of the same
+// file can be given exactly the same size.
+struct FontSizeRequest {
+    bool pixels = false;    // FT_Set_Pixel_Sizes rather than FT_Set_Char_Size
+    bool set = false;       // false: no size set by the font yet
+    FT_F26Dot6 points = 0;  // the character size (26.6 points)
+    FT_UInt resolution = 0; // dots per inch, or the pixel size
+};
+
 struct Font {
     FT_Face face = nullptr;         // owned
     std::shared_ptr<FontFile> file; // the face's memory, shared with other faces of the file
@@ -45,6 +54,7 @@ struct Font {
     uint8_t base_rendering = 0;
     uint8_t base_flags = 0; // RENDER_FLAG_*
     uint32_t dpi = 96;
+    FontSizeRequest size_request;
 };
 
 struct GlyphDrawOps {
@@ -109,3 +119,5 @@ void font_set_file_defaults(Font *font);
 void font_configure_from_pattern(Font *font, FcPattern *pattern);
 void font_set_size(Font *font, const FontInfo *info, FcPattern *pattern);
 void font_compute_metrics(Font *font);
+// Sets the size of `face` by `request`, as the font's own face was set.
+FT_Error font_apply_size_request(FT_Face face, const FontSizeRequest &request);

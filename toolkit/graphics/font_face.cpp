@@ -82,13 +82,15 @@ int pattern_int(FcPattern *p, const char *object, int fallback)
 void apply_pixel_size(Font *font, double pixels)
 {
     double p = std::clamp(pixels, 0.0, MAX_POINTS);
-    FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(p));
+    font->size_request = FontSizeRequest {true, true, 0, static_cast<FT_UInt>(p)};
+    font_apply_size_request(font->face, font->size_request);
 }
 
 void apply_point_size(Font *font, double points, uint32_t dpi)
 {
     double s = std::clamp(points, 0.0, MAX_POINTS);
-    FT_Set_Char_Size(font->face, 0, static_cast<FT_F26Dot6>(s * 64 + 0.5), dpi, dpi);
+    font->size_request = FontSizeRequest {false, true, static_cast<FT_F26Dot6>(s * 64 + 0.5), dpi};
+    font_apply_size_request(font->face, font->size_request);
 }
 
 uint32_t clamp_dpi(long dpi) { return static_cast<uint32_t>(std::clamp<long>(dpi, 1, 65535)); }
@@ -394,6 +396,13 @@ void font_compute_metrics(Font *font)
             font->line_height = std::max(font->line_height, bottom);
         }
     }
+}
+
+FT_Error font_apply_size_request(FT_Face face, const FontSizeRequest &request)
+{
+    if (request.pixels)
+        return FT_Set_Pixel_Sizes(face, 0, request.resolution);
+    return FT_Set_Char_Size(face, 0, request.points, request.resolution, request.resolution);
 }
 
 int font_get_height(const Font *font) { return font ? font->height : 12; }

@@ -3,6 +3,7 @@
 // ruby forms, NLC kanji forms and horizontal-in-vertical runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -104,6 +105,24 @@ struct VCachedGlyph {
 // kinds): load it with vfont_load_char then. The entry stays valid until the
 // next call for the font.
 const VCachedGlyph *vfont_cached_char(Font *font, uint32_t cp, uint32_t flags);
+
+// Collecting misses: while on, a character missing from the font's cache is
+// noted instead of being rendered, and vfont_cached_char gives an entry that
+// is not loaded (so nothing is drawn for it). Turning it off forgets what
+// was noted.
+void vfont_collect_misses(Font *font, bool on);
+// Renders the characters the fonts noted while collecting, on a few threads
+// when there are enough of them and more than one CPU, each with its own
+// FreeType library and face of the font's file at the font's size and
+// settings, and stores them in each font's cache from the calling thread;
+// collecting ends. A font whose face cannot be opened again renders its own
+// on the calling thread. The bitmaps are those the font renders itself.
+void vfont_render_noted(Font *const *fonts, int count);
+// False when the process may run on one CPU only: noted glyphs are then
+// rendered one after the other, and noting them first gains nothing.
+bool vfont_renders_in_parallel();
+// The number of characters the font's cache holds now.
+size_t vfont_cached_count(Font *font);
 
 // The advance vfont_load_char gives the character, read from the glyph's
 // metrics without rendering it; false when the glyph cannot be loaded.
