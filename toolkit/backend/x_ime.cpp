@@ -165,12 +165,14 @@ bool open_im()
         XCloseIM(im);
         return false;
     }
-    xime_watch_start();
     XIMCallback destroy = {nullptr, on_destroy};
     XSetIMValues(im, XNDestroyCallback, &destroy, nullptr);
     xb->im = im;
     xb->imStyle = style;
     remember_server();
+    // The library's own method answers at once, a server may not.
+    if (xb->imServer != None)
+        xime_watch_start();
     for_each_window([](Window *w) {
         if (!(w->style & WINDOW_STYLE_NO_IME))
             xime_create_context(w);
