@@ -1,7 +1,7 @@
 // Japanese typed through a real input method server (uim-xim with anthy)
 // into a line edit: the server starts after the program, romaji typed as
-// keys arrives as kana, and a server killed while composing leaves the
-// program typing plain keys.
+// keys arrives as kana, and a server killed while composing, or one that
+// stops answering, leaves the program typing plain keys.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -110,6 +110,24 @@ protected:
         settle();
         return e;
     }
+    // The server running before the window, whose context is made at its
+    // creation, and the field with the context.
+    LineEdit *field_with_server()
+    {
+        start_server();
+        XClient probe(xvfb_shared(false).display());
+        Atom selection = XInternAtom(probe.d, "@server=uim", False);
+        if (!wait([&] { return XGetSelectionOwner(probe.d, selection) != None; }, 10000)) {
+            ADD_FAILURE() << "the server never came up";
+            return nullptr;
+        }
+        LineEdit *e = field();
+        if (!wait([] { return g_xb->im != nullptr; }, 5000) || !win_->backend->inputContext) {
+            ADD_FAILURE() << "the field got no input context";
+            return nullptr;
+        }
+        return e;
+    }
     bool text_is(LineEdit *e, const std::string &want, int ms = 5000)
     {
         return wait([&] { return line_edit_text(e) == want; }, ms);
@@ -193,14 +211,8 @@ TEST_F(ImeTest, ServerStartedLaterTurnsRomajiIntoKana)
 
 TEST_F(ImeTest, ServerKilledWhileComposingLeavesPlainTyping)
 {
-    start_server();
-    // Wait for the server before the window: its context is made at creation.
-    XClient probe(xvfb_shared(false).display());
-    ASSERT_TRUE(
-        wait([&] { return XGetSelectionOwner(probe.d, XInternAtom(probe.d, "@server=uim", False)) != None; }, 10000));
-    LineEdit *e = field();
-    ASSERT_TRUE(wait([] { return g_xb->im != nullptr; }, 5000));
-    EXPECT_NE(win_->backend->inputContext, nullptr);
+    LineEdit *e = field_with_server();
+    ASSERT_NE(e, nullptr);
     // A window whose style excludes the input method gets no context.
     Window *plain = window_new(nullptr, 0, WINDOW_STYLE_TITLE | WINDOW_STYLE_NO_IME);
     ASSERT_NE(plain, nullptr);
@@ -215,6 +227,26 @@ TEST_F(ImeTest, ServerKilledWhileComposingLeavesPlainTyping)
     EXPECT_EQ(win_->backend->inputContext, nullptr);
     type("xyz");
     ASSERT_TRUE(text_is(e, "xyz")) << line_edit_text(e);
+}
+
+TEST_F(ImeTest, ServerThatStopsAnsweringIsLetGo)
+{
+    LineEdit *e = field_with_server();
+    ASSERT_NE(e, nullptr);
+    xime_watch_set_bound(200);
+    ASSERT_TRUE(widget_set_focus(other_));
+    settle();
+    // The server still holds its selection but answers nothing: focusing
+    // the field, which waits for its answer, gives up on it, and the keys
+    // the context would have sent it are typed directly.
+    kill(server_, SIGSTOP);
+    widget_set_focus(e);
+    settle();
+    EXPECT_EQ(g_xb->im, nullptr);
+    EXPECT_EQ(win_->backend->inputContext, nullptr);
+    type("xyz");
+    EXPECT_TRUE(text_is(e, "xyz")) << line_edit_text(e);
+    kill(server_, SIGCONT);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/backend/app.h"
 #include "toolkit/backend/ime.h"
 #include "toolkit/backend/xbackend.h"
+#include "toolkit/base/message.h"
 
 namespace {
 
@@ -64,8 +65,10 @@ void wait_for_server()
 }
 
 // The input method is gone with its contexts; forget them without touching
-// them and wait for a server to come up again.
-void forget_im()
+// them and, unless the server hung, wait for a server to come up again. A
+// hung server still holds its selection: the X library would at once try
+// to open it and wait for it again.
+void forget_im(bool wait_again = true)
 {
     XBackend *xb = g_xb;
     xb->im = nullptr;
@@ -76,7 +79,24 @@ void forget_im()
             if ((w->typeFlags & WIDGET_TYPE_WINDOW) && w->backend)
                 w->backend->inputContext = nullptr;
         }
-    wait_for_server();
+    if (wait_again)
+        wait_for_server();
+}
+
+// Runs a request that waits for the server's answer. A server that gives
+// none within the bound is taken for hung and let go like a dead one, so
+// that keys go on being typed without it: false then.
+template <typename F> bool ask_server(XWin wake, F request)
+{
+    xime_watch_begin(wake);
+    request();
+    if (xime_watch_end())
+        return true;
+    msg_warning("the input method server does not answer; keys are typed without it\n");
+    xime_preedit_done();
+    if (g_xb->im)
+        forget_im(false);
+    return false;
 }
 
 void on_destroy(XIM, XPointer, XPointer)
@@ -150,6 +170,9 @@ bool open_im()
     xb->im = im;
     xb->imStyle = style;
     remember_server();
+    // The library's own method answers at once, a server may not.
+    if (xb->imServer != None)
+        xime_watch_start();
     for_each_window([](Window *w) {
         if (!(w->style & WINDOW_STYLE_NO_IME))
             xime_create_context(w);
@@ -193,17 +216,19 @@ void xime_close()
         return;
     XUnregisterIMInstantiateCallback(xb->display, nullptr, nullptr, nullptr, on_instantiate, nullptr);
     xime_preedit_done();
-    if (!xb->im)
-        return;
-    if (!server_alive()) {
+    if (xb->im && !server_alive()) {
         forget_im();
         XUnregisterIMInstantiateCallback(xb->display, nullptr, nullptr, nullptr, on_instantiate, nullptr);
-        return;
     }
-    for_each_window(xime_destroy_context);
-    XIM im = xb->im;
-    xb->im = nullptr;
-    XCloseIM(im);
+    if (xb->im)
+        for_each_window(xime_destroy_context);
+    // A server found hung meanwhile is let go without closing.
+    if (XIM im = xb->im) {
+        xb->im = nullptr;
+        ask_server(xb->leader, [im] { XCloseIM(im); });
+    }
+    XUnregisterIMInstantiateCallback(xb->display, nullptr, nullptr, nullptr, on_instantiate, nullptr);
+    xime_watch_stop();
 }
 
 void xime_create_context(Window *win)
@@ -213,32 +238,39 @@ void xime_create_context(Window *win)
     if (!xb->im || !b || !b->xwin || b->inputContext)
         return;
     XIC ic = nullptr;
-    if (xb->imStyle & XIMPreeditCallbacks) {
-        XPointer data = reinterpret_cast<XPointer>(win);
-        XICCallback start = {data, on_preedit_start};
-        XICCallback done = {data, on_preedit_done};
-        XICCallback draw = {data, on_preedit_draw};
-        XICCallback caret = {data, on_preedit_caret};
-        XVaNestedList preedit =
-            XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done, XNPreeditDrawCallback,
-                                &draw, XNPreeditCaretCallback, &caret, nullptr);
-        ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin,
-                       XNPreeditAttributes, preedit, nullptr);
-        XFree(preedit);
-    } else
-        ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin, nullptr);
-    if (!ic)
+    bool answered = ask_server(b->xwin, [&] {
+        if (xb->imStyle & XIMPreeditCallbacks) {
+            XPointer data = reinterpret_cast<XPointer>(win);
+            XICCallback start = {data, on_preedit_start};
+            XICCallback done = {data, on_preedit_done};
+            XICCallback draw = {data, on_preedit_draw};
+            XICCallback caret = {data, on_preedit_caret};
+            XVaNestedList preedit =
+                XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                                    XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
+            ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin,
+                           XNPreeditAttributes, preedit, nullptr);
+            XFree(preedit);
+        } else
+            ic = XCreateIC(xb->im, XNInputStyle, xb->imStyle, XNClientWindow, b->xwin, XNFocusWindow, b->xwin, nullptr);
+    });
+    if (!answered || !ic)
         return;
     b->inputContext = ic;
     unsigned long filter = 0;
-    if (!XGetICValues(ic, XNFilterEvents, &filter, nullptr) && (filter & ~b->eventMask)) {
+    if (!ask_server(b->xwin, [&] {
+            filter = 0;
+            XGetICValues(ic, XNFilterEvents, &filter, nullptr);
+        }))
+        return;
+    if (filter & ~b->eventMask) {
         b->eventMask |= static_cast<uint32_t>(filter);
         XSelectInput(xb->display, b->xwin, static_cast<long>(b->eventMask));
     }
     // A text field may already have the focus.
     if (win->focusWidget && (win->focusWidget->stateFlags & WIDGET_STATE_TEXT_INPUT) &&
         (win->focusWidget->stateFlags & WIDGET_STATE_FOCUSED))
-        XSetICFocus(ic);
+        ask_server(b->xwin, [ic] { XSetICFocus(ic); });
 }
 
 void xime_destroy_context(Window *win)
@@ -252,12 +284,24 @@ void xime_destroy_context(Window *win)
         return;
     }
     win->backend->inputContext = nullptr;
-    XDestroyIC(ic);
+    ask_server(win->backend->xwin, [ic] { XDestroyIC(ic); });
 }
 
 // Also without an input method: the X library watches the root window
-// through the filter for a server to come up.
-bool xime_filter(XEvent *ev) { return XFilterEvent(ev, None); }
+// through the filter for a server to come up. A key is sent to the server,
+// which answers it; without an input method no key is, as the contexts of
+// a server let go as hung may still be listening.
+bool xime_filter(XEvent *ev)
+{
+    bool key = ev->type == KeyPress || ev->type == KeyRelease;
+    if (!key)
+        return XFilterEvent(ev, None);
+    if (!g_xb->im)
+        return false;
+    bool taken = false;
+    ask_server(ev->xkey.window, [&] { taken = XFilterEvent(ev, None); });
+    return taken;
+}
 
 bool xime_lookup(Window *win, XKeyEvent *ev, uint32_t *keysym, int *ch, std::string *text)
 {
@@ -305,9 +349,9 @@ void ime_focus_event(Widget *target, bool gained)
     if (!ic || !xb->im)
         return;
     if (gained && (target->stateFlags & WIDGET_STATE_TEXT_INPUT))
-        XSetICFocus(ic);
+        ask_server(win->backend->xwin, [ic] { XSetICFocus(ic); });
     else {
-        XUnsetICFocus(ic);
+        ask_server(win->backend->xwin, [ic] { XUnsetICFocus(ic); });
         xime_preedit_done();
     }
 }

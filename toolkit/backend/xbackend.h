@@ -231,6 +231,14 @@ bool xime_filter(XEvent *ev);
 // Look a key press up through the window's input context: false when the
 // window has none. text gets the composed UTF-8 text, if any.
 bool xime_lookup(Window *win, XKeyEvent *ev, uint32_t *keysym, int *ch, std::string *text);
+// The bound on the waits for the input method server's answers: between
+// begin and end a wait longer than the bound is ended by a message to the
+// wake window; end tells whether the server answered in time.
+void xime_watch_start();
+void xime_watch_stop();
+void xime_watch_set_bound(int ms); // 0 for the default
+void xime_watch_begin(XWin wake);
+bool xime_watch_end();
 // The window showing the text being composed, for the preedit callbacks.
 void xime_preedit_start(Window *client);
 void xime_preedit_done();
