@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "toolkit/backend/xbackend.h"
@@ -80,7 +81,14 @@ void xime_watch_start()
     w->display = d;
     w->protocol = XInternAtom(d, "_XIM_PROTOCOL", False);
     w->noData = XInternAtom(d, "_RUV_XIM_NO_ANSWER", False);
-    w->thread = std::thread(watch_run, w);
+    // Without the thread the waits are simply not bounded.
+    try {
+        w->thread = std::thread(watch_run, w);
+    } catch (const std::system_error &) {
+        XCloseDisplay(d);
+        delete w;
+        return;
+    }
     g_watch = w;
 }
 

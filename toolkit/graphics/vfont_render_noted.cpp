@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -289,8 +290,13 @@ void vfont_render_noted_on(Font *const *fonts, int count, int threads)
         Job *last = jobs.data() + std::min(jobs.size(), static_cast<size_t>(t + 1) * share);
         if (first == last)
             continue;
-        workers.emplace_back(render_with_own_faces, contexts[static_cast<size_t>(t - 1)].get(), std::cref(snapshots),
-                             first, last);
+        // A thread that cannot be made leaves its share to the fallback below.
+        try {
+            workers.emplace_back(render_with_own_faces, contexts[static_cast<size_t>(t - 1)].get(),
+                                 std::cref(snapshots), first, last);
+        } catch (const std::system_error &) {
+            break;
+        }
     }
     for (size_t i = 0; i < std::min(share, jobs.size()); i++) {
         Job &job = jobs[i];
