@@ -1,18 +1,16 @@
 // Growing the item list of a long line to its whole length at once.
 #include "reader/core/line_room.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
+#include "toolkit/base/alloc.h"
 
 namespace {
 
 // Lines up to this many items grow as vectors do: most lines are short.
 constexpr size_t LONG_LINE_ITEMS = 16384;
-constexpr uintptr_t HUGE_PAGE = uintptr_t(2) << 20;
 
 // Characters of the text and ruby-base records from pos to the line's end:
 // as many items as the rest of the line can make.
@@ -31,21 +29,6 @@ size_t charactersToLineEnd(const LayoutContext &ctx, size_t pos)
     return total;
 }
 
-// Asks for huge pages over the whole 2 MiB pages the block covers, before
-// they are first touched.
-void adviseHugePages(void *block, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(HUGE_PAGE - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
 } // namespace
 
 void lineRoomFor(LayoutContext &ctx, size_t count)
@@ -57,7 +40,7 @@ void lineRoomFor(LayoutContext &ctx, size_t count)
     const size_t want = items.size() + std::max(count, charactersToLineEnd(ctx, ctx.cursor.pos));
     std::vector<CharItem> room;
     room.reserve(want);
-    adviseHugePages(room.data(), want * sizeof(CharItem));
+    mem_advise_huge_pages(room.data(), want * sizeof(CharItem));
     room.assign(items.begin(), items.end());
     items.swap(room);
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include "reader/core/accent.h"
 #include "reader/core/conv_text.h"
 #include "reader/core/jis_char.h"
@@ -567,21 +565,17 @@ int hexValue(uint32_t c)
 // for transparent huge pages the block fills with a few faults instead;
 // where the system has none the advice changes nothing. The block stays
 // one of the heap's (mem_free, realloc), only its start is aligned.
-constexpr size_t HUGE_PAGE = size_t(2) << 20;
-
 void useHugePages(Buf *buf)
 {
     const size_t size = static_cast<size_t>(buf->allocated);
-    if (size < HUGE_PAGE)
+    if (size < MEM_HUGE_PAGE)
         return;
-    auto *block = static_cast<uint8_t *>(mem_alloc_aligned(size, static_cast<int>(HUGE_PAGE)));
+    auto *block = static_cast<uint8_t *>(mem_alloc_aligned(size, static_cast<int>(MEM_HUGE_PAGE)));
     if (!block)
         return; // the first block serves
     mem_free(buf->data);
     buf->data = block;
-#ifdef MADV_HUGEPAGE
-    madvise(block, size & ~(HUGE_PAGE - 1), MADV_HUGEPAGE);
-#endif
+    mem_advise_huge_pages(block, size);
 }
 
 // An annotation that only stands for annotations in general: empty, or dots.

@@ -1,7 +1,10 @@
 #include "toolkit/base/alloc.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 void mem_free(void *p) { std::free(p); }
 
@@ -78,4 +81,17 @@ int mem_strlcpy(char *dst, const char *src, int capacity)
         }
     dst[n] = 0;
     return n;
+}
+
+void mem_advise_huge_pages(void *block, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + MEM_HUGE_PAGE - 1) & ~(MEM_HUGE_PAGE - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(MEM_HUGE_PAGE - 1);
+    if (block && end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }

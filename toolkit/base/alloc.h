@@ -16,6 +16,13 @@ void *mem_realloc(void *p, size_t size);
 // allocation, an alignment below 9 is raised to 8. Null when the alignment is
 // not a power of two or the allocation fails.
 void *mem_alloc_aligned(size_t size, int alignment);
+// The size of a transparent huge page.
+constexpr size_t MEM_HUGE_PAGE = size_t(2) << 20;
+// Asks for transparent huge pages over the whole huge pages that the bytes
+// from block cover, best before they are first touched: a first touch of
+// each 4 KiB page costs a fault. Where the system has none it changes
+// nothing.
+void mem_advise_huge_pages(void *block, size_t bytes);
 // A copy of text; null for null.
 char *mem_strdup(const char *text);
 // A copy of at most n bytes of text, terminated; a negative n copies the whole
