@@ -219,6 +219,12 @@ struct ComposedLine {
     // a line the first time need not walk it for them.
     bool atNatural = false;
     size_t firstRaised = SIZE_MAX;
+    // No ASCII item from asciiFrom back is waiting to be grouped or set
+    // sideways, no item before splitFrom is a split-note character
+    // (SIZE_MAX: none), so that a long line is looked at only where it has
+    // them.
+    size_t asciiFrom = SIZE_MAX;
+    size_t splitFrom = SIZE_MAX;
     // Items from pastFrom on were last given the place of cells past the
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;

@@ -84,17 +84,18 @@ void removeLead(CharItem &item, CellSpace &space)
 
 } // namespace
 
-void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces)
+void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces, size_t begin, size_t end)
 {
     std::vector<CharItem> &items = ctx.line.items;
-    spaces.assign(items.size(), CellSpace());
-    if (!ctx.style.compress)
+    std::fill(spaces.begin() + static_cast<std::ptrdiff_t>(begin), spaces.begin() + static_cast<std::ptrdiff_t>(end),
+              CellSpace());
+    if (!ctx.style.compress || begin >= end)
         return;
     // One pass: a cell's own spaces are set before the pair it ends is
     // looked at, and that pair changes only the trail of the cell before
     // and the lead of this one.
-    PunctuationClass prev = PUNCT_OTHER;
-    for (size_t i = 0; i < items.size(); i++) {
+    PunctuationClass prev = begin > 0 ? classOf(ctx, items[begin - 1]) : PUNCT_OTHER;
+    for (size_t i = begin; i < end; i++) {
         const PunctuationClass cur = classOf(ctx, items[i]);
         if (cur == PUNCT_OTHER) {
             prev = cur;

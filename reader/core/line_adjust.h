@@ -26,8 +26,9 @@ PunctuationClass punctuationClass(uint32_t cp);
 
 // The spaces of the line's punctuation cells, with the space removed where
 // two marks meet (。」 and 」、 and 」「 take one and a half ems). All zero
-// when compression is off.
-void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces);
+// when compression is off. Sets the spaces of items [begin, end) into spaces
+// (as long as the line), after those before begin.
+void compressPunctuation(LayoutContext &ctx, std::vector<CellSpace> &spaces, size_t begin, size_t end);
 // Removes the leading space of the cell at index i (an opening bracket at
 // the head of a column).
 void trimLeadingSpace(LayoutContext &ctx, std::vector<CellSpace> &spaces, size_t i);

@@ -66,24 +66,34 @@ bool cannotEndLine(const LayoutContext &ctx, int32_t i)
     return endsNot(cp, charClass(ctx, cp), hasNext, hasNext ? static_cast<uint32_t>(items[k + 1].cp) : 0);
 }
 
-void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules)
+void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_t begin, size_t end)
 {
     const std::vector<CharItem> &items = ctx.line.items;
-    const size_t n = items.size();
-    rules.assign(n, BREAK_ALLOWED);
+    if (begin >= end)
+        return;
+    if (begin == 0)
+        rules[0] = BREAK_ALLOWED;
     // Each item's class is looked up once, and kept for the break after it.
-    uint8_t prevClass = n > 0 ? charClass(ctx, static_cast<uint32_t>(items[0].cp)) : 0;
-    for (size_t i = 1; i < n; i++) {
+    const size_t from = std::max<size_t>(begin, 1);
+    uint8_t prevClass = charClass(ctx, static_cast<uint32_t>(items[from - 1].cp));
+    for (size_t i = from; i < end; i++) {
         const CharItem &prev = items[i - 1];
         const CharItem &item = items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         const uint8_t c = charClass(ctx, cp);
+        uint8_t rule = BREAK_ALLOWED;
         if ((c & CHAR_NOHEAD) || endsNot(static_cast<uint32_t>(prev.cp), prevClass, true, cp))
-            rules[i] = BREAK_PROHIBITED;
+            rule = BREAK_PROHIBITED;
         else if ((isWordChar(prev) && isWordChar(item)) || (isDigitCell(prev) && isDigitCell(item)))
-            rules[i] = BREAK_INSIDE_UNIT;
+            rule = BREAK_INSIDE_UNIT;
+        rules[i] = rule;
         prevClass = c;
     }
+}
+
+void rubyBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules)
+{
+    const size_t n = rules.size();
     for (const RubyItem &r : ctx.line.rubies) {
         const size_t first = static_cast<size_t>(std::max(r.firstBase, 0));
         const size_t end = std::min(n, static_cast<size_t>(r.firstBase + r.baseCount));

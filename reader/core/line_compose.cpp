@@ -7,6 +7,7 @@
 #include "reader/core/conv_text.h"
 #include "reader/core/layout_context.h"
 #include "reader/core/line_forms.h"
+#include "reader/core/line_groups.h"
 #include "reader/core/ruby_fit.h"
 #include "reader/core/line_resume.h"
 #include "reader/core/line_room.h"
@@ -45,38 +46,6 @@ void eraseItem(LayoutContext &ctx, size_t i, size_t into)
         ctx.line.tcyItem--;
 }
 
-bool isAsciiItem(const CharItem &item) { return item.kind == ITEM_UPRIGHT && static_cast<uint32_t>(item.cp) <= 0x7E; }
-
-// Latin text a run of ASCII characters would join: sideways or grouped
-// ASCII, full-width letters and digits, accented Latin letters.
-bool isLatinItem(const CharItem &item)
-{
-    const uint32_t cp = static_cast<uint32_t>(item.cp);
-    if (item.kind != ITEM_UPRIGHT)
-        return cp <= 0x7E;
-    return (cp >= 0xFF10 && cp <= 0xFF19) || (cp >= 0xFF21 && cp <= 0xFF3A) || (cp >= 0xFF41 && cp <= 0xFF5A) ||
-           (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
-}
-
-// Whether the ASCII run [begin, end) stands across the column as one group:
-// a short number, or one or two of "!" and "?", between characters that are
-// not Latin. Longer numbers, decimals, words and addresses are set sideways.
-bool isAutomaticGroup(const LayoutContext &ctx, const std::vector<CharItem> &items, size_t begin, size_t end)
-{
-    const size_t n = end - begin;
-    if ((begin > 0 && isLatinItem(items[begin - 1])) || (end < items.size() && isLatinItem(items[end])))
-        return false;
-    auto all = [&](auto pred) {
-        for (size_t i = begin; i < end; i++)
-            if (!pred(static_cast<uint32_t>(items[i].cp)))
-                return false;
-        return true;
-    };
-    if (all([](uint32_t cp) { return cp >= '0' && cp <= '9'; }))
-        return n <= static_cast<size_t>(std::clamp(ctx.style.tcyDigits, 0, 3));
-    return n <= 2 && all([](uint32_t cp) { return cp == '!' || cp == '?'; });
-}
-
 // The advance of an upright character of a font with a width cache: its
 // bit is set once the character was measured a full em.
 int32_t cachedAdvance(LayoutContext &ctx, uint8_t *cache, Font *font, int32_t fs, uint32_t cp)
@@ -112,16 +81,27 @@ void measureItem(LayoutContext &ctx, CharItem &item)
 
 // Measures the items of the line. Most are upright characters of the main
 // face, whose font, size and width cache are known without asking.
+// The composed advance and offset are kept as the natural ones while the
+// item is at hand; what changes them later (split notes, ruby bases) keeps
+// them too. The first bottom-aligned item is noted on the way.
 void measureItems(LayoutContext &ctx)
 {
     const int32_t fsMain = ctx.fonts.fsMain;
-    for (CharItem &item : ctx.line.items) {
+    std::vector<CharItem> &items = ctx.line.items;
+    const size_t n = items.size();
+    ctx.line.firstRaised = n;
+    for (size_t i = 0; i < n; i++) {
+        CharItem &item = items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         if (item.kind == ITEM_UPRIGHT && !(item.flags & (ITEM_SMALL | ITEM_BOLD)) && item.face == 0 && cp <= 0xFFFF &&
             ctx.widthCache)
             item.advance = cachedAdvance(ctx, ctx.widthCache, ctx.fonts.main, fsMain, cp);
         else
             measureItem(ctx, item);
+        item.naturalAdvance = item.advance;
+        item.naturalOffset = item.offset;
+        if ((item.flags & ITEM_BOTTOM) && ctx.line.firstRaised == n)
+            ctx.line.firstRaised = i;
     }
 }
 
@@ -150,6 +130,36 @@ CharItem runItem(LayoutContext &ctx)
     return item;
 }
 
+// Lowers the line's bounds for ASCII and split-note items to the run's
+// start when the run may hold them. Merging marks later removes items only
+// at or after a run's start, so the bounds stay below every such item.
+void noteCharKinds(LayoutContext &ctx, const CharItem &proto, const uint32_t *cps, int32_t count, size_t runStart)
+{
+    if (proto.smallPlace == SMALL_SPLIT)
+        ctx.line.splitFrom = std::min(ctx.line.splitFrom, runStart);
+    if (proto.kind == ITEM_SIDEWAYS || ctx.line.asciiFrom <= runStart)
+        return;
+    bool ascii = !ctx.replace.empty();
+    for (int32_t k = 0; k < count && !ascii; k++)
+        ascii = cps[k] <= 0x7E;
+    if (ascii)
+        ctx.line.asciiFrom = runStart;
+}
+
+// The reading of the run's characters from runStart on.
+void addRuby(LayoutContext &ctx, size_t runStart, const uint32_t *ruby, int32_t rubyCount)
+{
+    const int32_t left = static_cast<int32_t>(ctx.line.items.size() - runStart);
+    RubyItem r;
+    r.firstBase = static_cast<int32_t>(runStart);
+    r.baseCount = left;
+    r.text = static_cast<int32_t>(ctx.line.rubyChars.size());
+    r.count = rubyCount;
+    ctx.line.rubyChars.insert(ctx.line.rubyChars.end(), ruby, ruby + rubyCount);
+    r.length = ctx.ops->charsAdvance(ctx.fonts.ruby, ruby, rubyCount, VGLYPH_RUBY);
+    ctx.line.rubies.push_back(r);
+}
+
 } // namespace
 
 void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint32_t *ruby, int32_t rubyCount,
@@ -159,6 +169,7 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
     std::vector<CharItem> &items = ctx.line.items;
     const size_t runStart = items.size();
     const CharItem proto = runItem(ctx);
+    noteCharKinds(ctx, proto, cps, count, runStart);
     const bool grouping = proto.kind != ITEM_SIDEWAYS && ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY;
     if (!grouping && !headingCollecting(ctx)) {
         // The whole run takes the item as it is.
@@ -225,86 +236,20 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
         }
     }
 
-    if (rubyCount < 0)
-        return;
-    const int32_t left = static_cast<int32_t>(ctx.line.items.size() - runStart);
-    if (left <= 0)
-        return;
-    RubyItem r;
-    r.firstBase = static_cast<int32_t>(runStart);
-    r.baseCount = left;
-    r.text = static_cast<int32_t>(ctx.line.rubyChars.size());
-    r.count = rubyCount;
-    ctx.line.rubyChars.insert(ctx.line.rubyChars.end(), ruby, ruby + rubyCount);
-    r.length = ctx.ops->charsAdvance(ctx.fonts.ruby, ruby, rubyCount, VGLYPH_RUBY);
-    ctx.line.rubies.push_back(r);
+    if (rubyCount >= 0 && ctx.line.items.size() > runStart)
+        addRuby(ctx, runStart, ruby, rubyCount);
+    if (ctx.line.asciiFrom != SIZE_MAX)
+        groupAsciiRuns(ctx, false);
 }
 
 void finishLine(LayoutContext &ctx)
 {
     std::vector<CharItem> &items = ctx.line.items;
-    const size_t n = items.size();
-    // Automatic groups and sideways runs, made in place from the first ASCII
-    // item on. Deleted items map to the group that absorbed them, so that
-    // ruby bases stay right.
-    size_t i = 0;
-    while (i < n && !isAsciiItem(items[i]))
-        i++;
-    if (i < n) {
-        std::vector<int32_t> map(n);
-        for (size_t k = 0; k < i; k++)
-            map[k] = static_cast<int32_t>(k);
-        size_t out = i;
-        while (i < n) {
-            if (!isAsciiItem(items[i])) {
-                map[i] = static_cast<int32_t>(out);
-                items[out++] = items[i++];
-                continue;
-            }
-            size_t end = i;
-            while (end < n && isAsciiItem(items[end]))
-                end++;
-            if (isAutomaticGroup(ctx, items, i, end)) {
-                CharItem group = items[i];
-                group.kind = ITEM_GROUP;
-                group.groupCount = static_cast<uint8_t>(end - i);
-                for (size_t k = i; k < end; k++) {
-                    group.group[k - i] = static_cast<char>(items[k].cp);
-                    group.flags |= items[k].flags & ITEM_HEADING_START;
-                    map[k] = static_cast<int32_t>(out);
-                }
-                items[out++] = group;
-                i = end;
-                continue;
-            }
-            for (; i < end; i++) {
-                items[i].kind = ITEM_SIDEWAYS;
-                map[i] = static_cast<int32_t>(out);
-                items[out++] = items[i];
-            }
-        }
-        if (out != n) {
-            for (RubyItem &r : ctx.line.rubies) {
-                const int32_t first = map[static_cast<size_t>(r.firstBase)];
-                const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
-                r.firstBase = first;
-                r.baseCount = last - first + 1;
-            }
-            items.resize(out);
-        }
-    }
-
+    groupAsciiRuns(ctx, true);
     measureItems(ctx);
-    pairSplitNotes(ctx);
+    if (ctx.line.splitFrom < items.size())
+        pairSplitNotes(ctx, ctx.line.splitFrom);
     fitRubies(ctx);
-    ctx.line.firstRaised = items.size();
-    for (size_t i = 0; i < items.size(); i++) {
-        CharItem &item = items[i];
-        item.naturalAdvance = item.advance;
-        item.naturalOffset = item.offset;
-        if ((item.flags & ITEM_BOTTOM) && ctx.line.firstRaised == items.size())
-            ctx.line.firstRaised = i;
-    }
     ctx.line.atNatural = true;
 }
 
@@ -316,6 +261,8 @@ void clearLine(LayoutContext &ctx)
     ctx.line.allFramed = -1;
     ctx.line.atNatural = false;
     ctx.line.firstRaised = SIZE_MAX;
+    ctx.line.asciiFrom = SIZE_MAX;
+    ctx.line.splitFrom = SIZE_MAX;
     ctx.line.hasLarge = false;
     ctx.line.items.clear();
     ctx.line.rubies.clear();

@@ -89,24 +89,24 @@ void applyForms(LayoutContext &ctx, CharItem &item)
         item.smallPlace = SMALL_SPLIT;
 }
 
-void pairSplitNotes(LayoutContext &ctx)
+void pairSplitNotes(LayoutContext &ctx, size_t from)
 {
     std::vector<CharItem> &items = ctx.line.items;
     const size_t n = items.size();
-    size_t i = 0;
+    size_t i = std::min(from, n);
     while (i < n && !splittable(items[i]))
         i++;
     if (i == n)
         return;
     ColumnGuess guess(ctx);
-    std::vector<int32_t> map(n);
-    std::vector<CharItem> out;
-    out.reserve(n);
-    for (size_t k = 0; k < i; k++) {
-        map[k] = static_cast<int32_t>(k);
-        out.push_back(items[k]);
+    for (size_t k = 0; k < i; k++)
         guess.add(items[k].advance);
-    }
+    // Folding only ever merges, so the line is rebuilt in place: out never
+    // passes the item being read. map holds the new index of items from
+    // start on; those before it keep theirs.
+    const size_t start = i;
+    std::vector<int32_t> map(n - start);
+    size_t out = i;
     while (i < n) {
         size_t end = i;
         while (end < n && splittable(items[end]))
@@ -116,9 +116,10 @@ void pairSplitNotes(LayoutContext &ctx)
             // character stands on the right line).
             const size_t stop = end > i ? end : i + 1;
             for (; i < stop; i++) {
-                map[i] = static_cast<int32_t>(out.size());
-                out.push_back(items[i]);
-                guess.add(items[i].advance);
+                map[i - start] = static_cast<int32_t>(out);
+                if (out != i)
+                    items[out] = items[i];
+                guess.add(items[out++].advance);
             }
             continue;
         }
@@ -131,27 +132,37 @@ void pairSplitNotes(LayoutContext &ctx)
             const size_t half = (take + 1) / 2;
             for (size_t k = 0; k < half; k++) {
                 CharItem item = items[i + k];
-                map[i + k] = static_cast<int32_t>(out.size());
+                map[i + k - start] = static_cast<int32_t>(out);
                 if (k + half < take) {
                     const CharItem &left = items[i + half + k];
                     item.pair = left.cp;
                     item.advance = std::max(item.advance, left.advance);
+                    item.naturalAdvance = item.advance;
                     item.flags |= left.flags & ITEM_HEADING_START;
-                    map[i + half + k] = static_cast<int32_t>(out.size());
+                    map[i + half + k - start] = static_cast<int32_t>(out);
                 }
-                out.push_back(item);
+                items[out++] = item;
                 guess.add(item.advance);
             }
             i += take;
         }
     }
+    auto mapped = [&](int32_t k) { return static_cast<size_t>(k) < start ? k : map[static_cast<size_t>(k) - start]; };
     for (RubyItem &r : ctx.line.rubies) {
-        const int32_t first = map[static_cast<size_t>(r.firstBase)];
-        const int32_t last = map[static_cast<size_t>(r.firstBase + r.baseCount - 1)];
+        const int32_t first = mapped(r.firstBase);
+        const int32_t last = mapped(r.firstBase + r.baseCount - 1);
         r.firstBase = first;
         r.baseCount = last - first + 1;
     }
     if (ctx.line.tcyItem >= 0 && static_cast<size_t>(ctx.line.tcyItem) < n)
-        ctx.line.tcyItem = map[static_cast<size_t>(ctx.line.tcyItem)];
-    items.swap(out);
+        ctx.line.tcyItem = mapped(ctx.line.tcyItem);
+    items.resize(out);
+    if (ctx.line.firstRaised >= start) {
+        ctx.line.firstRaised = out;
+        for (size_t k = start; k < out; k++)
+            if (items[k].flags & ITEM_BOTTOM) {
+                ctx.line.firstRaised = k;
+                break;
+            }
+    }
 }

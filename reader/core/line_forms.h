@@ -3,6 +3,8 @@
 // into two small lines that share one column.
 #pragma once
 
+#include <cstddef>
+
 struct CharItem;
 struct LayoutContext;
 
@@ -14,5 +16,6 @@ void applyForms(LayoutContext &ctx, CharItem &item);
 // column's part at a time: the first half of a part stays as the right
 // line, each character of its second half becomes the pair of the one
 // beside it on the left. The rubies' base indexes follow; a run that
-// carries a ruby base stays as one line.
-void pairSplitNotes(LayoutContext &ctx);
+// carries a ruby base stays as one line. No item before from is a split-note
+// character. Natural advances and the first raised item follow the folding.
+void pairSplitNotes(LayoutContext &ctx, size_t from);

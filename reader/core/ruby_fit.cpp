@@ -77,6 +77,10 @@ int32_t widenBase(LayoutContext &ctx, const RubyItem &r, int32_t extra, bool atL
             base[n - 1].advance += gap;
         }
     }
+    for (int32_t i = 0; i < n; i++) {
+        base[i].naturalAdvance = base[i].advance;
+        base[i].naturalOffset = base[i].offset;
+    }
     return leadGap;
 }
 

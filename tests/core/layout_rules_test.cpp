@@ -304,6 +304,111 @@ TEST(LineCompose, RubyBaseFollowsAutomaticGroup)
     EXPECT_EQ(f.ctx.line.rubies[0].baseCount, 1);
 }
 
+// The items of the composed line: upright characters as they are, sideways
+// ones after "_", groups in brackets.
+std::string itemShapes(const LayoutContext &ctx)
+{
+    std::string out;
+    for (const CharItem &item : ctx.line.items) {
+        if (item.kind == ITEM_GROUP) {
+            out += "[" + std::string(item.group, item.groupCount) + "]";
+            continue;
+        }
+        if (item.kind == ITEM_SIDEWAYS)
+            out += "_";
+        out += utf8(std::u32string(1, static_cast<char32_t>(item.cp)));
+    }
+    return out;
+}
+
+// The characters of one line arrive in several records (text, ruby bases,
+// commands between them): an ASCII run that crosses records is one run, and
+// the ruby bases and the open group after it keep their items.
+TEST(LineCompose, AsciiRunsAcrossRecords)
+{
+    struct Case {
+        const char *name;
+        ConvWriter text;
+        std::string shapes;
+        std::vector<std::pair<int32_t, int32_t>> rubies; // first base, count
+    };
+    Case cases[] = {
+        {"digits over two records", ConvWriter().line(0).text(U"あ1").text(U"2い").end(), "あ[12]い", {}},
+        {"three digits over three records",
+         ConvWriter().line(0).text(U"あ1").text(U"2").text(U"3い").end(),
+         "あ_1_2_3い",
+         {}},
+        {"ruby on the second digit",
+         ConvWriter().line(0).text(U"あ1").ruby(U"2", U"に").text(U"い").end(),
+         "あ[12]い",
+         {{1, 1}}},
+        {"rubies after a group",
+         ConvWriter().line(0).ruby(U"あ", U"あ").text(U"12").ruby(U"いう", U"いう").end(),
+         "あ[12]いう",
+         {{0, 1}, {2, 2}}},
+        {"a voiced mark on the last digit", ConvWriter().line(0).text(U"12").text(U"\u309Bあ").end(), "[12]あ", {}},
+        {"a word after a group",
+         ConvWriter().line(0).text(U"あ12い").ruby(U"ab", U"え").text(U"う").end(),
+         "あ[12]い_a_bう",
+         {{3, 2}}},
+        {"a group ends the line", ConvWriter().line(0).text(U"あ").text(U"!?").end(), "あ[!?]", {}},
+        {"a marked group after an automatic one",
+         ConvWriter()
+             .line(0)
+             .text(U"あ1")
+             .text(U"2")
+             .cmd(CMD_TATECHUYOKO)
+             .text(U"いA")
+             .text(U"B")
+             .cmd(CMD_TATECHUYOKO_END)
+             .text(U"う")
+             .end(),
+         "あ[12]い[AB]う",
+         {}},
+    };
+    for (Case &c : cases) {
+        LayoutFixture f(c.text.finish(), 20, 5);
+        int32_t kind = 0;
+        ASSERT_TRUE(readLine(f.ctx, &kind)) << c.name;
+        EXPECT_EQ(itemShapes(f.ctx), c.shapes) << c.name;
+        std::vector<std::pair<int32_t, int32_t>> rubies;
+        for (const RubyItem &r : f.ctx.line.rubies)
+            rubies.emplace_back(r.firstBase, r.baseCount);
+        EXPECT_EQ(rubies, c.rubies) << c.name;
+    }
+}
+
+// A split note after an automatic group folds as it would without the group
+// before it having moved the items up.
+TEST(LineCompose, SplitNoteAfterGroupAcrossRecords)
+{
+    auto pairs = [](ConvWriter text) {
+        LayoutFixture f(text.finish(), 20, 5);
+        int32_t kind = 0;
+        EXPECT_TRUE(readLine(f.ctx, &kind));
+        std::u32string out;
+        for (const CharItem &item : f.ctx.line.items) {
+            out += item.kind == ITEM_GROUP ? U'#' : static_cast<char32_t>(item.cp);
+            if (item.pair)
+                out += static_cast<char32_t>(item.pair);
+        }
+        return out;
+    };
+    const std::u32string oneRecord =
+        pairs(ConvWriter().line(0).text(U"あ1").cmd(CMD_WARICHU).text(U"いろはに").cmd(CMD_WARICHU_END).end());
+    const std::u32string split = pairs(ConvWriter()
+                                           .line(0)
+                                           .text(U"あ")
+                                           .text(U"1")
+                                           .cmd(CMD_WARICHU)
+                                           .text(U"いろ")
+                                           .text(U"はに")
+                                           .cmd(CMD_WARICHU_END)
+                                           .end());
+    EXPECT_EQ(utf8(oneRecord), utf8(U"あ#いはろに"));
+    EXPECT_EQ(utf8(split), utf8(oneRecord));
+}
+
 struct IndentCase {
     const char *name;
     std::vector<uint8_t> commands; // type-7 commands as (cmd, a, b) triples
