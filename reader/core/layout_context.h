@@ -219,7 +219,7 @@ struct ComposedLine {
     // a line the first time need not walk it for them.
     bool atNatural = false;
     size_t firstRaised = SIZE_MAX;
-    // No ASCII item from asciiFrom back is waiting to be grouped or set
+    // No ASCII item before asciiFrom is waiting to be grouped or set
     // sideways, no item before splitFrom is a split-note character
     // (SIZE_MAX: none), so that a long line is looked at only where it has
     // them.
