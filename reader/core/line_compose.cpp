@@ -37,15 +37,6 @@ uint32_t replaced(const LayoutContext &ctx, uint32_t cp)
 // marks join the character before, a slash the backslash after it.
 bool mayCombine(uint32_t cp) { return cp == VOICED_MARK || cp == SEMIVOICED_MARK || cp == FULL_SLASH; }
 
-// Removes an item that was merged into another one.
-void eraseItem(LayoutContext &ctx, size_t i, size_t into)
-{
-    ctx.line.items[into].flags |= ctx.line.items[i].flags & ITEM_HEADING_START;
-    ctx.line.items.erase(ctx.line.items.begin() + static_cast<std::ptrdiff_t>(i));
-    if (ctx.line.tcyItem > static_cast<int32_t>(i))
-        ctx.line.tcyItem--;
-}
-
 // The advance of an upright character of a font with a width cache: its
 // bit is set once the character was measured a full em.
 int32_t cachedAdvance(LayoutContext &ctx, uint8_t *cache, Font *font, int32_t fs, uint32_t cp)
@@ -146,6 +137,56 @@ void noteCharKinds(LayoutContext &ctx, const CharItem &proto, const uint32_t *cp
         ctx.line.asciiFrom = runStart;
 }
 
+// The combining conventions over the run's items from runStart on: a voiced
+// mark joins the character before it, a slash and a backslash (with a
+// double prime between them for the voiced form) become the two halves of
+// the long repeat mark. Merged items are dropped as the run is walked once,
+// so that a run of many marks costs what its length does.
+void combineMarks(LayoutContext &ctx, size_t runStart)
+{
+    std::vector<CharItem> &items = ctx.line.items;
+    const size_t n = items.size();
+    size_t i = runStart;
+    while (i < n && !mayCombine(static_cast<uint32_t>(items[i].cp)))
+        i++;
+    const int32_t tcyItem = ctx.line.tcyItem;
+    size_t out = i;
+    for (; i < n; i++) {
+        CharItem &item = items[i];
+        const uint32_t cp = static_cast<uint32_t>(item.cp);
+        if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && out > 0 && item.kind != ITEM_GROUP) {
+            CharItem &prev = items[out - 1];
+            if (!(prev.flags & (ITEM_VOICED | ITEM_SEMIVOICED))) {
+                prev.flags |= cp == VOICED_MARK ? ITEM_VOICED : ITEM_SEMIVOICED;
+                prev.flags |= item.flags & ITEM_HEADING_START;
+                continue;
+            }
+        } else if (cp == FULL_SLASH && i + 1 < n) {
+            CharItem &next = items[i + 1];
+            if (static_cast<uint32_t>(next.cp) == FULL_BACKSLASH) {
+                item.cp = REPEAT_UPPER;
+                next.cp = REPEAT_LOWER;
+            } else if (static_cast<uint32_t>(next.cp) == DOUBLE_PRIME && i + 2 < n &&
+                       static_cast<uint32_t>(items[i + 2].cp) == FULL_BACKSLASH) {
+                item.cp = REPEAT_UPPER_VOICED;
+                item.flags |= next.flags & ITEM_HEADING_START;
+                items[i + 2].cp = REPEAT_LOWER;
+                if (out != i)
+                    items[out] = item;
+                out++;
+                i++; // the double prime is merged
+                continue;
+            }
+        }
+        if (tcyItem == static_cast<int32_t>(i))
+            ctx.line.tcyItem = static_cast<int32_t>(out);
+        if (out != i)
+            items[out] = item;
+        out++;
+    }
+    items.resize(out);
+}
+
 // The reading of the run's characters from runStart on.
 void addRuby(LayoutContext &ctx, size_t runStart, const uint32_t *ruby, int32_t rubyCount)
 {
@@ -209,32 +250,7 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
     // Replacements, then the combining conventions.
     for (size_t i = runStart; !ctx.replace.empty() && i < ctx.line.items.size(); i++)
         ctx.line.items[i].cp = static_cast<int32_t>(replaced(ctx, static_cast<uint32_t>(ctx.line.items[i].cp)));
-    size_t i = runStart;
-    while (i < items.size() && !mayCombine(static_cast<uint32_t>(items[i].cp)))
-        i++;
-    for (; i < ctx.line.items.size(); i++) {
-        CharItem &item = ctx.line.items[i];
-        const uint32_t cp = static_cast<uint32_t>(item.cp);
-        if ((cp == VOICED_MARK || cp == SEMIVOICED_MARK) && i > 0 && item.kind != ITEM_GROUP) {
-            CharItem &prev = ctx.line.items[i - 1];
-            if (!(prev.flags & (ITEM_VOICED | ITEM_SEMIVOICED))) {
-                prev.flags |= cp == VOICED_MARK ? ITEM_VOICED : ITEM_SEMIVOICED;
-                eraseItem(ctx, i, i - 1);
-                i--;
-            }
-        } else if (cp == FULL_SLASH && i + 1 < ctx.line.items.size()) {
-            CharItem &next = ctx.line.items[i + 1];
-            if (static_cast<uint32_t>(next.cp) == FULL_BACKSLASH) {
-                item.cp = REPEAT_UPPER;
-                next.cp = REPEAT_LOWER;
-            } else if (static_cast<uint32_t>(next.cp) == DOUBLE_PRIME && i + 2 < ctx.line.items.size() &&
-                       static_cast<uint32_t>(ctx.line.items[i + 2].cp) == FULL_BACKSLASH) {
-                item.cp = REPEAT_UPPER_VOICED;
-                ctx.line.items[i + 2].cp = REPEAT_LOWER;
-                eraseItem(ctx, i + 1, i);
-            }
-        }
-    }
+    combineMarks(ctx, runStart);
 
     if (rubyCount >= 0 && ctx.line.items.size() > runStart)
         addRuby(ctx, runStart, ruby, rubyCount);

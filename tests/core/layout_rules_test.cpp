@@ -323,7 +323,8 @@ std::string itemShapes(const LayoutContext &ctx)
 
 // The characters of one line arrive in several records (text, ruby bases,
 // commands between them): an ASCII run that crosses records is one run, and
-// the ruby bases and the open group after it keep their items.
+// the ruby bases and the open group after it (also after merged marks) keep
+// their items.
 TEST(LineCompose, AsciiRunsAcrossRecords)
 {
     struct Case {
@@ -364,6 +365,10 @@ TEST(LineCompose, AsciiRunsAcrossRecords)
              .text(U"う")
              .end(),
          "あ[12]い[AB]う",
+         {}},
+        {"a merged mark before the open group",
+         ConvWriter().line(0).cmd(CMD_TATECHUYOKO).text(U"か\u309BAB").text(U"C").cmd(CMD_TATECHUYOKO_END).end(),
+         "か[ABC]",
          {}},
     };
     for (Case &c : cases) {
