@@ -59,8 +59,11 @@ void clipboard_release_op()
     bool owner = owns_clipboard();
     forget_content();
     if (owner) {
+        // Synced, not only flushed: the server has given the selection up
+        // before this returns, so no other client asking after that finds us
+        // still its owner.
         XSetSelectionOwner(xb->display, xb->atoms[ATOM_CLIPBOARD], None, CurrentTime);
-        XFlush(xb->display);
+        XSync(xb->display, False);
     }
 }
 
