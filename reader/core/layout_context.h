@@ -225,6 +225,7 @@ struct ComposedLine {
     // them.
     size_t asciiFrom = SIZE_MAX;
     size_t splitFrom = SIZE_MAX;
+    size_t measuredTo = 0; // items before it are measured
     // Items from pastFrom on were last given the place of cells past the
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;

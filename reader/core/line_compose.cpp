@@ -70,18 +70,17 @@ void measureItem(LayoutContext &ctx, CharItem &item)
     }
 }
 
-// Measures the items of the line. Most are upright characters of the main
-// face, whose font, size and width cache are known without asking.
-// The composed advance and offset are kept as the natural ones while the
-// item is at hand; what changes them later (split notes, ruby bases) keeps
-// them too. The first bottom-aligned item is noted on the way.
-void measureItems(LayoutContext &ctx)
+// Measures the items of the line from the first not yet measured up to end.
+// Most are upright characters of the main face, whose font, size and width
+// cache are known without asking. The composed advance and offset are kept
+// as the natural ones while the item is at hand; what changes them later
+// (split notes, ruby bases) keeps them too. The first bottom-aligned item is
+// noted on the way.
+void measureItems(LayoutContext &ctx, size_t end)
 {
     const int32_t fsMain = ctx.fonts.fsMain;
     std::vector<CharItem> &items = ctx.line.items;
-    const size_t n = items.size();
-    ctx.line.firstRaised = n;
-    for (size_t i = 0; i < n; i++) {
+    for (size_t i = ctx.line.measuredTo; i < end; i++) {
         CharItem &item = items[i];
         const uint32_t cp = static_cast<uint32_t>(item.cp);
         if (item.kind == ITEM_UPRIGHT && !(item.flags & (ITEM_SMALL | ITEM_BOLD)) && item.face == 0 && cp <= 0xFFFF &&
@@ -91,9 +90,21 @@ void measureItems(LayoutContext &ctx)
             measureItem(ctx, item);
         item.naturalAdvance = item.advance;
         item.naturalOffset = item.offset;
-        if ((item.flags & ITEM_BOTTOM) && ctx.line.firstRaised == n)
+        if ((item.flags & ITEM_BOTTOM) && ctx.line.firstRaised == SIZE_MAX)
             ctx.line.firstRaised = i;
     }
+    ctx.line.measuredTo = std::max(ctx.line.measuredTo, end);
+}
+
+// Measures the items that stay as they are whatever the line goes on with,
+// while they are still in the cache: all but an ASCII run that waits for
+// what follows it and a group still open (it takes more characters).
+void measureSettledItems(LayoutContext &ctx)
+{
+    size_t end = std::min(ctx.line.items.size(), ctx.line.asciiFrom);
+    if (ctx.line.tcyState >= 1 && ctx.line.tcyItem >= 0)
+        end = std::min(end, static_cast<size_t>(ctx.line.tcyItem));
+    measureItems(ctx, end);
 }
 
 // What every item of a run starts as: the flags, faces and marks that the
@@ -256,13 +267,16 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
         addRuby(ctx, runStart, ruby, rubyCount);
     if (ctx.line.asciiFrom != SIZE_MAX)
         groupAsciiRuns(ctx, false);
+    measureSettledItems(ctx);
 }
 
 void finishLine(LayoutContext &ctx)
 {
     std::vector<CharItem> &items = ctx.line.items;
     groupAsciiRuns(ctx, true);
-    measureItems(ctx);
+    measureItems(ctx, items.size());
+    if (ctx.line.firstRaised == SIZE_MAX)
+        ctx.line.firstRaised = items.size();
     if (ctx.line.splitFrom < items.size())
         pairSplitNotes(ctx, ctx.line.splitFrom);
     fitRubies(ctx);
@@ -277,6 +291,7 @@ void clearLine(LayoutContext &ctx)
     ctx.line.allFramed = -1;
     ctx.line.atNatural = false;
     ctx.line.firstRaised = SIZE_MAX;
+    ctx.line.measuredTo = 0;
     ctx.line.asciiFrom = SIZE_MAX;
     ctx.line.splitFrom = SIZE_MAX;
     ctx.line.hasLarge = false;
