@@ -2,6 +2,7 @@
 #include "reader/core/line_compose.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "reader/core/headings.h"
 #include "reader/core/conv_text.h"
@@ -225,9 +226,12 @@ void addChars(LayoutContext &ctx, const uint32_t *cps, int32_t count, const uint
     const bool grouping = proto.kind != ITEM_SIDEWAYS && ctx.line.tcyState >= 1 && ctx.line.tcyState <= GROUP_CAPACITY;
     if (!grouping && !headingCollecting(ctx)) {
         // The whole run takes the item as it is.
-        items.resize(runStart + static_cast<size_t>(std::max(count, 0)), proto);
+        // Copied from memory, not filled by the vector: filling from a
+        // value the compiler keeps in registers stalls on every item.
+        items.resize(runStart + static_cast<size_t>(std::max(count, 0)));
         CharItem *run = items.data() + runStart;
         for (int32_t k = 0; k < count; k++) {
+            std::memcpy(static_cast<void *>(&run[k]), &proto, sizeof(CharItem));
             run[k].cp = static_cast<int32_t>(cps[k]);
             run[k].source = source.first + static_cast<size_t>(k) * source.stride;
         }
