@@ -226,6 +226,12 @@ struct ComposedLine {
     size_t asciiFrom = SIZE_MAX;
     size_t splitFrom = SIZE_MAX;
     size_t measuredTo = 0; // items before it are measured
+    // Placing: the items before preparedTo have their break rules and cell
+    // spaces (and their composed advances back when prepareRestores); the
+    // rubies before preparedRuby end before it.
+    size_t preparedTo = 0;
+    size_t preparedRuby = 0;
+    bool prepareRestores = false;
     // Items from pastFrom on were last given the place of cells past the
     // next page (column pastX, top, wrapped); none when it is SIZE_MAX.
     size_t pastFrom = SIZE_MAX;

@@ -90,14 +90,3 @@ void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_
         prevClass = c;
     }
 }
-
-void rubyBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules)
-{
-    const size_t n = rules.size();
-    for (const RubyItem &r : ctx.line.rubies) {
-        const size_t first = static_cast<size_t>(std::max(r.firstBase, 0));
-        const size_t end = std::min(n, static_cast<size_t>(r.firstBase + r.baseCount));
-        for (size_t i = first + 1; i < end; i++)
-            rules[i] = std::max<uint8_t>(rules[i], BREAK_INSIDE_UNIT);
-    }
-}

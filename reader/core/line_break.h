@@ -27,11 +27,8 @@ enum BreakRule : uint8_t {
 
 // The rule for a break before each of the items [begin, end) of the current
 // line, into rules (as long as the line); the first entry (before the first
-// item) is BREAK_ALLOWED. A long line is done a part at a time, while its
-// items are at hand, and the ruby bases after the last part.
+// item) is BREAK_ALLOWED. Ruby bases are not looked at.
 void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_t begin, size_t end);
-// No break other than a unit's inside a ruby base.
-void rubyBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules);
 
 // Whether the item at index i may not end a vertical line.
 bool cannotEndLine(const LayoutContext &ctx, int32_t i);

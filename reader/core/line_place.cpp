@@ -6,6 +6,7 @@
 #include "reader/core/layout_context.h"
 #include "reader/core/line_adjust.h"
 #include "reader/core/line_break.h"
+#include "reader/core/line_prepare.h"
 #include "reader/core/ruby_fit.h"
 #include "reader/core/line_resume.h"
 #include "reader/core/line_wide.h"
@@ -70,6 +71,7 @@ public:
         size_t fit = s, fitSqueezed = s; // one past
         int64_t natural = y0, squeezed = y0;
         for (size_t k = s; k < n_; k++) {
+            linePrepareTo(ctx_, k + 2);
             const int64_t step = items_[k].advance + (k > s ? cs : 0);
             natural += step;
             squeezed += step - spaces_[k].lead - spaces_[k].trail;
@@ -161,6 +163,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
             if (wraps > 0 && ctx.placeToPageEnd && ctx.lineHeadings.empty())
                 break;
         }
+        linePrepareTo(ctx, s + 2);
         resumeLineAtColumn(ctx, wraps, skip, s, raisedFrom);
         resumeLineNote(ctx, s + 1);
         if (s > 0) {
@@ -169,6 +172,7 @@ int32_t placeLine(LayoutContext &ctx, int32_t x, int32_t skip, int32_t shift, in
         }
         const ColumnEnd end = filler.choose(s, y0);
         const size_t last = end.last;
+        linePrepareTo(ctx, last + 4);
         resumeLineNote(ctx, end.hang ? last + 2 : last + 1);
         const int32_t limit = filler.limit(last);
         int64_t length = y0;

@@ -8,6 +8,7 @@
 #include "reader/core/layout_context.h"
 #include "reader/core/line_adjust.h"
 #include "reader/core/line_break.h"
+#include "reader/core/line_prepare.h"
 
 namespace {
 
@@ -122,25 +123,7 @@ bool resumeLinePlacing(LayoutContext &ctx, int32_t skip, int32_t x, size_t *firs
 void resumeLineAfresh(LayoutContext &ctx)
 {
     resumeLineClear(ctx);
-    std::vector<CharItem> &items = ctx.line.items;
-    const size_t n = items.size();
-    ctx.breakRules.resize(n);
-    ctx.cellSpaces.resize(n);
-    // A part of a long line at a time, so that its items are read from the
-    // cache by each step after the first.
-    constexpr size_t PART = 2048;
-    for (size_t begin = 0; begin < n; begin += PART) {
-        const size_t end = std::min(n, begin + PART);
-        if (!ctx.line.atNatural) {
-            for (size_t i = begin; i < end; i++) {
-                items[i].advance = items[i].naturalAdvance;
-                items[i].offset = items[i].naturalOffset;
-            }
-        }
-        lineBreakRules(ctx, ctx.breakRules, begin, end);
-        compressPunctuation(ctx, ctx.cellSpaces, begin, end);
-    }
-    rubyBreakRules(ctx, ctx.breakRules);
+    linePrepareFresh(ctx, !ctx.line.atNatural);
 }
 
 void resumeLineStart(LayoutContext &ctx, int32_t column, size_t first, size_t raisedFrom)

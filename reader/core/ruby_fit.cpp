@@ -11,6 +11,7 @@
 
 #include "reader/core/layout_context.h"
 #include "reader/core/line_adjust.h"
+#include "reader/core/line_prepare.h"
 #include "reader/core/line_resume.h"
 
 namespace {
@@ -111,6 +112,7 @@ void fitRubyAtColumnHead(LayoutContext &ctx, size_t s)
     const size_t end = s + static_cast<size_t>(r->baseCount);
     // A page that resumes this line at this column restores the cells
     // from their kept values: keep the whole base before changing it.
+    linePrepareTo(ctx, end + 1);
     resumeLineNote(ctx, end);
     CharItem &first = ctx.line.items[s];
     first.offset -= std::min(r->leadGap, first.offset);
