@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "reader/core/layout_context.h"
-#include "reader/core/line_adjust.h"
-#include "reader/core/line_break.h"
 #include "reader/core/line_prepare.h"
 
 namespace {
