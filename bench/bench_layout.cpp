@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -396,6 +397,74 @@ void BM_DrawSpreadsInTurn(benchmark::State &state)
     style.pages = 1;
 }
 
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Turning through a whole book a spread at a time, as a reader does: each
+// spread drawn with a fresh drawing context (the list keeps the line that
+// runs on), its CPU time noted. The book is turned through twice: the first
+// time glyphs are met and rendered for the first time (the cold cache has
+// its own benchmark above), the second time they are all cached, so the
+// worst turn there is the one into a book's longest source lines, where
+// nothing of the line is kept yet.
+void turnThroughBook(benchmark::State &state, const char *book)
+{
+    LoadedDocument doc;
+    if (!open(book, &doc, state))
+        return;
+    Style &style = fonts().style;
+    style.pages = 2;
+    PageList list;
+    LayoutContext ctx;
+    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
+    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+    layoutDocumentWith(&list, ctx, LayoutProgress());
+    int w = 0, h = 0;
+    stylePageSize(&style, &w, &h);
+    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+    struct Pass {
+        double worst = 0, total = 0;
+        int32_t turns = 0, worstIndex = 0;
+    };
+    auto turnThrough = [&](Pass &pass) {
+        for (int32_t index = 0; index < list.pageCount; index += 2) {
+            pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+            const double start = threadCpuMs();
+            LayoutContext draw;
+            initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+            setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+            draw.target = pb;
+            drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+            const double spent = threadCpuMs() - start;
+            pass.total += spent;
+            pass.turns++;
+            if (spent > pass.worst) {
+                pass.worst = spent;
+                pass.worstIndex = index;
+            }
+        }
+    };
+    Pass first, cached;
+    for (auto _ : state) {
+        turnThrough(first);
+        turnThrough(cached);
+    }
+    state.counters["worst_turn_ms"] = cached.worst;
+    state.counters["worst_at_page"] = cached.worstIndex;
+    state.counters["mean_turn_ms"] = cached.turns > 0 ? cached.total / cached.turns : 0;
+    state.counters["first_pass_worst_ms"] = first.worst;
+    pixbuf_free(pb);
+    style.pages = 1;
+}
+
+void BM_TurnThroughLargestBook(benchmark::State &state) { turnThroughBook(state, LARGEST_BOOK); }
+void BM_TurnThroughLongBook(benchmark::State &state) { turnThroughBook(state, LONG_BOOK); }
+
 // Peak resident memory after the fonts are open, after opening the largest
 // book, and after laying it out; with the resident growth of the layout
 // alone. Run it on its own (--benchmark_filter=Peak): the peak only grows.
@@ -439,6 +508,8 @@ BENCHMARK(BM_TurnPagesInLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSpreadsInTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnThroughLargestBook)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TurnThroughLongBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryLargestBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
