@@ -46,9 +46,15 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         home_ = tmpl;
         GuiTest::SetUp();
+        // These tests want the server's answers, however slow: anthy's first
+        // conversion can take seconds on a loaded machine, past the bound
+        // that lets a hung server go. The test of a server that stops
+        // answering sets its own.
+        xime_watch_set_bound(60000);
     }
     void TearDown() override
     {
+        xime_watch_set_bound(0);
         // The program closes its input method while the server still runs.
         GuiTest::TearDown();
         stop_server(SIGTERM);

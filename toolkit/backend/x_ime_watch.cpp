@@ -18,6 +18,8 @@ namespace {
 
 // How long a server may take to answer before it counts as hung.
 constexpr int DEFAULT_BOUND_MS = 3000;
+// The bound set by xime_watch_set_bound, kept for the watches started later.
+int g_boundMs = DEFAULT_BOUND_MS;
 
 struct Watch {
     Display *display = nullptr; // the thread's own connection
@@ -26,7 +28,7 @@ struct Watch {
     std::thread thread;
     std::mutex mutex;
     std::condition_variable changed;
-    int boundMs = DEFAULT_BOUND_MS;
+    int boundMs = g_boundMs;
     uint64_t generation = 0; // counts the waits begun
     XWin target = None;      // the window to wake while a wait runs
     bool fired = false;
@@ -110,9 +112,10 @@ void xime_watch_stop()
 
 void xime_watch_set_bound(int ms)
 {
+    g_boundMs = ms > 0 ? ms : DEFAULT_BOUND_MS;
     if (Watch *w = g_watch) {
         std::lock_guard lock(w->mutex);
-        w->boundMs = ms > 0 ? ms : DEFAULT_BOUND_MS;
+        w->boundMs = g_boundMs;
     }
 }
 

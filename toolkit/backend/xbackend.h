@@ -236,7 +236,7 @@ bool xime_lookup(Window *win, XKeyEvent *ev, uint32_t *keysym, int *ch, std::str
 // wake window; end tells whether the server answered in time.
 void xime_watch_start();
 void xime_watch_stop();
-void xime_watch_set_bound(int ms); // 0 for the default
+void xime_watch_set_bound(int ms); // 0 for the default; holds for watches started later too
 void xime_watch_begin(XWin wake);
 bool xime_watch_end();
 // The window showing the text being composed, for the preedit callbacks.
