@@ -328,73 +328,79 @@ void BM_DrawSpread(benchmark::State &state)
     style.pages = 1;
 }
 
+// A book laid out in two-page mode under the default style, with a buffer
+// of a spread; the style goes back to one page afterwards.
+struct LaidOutSpreads {
+    LoadedDocument doc;
+    PageList list;
+    PixBuf *pb = nullptr;
+    int w = 0, h = 0;
+
+    bool open(benchmark::State &state, const char *book)
+    {
+        if (!::open(book, &doc, state))
+            return false;
+        fonts().style.pages = 2;
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        stylePageSize(&fonts().style, &w, &h);
+        pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        return pb != nullptr;
+    }
+    ~LaidOutSpreads()
+    {
+        pixbuf_free(pb);
+        fonts().style.pages = 1;
+    }
+    void clear() { pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, fonts().style.colbkgnd)); }
+    // Draws the spread at index with a fresh drawing context under style,
+    // as the reader does.
+    void draw(int32_t index, Style &style)
+    {
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
+        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+    }
+};
+
 // The same spread drawn with freshly opened fonts, so that every glyph is
 // loaded and rendered by FreeType (the first spread after opening the
 // fonts); opening the fonts is not timed.
 void BM_DrawSpreadColdCache(benchmark::State &state)
 {
-    LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state))
+    LaidOutSpreads book;
+    if (!book.open(state, LARGEST_BOOK))
         return;
-    Style &style = fonts().style;
-    style.pages = 2;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    Page *page = pageAtIndex(&list, list.pageCount / 2);
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<Fonts>();
         fresh->style.pages = 2;
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        book.clear();
         state.ResumeTiming();
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &fresh->style, nullptr, pageGlyphOps());
-        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, page);
+        book.draw(book.list.pageCount / 2, fresh->style);
         state.PauseTiming();
         fresh.reset();
         state.ResumeTiming();
     }
-    pixbuf_free(pb);
-    style.pages = 1;
 }
 
 // Turning pages: each iteration draws the next spread of the largest book,
 // so the glyph cache holds only what earlier spreads had in common.
 void BM_DrawSpreadsInTurn(benchmark::State &state)
 {
-    LoadedDocument doc;
-    if (!open(LARGEST_BOOK, &doc, state))
+    LaidOutSpreads book;
+    if (!book.open(state, LARGEST_BOOK))
         return;
-    Style &style = fonts().style;
-    style.pages = 2;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     int index = 0;
     for (auto _ : state) {
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
-        index = (index + 2) % list.pageCount;
+        book.clear();
+        book.draw(index, fonts().style);
+        index = (index + 2) % book.list.pageCount;
     }
-    pixbuf_free(pb);
-    style.pages = 1;
 }
 
 // CPU time of the calling thread, in milliseconds.
@@ -412,34 +418,20 @@ double threadCpuMs()
 // its own benchmark above), the second time they are all cached, so the
 // worst turn there is the one into a book's longest source lines, where
 // nothing of the line is kept yet.
-void turnThroughBook(benchmark::State &state, const char *book)
+void turnThroughBook(benchmark::State &state, const char *name)
 {
-    LoadedDocument doc;
-    if (!open(book, &doc, state))
+    LaidOutSpreads book;
+    if (!book.open(state, name))
         return;
-    Style &style = fonts().style;
-    style.pages = 2;
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     struct Pass {
         double worst = 0, total = 0;
         int32_t turns = 0, worstIndex = 0;
     };
     auto turnThrough = [&](Pass &pass) {
-        for (int32_t index = 0; index < list.pageCount; index += 2) {
-            pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
+        for (int32_t index = 0; index < book.list.pageCount; index += 2) {
+            book.clear();
             const double start = threadCpuMs();
-            LayoutContext draw;
-            initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-            setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
-            draw.target = pb;
-            drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+            book.draw(index, fonts().style);
             const double spent = threadCpuMs() - start;
             pass.total += spent;
             pass.turns++;
@@ -458,8 +450,6 @@ void turnThroughBook(benchmark::State &state, const char *book)
     state.counters["worst_at_page"] = cached.worstIndex;
     state.counters["mean_turn_ms"] = cached.turns > 0 ? cached.total / cached.turns : 0;
     state.counters["first_pass_worst_ms"] = first.worst;
-    pixbuf_free(pb);
-    style.pages = 1;
 }
 
 void BM_TurnThroughLargestBook(benchmark::State &state) { turnThroughBook(state, LARGEST_BOOK); }
