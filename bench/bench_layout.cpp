@@ -204,28 +204,55 @@ void layoutText(benchmark::State &state, size_t lineLength)
 void BM_LayoutOneLongLine(benchmark::State &state) { layoutText(state, LONG_LINE_CHARS); }
 void BM_LayoutShortLines(benchmark::State &state) { layoutText(state, 500); }
 
+// A text laid out under a style (in the pages the style asks for), with a
+// buffer of a page or spread to draw into.
+struct LaidOutText {
+    Style *style = nullptr;
+    const uint8_t *text = nullptr;
+    size_t size = 0;
+    PageList list;
+    PixBuf *pb = nullptr;
+    int w = 0, h = 0;
+
+    bool layOut(Style &under, const uint8_t *data, size_t bytes)
+    {
+        style = &under;
+        text = data;
+        size = bytes;
+        LayoutContext ctx;
+        initLayoutContextFromStyle(ctx, style, nullptr, pageGlyphOps());
+        setLayoutText(ctx, text, size, list.widthCache);
+        layoutDocumentWith(&list, ctx, LayoutProgress());
+        stylePageSize(style, &w, &h);
+        pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
+        return pb != nullptr;
+    }
+    ~LaidOutText() { pixbuf_free(pb); }
+    void clear() { pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style->colbkgnd)); }
+    // Draws the page (or spread) at index with a fresh drawing context, as
+    // the reader does; under other fonts when given their style.
+    void draw(int32_t index) { draw(index, *style); }
+    void draw(int32_t index, Style &with)
+    {
+        LayoutContext draw;
+        initLayoutContextFromStyle(draw, &with, nullptr, pageGlyphOps());
+        setLayoutText(draw, text, size, list.widthCache);
+        draw.target = pb;
+        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+    }
+};
+
 // Lays the text out under the style and draws its middle page (or spread)
 // in each iteration.
 void drawMiddlePage(benchmark::State &state, const uint8_t *text, size_t size, Style &style)
 {
-    PageList list;
-    LayoutContext ctx;
-    initLayoutContextFromStyle(ctx, &style, nullptr, pageGlyphOps());
-    setLayoutText(ctx, text, size, list.widthCache);
-    layoutDocumentWith(&list, ctx, LayoutProgress());
-    int w = 0, h = 0;
-    stylePageSize(&style, &w, &h);
-    PixBuf *pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-    Page *page = pageAtIndex(&list, list.pageCount / 2);
+    LaidOutText laid;
+    if (!laid.layOut(style, text, size))
+        return;
     for (auto _ : state) {
-        pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, style.colbkgnd));
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-        setLayoutText(draw, text, size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, page);
+        laid.clear();
+        laid.draw(laid.list.pageCount / 2);
     }
-    pixbuf_free(pb);
 }
 
 // The 400,000-character line as a ConvText block, or an error reported.
@@ -241,36 +268,13 @@ bool longLineText(benchmark::State &state, LoadedDocument &doc, ConvTextBlock &t
 }
 
 // The long line laid out under the default style, and a buffer of a page.
-struct LongLinePages {
+struct LongLinePages : LaidOutText {
     LoadedDocument doc;
-    ConvTextBlock text;
-    PageList list;
-    PixBuf *pb = nullptr;
-    int w = 0, h = 0;
+    ConvTextBlock block;
 
     bool open(benchmark::State &state)
     {
-        if (!longLineText(state, doc, text))
-            return false;
-        LayoutContext ctx;
-        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
-        setLayoutText(ctx, text.data.get(), text.size, list.widthCache);
-        layoutDocumentWith(&list, ctx, LayoutProgress());
-        stylePageSize(&fonts().style, &w, &h);
-        pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-        return pb != nullptr;
-    }
-    ~LongLinePages() { pixbuf_free(pb); }
-    void clear() { pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, fonts().style.colbkgnd)); }
-    // Draws the page at index with a fresh drawing context, as the reader
-    // does.
-    void draw(int32_t index)
-    {
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &fonts().style, nullptr, pageGlyphOps());
-        setLayoutText(draw, text.data.get(), text.size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
+        return longLineText(state, doc, block) && layOut(fonts().style, block.data.get(), block.size);
     }
 };
 
@@ -330,41 +334,17 @@ void BM_DrawSpread(benchmark::State &state)
 
 // A book laid out in two-page mode under the default style, with a buffer
 // of a spread; the style goes back to one page afterwards.
-struct LaidOutSpreads {
+struct LaidOutSpreads : LaidOutText {
     LoadedDocument doc;
-    PageList list;
-    PixBuf *pb = nullptr;
-    int w = 0, h = 0;
 
     bool open(benchmark::State &state, const char *book)
     {
         if (!::open(book, &doc, state))
             return false;
         fonts().style.pages = 2;
-        LayoutContext ctx;
-        initLayoutContextFromStyle(ctx, &fonts().style, nullptr, pageGlyphOps());
-        setLayoutText(ctx, doc.text.data.get(), doc.text.size, list.widthCache);
-        layoutDocumentWith(&list, ctx, LayoutProgress());
-        stylePageSize(&fonts().style, &w, &h);
-        pb = pixbuf_new(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
-        return pb != nullptr;
+        return layOut(fonts().style, doc.text.data.get(), doc.text.size);
     }
-    ~LaidOutSpreads()
-    {
-        pixbuf_free(pb);
-        fonts().style.pages = 1;
-    }
-    void clear() { pixbuf_fill_box(pb, 0, 0, w, h, pixbuf_rgb_to_pixel(pb, fonts().style.colbkgnd)); }
-    // Draws the spread at index with a fresh drawing context under style,
-    // as the reader does.
-    void draw(int32_t index, Style &style)
-    {
-        LayoutContext draw;
-        initLayoutContextFromStyle(draw, &style, nullptr, pageGlyphOps());
-        setLayoutText(draw, doc.text.data.get(), doc.text.size, list.widthCache);
-        draw.target = pb;
-        drawPageOrSpreadWith(draw, &list, pageAtIndex(&list, index));
-    }
+    ~LaidOutSpreads() { fonts().style.pages = 1; }
 };
 
 // The same spread drawn with freshly opened fonts, so that every glyph is
@@ -398,7 +378,7 @@ void BM_DrawSpreadsInTurn(benchmark::State &state)
     int index = 0;
     for (auto _ : state) {
         book.clear();
-        book.draw(index, fonts().style);
+        book.draw(index);
         index = (index + 2) % book.list.pageCount;
     }
 }
@@ -431,7 +411,7 @@ void turnThroughBook(benchmark::State &state, const char *name)
         for (int32_t index = 0; index < book.list.pageCount; index += 2) {
             book.clear();
             const double start = threadCpuMs();
-            book.draw(index, fonts().style);
+            book.draw(index);
             const double spent = threadCpuMs() - start;
             pass.total += spent;
             pass.turns++;

@@ -90,3 +90,19 @@ void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_
         prevClass = c;
     }
 }
+
+void rubyBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_t begin, size_t end, size_t *cursor)
+{
+    const std::vector<RubyItem> &rubies = ctx.line.rubies;
+    for (size_t k = *cursor; k < rubies.size(); k++) {
+        const RubyItem &r = rubies[k];
+        const size_t first = static_cast<size_t>(std::max(r.firstBase, 0));
+        if (first >= end)
+            break;
+        const size_t baseEnd = static_cast<size_t>(std::max(r.firstBase + r.baseCount, 0));
+        for (size_t i = std::max(first + 1, begin); i < std::min(baseEnd, end); i++)
+            rules[i] = std::max<uint8_t>(rules[i], BREAK_INSIDE_UNIT);
+        if (k == *cursor && baseEnd <= end)
+            (*cursor)++;
+    }
+}

@@ -29,6 +29,11 @@ enum BreakRule : uint8_t {
 // line, into rules (as long as the line); the first entry (before the first
 // item) is BREAK_ALLOWED. Ruby bases are not looked at.
 void lineBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_t begin, size_t end);
+// No break other than a unit's inside a ruby base, for the items [begin,
+// end), after their rules above. Bases follow one another, so the rubies
+// before *cursor end before the part and are not looked at again; the
+// cursor moves past those that end in it.
+void rubyBreakRules(const LayoutContext &ctx, std::vector<uint8_t> &rules, size_t begin, size_t end, size_t *cursor);
 
 // Whether the item at index i may not end a vertical line.
 bool cannotEndLine(const LayoutContext &ctx, int32_t i);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/line_moves.h"
 #include "reader/core/page_list.h"
 
 namespace {
@@ -147,15 +148,7 @@ void pairSplitNotes(LayoutContext &ctx, size_t from)
             i += take;
         }
     }
-    auto mapped = [&](int32_t k) { return static_cast<size_t>(k) < start ? k : map[static_cast<size_t>(k) - start]; };
-    for (RubyItem &r : ctx.line.rubies) {
-        const int32_t first = mapped(r.firstBase);
-        const int32_t last = mapped(r.firstBase + r.baseCount - 1);
-        r.firstBase = first;
-        r.baseCount = last - first + 1;
-    }
-    if (ctx.line.tcyItem >= 0 && static_cast<size_t>(ctx.line.tcyItem) < n)
-        ctx.line.tcyItem = mapped(ctx.line.tcyItem);
+    lineFollowMoves(ctx.line, start, map);
     items.resize(out);
     if (ctx.line.firstRaised >= start) {
         ctx.line.firstRaised = out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reader/core/layout_context.h"
+#include "reader/core/line_moves.h"
 
 namespace {
 
@@ -41,26 +42,6 @@ bool isAutomaticGroup(const LayoutContext &ctx, const CharItem *prev, const std:
     if (all([](uint32_t cp) { return cp >= '0' && cp <= '9'; }))
         return n <= static_cast<size_t>(std::clamp(ctx.style.tcyDigits, 0, 3));
     return n <= 2 && all([](uint32_t cp) { return cp == '!' || cp == '?'; });
-}
-
-// Items from `from` on moved up: map holds the new index of each of them.
-void followMoves(ComposedLine &line, size_t from, const std::vector<int32_t> &map)
-{
-    auto mapped = [&](int32_t k) { return static_cast<size_t>(k) < from ? k : map[static_cast<size_t>(k) - from]; };
-    // Ruby bases follow one another: only the last ones reach the moved
-    // items.
-    for (auto r = line.rubies.rbegin(); r != line.rubies.rend(); ++r) {
-        const int32_t lastBase = r->firstBase + r->baseCount - 1;
-        if (static_cast<size_t>(lastBase) < from)
-            break;
-        const int32_t first = mapped(r->firstBase);
-        r->baseCount = mapped(lastBase) - first + 1;
-        r->firstBase = first;
-    }
-    if (line.tcyItem >= 0 && static_cast<size_t>(line.tcyItem) < from + map.size())
-        line.tcyItem = mapped(line.tcyItem);
-    if (line.splitFrom != SIZE_MAX && line.splitFrom >= from && line.splitFrom < from + map.size())
-        line.splitFrom = static_cast<size_t>(map[line.splitFrom - from]);
 }
 
 } // namespace
@@ -123,7 +104,7 @@ void groupAsciiRuns(LayoutContext &ctx, bool lineEnds)
         }
     }
     if (out != n) {
-        followMoves(line, from, map);
+        lineFollowMoves(line, from, map);
         items.resize(out);
     }
 }

@@ -13,27 +13,6 @@ namespace {
 // is in the cache.
 constexpr size_t PART = 2048;
 
-// No break other than a unit's inside a ruby base, for the part [begin,
-// end). Bases follow one another, so the rubies before the cursor end
-// before the part and are not looked at again.
-void rubyRulesOfPart(LayoutContext &ctx, size_t begin, size_t end)
-{
-    const std::vector<RubyItem> &rubies = ctx.line.rubies;
-    std::vector<uint8_t> &rules = ctx.breakRules;
-    size_t &cursor = ctx.line.preparedRuby;
-    for (size_t k = cursor; k < rubies.size(); k++) {
-        const RubyItem &r = rubies[k];
-        const size_t first = static_cast<size_t>(std::max(r.firstBase, 0));
-        if (first >= end)
-            break;
-        const size_t baseEnd = static_cast<size_t>(std::max(r.firstBase + r.baseCount, 0));
-        for (size_t i = std::max(first + 1, begin); i < std::min(baseEnd, end); i++)
-            rules[i] = std::max<uint8_t>(rules[i], BREAK_INSIDE_UNIT);
-        if (k == cursor && baseEnd <= end)
-            cursor++;
-    }
-}
-
 } // namespace
 
 void linePrepareFresh(LayoutContext &ctx, bool restore)
@@ -63,7 +42,7 @@ void linePrepareMore(LayoutContext &ctx, size_t end)
         }
         lineBreakRules(ctx, ctx.breakRules, begin, stop);
         compressPunctuation(ctx, ctx.cellSpaces, begin, stop);
-        rubyRulesOfPart(ctx, begin, stop);
+        rubyBreakRules(ctx, ctx.breakRules, begin, stop, &ctx.line.preparedRuby);
         ctx.line.preparedTo = stop;
     }
 }
